@@ -1,0 +1,18 @@
+#pragma once
+// Where outgoing MIDI goes. The MIDI output ports implement it; tests record into it.
+#include <cstdint>
+
+#include "core/ByteString.h"
+
+namespace patchora {
+
+class MessageOutput {
+ public:
+  virtual ~MessageOutput() = default;
+  // One short channel message (status, data 1, data 2), sent at once.
+  virtual void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
+  // One complete SysEx message or a concatenation of several; bytes go out unchanged, in order.
+  virtual void SendSysexBytes(const ByteString& bytes) = 0;
+};
+
+}  // namespace patchora
