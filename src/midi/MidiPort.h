@@ -1,0 +1,69 @@
+#pragma once
+// The port seam: MIDI inputs and outputs by index and name. Backends (RtMidi, the built-in
+// simulated instrument) implement these; the rest of the program sees only this.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ByteString.h"
+#include "core/MessageOutput.h"
+
+namespace patchora {
+
+// One received message: a channel message (status, data 1, data 2) or a whole SysEx
+// message from F0 to F7 (status F0h, sysex filled).
+struct MidiMessage {
+  std::uint8_t status = 0;
+  std::uint8_t data1 = 0;
+  std::uint8_t data2 = 0;
+  ByteString sysex;
+  friend bool operator==(const MidiMessage&, const MidiMessage&) = default;
+};
+
+// Runs a callback on the consumer's thread (the GUI's event loop, the command line's loop).
+// Backend threads use it to post the arrival notification; they never call handlers directly.
+using ThreadPoster = std::function<void(std::function<void()>)>;
+
+// The text shown when a port cannot be opened or closed: tag, line break, this.
+inline constexpr const char* kInterfaceNotSet = "Interface could not be set!";
+
+class MidiOutput : public MessageOutput {
+ public:
+  // The output list: entry 0 is the system's default output (the first hardware output or,
+  // where there is none, the simulated instrument); entry j is port j-1.
+  virtual std::vector<std::string> PortNames() = 0;
+  virtual bool Open(int listIndex) = 0;
+  virtual bool Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual std::string LastError() const = 0;
+};
+
+// Channel-message filter: true for a status byte drops that message. SysEx always passes.
+using StatusFilter = std::array<bool, 256>;
+
+class MidiInput {
+ public:
+  virtual ~MidiInput() = default;
+  // The input list: entry j is port j.
+  virtual std::vector<std::string> PortNames() = 0;
+  virtual bool Open(int listIndex) = 0;
+  virtual bool Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual std::string LastError() const = 0;
+
+  virtual void SetFilter(const StatusFilter& filter) = 0;
+  // Oldest queued message, removed from the queue; empty when none is queued.
+  virtual std::optional<MidiMessage> TakeMessage() = 0;
+  virtual std::size_t PendingCount() const = 0;
+  // Called on the consumer's thread whenever messages were queued and delivery is enabled.
+  virtual void SetArrivalHandler(std::function<void()> handler) = 0;
+  // Suspends (false) or resumes (true) arrival notifications; messages stay queued.
+  virtual void SetDeliveryEnabled(bool enabled) = 0;
+  virtual void SetErrorHandler(std::function<void(const std::string&)> handler) = 0;
+};
+
+}  // namespace patchora
