@@ -4,7 +4,7 @@ namespace patchora {
 
 namespace {
 
-constexpr std::array<std::string_view, kPresetToneCount> kNames = {{
+constexpr PresetToneNameList kNames = {{
     "RS Piano", "Bright Piano", "Dance Piano", "Piano + Str",  // P001
     "Piano+Choir", "Dyno Rhodes", "Tremolo Dyno", "Phase Rhodes",  // P005
     "RS Rhodes", "SA E.Piano", "StackE.Piano", "Hard FM EP",  // P009
@@ -137,11 +137,11 @@ constexpr std::array<std::string_view, kPresetToneCount> kNames = {{
 
 }  // namespace
 
-const std::array<std::string_view, kPresetToneCount>& PresetToneNames() { return kNames; }
+const PresetToneNameList& PresetToneNames() { return kNames; }
 
 std::string_view PresetToneName(int bank, int number) {
-  if (bank < 1 || bank > 4 || number < 0 || number >= static_cast<int>(kPresetTonesPerBank)) return {};
-  return kNames[static_cast<std::size_t>(bank - 1) * kPresetTonesPerBank + static_cast<std::size_t>(number)];
+  if (bank < 1 || bank > 4 || number < 0 || number >= kBankSize) return {};
+  return kNames[static_cast<std::size_t>(bank - 1) * static_cast<std::size_t>(kBankSize) + static_cast<std::size_t>(number)];
 }
 
 }  // namespace patchora

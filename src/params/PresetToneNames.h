@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/BlockSizes.h"
+
 namespace patchora {
 
-inline constexpr std::size_t kPresetToneCount = 512;
-inline constexpr std::size_t kPresetTonesPerBank = 128;
+using PresetToneNameList = std::array<std::string_view, static_cast<std::size_t>(kPresetToneCount)>;
 
 // Indexed by running number - 1 (P001 is index 0). Every name is at most 12 characters.
-const std::array<std::string_view, kPresetToneCount>& PresetToneNames();
+const PresetToneNameList& PresetToneNames();
 
 // The name of preset tone `number` in preset bank `bank` (1-4, number 0-127); empty when out of range.
 std::string_view PresetToneName(int bank, int number);
