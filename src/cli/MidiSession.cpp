@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 
 #include "core/Send.h"
 #include "core/SysexCodec.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kShortestDataMessage = 8;
 constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
 constexpr Micros kByteWireTime{320};     // 10 bits at 31250 baud
 constexpr Micros kMessageGap{10'000};    // the quick send pacing
+constexpr double kMicrosPerSecond = 1'000'000.0;
 }  // namespace
 
 std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted) {
@@ -141,8 +143,9 @@ bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error)
   m_receiver.StartReceive(kind);
   if (WaitWithTimeout([&] { return m_chainEnded; }, timeout)) return true;
   m_receiver.CancelReceive();
-  error = "no answer from the instrument for " + std::to_string(timeout.count() / 1'000'000.0).substr(0, 4) +
-          " s (block " + std::to_string(m_receiver.Progress()) + " of " +
+  std::ostringstream seconds;
+  seconds << static_cast<double>(timeout.count()) / kMicrosPerSecond;
+  error = "no answer from the instrument for " + seconds.str() + " s (block " + std::to_string(m_receiver.Progress()) + " of " +
           std::to_string(m_receiver.ProgressMaximum()) + ")";
   return false;
 }
