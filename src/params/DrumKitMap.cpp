@@ -3,6 +3,7 @@
 #include "core/Instrument.h"
 #include "core/Send.h"
 #include "core/SysexCodec.h"
+#include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueLists.h"
 #include "params/ValueTexts.h"
@@ -13,8 +14,7 @@ namespace {
 
 using namespace map_builder;
 
-constexpr std::uint8_t kMfxTypeMax = 42;
-constexpr std::size_t kMfxBlockSize = 21;
+constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
 constexpr int kFirstGroupKits = 11;  // group 1: kits 0-10; other groups (GM): kits 0-8
 constexpr int kGmKits = 9;
 constexpr std::uint8_t kPresetGroup = 1;

@@ -4,6 +4,7 @@
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "params/DrumKitMap.h"
+#include "params/MfxCatalogue.h"
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/SystemMap.h"
@@ -160,8 +161,8 @@ std::string ShownText(MapKind kind, const ByteString& block, std::size_t offset,
   const int v = block[lead.offset];
   const auto second = [&] { return static_cast<int>(block[lead.offset + 1u]); };
   switch (lead.rule) {
-    case TextRule::Hidden:
-    case TextRule::Mfx: return {};
+    case TextRule::Hidden: return {};
+    case TextRule::Mfx: return offset == lead.offset ? std::string(MfxTypeName(v)) : std::string();
     case TextRule::Number: return std::to_string(v);
     case TextRule::Signed: return std::to_string(ShownValue(lead, v));
     case TextRule::OnOff: return OnOffText(v);

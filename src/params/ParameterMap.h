@@ -119,7 +119,8 @@ std::vector<std::size_t> InvalidOffsets(MapKind kind, const ByteString& block);
 
 // The text a view shows for the parameter that owns `offset`. Names of tones, performances
 // and user kits are taken from `names` when given; without it, references show no name.
-// Hidden bytes and bytes inside the MFX block give an empty text.
+// Hidden bytes give an empty text; the MFX type byte its type name, the other MFX bytes
+// (described by the MFX catalogue) an empty text.
 std::string ShownText(MapKind kind, const ByteString& block, std::size_t offset, const Instrument* names = nullptr);
 
 }  // namespace patchora

@@ -1,5 +1,6 @@
 #include "params/PerformanceMap.h"
 
+#include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 
 namespace patchora {
@@ -8,8 +9,7 @@ namespace {
 
 using namespace map_builder;
 
-constexpr std::uint8_t kMfxTypeMax = 42;
-constexpr std::size_t kMfxBlockSize = 21;
+constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
 constexpr std::uint8_t kLastPart = 15;
 constexpr std::uint8_t kPartChannelCount = 16;  // transmit channel 16 = "PART"
 constexpr std::uint8_t kControlSourceMax = 21;

@@ -2,6 +2,7 @@
 
 #include "core/Instrument.h"
 #include "params/ParameterEdit.h"
+#include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueTexts.h"
 
@@ -12,8 +13,7 @@ namespace {
 using namespace map_builder;
 
 constexpr std::uint8_t kAreaTempTone = 0x02;
-constexpr std::uint8_t kMfxTypeMax = 42;
-constexpr std::size_t kMfxBlockSize = 21;
+constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
 
 constexpr auto kToneMap = [] {
   MapBuilder<kToneSize> m;

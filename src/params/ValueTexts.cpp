@@ -36,6 +36,18 @@ std::string ThreeDigits(int value) {
 
 std::string ProgramNumberText(int number) { return ThreeDigits(number + 1); }
 
+std::vector<std::string> PanTexts() {
+  std::vector<std::string> texts;
+  for (int v = 0; v <= kSevenBitMax; ++v) texts.push_back(PanText(v));
+  return texts;
+}
+
+std::vector<std::string> ProgramNumberTexts() {
+  std::vector<std::string> texts;
+  for (int n = 0; n < kSevenBitSpan; ++n) texts.push_back(ProgramNumberText(n));
+  return texts;
+}
+
 int TempoFromBytes(std::uint8_t high, std::uint8_t low) { return high * kSevenBitSpan + low; }
 
 std::array<std::uint8_t, 2> TempoBytes(int tempo) {

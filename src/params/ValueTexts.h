@@ -26,6 +26,10 @@ std::string ThreeDigits(int value);
 // ProgramNumberTexts entry: number 0-127 shown 1-based, "001" to "128".
 std::string ProgramNumberText(int number);
 
+// The 128 pan texts and the 128 program number texts, index = value.
+std::vector<std::string> PanTexts();
+std::vector<std::string> ProgramNumberTexts();
+
 // Tempo (20-250 BPM) as stored in two bytes: high * 128 + low.
 inline constexpr int kTempoMin = 20;
 inline constexpr int kTempoMax = 250;
