@@ -18,7 +18,7 @@ struct ToneCategory {
   std::string_view members;  // running numbers 1-512 in list order: "1-5, 257-265"
 };
 
-// The 35 categories in menu order (nine groups).
+// The 35 categories in menu order (ten groups).
 std::span<const ToneCategory> ToneCategories();
 // The group names in menu order.
 std::vector<std::string_view> ToneCategoryGroups();
