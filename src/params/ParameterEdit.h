@@ -15,7 +15,8 @@ struct Instrument;
 // Stores `value` at `offset` of the block and sends it. Refused (nothing stored or sent, returns
 // false) when the block is outside the map or not of its full length, the offset is outside it,
 // or the value is not valid for the parameter. A byte of a two-byte value (tempo, fine tune)
-// goes out together with its partner as one message with both bytes at the first byte's address.
+// goes out together with its partner as one message with both bytes at the first byte's
+// address, so the instrument never holds one new and one stale half of the value.
 bool EditParameter(Instrument& inst, MessageOutput& out, const BlockRef& block, std::size_t offset,
                    std::uint8_t value);
 
