@@ -1,0 +1,61 @@
+#include "midi/PortInput.h"
+
+#include <utility>
+
+#include "midi/PortOutput.h"
+
+namespace patchora {
+
+PortInput::PortInput(const PortRegistry& registry, std::string tag, ThreadPoster poster)
+    : m_registry(registry), m_tag(std::move(tag)), m_queue(std::move(poster)) {}
+
+PortInput::~PortInput() { m_connection.reset(); }
+
+std::vector<std::string> PortInput::PortNames() { return m_registry.InputNames(); }
+
+bool PortInput::Open(int listIndex) {
+  m_connection.reset();
+  m_queue.ResetAssembly();
+  std::string error;
+  if (const auto location = m_registry.LocateInput(listIndex)) {
+    m_connection = location->backend->OpenInput(location->port, m_queue, error);
+  }
+  if (!m_connection) {
+    m_lastError = TaggedText(m_tag, kInterfaceNotSet);
+    return false;
+  }
+  m_lastError.clear();
+  return true;
+}
+
+bool PortInput::Close() {
+  m_connection.reset();
+  m_queue.ResetAssembly();
+  return true;
+}
+
+bool PortInput::IsOpen() const { return m_connection != nullptr; }
+
+std::string PortInput::LastError() const { return m_lastError; }
+
+void PortInput::SetFilter(const StatusFilter& filter) { m_queue.SetFilter(filter); }
+
+std::optional<MidiMessage> PortInput::TakeMessage() { return m_queue.TakeMessage(); }
+
+std::size_t PortInput::PendingCount() const { return m_queue.PendingCount(); }
+
+void PortInput::SetArrivalHandler(std::function<void()> handler) { m_queue.SetArrivalHandler(std::move(handler)); }
+
+void PortInput::SetDeliveryEnabled(bool enabled) { m_queue.SetDeliveryEnabled(enabled); }
+
+void PortInput::SetErrorHandler(std::function<void(const std::string&)> handler) {
+  if (!handler) {
+    m_queue.SetErrorHandler(nullptr);
+    return;
+  }
+  m_queue.SetErrorHandler([tag = m_tag, handler = std::move(handler)](const std::string& text) {
+    handler(TaggedText(tag, text));
+  });
+}
+
+}  // namespace patchora

@@ -1,0 +1,41 @@
+#pragma once
+// The MIDI output the program sends through: one port of the registry's output list.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "midi/MidiPort.h"
+#include "midi/PortRegistry.h"
+
+namespace patchora {
+
+class PortOutput : public MidiOutput {
+ public:
+  // `tag` labels this output in error texts ("MIDI OUT -  Sysex").
+  PortOutput(const PortRegistry& registry, std::string tag);
+
+  std::vector<std::string> PortNames() override;
+  bool Open(int listIndex) override;
+  bool Close() override;
+  bool IsOpen() const override;
+  std::string LastError() const override;
+
+  // Short messages with a status byte below 80h or a data byte above 7Fh are not sent.
+  void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
+  // A string of several SysEx messages goes out message by message; bytes outside a
+  // message are not sent. Nothing is sent while the port is closed.
+  void SendSysexBytes(const ByteString& bytes) override;
+
+ private:
+  void Send(std::span<const std::uint8_t> message);
+
+  const PortRegistry& m_registry;
+  std::string m_tag;
+  std::unique_ptr<OutputConnection> m_connection;
+  std::string m_lastError;
+};
+
+// The tag, a line break and the text: how a port's failures are shown.
+std::string TaggedText(const std::string& tag, const std::string& text);
+
+}  // namespace patchora

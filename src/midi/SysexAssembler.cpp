@@ -1,0 +1,158 @@
+#include "midi/SysexAssembler.h"
+
+#include "core/SysexCodec.h"
+
+namespace patchora {
+namespace {
+
+constexpr std::uint8_t kStatusBit = 0x80;
+constexpr std::uint8_t kFirstRealTime = 0xF8;
+constexpr std::uint8_t kFirstSystem = 0xF0;
+constexpr std::uint8_t kTypeMask = 0xF0;
+constexpr std::uint8_t kProgramChange = 0xC0;
+constexpr std::uint8_t kChannelPressure = 0xD0;
+constexpr std::uint8_t kTimeCodeQuarterFrame = 0xF1;
+constexpr std::uint8_t kSongPosition = 0xF2;
+constexpr std::uint8_t kSongSelect = 0xF3;
+
+// Data bytes that follow a status byte other than SysEx.
+std::size_t DataBytesFor(std::uint8_t status) {
+  if (status < kFirstSystem) {
+    const std::uint8_t type = status & kTypeMask;
+    return (type == kProgramChange || type == kChannelPressure) ? 1 : 2;
+  }
+  switch (status) {
+    case kTimeCodeQuarterFrame:
+    case kSongSelect:
+      return 1;
+    case kSongPosition:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void SysexAssembler::Feed(std::span<const std::uint8_t> bytes, std::vector<MidiMessage>& out) {
+  for (const std::uint8_t byte : bytes) {
+    if (byte & kStatusBit) {
+      FeedStatus(byte, out);
+    } else {
+      FeedData(byte, out);
+    }
+  }
+}
+
+void SysexAssembler::Reset() {
+  m_state = State::Idle;
+  m_sysex.clear();
+  m_runningStatus = 0;
+  m_dataCount = 0;
+}
+
+void SysexAssembler::AbandonSysex() {
+  if (m_state == State::Sysex) {
+    ++m_droppedSysex;  // an over-long message was counted when it was cut off
+  }
+  m_sysex.clear();
+  m_state = State::Idle;
+}
+
+void SysexAssembler::EmitShort(std::vector<MidiMessage>& out) {
+  MidiMessage message;
+  message.status = m_status;
+  message.data1 = m_dataCount > 0 ? m_data[0] : 0;
+  message.data2 = m_dataCount > 1 ? m_data[1] : 0;
+  out.push_back(std::move(message));
+  m_dataCount = 0;
+}
+
+void SysexAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>& out) {
+  if (status >= kFirstRealTime) {
+    // Real-time bytes may appear anywhere, even inside a SysEx message; they interrupt
+    // nothing. Inside SysEx they are passed over, elsewhere they are messages of their own.
+    if (m_state != State::Sysex && m_state != State::DiscardingSysex) {
+      MidiMessage message;
+      message.status = status;
+      out.push_back(std::move(message));
+    }
+    return;
+  }
+  if (status == kSysexEnd) {
+    if (m_state == State::Sysex) {
+      m_sysex.push_back(status);
+      MidiMessage message;
+      message.status = kSysexStart;
+      message.sysex = std::move(m_sysex);
+      out.push_back(std::move(message));
+      m_sysex.clear();
+      m_state = State::Idle;
+    } else if (m_state == State::DiscardingSysex) {
+      m_state = State::Idle;
+    }
+    // A stray F7 outside SysEx ends nothing.
+    m_runningStatus = 0;
+    return;
+  }
+  // Any other status byte ends a SysEx message that has not seen its F7: drop it.
+  AbandonSysex();
+  if (status == kSysexStart) {
+    m_state = State::Sysex;
+    m_sysex.push_back(status);
+    m_runningStatus = 0;
+    return;
+  }
+  m_status = status;
+  m_dataNeeded = DataBytesFor(status);
+  m_dataCount = 0;
+  m_runningStatus = status < kFirstSystem ? status : 0;
+  if (m_dataNeeded == 0) {
+    EmitShort(out);
+    m_state = State::Idle;
+  } else {
+    m_state = State::ChannelData;
+  }
+}
+
+void SysexAssembler::FeedData(std::uint8_t data, std::vector<MidiMessage>& out) {
+  switch (m_state) {
+    case State::Sysex:
+      m_sysex.push_back(data);
+      // Keep room for the closing F7 within the limit.
+      if (m_sysex.size() >= kMaxSysexBytes) {
+        ++m_droppedSysex;
+        m_sysex.clear();
+        m_sysex.shrink_to_fit();
+        m_state = State::DiscardingSysex;
+      }
+      return;
+    case State::DiscardingSysex:
+      return;
+    case State::Idle:
+      if (m_runningStatus == 0) {
+        return;  // a data byte without any status to belong to
+      }
+      m_status = m_runningStatus;
+      m_dataNeeded = DataBytesFor(m_status);
+      m_dataCount = 0;
+      m_state = State::ChannelData;
+      [[fallthrough]];
+    case State::ChannelData:
+      m_data[m_dataCount++] = data;
+      if (m_dataCount == m_dataNeeded) {
+        EmitShort(out);
+        m_state = State::Idle;
+      }
+      return;
+  }
+}
+
+bool PassesFilter(const StatusFilter& filter, const MidiMessage& message) {
+  if (message.status == kSysexStart) {
+    return true;
+  }
+  return !filter[message.status];
+}
+
+}  // namespace patchora

@@ -1,0 +1,65 @@
+#include "sim/SimMemory.h"
+
+#include "core/InitialRecords.h"
+#include "core/Names.h"
+
+namespace patchora {
+namespace {
+
+constexpr std::uint8_t kPresetKitGroup = 1;
+constexpr std::size_t kSourceGroupOffset = 0;
+constexpr std::size_t kSourceKitOffset = 1;
+
+// Key block values: a pattern per block that stays in the block's usual range and differs
+// between neighbouring keys and between the two kits.
+std::uint8_t KeyValue(int kit, int block, int key) {
+  switch (block) {
+    case 1: return static_cast<std::uint8_t>(56 + (key * 7 + kit) % 9);     // pitch 56-64 (-4..+4)
+    case 2: return static_cast<std::uint8_t>(80 + (key * 13 + kit) % 40);   // level 80-119
+    case 3: return static_cast<std::uint8_t>(34 + (key * 11 + kit) % 61);   // pan 34-94
+    default: return static_cast<std::uint8_t>((key * 5 + kit) % 41);        // reverb 0-40
+  }
+}
+
+}  // namespace
+
+ByteString InitialSimDrumBlock(int kit, int block) {
+  if (kit < 0 || kit >= kUserDrumKits || block < 0 || block >= kDrumBlocksPerKit) return {};
+  if (block == 0) {
+    ByteString common(kDrumBlock0Size, 0);  // MFX type 0 with all parameters 0
+    common[kSourceGroupOffset] = kPresetKitGroup;
+    common[kSourceKitOffset] = static_cast<std::uint8_t>(kit);
+    SetName(common, kDrumNameOffset, kSimDrumKitNames[static_cast<std::size_t>(kit)]);
+    return common;
+  }
+  ByteString keys(kDrumKeyBlockSize);
+  for (int key = 0; key < static_cast<int>(kDrumKeyBlockSize); ++key)
+    keys[static_cast<std::size_t>(key)] = KeyValue(kit, block, key);
+  return keys;
+}
+
+void FillInitialMemory(Instrument& memory) {
+  memory.SystemBlock = InitialSystemBlock();
+
+  RsBuffer& buffer = memory.Buffer;
+  buffer.PerformanceCommon = InitialPerformanceCommon();
+  for (int p = 0; p < kPartCount; ++p) {
+    buffer.Parts[static_cast<std::size_t>(p)] = InitialPart();
+    buffer.PartTones[static_cast<std::size_t>(p)] = InitialTone();
+    RefreshPartToneName(buffer, p);
+  }
+  for (int k = 0; k < kTemporaryDrumKits; ++k)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))] = InitialSimDrumBlock(k, b);
+
+  for (auto& performance : memory.PerformanceBanks[0]) {
+    StorePerformanceCommon(performance, InitialPerformanceCommon());
+    performance.Parts.fill(InitialPart());
+  }
+  for (auto& tone : memory.ToneBanks[0]) StoreToneData(tone, InitialTone());
+  for (int k = 0; k < kUserDrumKits; ++k)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      memory.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)] = InitialSimDrumBlock(k, b);
+}
+
+}  // namespace patchora

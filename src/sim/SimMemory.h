@@ -1,0 +1,26 @@
+#pragma once
+// The simulated instrument's memory as it starts: the initial system block, the initial
+// performance and parts in the temporary area and in all 128 user performances, the initial
+// tone in every part tone and user tone, and two drum kits ("RS Pop Kit 1", "RS Pop Kit 2")
+// both in the temporary area and in user memory.
+#include <array>
+#include <string_view>
+
+#include "core/ByteString.h"
+#include "core/Instrument.h"
+
+namespace patchora {
+
+inline constexpr std::array<std::string_view, kUserDrumKits> kSimDrumKitNames{"RS Pop Kit 1", "RS Pop Kit 2"};
+
+// Block `block` (0-4) of the simulated drum kit `kit` (0-1). Block 0: source group 1 (the
+// instrument's preset kits), source kit `kit`, the kit name, an MFX block of type 0 (through);
+// blocks 1-4: per-key pitch, level, pan and reverb values that vary from key to key.
+// Empty for indexes outside those ranges.
+ByteString InitialSimDrumBlock(int kit, int block);
+
+// Fills every block of the address map (the preset banks stay empty: the instrument never
+// sends them).
+void FillInitialMemory(Instrument& memory);
+
+}  // namespace patchora
