@@ -9,7 +9,7 @@ struct InputQueue::Shared {
   // Guarded by mutex: touched by backend threads and the consumer.
   mutable std::mutex mutex;
   std::deque<MidiMessage> queue;
-  SysexAssembler assembler;
+  MessageAssembler assembler;
   StatusFilter filter{};
   bool arrivalPosted = false;
 

@@ -1,4 +1,4 @@
-#include "midi/SysexAssembler.h"
+#include "midi/MessageAssembler.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ class SysexAssembly : public testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(SysexAssembly, DeliversOnlyWholeMessages) {
   const AssemblyCase& c = GetParam();
-  SysexAssembler assembler;
+  MessageAssembler assembler;
   std::vector<MidiMessage> out;
   for (const ByteString& chunk : c.chunks) {
     assembler.Feed(chunk, out);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SysexAssembly, testing::ValuesIn(AssemblyCases()
                          [](const testing::TestParamInfo<AssemblyCase>& info) { return info.param.name; });
 
 TEST(SysexAssembly, ResetForgetsAMessageInProgress) {
-  SysexAssembler assembler;
+  MessageAssembler assembler;
   std::vector<MidiMessage> out;
   assembler.Feed(ByteString{0xF0, 0x41, 0x10}, out);
   assembler.Reset();

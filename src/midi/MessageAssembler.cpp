@@ -1,4 +1,4 @@
-#include "midi/SysexAssembler.h"
+#include "midi/MessageAssembler.h"
 
 #include "core/SysexCodec.h"
 
@@ -34,7 +34,7 @@ std::size_t DataBytesFor(std::uint8_t status) {
 
 }  // namespace
 
-void SysexAssembler::Feed(std::span<const std::uint8_t> bytes, std::vector<MidiMessage>& out) {
+void MessageAssembler::Feed(std::span<const std::uint8_t> bytes, std::vector<MidiMessage>& out) {
   for (const std::uint8_t byte : bytes) {
     if (byte & kStatusBit) {
       FeedStatus(byte, out);
@@ -44,14 +44,14 @@ void SysexAssembler::Feed(std::span<const std::uint8_t> bytes, std::vector<MidiM
   }
 }
 
-void SysexAssembler::Reset() {
+void MessageAssembler::Reset() {
   m_state = State::Idle;
   m_sysex.clear();
   m_runningStatus = 0;
   m_dataCount = 0;
 }
 
-void SysexAssembler::AbandonSysex() {
+void MessageAssembler::AbandonSysex() {
   if (m_state == State::Sysex) {
     ++m_droppedSysex;  // an over-long message was counted when it was cut off
   }
@@ -59,7 +59,7 @@ void SysexAssembler::AbandonSysex() {
   m_state = State::Idle;
 }
 
-void SysexAssembler::EmitShort(std::vector<MidiMessage>& out) {
+void MessageAssembler::EmitShort(std::vector<MidiMessage>& out) {
   MidiMessage message;
   message.status = m_status;
   message.data1 = m_dataCount > 0 ? m_data[0] : 0;
@@ -68,7 +68,7 @@ void SysexAssembler::EmitShort(std::vector<MidiMessage>& out) {
   m_dataCount = 0;
 }
 
-void SysexAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>& out) {
+void MessageAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>& out) {
   if (status >= kFirstRealTime) {
     // Real-time bytes may appear anywhere, even inside a SysEx message; they interrupt
     // nothing. Inside SysEx they are passed over, elsewhere they are messages of their own.
@@ -115,7 +115,7 @@ void SysexAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>& o
   }
 }
 
-void SysexAssembler::FeedData(std::uint8_t data, std::vector<MidiMessage>& out) {
+void MessageAssembler::FeedData(std::uint8_t data, std::vector<MidiMessage>& out) {
   switch (m_state) {
     case State::Sysex:
       m_sysex.push_back(data);

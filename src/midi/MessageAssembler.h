@@ -15,7 +15,7 @@ namespace patchora {
 // The longest SysEx message accepted, F0 and F7 included.
 inline constexpr std::size_t kMaxSysexBytes = 64 * 1024;
 
-class SysexAssembler {
+class MessageAssembler {
  public:
   // Consumes the bytes in arrival order and appends every message they complete to `out`.
   void Feed(std::span<const std::uint8_t> bytes, std::vector<MidiMessage>& out);

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "core/InitialRecords.h"
+#include "core/SysexAddress.h"
+#include "core/SysexCodec.h"
+#include "midi/PortInput.h"
+#include "midi/PortOutput.h"
+#include "midi/PortRegistry.h"
+#include "midi/QueuedCalls.h"
+#include "midi/SimulatedPort.h"
+
+namespace patchora {
+namespace {
+
+using testing_support::QueuedCalls;
+
+// A clock that moves only when told; due timers run in order of their due time.
+class ManualScheduler : public Scheduler {
+ public:
+  Micros Now() const override { return m_now; }
+  TimerId StartTimer(Micros interval, std::function<void()> callback) override {
+    m_timers[++m_lastId] = Timer{interval, m_now + interval, std::move(callback)};
+    return m_lastId;
+  }
+  void StopTimer(TimerId id) override { m_timers.erase(id); }
+  void AdvanceTo(Micros time) {
+    for (;;) {
+      auto next = m_timers.end();
+      for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+        if (it->second.due <= time && (next == m_timers.end() || it->second.due < next->second.due)) {
+          next = it;
+        }
+      }
+      if (next == m_timers.end()) {
+        break;
+      }
+      m_now = next->second.due;
+      next->second.due += next->second.interval;
+      auto callback = next->second.callback;  // the callback may stop its own timer
+      callback();
+    }
+    m_now = time;
+  }
+  std::size_t RunningTimers() const { return m_timers.size(); }
+
+ private:
+  struct Timer {
+    Micros interval;
+    Micros due;
+    std::function<void()> callback;
+  };
+  Micros m_now{0};
+  TimerId m_lastId = 0;
+  std::map<TimerId, Timer> m_timers;
+};
+
+class SimulatedPortTest : public testing::Test {
+ protected:
+  void Build(SimOptions options) {
+    m_simulated = std::make_shared<SimulatedPort>(m_scheduler, std::move(options));
+    m_registry.AddBackend(m_simulated);
+    m_output = std::make_unique<PortOutput>(m_registry, "MIDI OUT -  Sysex");
+    m_input = std::make_unique<PortInput>(m_registry, "MIDI IN - Sysex", m_posted.Poster());
+    m_input->SetArrivalHandler([this] {
+      while (auto message = m_input->TakeMessage()) {
+        m_received.push_back(message->sysex);
+      }
+    });
+    ASSERT_TRUE(m_output->Open(0));
+    ASSERT_TRUE(m_input->Open(0));
+  }
+
+  ManualScheduler m_scheduler;
+  QueuedCalls m_posted;
+  PortRegistry m_registry;
+  std::shared_ptr<SimulatedPort> m_simulated;
+  std::unique_ptr<PortOutput> m_output;
+  std::unique_ptr<PortInput> m_input;
+  std::vector<ByteString> m_received;
+};
+
+TEST_F(SimulatedPortTest, ListedInBothListsAndDefaultWithoutHardware) {
+  Build({});
+  EXPECT_EQ(m_input->PortNames(), std::vector<std::string>{"Simulated RS-9 (built in)"});
+  EXPECT_EQ(m_output->PortNames(), (std::vector<std::string>{DefaultOutputName("Simulated RS-9 (built in)"),
+                                                              "Simulated RS-9 (built in)"}));
+}
+
+TEST_F(SimulatedPortTest, RepliesArriveThroughThePostedArrival) {
+  Build({});
+  ByteString requests = IdentityRequest();
+  const BlockRef tone{BlockKind::UserTone, 127};
+  const ByteString rq1 = BuildRq1(kDefaultDeviceId, AddressOf(tone), RequestSizeOf(tone));
+  requests.insert(requests.end(), rq1.begin(), rq1.end());
+
+  m_output->SendSysexBytes(requests);
+  EXPECT_TRUE(m_received.empty()) << "replies reached the handler without the consumer's loop";
+  m_posted.RunAll();
+  ASSERT_EQ(m_received.size(), 2u);
+  EXPECT_EQ(m_received[0], m_simulated->Instrument().IdentityReply());
+  EXPECT_EQ(m_received[1], BuildDt1(kDefaultDeviceId, AddressOf(tone), InitialTone()));
+}
+
+TEST_F(SimulatedPortTest, DelayedReplyComesFromTheTimerWhenDue) {
+  SimOptions options;
+  options.replyLatency = Micros{20000};
+  Build(options);
+  m_output->SendSysexBytes(IdentityRequest());
+  m_scheduler.AdvanceTo(Micros{19000});
+  m_posted.RunAll();
+  EXPECT_TRUE(m_received.empty());
+  m_scheduler.AdvanceTo(Micros{20000});
+  m_posted.RunAll();
+  ASSERT_EQ(m_received.size(), 1u);
+  EXPECT_EQ(m_received[0], m_simulated->Instrument().IdentityReply());
+  EXPECT_EQ(m_scheduler.RunningTimers(), 0u) << "the reply timer keeps running with nothing due";
+}
+
+TEST_F(SimulatedPortTest, ClosedInputGetsNoReplies) {
+  Build({});
+  ASSERT_TRUE(m_input->Close());
+  m_output->SendSysexBytes(IdentityRequest());
+  m_posted.RunAll();
+  EXPECT_TRUE(m_received.empty());
+  EXPECT_EQ(m_input->PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace patchora
