@@ -28,6 +28,8 @@ struct AppState {
   std::function<void(int kind, int index)> requestBufferData;
   // The keyboard player's play channel, kept in step with the selected part.
   std::function<void(int part)> setKeyboardPart;
+  // Asks for a whole temporary drum kit (0-1): its five blocks follow one another.
+  std::function<void(int kit)> startTemporaryDrumKit;
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
 

@@ -1,17 +1,24 @@
 #pragma once
 // The composition root of the windowed program: the instrument image, the scheduler, the
-// main window and the MIDI windows, built in the start-up order and saved at shutdown.
+// receiver, the data folder's files, the main window and the MIDI windows, built in the
+// start-up order and saved at shutdown.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "app/AppState.h"
 #include "app/CommandLine.h"
+#include "app/DataFileWindow.h"
+#include "app/GuiViewSink.h"
+#include "files/DataFileKinds.h"
 
 namespace patchora {
 
+class BankFileStore;
 class MainWindow;
 class QtScheduler;
+class Receiver;
 class SingleInstance;
 
 class Application : public QObject {
@@ -30,21 +37,35 @@ class Application : public QObject {
   AppState& state() { return m_state; }
   MainWindow* mainWindow() const { return m_main.get(); }
   QtScheduler& scheduler() { return *m_scheduler; }
+  Receiver& receiver() { return *m_receiver; }
+  BankFileStore& bankFiles() { return *m_store; }
+  DataFileDialogs& fileDialogs() { return m_dialogs; }
   const ProgramOptions& options() const { return m_options; }
+  // Messages the start-up showed (missing preset files and the like), in order.
+  const QStringList& startUpMessages() const { return m_startUpMessages; }
 
-  // The data folder: --data-dir, else PATCHORA_DATA_DIR, else the user's application data.
+  // The data folder: --data-dir, else PATCHORA_DATA_DIR, else the executable's folder when it
+  // is a portable installation, else the user's data folder; seeded with the preset files.
   static QString ResolveDataFolder(const QString& option);
 
  signals:
   void started();
 
  private:
+  void WireState();
   void LoadCommandLineFile();
+  bool LoadFile(const QString& path);
   void Shutdown();
 
   ProgramOptions m_options;
   AppState m_state;
+  GuiViewSink m_sink;
+  DataFileLastPaths m_lastPaths;
+  DataFileDialogs m_dialogs;
+  QStringList m_startUpMessages;
   std::unique_ptr<QtScheduler> m_scheduler;
+  std::unique_ptr<Receiver> m_receiver;
+  std::unique_ptr<BankFileStore> m_store;
   std::unique_ptr<SingleInstance> m_instance;
   std::unique_ptr<MainWindow> m_main;
 };

@@ -135,7 +135,7 @@ void MainWindow::SetPartType(int type) {
     SwitchMode(kModeDrumKit);
     SelectPart(part);
     // The receiver takes the kit's block 0 as the start of a whole-kit receive.
-    if (m_state.requestBufferData) m_state.requestBufferData(kRequestDrumKit, type - 1);
+    if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(type - 1);
   } else if (type == kTonePart) {
     SwitchMode(kModeTone);
     SelectPart(part);

@@ -13,7 +13,7 @@ MessageWindow::MessageWindow(const QString& text, QWidget* parent)
   setObjectName(QStringLiteral("MessageWindow"));
   // Our texts use CR LF between lines; the label wants plain line feeds.
   QString shown = text;
-  shown.replace(kLineBreak, QStringLiteral("\n"));
+  shown.replace(kMessageLineBreak, QStringLiteral("\n"));
   m_label->setText(shown);
   m_label->setAlignment(Qt::AlignCenter);
   m_label->setTextFormat(Qt::PlainText);

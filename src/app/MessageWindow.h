@@ -9,7 +9,7 @@ class QLabel;
 namespace patchora {
 
 // Carriage return and line feed, used inside multi-line messages.
-inline const QString kLineBreak = QStringLiteral("\r\n");
+inline const QString kMessageLineBreak = QStringLiteral("\r\n");
 inline const QString kApplicationTitle = QStringLiteral("PATCHORA");
 
 class MessageWindow : public QDialog {
