@@ -1,25 +1,23 @@
 #pragma once
-// The receiver wired to an instrument stand-in: requests go to the instrument, its replies
+// The receiver wired to the simulated instrument: requests go to the instrument, its replies
 // come back through the dispatcher, all on a manual clock.
 #include "midi/ManualScheduler.h"
 #include "midi/Receiver.h"
 #include "MidiTestDoubles.h"
-#include "ScriptedInstrument.h"
+#include "sim/SimulatedInstrument.h"
 
 namespace patchora::test {
-
-using TestDevice = ScriptedInstrument;
 
 struct ChainRig {
   Instrument image;
   RecordingView view;
   RecordingBankFiles files;
   ManualScheduler clock;
-  TestDevice device;
+  SimulatedInstrument device;
   RecordingOutput out;
   Receiver receiver{image, view};
 
-  ChainRig() {
+  explicit ChainRig(SimOptions options = {}) : device(options) {
     FillPatternImage(device.EditMemory(), 11);
     out.forward = [this](const ByteString& bytes) { device.Receive(bytes, clock.Now()); };
     device.SetReplySink([this](const ByteString& message) { receiver.DispatchIncomingSysex(message); });

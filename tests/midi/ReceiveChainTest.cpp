@@ -111,8 +111,9 @@ TEST(ReceiveChainStatus, PartNumbersBelowTenGetALeadingZero) {
 }
 
 TEST(ReceiveChainStall, SilenceIsReportedAfterThreeSecondsAndCancelWritesNoFile) {
-  ChainRig rig;
-  rig.device.silentFromRequest = 51;  // answers tones 1-50, then nothing
+  SimOptions options;
+  options.faults.dropReply = 51;  // the answer for tone 51 never comes
+  ChainRig rig(options);
   rig.receiver.StartReceive(TransferKind::ToneBank);
   EXPECT_EQ(rig.view.statuses.back(), "Tone:50 received");
 
@@ -167,7 +168,9 @@ TEST(ReceiveChainEnd, AFailedBankFileWriteIsReported) {
 }
 
 TEST(ReceiveChainDeviceId, RequestsCarryTheInstrumentsDeviceId) {
-  ChainRig rig;
+  SimOptions options;
+  options.deviceId = 0x11;
+  ChainRig rig(options);
   rig.image.DeviceId = 0x11;
   rig.receiver.StartReceive(TransferKind::UserDrumKits);
   ASSERT_EQ(rig.out.sysex.size(), 2u);
