@@ -11,11 +11,21 @@
 
 namespace patchora {
 
-// Where sends go while no output port is open: nowhere.
-class SilentOutput : public MessageOutput {
+// The output everything sends through: it passes messages on to the port that is open now,
+// and drops them while none is, so senders keep one reference across port changes.
+class ForwardingOutput : public MessageOutput {
  public:
-  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  void SendSysexBytes(const ByteString&) override {}
+  void SetTarget(MessageOutput* target) { m_target = target; }
+  MessageOutput* target() const { return m_target; }
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    if (m_target) m_target->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    if (m_target) m_target->SendSysexBytes(bytes);
+  }
+
+ private:
+  MessageOutput* m_target = nullptr;
 };
 
 struct AppState {
@@ -33,12 +43,11 @@ struct AppState {
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
 
-  MessageOutput& Output() { return m_output ? *m_output : m_silent; }
-  void SetOutput(MessageOutput* output) { m_output = output; }
+  MessageOutput& Output() { return m_output; }
+  void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
 
  private:
-  MessageOutput* m_output = nullptr;
-  SilentOutput m_silent;
+  ForwardingOutput m_output;
 };
 
 // Request kinds of the temporary area (system block, common, part, part tone, drum block 0).

@@ -15,8 +15,20 @@
 #include "files/DataFiles.h"
 #include "files/DataFolder.h"
 #include "files/PresetDrumKits.h"
+#include "app/MidiSetupWindow.h"
+#include "app/TransferWindow.h"
+#include "midi/KeyboardPlayer.h"
+#include "midi/MidiSystem.h"
+#include "midi/PortInput.h"
+#include "midi/PortOutput.h"
+#include "midi/PortRegistry.h"
 #include "midi/Receiver.h"
 #include "midi/RequestChains.h"
+#include "midi/SendQueue.h"
+#include "midi/SimulatedPort.h"
+#ifdef PATCHORA_HAVE_RTMIDI
+#include "midi/rtmidi/RtMidiBackend.h"
+#endif
 
 namespace patchora {
 
@@ -40,7 +52,29 @@ Application::Application(ProgramOptions options, QObject* parent)
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_scheduler.get());
   m_dialogs.lastPaths = &m_lastPaths;
+  m_queue = std::make_unique<SendQueue>();
+  m_receiver->SetOutput(&m_state.Output());
   WireState();
+  BuildPorts();
+}
+
+void Application::BuildPorts() {
+  m_registry = std::make_unique<PortRegistry>();
+#ifdef PATCHORA_HAVE_RTMIDI
+  if (!m_options.noHardwareMidi)
+    m_registry->AddBackend(std::make_shared<RtMidiBackend>(
+        ChooseMidiSystem("", std::getenv(kMidiApiEnvironmentVariable)), "Patchora"));
+#endif
+  SimOptions sim;
+  // The simulated instrument builds part tones from the same preset tones the program shows.
+  sim.presetTones = [this](const PresetTonePlace& place) {
+    return m_state.instrument.ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
+  };
+  m_simulated = std::make_shared<SimulatedPort>(*m_scheduler, sim);
+  m_registry->AddBackend(m_simulated);
+  m_input = std::make_unique<PortInput>(*m_registry, "MIDI IN - Sysex", MakeGuiThreadPoster(this));
+  m_output = std::make_unique<PortOutput>(*m_registry, "MIDI OUT -  Sysex");
+  m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
 }
 
 Application::~Application() = default;
@@ -83,7 +117,23 @@ void Application::RunStartUp() {
 
   m_main = std::make_unique<MainWindow>(m_state);
   m_sink.SetMainWindow(m_main.get());
-  m_receiver->SetOutput(&m_state.Output());
+  m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
+                                              [this](int part) { m_main->SelectPart(part); });
+  m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
+  m_main->keyPressed = [this](int key, bool shift) { return m_player->KeyPressed(key, shift); };
+  m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
+
+  // Loading the main window loads the MIDI setup: settings, ports, identity request.
+  m_setup = new MidiSetupWindow(m_state, *m_receiver, *m_input, *m_output, *m_main, m_main.get());
+  m_setup->keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_setup->keyPressed = m_main->keyPressed;
+  m_setup->keyReleased = m_main->keyReleased;
+  connect(m_main.get(), &MainWindow::midiSetupRequested, m_setup, [this] {
+    m_setup->show();
+    m_setup->raise();
+    m_setup->activateWindow();
+  });
+  m_setup->Load();
   m_main->onShutdown = [this] { Shutdown(); };
   m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
   connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {
@@ -118,6 +168,40 @@ void Application::LoadCommandLineFile() {
   m_main->SetStatus(4, *path);
 }
 
-void Application::Shutdown() { m_store->WriteBufferFile(); }
+void Application::Shutdown() {
+  if (m_setup) {
+    m_setup->WriteSettings();
+    m_setup->Deactivate();
+  }
+  m_store->WriteBufferFile();
+}
+
+void Application::OpenTransferWindow(TransferWindow* window, bool modal) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  if (modal) {
+    window->exec();
+    window->deleteLater();
+  } else {
+    window->show();
+  }
+}
+
+TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic, bool modal) {
+  auto* window = new TransferWindow(TransferDirection::Receive, *m_receiver, m_state.instrument, *m_queue,
+                                    *m_scheduler, m_state.Output(), m_main.get());
+  m_sink.SetReceiveWindow(window);
+  connect(window, &QObject::destroyed, this, [this] { m_sink.SetReceiveWindow(nullptr); });
+  window->Activate(kind, automatic);
+  OpenTransferWindow(window, modal);
+  return modal ? nullptr : window;
+}
+
+TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
+  auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.instrument, *m_queue,
+                                    *m_scheduler, m_state.Output(), m_main.get());
+  window->Activate(kind);
+  OpenTransferWindow(window, modal);
+  return modal ? nullptr : window;
+}
 
 }  // namespace patchora

@@ -16,10 +16,19 @@
 namespace patchora {
 
 class BankFileStore;
+class KeyboardPlayer;
 class MainWindow;
+class MidiSetupWindow;
+class PortInput;
+class PortOutput;
+class PortRegistry;
 class QtScheduler;
 class Receiver;
+class SendQueue;
+class SimulatedPort;
 class SingleInstance;
+class TransferWindow;
+enum class TransferKind;
 
 class Application : public QObject {
   Q_OBJECT
@@ -38,6 +47,13 @@ class Application : public QObject {
   MainWindow* mainWindow() const { return m_main.get(); }
   QtScheduler& scheduler() { return *m_scheduler; }
   Receiver& receiver() { return *m_receiver; }
+  MidiSetupWindow* midiSetup() const { return m_setup; }
+  KeyboardPlayer* keyboardPlayer() const { return m_player.get(); }
+  // The built-in simulated instrument behind the "Simulated RS-9 (built in)" port.
+  SimulatedPort& simulatedPort() { return *m_simulated; }
+  // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
+  TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
+  TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
   BankFileStore& bankFiles() { return *m_store; }
   DataFileDialogs& fileDialogs() { return m_dialogs; }
   const ProgramOptions& options() const { return m_options; }
@@ -53,6 +69,8 @@ class Application : public QObject {
 
  private:
   void WireState();
+  void BuildPorts();
+  void OpenTransferWindow(TransferWindow* window, bool modal);
   void LoadCommandLineFile();
   bool LoadFile(const QString& path);
   void Shutdown();
@@ -67,7 +85,14 @@ class Application : public QObject {
   std::unique_ptr<Receiver> m_receiver;
   std::unique_ptr<BankFileStore> m_store;
   std::unique_ptr<SingleInstance> m_instance;
+  std::unique_ptr<SendQueue> m_queue;
+  std::shared_ptr<SimulatedPort> m_simulated;
+  std::unique_ptr<PortRegistry> m_registry;
+  std::unique_ptr<PortInput> m_input;
+  std::unique_ptr<PortOutput> m_output;
+  std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<MainWindow> m_main;
+  MidiSetupWindow* m_setup = nullptr;
 };
 
 }  // namespace patchora

@@ -19,6 +19,7 @@
 #include "app/AboutWindow.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
+#include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
 #include "app/PartTabs.h"
 
@@ -224,11 +225,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & Qt::ControlModifier) return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
-      const bool used = keyPressed && keyPressed(key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+      const int code = PlayerKeyCode(*key);
+      const bool used = code != 0 && keyPressed && keyPressed(code, (key->modifiers() & Qt::ShiftModifier) != 0);
       // Typed characters never reach the grids (no jump-to-row, no editing).
       if (used || !key->text().isEmpty()) return !key->text().isEmpty() || used;
     } else if (!key->isAutoRepeat() && keyReleased) {
-      keyReleased(key->key());
+      if (const int code = PlayerKeyCode(*key)) keyReleased(code);
     }
   }
   return QMainWindow::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
+#include "midi/StatusPanels.h"
 
 class QAction;
 class QDockWidget;
@@ -49,7 +50,7 @@ enum Mode {
 
 inline constexpr int kStatusPanels = 4;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public StatusPanels {
   Q_OBJECT
  public:
   explicit MainWindow(AppState& state, QWidget* parent = nullptr);
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow {
   // Status-bar panel 1-4: connection, incoming MIDI, keyboard player, last dropped file.
   void SetStatus(int panel, const QString& text);
   QString status(int panel) const;
+  void SetStatusPanel(int panel, const std::string& text) override { SetStatus(panel, QString::fromStdString(text)); }
 
   PartTabs* partTabs() const { return m_tabs; }
   GridPanel* gridPanel() const { return m_grid; }

@@ -8,6 +8,9 @@
 #include "app/Application.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
+#include "app/MidiSetupWindow.h"
+#include "app/TransferWindow.h"
+#include "midi/ReceiveCounters.h"
 
 namespace patchora {
 
@@ -16,9 +19,23 @@ constexpr int kSettleMs = 600;
 
 QWidget* ViewToGrab(Application& app, const QString& view) {
   MainWindow* main = app.mainWindow();
-  if (view == QLatin1String("grid")) {
+  if (view == QLatin1String("grid") || view == QLatin1String("main")) {
     main->SwitchMode(kModePerformanceGrid);
     return main;
+  }
+  if (view == QLatin1String("setup")) {
+    app.midiSetup()->show();
+    return app.midiSetup();
+  }
+  if (view == QLatin1String("receive")) {
+    TransferWindow* window = app.OpenReceiveWindow(TransferKind::AllBuffer, false, false);
+    window->Start();
+    return window;
+  }
+  if (view == QLatin1String("transmit")) {
+    TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
+    window->Start();
+    return window;
   }
   return main;
 }
