@@ -42,15 +42,18 @@ SysexDispatch DispatchTo(AppState& state) {
 }
 }  // namespace
 
-Application::Application(ProgramOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_scheduler(std::make_unique<QtScheduler>()) {
+Application::Application(ProgramOptions options, Scheduler* clock, QObject* parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_scheduler(std::make_unique<QtScheduler>()),
+      m_clock(clock ? clock : m_scheduler.get()) {
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
   m_receiver = std::make_unique<Receiver>(m_state.instrument, m_sink);
   m_store = std::make_unique<BankFileStore>(m_state.instrument, std::filesystem::path(m_state.dataFolder.toStdString()));
   m_receiver->SetBankFileWriter(m_store.get());
-  m_receiver->SetScheduler(m_scheduler.get());
+  m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
@@ -70,7 +73,7 @@ void Application::BuildPorts() {
   sim.presetTones = [this](const PresetTonePlace& place) {
     return m_state.instrument.ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
   };
-  m_simulated = std::make_shared<SimulatedPort>(*m_scheduler, sim);
+  m_simulated = std::make_shared<SimulatedPort>(*m_clock, sim);
   m_registry->AddBackend(m_simulated);
   m_input = std::make_unique<PortInput>(*m_registry, "MIDI IN - Sysex", MakeGuiThreadPoster(this));
   m_output = std::make_unique<PortOutput>(*m_registry, "MIDI OUT -  Sysex");
@@ -148,12 +151,31 @@ void Application::RunStartUp() {
     m_startUpMessages << QString::fromStdString(text);
     ShowMessage(m_startUpMessages.last(), true, m_main.get());
   }
+  CompleteEditBuffer();
   m_main->gridPanel()->RefreshAllNames();
   m_main->RefreshPartTabToolTips();
 
   LoadCommandLineFile();
   m_main->show();
   emit started();
+}
+
+void Application::CompleteEditBuffer() {
+  // A first start has no buffer.dat: blocks still empty take the initial records (and the
+  // temporary kits the user kits), so the buffer written at shutdown is whole and loads again.
+  Instrument& inst = m_state.instrument;
+  EnsurePerformanceCommon(inst.Buffer);
+  for (int p = 0; p < kPartCount; ++p) {
+    EnsurePart(inst.Buffer, p);
+    EnsurePartTone(inst.Buffer, p);
+  }
+  for (int k = 0; k < kTemporaryDrumKits; ++k) {
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      ByteString& block = inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))];
+      const ByteString& user = inst.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)];
+      if (block.size() != DrumBlockSize(b) && user.size() == DrumBlockSize(b)) block = user;
+    }
+  }
 }
 
 bool Application::LoadFile(const QString& path) {
@@ -188,7 +210,7 @@ void Application::OpenTransferWindow(TransferWindow* window, bool modal) {
 
 TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic, bool modal) {
   auto* window = new TransferWindow(TransferDirection::Receive, *m_receiver, m_state.instrument, *m_queue,
-                                    *m_scheduler, m_state.Output(), m_main.get());
+                                    *m_clock, m_state.Output(), m_main.get());
   m_sink.SetReceiveWindow(window);
   connect(window, &QObject::destroyed, this, [this] { m_sink.SetReceiveWindow(nullptr); });
   window->Activate(kind, automatic);
@@ -198,7 +220,7 @@ TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic
 
 TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
   auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.instrument, *m_queue,
-                                    *m_scheduler, m_state.Output(), m_main.get());
+                                    *m_clock, m_state.Output(), m_main.get());
   window->Activate(kind);
   OpenTransferWindow(window, modal);
   return modal ? nullptr : window;

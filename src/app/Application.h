@@ -24,6 +24,7 @@ class PortOutput;
 class PortRegistry;
 class QtScheduler;
 class Receiver;
+class Scheduler;
 class SendQueue;
 class SimulatedPort;
 class SingleInstance;
@@ -33,7 +34,9 @@ enum class TransferKind;
 class Application : public QObject {
   Q_OBJECT
  public:
-  explicit Application(ProgramOptions options, QObject* parent = nullptr);
+  // `clock` drives the transfer timers and the simulated instrument; by default the program's
+  // own QTimer scheduler (tests pass a manual clock).
+  explicit Application(ProgramOptions options, Scheduler* clock = nullptr, QObject* parent = nullptr);
   ~Application() override;
 
   // The single-instance check; false (after the message) when another run holds the folder.
@@ -45,7 +48,7 @@ class Application : public QObject {
 
   AppState& state() { return m_state; }
   MainWindow* mainWindow() const { return m_main.get(); }
-  QtScheduler& scheduler() { return *m_scheduler; }
+  Scheduler& scheduler() { return *m_clock; }
   Receiver& receiver() { return *m_receiver; }
   MidiSetupWindow* midiSetup() const { return m_setup; }
   KeyboardPlayer* keyboardPlayer() const { return m_player.get(); }
@@ -71,6 +74,7 @@ class Application : public QObject {
   void WireState();
   void BuildPorts();
   void OpenTransferWindow(TransferWindow* window, bool modal);
+  void CompleteEditBuffer();
   void LoadCommandLineFile();
   bool LoadFile(const QString& path);
   void Shutdown();
@@ -82,6 +86,7 @@ class Application : public QObject {
   DataFileDialogs m_dialogs;
   QStringList m_startUpMessages;
   std::unique_ptr<QtScheduler> m_scheduler;
+  Scheduler* m_clock = nullptr;
   std::unique_ptr<Receiver> m_receiver;
   std::unique_ptr<BankFileStore> m_store;
   std::unique_ptr<SingleInstance> m_instance;
