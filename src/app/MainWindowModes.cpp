@@ -38,7 +38,7 @@ void MainWindow::HideEditor(QWidget* editor) {
 
 void MainWindow::ToggleGridPanel(GridKind kind) {
   m_grid->ShowGrid(kind);
-  m_gridDock->setVisible(!m_gridDock->isVisible());
+  m_gridDock->setVisible(m_gridDock->isHidden());
 }
 
 void MainWindow::SwitchMode(int mode) {
@@ -66,11 +66,11 @@ void MainWindow::SwitchMode(int mode) {
       ShowEditor(e.drumKit);
       break;
     case kModePerformanceGrid:
-      if (!m_gridDock->isVisible()) m_grid->model(GridKind::Performance)->RefreshNames();
+      if (m_gridDock->isHidden()) m_grid->model(GridKind::Performance)->RefreshNames();
       ToggleGridPanel(GridKind::Performance);
       break;
     case kModeToneGrid:
-      if (!m_gridDock->isVisible()) m_grid->model(GridKind::Tone)->RefreshNames();
+      if (m_gridDock->isHidden()) m_grid->model(GridKind::Tone)->RefreshNames();
       ToggleGridPanel(GridKind::Tone);
       break;
     case kModeDrumGrid:
