@@ -169,6 +169,8 @@ void Application::CompleteEditBuffer() {
     EnsurePart(inst.Buffer, p);
     EnsurePartTone(inst.Buffer, p);
   }
+  // The drum grid names the preset kits from their data.
+  for (int row = kUserDrumKits; row < kDrumKitCount; ++row) EnsurePresetDrumKit(inst, row);
   for (int k = 0; k < kTemporaryDrumKits; ++k) {
     for (int b = 0; b < kDrumBlocksPerKit; ++b) {
       ByteString& block = inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))];

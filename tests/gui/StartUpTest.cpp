@@ -66,6 +66,8 @@ class StartUpTest : public QObject {
     BankGridModel* tones = main->gridPanel()->model(GridKind::Tone);
     QCOMPARE(tones->index(0, 1).data().toString(), QString::fromStdString(inst.ToneBanks[2][0].Name));
     QVERIFY(!tones->index(0, 1).data().toString().trimmed().isEmpty());
+    BankGridModel* drums = main->gridPanel()->model(GridKind::Drum);
+    QVERIFY(!drums->index(21, 1).data().toString().trimmed().isEmpty());
 
     // The identity reply of the built-in instrument arrives as a posted event.
     QVERIFY(Pump([&] { return main->status(1) == QLatin1String("ON-LINE"); }));
