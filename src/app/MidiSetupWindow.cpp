@@ -14,7 +14,7 @@
 #include "core/Send.h"
 #include "core/SysexCodec.h"
 #include "midi/MidiPort.h"
-#include "midi/NoteName.h"
+#include "params/ValueTexts.h"
 #include "midi/Receiver.h"
 #include "midi/RequestChains.h"
 #include "midi/SimulatedPort.h"
