@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/Send.h"
-#include "midi/NoteName.h"
+#include "params/ValueTexts.h"
 
 namespace patchora {
 namespace {

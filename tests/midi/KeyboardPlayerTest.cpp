@@ -2,7 +2,7 @@
 
 #include "MidiTestDoubles.h"
 #include "midi/KeyboardPlayer.h"
-#include "midi/NoteName.h"
+#include "params/ValueTexts.h"
 
 namespace patchora::test {
 namespace {
