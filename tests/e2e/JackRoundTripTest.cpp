@@ -21,7 +21,7 @@
 #include "midi/PortInput.h"
 #include "midi/PortOutput.h"
 #include "midi/PortRegistry.h"
-#include "midi/rtmidi/RtMidiBackend.h"
+#include "midi/rtmidi/SystemPorts.h"
 
 namespace patchora {
 namespace {
@@ -80,6 +80,19 @@ class EventLoop {
   std::deque<std::function<void()>> m_calls;
 };
 
+// Real time for the built-in simulated port; it starts no timer when replies have no latency.
+class WallClock : public Scheduler {
+ public:
+  Micros Now() const override {
+    return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now().time_since_epoch());
+  }
+  TimerId StartTimer(Micros, std::function<void()>) override {
+    ADD_FAILURE() << "no timer expected";
+    return 0;
+  }
+  void StopTimer(TimerId) override {}
+};
+
 int IndexContaining(const std::vector<std::string>& names, const std::string& text, int first) {
   for (int i = first; i < static_cast<int>(names.size()); ++i) {
     if (names[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
@@ -115,11 +128,10 @@ class JackRoundTrip : public testing::Test {
                             {}));
     ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout)) << "patchora-sim did not say ready";
 
-    m_backend = std::make_shared<RtMidiBackend>(MidiSystem::Jack, "PatchoraE2E");
-    ASSERT_EQ(m_backend->SystemName(), "Jack") << m_backend->StartError();
-    m_registry.AddBackend(m_backend);
-    m_output = std::make_unique<PortOutput>(m_registry, "MIDI OUT -  Sysex");
-    m_input = std::make_unique<PortInput>(m_registry, "MIDI IN - Sysex", m_loop.Poster());
+    m_ports = MakeSystemPorts(m_clock, "jack", "PatchoraE2E");
+    ASSERT_EQ(m_ports->hardware->SystemName(), "Jack") << m_ports->hardware->StartError();
+    m_output = std::make_unique<PortOutput>(m_ports->registry, "MIDI OUT -  Sysex");
+    m_input = std::make_unique<PortInput>(m_ports->registry, "MIDI IN - Sysex", m_loop.Poster());
     m_input->SetArrivalHandler([this] {
       while (auto message = m_input->TakeMessage()) {
         m_received.push_back(message->sysex);
@@ -129,6 +141,8 @@ class JackRoundTrip : public testing::Test {
     const int out = IndexContaining(m_output->PortNames(), m_simName + " in", 1);
     ASSERT_GE(in, 0) << "the simulator's output port is not listed";
     ASSERT_GE(out, 1) << "the simulator's input port is not listed";
+    EXPECT_EQ(m_input->PortNames().back(), "Simulated RS-9 (built in)");
+    EXPECT_EQ(m_output->PortNames().back(), "Simulated RS-9 (built in)");
     ASSERT_TRUE(m_input->Open(in)) << m_input->LastError();
     ASSERT_TRUE(m_output->Open(out)) << m_output->LastError();
   }
@@ -136,7 +150,7 @@ class JackRoundTrip : public testing::Test {
   void TearDown() override {
     m_input.reset();
     m_output.reset();
-    m_backend.reset();
+    m_ports.reset();
     const std::optional<int> simStatus = m_sim.Stop();
     if (simStatus) {
       EXPECT_TRUE(WIFEXITED(*simStatus) && WEXITSTATUS(*simStatus) == 0) << "patchora-sim did not end cleanly";
@@ -157,8 +171,8 @@ class JackRoundTrip : public testing::Test {
   ChildProcess m_sim;
   std::string m_simName;
   EventLoop m_loop;
-  std::shared_ptr<RtMidiBackend> m_backend;
-  PortRegistry m_registry;
+  WallClock m_clock;
+  std::unique_ptr<SystemPorts> m_ports;
   std::unique_ptr<PortOutput> m_output;
   std::unique_ptr<PortInput> m_input;
   std::vector<ByteString> m_received;
