@@ -303,7 +303,8 @@ void SimulatedInstrument::Deliver() {
     PendingReply reply = std::move(m_replies.front());
     m_replies.pop_front();
     if (!reply.foreign) ++m_counters.repliesSent;
-    if (m_sink) m_sink(reply.bytes);
+    // A copy, so that a sink may replace itself from inside the call.
+    if (const ReplySink sink = m_sink) sink(reply.bytes);
   }
 }
 

@@ -43,7 +43,8 @@ struct SimOptions {
   std::string softwareVersion;
   Micros replyLatency{0};
   // With the wire model, bytes reach a receive buffer of receiveBufferSize bytes that empties
-  // at 31250 baud; bytes that find it full are lost (BytesLost()).
+  // at 31250 baud; bytes that find it full are lost (BytesLost()). The bytes it takes are
+  // handled at once: the buffer decides only what is lost, not when a message is handled.
   bool wireModel = false;
   std::size_t receiveBufferSize = 256;
   FaultOptions faults;
@@ -88,6 +89,8 @@ class SimulatedInstrument {
   void Receive(std::span<const std::uint8_t> bytes, Micros now);
   // Sends the replies whose latency has elapsed by `now`.
   void Advance(Micros now);
+  // Receives each reply message (F0 to F7). Replies that fall due while no sink is set are
+  // discarded, as on a cable that nobody listens to.
   void SetReplySink(ReplySink sink);
 
   // The time the next queued reply is due; empty when none is queued.

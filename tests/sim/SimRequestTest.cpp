@@ -48,17 +48,22 @@ TEST_F(SimRequestTest, AnswersEveryBlockKindWithItsOwnBytes) {
   EXPECT_EQ(sim.Counters().requestsAnswered, cases.size());
 }
 
-TEST_F(SimRequestTest, WholeUserKitAnswersItsFiveBlocksInOrder) {
+TEST_F(SimRequestTest, WholeKitAnswersItsFiveBlocksInOrder) {
   SeedPatterns();
-  Send(BuildRq1(kDefaultDeviceId, {0x06, 0x01, 0x00, 0x00}, kWholeDrumKitRequestSize));
-  ASSERT_EQ(replies.size(), 5u);
-  for (int b = 0; b < kDrumBlocksPerKit; ++b) {
-    const BlockRef block{BlockKind::UserDrumBlock, 1, b};
-    EXPECT_EQ(replies[static_cast<std::size_t>(b)], BuildDt1(kDefaultDeviceId, AddressOf(block), PatternFor(block)))
-        << "block " << b;
+  // User kit 1 as the program asks for it; temporary kit 0 has the same layout.
+  for (const BlockRef kit : {BlockRef{BlockKind::UserDrumBlock, 1, 0}, BlockRef{BlockKind::TempDrumBlock, 0, 0}}) {
+    SCOPED_TRACE(static_cast<int>(kit.kind));
+    replies.clear();
+    Send(BuildRq1(kDefaultDeviceId, AddressOf(kit), kWholeDrumKitRequestSize));
+    ASSERT_EQ(replies.size(), 5u);
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      const BlockRef block{kit.kind, kit.index, b};
+      EXPECT_EQ(replies[static_cast<std::size_t>(b)], BuildDt1(kDefaultDeviceId, AddressOf(block), PatternFor(block)))
+          << "block " << b;
+    }
+    EXPECT_EQ(replies[0].size(), 49u);
+    EXPECT_EQ(replies[4].size(), 140u);
   }
-  EXPECT_EQ(replies[0].size(), 49u);
-  EXPECT_EQ(replies[4].size(), 140u);
 }
 
 TEST_F(SimRequestTest, InitialMemoryIsAnsweredAsStarted) {

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the data file loader at every length it recognises, storing what
+// it dispatches as the receiver does, then rebuilds every file image from the result.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/Instrument.h"
+#include "core/SysexCodec.h"
+#include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
+
+namespace {
+
+constexpr std::array<std::size_t, 8> kLengths = {
+    patchora::kSystemFileLength,         patchora::kDrumKitFileLength,         patchora::kBufferImageLength,
+    patchora::kRawToneBankLength,        patchora::kToneBankFileLength,        patchora::kRawPerformanceBankLength,
+    patchora::kPerformanceBankFileLength, patchora::kAllUserBanksFileLength};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace patchora;
+  if (size == 0) return 0;
+  Instrument inst;
+  const SysexDispatch store = [&inst](std::span<const std::uint8_t> message) {
+    const Dt1Message dt1 = ParseDt1(message);
+    if (!dt1.ok()) return;
+    if (dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block)) {
+      StoreBlock(inst, dt1.location.block, dt1.data);
+    } else {
+      StoreBytes(inst, dt1.location, dt1.data);
+    }
+  };
+  // The input as it is, then stretched to a recognised length chosen by its first byte, so the
+  // framed and raw paths see the fuzzer's bytes and not only the length check.
+  LoadDataImage(std::span<const std::uint8_t>(data, size), inst, store);
+  ByteString stretched(kLengths[data[0] % kLengths.size()]);
+  const std::span<const std::uint8_t> body = size > 1 ? std::span<const std::uint8_t>(data + 1, size - 1)
+                                                      : std::span<const std::uint8_t>(data, 1);
+  for (std::size_t i = 0; i < stretched.size(); ++i) stretched[i] = body[i % body.size()];
+  LoadDataImage(stretched, inst, store);
+  for (const DataFileKind& kind : DataFileKinds()) (void)PrepareDataFileSave(inst, kind.extension);
+  return 0;
+}

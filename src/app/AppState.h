@@ -1,0 +1,60 @@
+#pragma once
+// The state the application frame works on: the instrument image, the data folder, the
+// current MIDI output and the links into the receiver. Created once by main and passed by
+// reference to the windows.
+#include <QString>
+#include <functional>
+
+#include "core/ByteString.h"
+#include "core/Instrument.h"
+#include "core/MessageOutput.h"
+
+namespace patchora {
+
+// The output everything sends through: it passes messages on to the port that is open now,
+// and drops them while none is, so senders keep one reference across port changes.
+class ForwardingOutput : public MessageOutput {
+ public:
+  void SetTarget(MessageOutput* target) { m_target = target; }
+  MessageOutput* target() const { return m_target; }
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    if (m_target) m_target->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    if (m_target) m_target->SendSysexBytes(bytes);
+  }
+
+ private:
+  MessageOutput* m_target = nullptr;
+};
+
+struct AppState {
+  Instrument instrument;
+  QString dataFolder;
+  // Every DT1 the frame produces (a chosen performance's parts, a chosen tone, a drum kit)
+  // goes through the receiver, which stores it and refreshes the views.
+  std::function<void(const ByteString&)> dispatch;
+  // Asks the instrument for one block of the temporary area or the system block.
+  std::function<void(int kind, int index)> requestBufferData;
+  // The keyboard player's play channel, kept in step with the selected part.
+  std::function<void(int part)> setKeyboardPart;
+  // Asks for a whole temporary drum kit (0-1): its five blocks follow one another.
+  std::function<void(int kit)> startTemporaryDrumKit;
+  // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
+  std::function<void(int row)> buildPresetDrumKit;
+
+  MessageOutput& Output() { return m_output; }
+  void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
+
+ private:
+  ForwardingOutput m_output;
+};
+
+// Request kinds of the temporary area (system block, common, part, part tone, drum block 0).
+inline constexpr int kRequestSystem = 0;
+inline constexpr int kRequestPerformanceCommon = 1;
+inline constexpr int kRequestPart = 2;
+inline constexpr int kRequestPartTone = 3;
+inline constexpr int kRequestDrumKit = 4;
+
+}  // namespace patchora

@@ -1,0 +1,231 @@
+#include "app/Application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/GridPanel.h"
+#include "app/MainWindow.h"
+#include "app/MessageWindow.h"
+#include "app/QtScheduler.h"
+#include "app/SingleInstance.h"
+#include "core/InitialRecords.h"
+#include "files/BankFileStore.h"
+#include "files/DataFiles.h"
+#include "files/DataFolder.h"
+#include "files/PresetDrumKits.h"
+#include "app/MidiSetupWindow.h"
+#include "app/TransferWindow.h"
+#include "midi/KeyboardPlayer.h"
+#include "midi/MidiSystem.h"
+#include "midi/PortInput.h"
+#include "midi/PortOutput.h"
+#include "midi/PortRegistry.h"
+#include "midi/Receiver.h"
+#include "midi/RequestChains.h"
+#include "midi/SendQueue.h"
+#include "midi/SimulatedPort.h"
+#ifdef PATCHORA_HAVE_RTMIDI
+#include "midi/rtmidi/RtMidiBackend.h"
+#endif
+
+namespace patchora {
+
+namespace {
+constexpr int kStartDelayMs = 20;
+
+SysexDispatch DispatchTo(AppState& state) {
+  return [&state](std::span<const std::uint8_t> m) {
+    if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+  };
+}
+}  // namespace
+
+Application::Application(ProgramOptions options, Scheduler* clock, QObject* parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_scheduler(std::make_unique<QtScheduler>()),
+      m_clock(clock ? clock : m_scheduler.get()) {
+  m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
+  QDir().mkpath(m_state.dataFolder);
+  m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
+  m_receiver = std::make_unique<Receiver>(m_state.instrument, m_sink);
+  m_store = std::make_unique<BankFileStore>(m_state.instrument, std::filesystem::path(m_state.dataFolder.toStdString()));
+  m_receiver->SetBankFileWriter(m_store.get());
+  m_receiver->SetScheduler(m_clock);
+  m_dialogs.lastPaths = &m_lastPaths;
+  m_queue = std::make_unique<SendQueue>();
+  m_receiver->SetOutput(&m_state.Output());
+  WireState();
+  BuildPorts();
+}
+
+void Application::BuildPorts() {
+  m_registry = std::make_unique<PortRegistry>();
+#ifdef PATCHORA_HAVE_RTMIDI
+  if (!m_options.noHardwareMidi)
+    m_registry->AddBackend(std::make_shared<RtMidiBackend>(
+        ChooseMidiSystem("", std::getenv(kMidiApiEnvironmentVariable)), "Patchora"));
+#endif
+  SimOptions sim;
+  // The simulated instrument builds part tones from the same preset tones the program shows.
+  sim.presetTones = [this](const PresetTonePlace& place) {
+    return m_state.instrument.ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
+  };
+  m_simulated = std::make_shared<SimulatedPort>(*m_clock, sim);
+  m_registry->AddBackend(m_simulated);
+  m_input = std::make_unique<PortInput>(*m_registry, "MIDI IN - Sysex", MakeGuiThreadPoster(this));
+  m_output = std::make_unique<PortOutput>(*m_registry, "MIDI OUT -  Sysex");
+  m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
+}
+
+Application::~Application() = default;
+
+QString Application::ResolveDataFolder(const QString& option) {
+  const std::filesystem::path exeFolder(QCoreApplication::applicationDirPath().toStdString());
+  std::optional<std::filesystem::path> commandLine;
+  if (!option.isEmpty()) commandLine = std::filesystem::path(option.toStdString());
+  const std::filesystem::path folder = patchora::ResolveDataFolder(DataFolderInputsFromEnvironment(exeFolder, commandLine));
+  // First run: the preset data files come from the installation (or the build tree).
+  const std::filesystem::path presets = FindPresetDataFolder(
+      {std::filesystem::path(PATCHORA_PRESET_DIR), exeFolder / ".." / "share" / "patchora" / "presets",
+       std::filesystem::path(PATCHORA_BUILD_PRESET_DIR)});
+  if (!presets.empty()) SeedDataFolder(folder, presets);
+  return QDir(QString::fromStdString(folder.string())).absolutePath();
+}
+
+void Application::WireState() {
+  m_state.dispatch = [this](const ByteString& message) { m_receiver->DispatchIncomingSysex(message); };
+  m_state.requestBufferData = [this](int kind, int index) {
+    RequestBufferData(m_state.Output(), m_state.instrument.DeviceId, kind, index);
+  };
+  m_state.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
+  m_state.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.instrument, row); };
+}
+
+bool Application::Acquire() {
+  if (m_instance->Acquire()) return true;
+  ShowMessage(kAlreadyRunning);
+  return false;
+}
+
+void Application::StartLater() { QTimer::singleShot(kStartDelayMs, this, &Application::RunStartUp); }
+
+void Application::RunStartUp() {
+  Instrument& inst = m_state.instrument;
+  inst.DeviceId = kDefaultDeviceId;
+  m_lastPaths = DataFileLastPaths{};
+  inst.SystemBlock = InitialSystemBlock();
+
+  m_main = std::make_unique<MainWindow>(m_state);
+  m_sink.SetMainWindow(m_main.get());
+  m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
+                                              [this](int part) { m_main->SelectPart(part); });
+  m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
+  m_main->keyPressed = [this](int key, bool shift) { return m_player->KeyPressed(key, shift); };
+  m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
+
+  // Loading the main window loads the MIDI setup: settings, ports, identity request.
+  m_setup = new MidiSetupWindow(m_state, *m_receiver, *m_input, *m_output, *m_main, m_main.get());
+  m_setup->keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_setup->keyPressed = m_main->keyPressed;
+  m_setup->keyReleased = m_main->keyReleased;
+  connect(m_main.get(), &MainWindow::midiSetupRequested, m_setup, [this] {
+    m_setup->show();
+    m_setup->raise();
+    m_setup->activateWindow();
+  });
+  m_setup->Load();
+  m_main->onShutdown = [this] { Shutdown(); };
+  m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
+  connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {
+    DataFileWindow(m_state, m_dialogs, DataFileAction::Load, m_main.get()).exec();
+  });
+  connect(m_main.get(), &MainWindow::saveRsFileRequested, this, [this] {
+    DataFileWindow(m_state, m_dialogs, DataFileAction::Save, m_main.get()).exec();
+  });
+
+  // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
+  for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {
+    m_startUpMessages << QString::fromStdString(text);
+    ShowMessage(m_startUpMessages.last(), true, m_main.get());
+  }
+  CompleteEditBuffer();
+  m_main->gridPanel()->RefreshAllNames();
+  m_main->RefreshPartTabToolTips();
+
+  LoadCommandLineFile();
+  m_main->show();
+  emit started();
+}
+
+void Application::CompleteEditBuffer() {
+  // A first start has no buffer.dat: blocks still empty take the initial records (and the
+  // temporary kits the user kits), so the buffer written at shutdown is whole and loads again.
+  Instrument& inst = m_state.instrument;
+  EnsurePerformanceCommon(inst.Buffer);
+  for (int p = 0; p < kPartCount; ++p) {
+    EnsurePart(inst.Buffer, p);
+    EnsurePartTone(inst.Buffer, p);
+  }
+  // The drum grid names the preset kits from their data.
+  for (int row = kUserDrumKits; row < kDrumKitCount; ++row) EnsurePresetDrumKit(inst, row);
+  for (int k = 0; k < kTemporaryDrumKits; ++k) {
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      ByteString& block = inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))];
+      const ByteString& user = inst.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)];
+      if (block.size() != DrumBlockSize(b) && user.size() == DrumBlockSize(b)) block = user;
+    }
+  }
+}
+
+bool Application::LoadFile(const QString& path) {
+  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state)).loaded;
+}
+
+void Application::LoadCommandLineFile() {
+  const auto path = CommandLinePath(m_options.fileText);
+  if (!path) return;
+  LoadFile(*path);
+  // Panel 4 shows the path whether or not it was loaded.
+  m_main->SetStatus(4, *path);
+}
+
+void Application::Shutdown() {
+  if (m_setup) {
+    m_setup->WriteSettings();
+    m_setup->Deactivate();
+  }
+  m_store->WriteBufferFile();
+}
+
+void Application::OpenTransferWindow(TransferWindow* window, bool modal) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  if (modal) {
+    window->exec();
+    window->deleteLater();
+  } else {
+    window->show();
+  }
+}
+
+TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic, bool modal) {
+  auto* window = new TransferWindow(TransferDirection::Receive, *m_receiver, m_state.instrument, *m_queue,
+                                    *m_clock, m_state.Output(), m_main.get());
+  m_sink.SetReceiveWindow(window);
+  connect(window, &QObject::destroyed, this, [this] { m_sink.SetReceiveWindow(nullptr); });
+  window->Activate(kind, automatic);
+  OpenTransferWindow(window, modal);
+  return modal ? nullptr : window;
+}
+
+TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
+  auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.instrument, *m_queue,
+                                    *m_clock, m_state.Output(), m_main.get());
+  window->Activate(kind);
+  OpenTransferWindow(window, modal);
+  return modal ? nullptr : window;
+}
+
+}  // namespace patchora

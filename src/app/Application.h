@@ -1,0 +1,103 @@
+#pragma once
+// The composition root of the windowed program: the instrument image, the scheduler, the
+// receiver, the data folder's files, the main window and the MIDI windows, built in the
+// start-up order and saved at shutdown.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/DataFileWindow.h"
+#include "app/GuiViewSink.h"
+#include "files/DataFileKinds.h"
+
+namespace patchora {
+
+class BankFileStore;
+class KeyboardPlayer;
+class MainWindow;
+class MidiSetupWindow;
+class PortInput;
+class PortOutput;
+class PortRegistry;
+class QtScheduler;
+class Receiver;
+class Scheduler;
+class SendQueue;
+class SimulatedPort;
+class SingleInstance;
+class TransferWindow;
+enum class TransferKind;
+
+class Application : public QObject {
+  Q_OBJECT
+ public:
+  // `clock` drives the transfer timers and the simulated instrument; by default the program's
+  // own QTimer scheduler (tests pass a manual clock).
+  explicit Application(ProgramOptions options, Scheduler* clock = nullptr, QObject* parent = nullptr);
+  ~Application() override;
+
+  // The single-instance check; false (after the message) when another run holds the folder.
+  bool Acquire();
+  // Runs the start-up sequence 20 ms from now; `started` follows when the main window shows.
+  void StartLater();
+  // The start-up sequence itself (tests call it directly).
+  void RunStartUp();
+
+  AppState& state() { return m_state; }
+  MainWindow* mainWindow() const { return m_main.get(); }
+  Scheduler& scheduler() { return *m_clock; }
+  Receiver& receiver() { return *m_receiver; }
+  MidiSetupWindow* midiSetup() const { return m_setup; }
+  KeyboardPlayer* keyboardPlayer() const { return m_player.get(); }
+  // The built-in simulated instrument behind the "Simulated RS-9 (built in)" port.
+  SimulatedPort& simulatedPort() { return *m_simulated; }
+  // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
+  TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
+  TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
+  BankFileStore& bankFiles() { return *m_store; }
+  DataFileDialogs& fileDialogs() { return m_dialogs; }
+  const ProgramOptions& options() const { return m_options; }
+  // Messages the start-up showed (missing preset files and the like), in order.
+  const QStringList& startUpMessages() const { return m_startUpMessages; }
+
+  // The data folder: --data-dir, else PATCHORA_DATA_DIR, else the executable's folder when it
+  // is a portable installation, else the user's data folder; seeded with the preset files.
+  static QString ResolveDataFolder(const QString& option);
+
+ signals:
+  void started();
+
+ private:
+  void WireState();
+  void BuildPorts();
+  void OpenTransferWindow(TransferWindow* window, bool modal);
+  void CompleteEditBuffer();
+  void LoadCommandLineFile();
+  bool LoadFile(const QString& path);
+  void Shutdown();
+
+  ProgramOptions m_options;
+  AppState m_state;
+  GuiViewSink m_sink;
+  DataFileLastPaths m_lastPaths;
+  DataFileDialogs m_dialogs;
+  QStringList m_startUpMessages;
+  std::unique_ptr<QtScheduler> m_scheduler;
+  Scheduler* m_clock = nullptr;
+  std::unique_ptr<Receiver> m_receiver;
+  std::unique_ptr<BankFileStore> m_store;
+  std::unique_ptr<SingleInstance> m_instance;
+  std::unique_ptr<SendQueue> m_queue;
+  std::shared_ptr<SimulatedPort> m_simulated;
+  std::unique_ptr<PortRegistry> m_registry;
+  std::unique_ptr<PortInput> m_input;
+  std::unique_ptr<PortOutput> m_output;
+  std::unique_ptr<KeyboardPlayer> m_player;
+  std::unique_ptr<MainWindow> m_main;
+  MidiSetupWindow* m_setup = nullptr;
+};
+
+}  // namespace patchora

@@ -1,0 +1,44 @@
+#pragma once
+// What choosing a row in a bank grid does: the edit buffer takes the chosen record, the
+// receiver refreshes the views, and the instrument is told what was chosen.
+#include <optional>
+#include <string>
+
+#include "app/AppState.h"
+
+namespace patchora {
+
+// Tone reference bytes (part bytes 0-2) for a tone bank and number.
+struct ToneReference {
+  std::uint8_t code = 0;  // part byte 0
+  std::uint8_t page = 0;  // part byte 1
+  std::uint8_t number = 0;
+  friend bool operator==(const ToneReference&, const ToneReference&) = default;
+};
+ToneReference ToneBankReference(int toneBank, int number);
+// The part reference of drum grid row `row` (user kits 0-1, preset kits from row 2).
+ToneReference DrumRowReference(int row);
+
+inline constexpr int kDrumGridRows = kDrumKitCount;  // U01, U02, P01-P20
+
+void SelectPerformanceRow(AppState& state, int row);
+void SelectToneRow(AppState& state, int row);
+void SelectDrumRow(AppState& state, int row);
+
+// The performance bank becomes current; an unnamed user bank takes the preset names first;
+// with `send` the instrument is told the bank (system byte 25).
+void SelectPerformanceBankData(AppState& state, int bank, bool send);
+
+enum class RenameTarget { Performance, Tone, DrumKit };
+// A user record (performance bank 0, tone bank 0, drum kits 0-1) takes a typed name as a
+// fixed 12-character field of printable characters. False when the record is not a user
+// record or has no data to hold the name.
+bool RenameUserRecord(AppState& state, RenameTarget target, int row, const std::string& text);
+
+// System block offsets that tell the instrument the current performance.
+inline constexpr std::uint8_t kSystemPerformanceBankOffset = 25;
+inline constexpr std::uint8_t kSystemPerformanceNumberOffset = 26;
+// Part byte that tells a tone part (0) from a drum part (1, 2: drum kit 1 or 2).
+inline constexpr std::size_t kPartChannelModeOffset = 32;
+
+}  // namespace patchora

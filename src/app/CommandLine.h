@@ -1,0 +1,23 @@
+#pragma once
+// The file named on the command line: the whole argument text, loaded at start-up.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace patchora {
+
+// The path to load, or nothing. A text of fewer than 5 characters is ignored; a text that
+// starts with a double quote loses its first and last characters.
+std::optional<QString> CommandLinePath(const QString& text);
+
+// Options of the program itself, taken out of the arguments before the file path.
+struct ProgramOptions {
+  QString dataDir;         // --data-dir DIR
+  QString screenshotPath;  // --screenshot FILE (hidden: grabs the main window and ends)
+  QString screenshotView;  // --screenshot-view main|setup|receive|transmit
+  bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
+  QString fileText;        // the remaining arguments joined by blanks
+};
+ProgramOptions ParseProgramOptions(const QStringList& arguments);
+
+}  // namespace patchora

@@ -1,0 +1,49 @@
+#pragma once
+// The windows "Load  RS File" and "Save RS File": five choices of file kind, "OK" runs the
+// file dialog of the ticked kind, "Cancel" closes.
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "app/AppState.h"
+#include "files/DataFileKinds.h"
+
+class QCheckBox;
+
+namespace patchora {
+
+enum class DataFileAction { Load, Save };
+
+// What the file dialogs need from the program: the last paths, and the input delivery that is
+// suspended while a dialog is open.
+struct DataFileDialogs {
+  DataFileLastPaths* lastPaths = nullptr;
+  std::function<void(bool enabled)> setInputDelivery;
+  // Chooses a file; empty when cancelled. Replaced by tests; defaults to the system dialog.
+  std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
+};
+
+// The file dialog of one kind, as the windows and the system editor run it. Returns whether a
+// file was loaded or saved.
+bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
+                       QWidget* parent);
+
+class DataFileWindow : public QDialog {
+  Q_OBJECT
+ public:
+  DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFileAction action, QWidget* parent = nullptr);
+  // The ticked choice (0-4); ticking one unticks the others.
+  int choice() const;
+  void SetChoice(int index);
+  QCheckBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+
+ private:
+  void Accept();
+
+  AppState& m_state;
+  DataFileDialogs& m_dialogs;
+  DataFileAction m_action;
+  std::array<QCheckBox*, kDataFileChoiceCount> m_boxes{};
+};
+
+}  // namespace patchora

@@ -1,0 +1,204 @@
+#include "app/GridPanel.h"
+
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "app/BankSelection.h"
+#include "app/Twips.h"
+
+namespace patchora {
+
+namespace {
+
+constexpr int kNumberColumnTwips = 405;
+constexpr int kNameColumnTwips = 1800;
+const QString kChosenButtonStyle = QStringLiteral("QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold; }");
+const QString kOtherButtonStyle = QStringLiteral("QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold; }");
+
+// The rename box over a name cell: at most 12 characters.
+class NameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(static_cast<int>(kNameLength));
+    return editor;
+  }
+};
+
+}  // namespace
+
+GridPanel::GridPanel(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_stack(new QStackedWidget(this)), m_buttonRow(new QWidget(this)) {
+  setObjectName(QStringLiteral("GridPanel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  new QHBoxLayout(m_buttonRow);
+  m_buttonRow->layout()->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_buttonRow);
+  layout->addWidget(m_stack, 1);
+  for (GridKind kind : {GridKind::Performance, GridKind::Tone, GridKind::Drum, GridKind::Organizer}) BuildGrid(kind);
+  AddBankButtons(GridKind::Performance, {QStringLiteral("USER"), QStringLiteral("PRESET")});
+  AddBankButtons(GridKind::Tone, {QStringLiteral("USER"), QStringLiteral("P1"), QStringLiteral("P2"),
+                                  QStringLiteral("P3"), QStringLiteral("P4")});
+  AddBankButtons(GridKind::Drum, {QStringLiteral("USER"), QStringLiteral("PRESET")});
+  ColourBankButtons(GridKind::Performance, state.instrument.Current.CurrentPerformanceBank);
+  ColourBankButtons(GridKind::Tone, state.instrument.Current.CurrentToneBank);
+  ColourBankButtons(GridKind::Drum, 0);
+  ShowGrid(GridKind::Performance);
+}
+
+void GridPanel::BuildGrid(GridKind kind) {
+  auto* model = new BankGridModel(m_state, kind, this);
+  auto* view = new BankGridView(m_stack);
+  view->setObjectName(QStringLiteral("grid%1").arg(static_cast<int>(kind)));
+  view->setModel(model);
+  view->setItemDelegate(new NameDelegate(view));
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectItems);
+  view->setEditTriggers(QAbstractItemView::DoubleClicked);
+  view->horizontalHeader()->hide();
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  // The number column is at least as wide as its widest text in the grid's font.
+  view->setColumnWidth(BankGridModel::kNumberColumn,
+                       std::max(TwipsToPixels(view, kNumberColumnTwips), view->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
+  view->setColumnWidth(BankGridModel::kNameColumn, TwipsToPixels(view, kNameColumnTwips));
+  view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
+                                     "QTableView::item:selected { background: transparent; }"));
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this, kind, model](const QModelIndex& current, const QModelIndex& previous) {
+            model->SetCurrentCell(current);
+            if (m_loading || !current.isValid() || current.row() == previous.row()) return;
+            m_justChosen = current.row();
+            OnRowChosen(kind, current.row());
+          });
+  connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) {
+    // A click on the row that is already current runs its selection again.
+    if (index.row() != m_justChosen) OnRowChosen(kind, index.row());
+    m_justChosen = -1;
+  });
+  m_models[Index(kind)] = model;
+  m_views[Index(kind)] = view;
+  m_stack->addWidget(view);
+}
+
+void GridPanel::AddBankButtons(GridKind kind, const QStringList& captions) {
+  for (int i = 0; i < captions.size(); ++i) {
+    auto* button = new QPushButton(captions[i], m_buttonRow);
+    button->setObjectName(QStringLiteral("bank%1_%2").arg(static_cast<int>(kind)).arg(i));
+    button->setFlat(true);
+    button->setAutoFillBackground(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_buttonRow->layout()->addWidget(button);
+    m_buttons[Index(kind)].push_back(button);
+    connect(button, &QPushButton::clicked, this, [this, kind, i] {
+      if (kind == GridKind::Performance) ChoosePerformanceBank(i, true);
+      if (kind == GridKind::Tone) ChooseToneBank(i);
+      if (kind == GridKind::Drum) {
+        ColourBankButtons(kind, i);
+        m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(i == 0 ? 0 : kUserDrumKits, 0),
+                                        QAbstractItemView::PositionAtTop);
+      }
+    });
+  }
+}
+
+void GridPanel::ColourBankButtons(GridKind kind, int chosen) {
+  const auto& buttons = m_buttons[Index(kind)];
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    buttons[i]->setStyleSheet(static_cast<int>(i) == chosen ? kChosenButtonStyle : kOtherButtonStyle);
+}
+
+int GridPanel::CurrentRow(GridKind kind) const {
+  const auto& current = m_state.instrument.Current;
+  switch (kind) {
+    case GridKind::Performance:
+      return current.CurrentPerformanceNumber;
+    case GridKind::Tone:
+      return current.CurrentToneNumber;
+    default:
+      return 0;
+  }
+}
+
+void GridPanel::ShowGrid(GridKind kind) {
+  m_shown = kind;
+  for (std::size_t k = 0; k < m_buttons.size(); ++k)
+    for (QPushButton* b : m_buttons[k]) b->setVisible(k == Index(kind));
+  m_stack->setCurrentWidget(m_views[Index(kind)]);
+  if (kind == GridKind::Drum) m_models[Index(kind)]->RefreshRow(0), m_models[Index(kind)]->RefreshRow(1);
+  if (kind == GridKind::Performance || kind == GridKind::Tone) {
+    MarkRow(kind, CurrentRow(kind));
+    m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(CurrentRow(kind), 0), QAbstractItemView::PositionAtTop);
+  }
+}
+
+void GridPanel::MarkRow(GridKind kind, int row) {
+  m_loading = true;
+  BankGridView* view = m_views[Index(kind)];
+  view->setCurrentIndex(m_models[Index(kind)]->index(row, BankGridModel::kNameColumn));
+  m_loading = false;
+}
+
+void GridPanel::ChooseRow(GridKind kind, int row) {
+  MarkRow(kind, row);
+  OnRowChosen(kind, row);
+}
+
+void GridPanel::OnRowChosen(GridKind kind, int row) {
+  switch (kind) {
+    case GridKind::Performance:
+      SelectPerformanceRow(m_state, row);
+      emit performanceChosen(row);
+      break;
+    case GridKind::Tone:
+      SelectToneRow(m_state, row);
+      emit toneChosen(row);
+      break;
+    case GridKind::Drum:
+      SelectDrumRow(m_state, row);
+      emit drumKitChosen(row);
+      break;
+    case GridKind::Organizer: {
+      const auto& list = m_models[Index(kind)]->organizerList();
+      if (row < 0 || row >= static_cast<int>(list.size())) return;
+      const auto place = PresetToneFromRunningNumber(list[static_cast<std::size_t>(row)]);
+      if (!place) return;
+      m_state.instrument.Current.CurrentToneBank = place->bank;
+      SelectToneRow(m_state, place->number);
+      emit toneChosen(place->number);
+      break;
+    }
+  }
+}
+
+void GridPanel::ChoosePerformanceBank(int bank, bool send) {
+  ColourBankButtons(GridKind::Performance, bank);
+  BankGridView* view = m_views[Index(GridKind::Performance)];
+  const bool wasVisible = view->isVisible();
+  view->setVisible(false);
+  SelectPerformanceBankData(m_state, bank, send);
+  m_models[Index(GridKind::Performance)]->RefreshNames();
+  view->setVisible(wasVisible);
+}
+
+void GridPanel::ChooseToneBank(int bank) {
+  if (bank < 0 || bank >= kToneBankCount) return;
+  ColourBankButtons(GridKind::Tone, bank);
+  m_state.instrument.Current.CurrentToneBank = bank;
+  m_models[Index(GridKind::Tone)]->RefreshNames();
+  ChooseRow(GridKind::Tone, m_state.instrument.Current.CurrentToneNumber);
+}
+
+void GridPanel::RefreshAllNames() {
+  for (BankGridModel* m : m_models) m->RefreshNames();
+}
+
+}  // namespace patchora

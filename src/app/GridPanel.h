@@ -1,0 +1,71 @@
+#pragma once
+// The bank grid panel: one grid at a time (performances, tones, drum kits, tone organizer)
+// with its row of bank buttons. Choosing a row runs the grid's selection.
+#include <QTableView>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/BankGridModel.h"
+
+class QPushButton;
+class QStackedWidget;
+
+namespace patchora {
+
+// A grid that does not jump to rows by typed characters: typed keys belong to the player.
+class BankGridView : public QTableView {
+  Q_OBJECT
+ public:
+  using QTableView::QTableView;
+  void keyboardSearch(const QString&) override {}
+};
+
+class GridPanel : public QWidget {
+  Q_OBJECT
+ public:
+  GridPanel(AppState& state, QWidget* parent = nullptr);
+
+  // Shows the grid alone with its bank buttons, scrolled to and marking the current record.
+  void ShowGrid(GridKind kind);
+  GridKind shownGrid() const { return m_shown; }
+  BankGridModel* model(GridKind kind) const { return m_models[Index(kind)]; }
+  BankGridView* view(GridKind kind) const { return m_views[Index(kind)]; }
+  // The bank buttons of the shown grid, in order; the chosen one has light yellow text.
+  const std::vector<QPushButton*>& bankButtons(GridKind kind) const { return m_buttons[Index(kind)]; }
+  // Marks `row` current without running its selection (used when the grid is shown).
+  void MarkRow(GridKind kind, int row);
+  // Runs the selection of `row` as a click would.
+  void ChooseRow(GridKind kind, int row);
+  // Performance bank button: SelectPerformanceBank with sending.
+  void ChoosePerformanceBank(int bank, bool send);
+  void ChooseToneBank(int bank);
+  void RefreshAllNames();
+
+ signals:
+  // A performance was chosen (the part tabs follow its parts).
+  void performanceChosen(int row);
+  void toneChosen(int row);
+  void drumKitChosen(int row);
+
+ private:
+  static std::size_t Index(GridKind kind) { return static_cast<std::size_t>(kind); }
+  void BuildGrid(GridKind kind);
+  void AddBankButtons(GridKind kind, const QStringList& captions);
+  void ColourBankButtons(GridKind kind, int chosen);
+  void OnRowChosen(GridKind kind, int row);
+  int CurrentRow(GridKind kind) const;
+
+  AppState& m_state;
+  QStackedWidget* m_stack;
+  QWidget* m_buttonRow;
+  std::array<BankGridModel*, 4> m_models{};
+  std::array<BankGridView*, 4> m_views{};
+  std::array<std::vector<QPushButton*>, 4> m_buttons;
+  GridKind m_shown = GridKind::Performance;
+  bool m_loading = false;
+  int m_justChosen = -1;
+};
+
+}  // namespace patchora

@@ -1,0 +1,31 @@
+#include "app/OnOffSwitch.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace patchora {
+
+OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QAbstractButton::clicked, this, [this](bool on) { emit valueEdited(on ? 1 : 0); });
+}
+
+void OnOffSwitch::SetValue(int value) {
+  const QSignalBlocker block(this);
+  setChecked(value != 0);
+}
+
+void OnOffSwitch::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor on(255, 255, 0), off(60, 60, 60);
+  QRect r = rect().adjusted(1, 1, -1, -1);
+  if (isDown()) r.translate(1, 1);
+  p.fillRect(r, QColor(20, 20, 20));
+  p.setPen(isDown() ? QColor(120, 120, 120) : QColor(211, 147, 39));
+  p.drawRect(r);
+  const QRect lamp = r.adjusted(4, 4, -4, -4);
+  p.fillRect(lamp, isChecked() ? on : off);
+}
+
+}  // namespace patchora

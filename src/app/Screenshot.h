@@ -1,0 +1,9 @@
+#pragma once
+// The hidden --screenshot option: after start-up, shows one view, grabs it into a PNG file
+// and ends the program. Used to make the pictures of the manual.
+namespace patchora {
+
+class Application;
+void ArrangeScreenshot(Application& app);
+
+}  // namespace patchora

@@ -1,0 +1,74 @@
+#pragma once
+// The receive and transmit windows: five kinds that act as one choice, a progress bar, a
+// status line, a start button and a cancel button whose caption tells the state ("Stop" while
+// running, "Cancel", "Exit" after a finished receive).
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "app/GuiViewSink.h"
+#include "midi/ReceiveCounters.h"
+#include "midi/TransferSessions.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace patchora {
+
+enum class TransferDirection { Receive, Transmit };
+
+inline const QString kReceiveCaption = QStringLiteral(" Receive RS Data ");
+inline const QString kTransmitCaption = QStringLiteral(" Transmit RS Data ");
+
+class TransferWindow : public QDialog, public TransferView, public ReceiveDisplay {
+  Q_OBJECT
+ public:
+  // A receive window drives `receiver`; a transmit window sends `queue` through `out`.
+  TransferWindow(TransferDirection direction, Receiver& receiver, const Instrument& inst, SendQueue& queue,
+                 Scheduler& clock, MessageOutput& out, QWidget* parent = nullptr);
+  ~TransferWindow() override;
+
+  // Opens with the opener's kind ticked; an automatic receive starts at once.
+  void Activate(TransferKind kind, bool automatic = false);
+  TransferKind kind() const;
+  void SetKind(TransferKind kind);
+  void Start();
+  void Cancel();
+
+  QString statusText() const;
+  QString cancelCaption() const;
+  int progressValue() const;
+  int progressMaximum() const;
+  QCheckBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+
+  // From the receiver, through the view sink.
+  void SetProgress(int value, int maximum) override;
+  void SetStatusText(const QString& text) override;
+  void ReceiveEnded() override;
+
+  // TransferView.
+  void TransferProgress(int value, int maximum) override { SetProgress(value, maximum); }
+  void TransferStatus(const std::string& text) override { SetStatusText(QString::fromStdString(text)); }
+  void TransferCaption(const std::string& caption) override;
+  void CloseTransferWindow() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  TransferDirection m_direction;
+  std::unique_ptr<ReceiveSession> m_receive;
+  std::unique_ptr<TransmitSession> m_transmit;
+  std::array<QCheckBox*, kTransferKinds.size()> m_boxes{};
+  QProgressBar* m_progress;
+  QLabel* m_status;
+  QPushButton* m_start;
+  QPushButton* m_cancel;
+  bool m_busy = false;
+  bool m_closing = false;
+};
+
+}  // namespace patchora

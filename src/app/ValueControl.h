@@ -1,0 +1,67 @@
+#pragma once
+// The drag controls of the editors: the pop-up ValueSlider, the horizontal BarSlider, the
+// vertical drum key fader and the mixer's FaderSlider. A mouse position, in twips inside the
+// control's picture, becomes a value by the control's own arithmetic; a value places the thumb.
+#include <QWidget>
+
+namespace patchora {
+
+enum class ValueControlKind { ValueSlider, BarSlider, Fader };
+
+class ThumbHighlight;
+
+class ValueControl : public QWidget {
+  Q_OBJECT
+ public:
+  ValueControl(ValueControlKind kind, int maximum, QWidget* parent = nullptr);
+
+  ValueControlKind kind() const { return m_kind; }
+  int maximum() const { return m_maximum; }
+  int value() const { return m_value; }
+  // Shows a stored value (no edit is reported).
+  void SetValue(int value);
+  // The value at a mouse coordinate in twips along the control's travel axis.
+  int ValueAtTwips(int c) const;
+  // The thumb's position in twips (top for vertical controls, left for bars).
+  int ThumbTwips() const { return m_thumb; }
+  // Pressing the control highlights its thumb and puts back the one highlighted before.
+  void SetHighlightGroup(ThumbHighlight* group) { m_group = group; }
+  bool highlighted() const { return m_highlighted; }
+  void SetHighlighted(bool on);
+
+  QSize sizeHint() const override;
+
+ signals:
+  // The user dragged the control to a new value.
+  void valueEdited(int value);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  bool Vertical() const { return m_kind != ValueControlKind::BarSlider; }
+  int TravelTwips() const;
+  int ThumbFor(int value) const;
+  void TrackMouse(QMouseEvent* event);
+
+  ValueControlKind m_kind;
+  int m_maximum;
+  int m_value = 0;
+  int m_thumb = 0;
+  bool m_highlighted = false;
+  ThumbHighlight* m_group = nullptr;
+};
+
+// One highlighted thumb at a time among the controls of a window.
+class ThumbHighlight {
+ public:
+  void Press(ValueControl* control);
+  ValueControl* current() const { return m_current; }
+
+ private:
+  ValueControl* m_current = nullptr;
+};
+
+}  // namespace patchora

@@ -1,0 +1,154 @@
+#include "cli/CliOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace patchora::cli {
+
+namespace {
+
+constexpr int kMaxDeviceId = 0x7F;
+constexpr int kMidiChannels = 16;
+
+std::optional<int> ParseInt(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : m_args(args) {}
+  bool Done() const { return m_pos >= m_args.size(); }
+  const std::string& Next() { return m_args[m_pos++]; }
+  // The value that follows an option; empty when there is none.
+  std::optional<std::string> Value() {
+    if (Done()) return std::nullopt;
+    return Next();
+  }
+
+ private:
+  const std::vector<std::string>& m_args;
+  std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: patchora-cli [--data-dir DIR] [--sim | --in PORT --out PORT] [--api alsa|jack]\n"
+         "                    [--device-id N] [--timeout S] COMMAND ...\n"
+         "commands:\n"
+         "  ports                         list the MIDI ports\n"
+         "  identify                      ask the instrument who it is\n"
+         "  receive KIND -o FILE          KIND: performance-buffer, all-buffer, tone-bank,\n"
+         "                                performance-bank, drum-kits, system, all\n"
+         "  send FILE                     send a data file to the instrument\n"
+         "  info FILE                     what a data file holds\n"
+         "  list FILE                     the names in a data file\n"
+         "  show FILE [--tone N | --performance N | --part N P | --drum K | --system]\n"
+         "  export cubase-script|cakewalk-ins|cakewalk-drum-map|drum-map -o FILE [--from FILE]\n"
+         "         [--layout banks|instruments] [--template gm64|gm88|expanded]\n"
+         "         [--kit U1|U2|1-20] [--channel C]\n"
+         "  demo                          round trip against the built-in simulated instrument\n";
+}
+
+ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
+  ParseOutcome outcome;
+  CliOptions o;
+  ArgumentReader reader(arguments);
+  auto fail = [&](std::string text) {
+    outcome.error = std::move(text);
+    return outcome;
+  };
+  while (!reader.Done()) {
+    const std::string arg = reader.Next();
+    auto value = [&]() -> std::optional<std::string> { return reader.Value(); };
+    if (arg == "--help" || arg == "-h") {
+      outcome.help = true;
+      return outcome;
+    } else if (arg == "--data-dir") {
+      if (!(o.dataDir = value())) return fail("--data-dir needs a folder");
+    } else if (arg == "--sim") {
+      o.sim = true;
+    } else if (arg == "--in") {
+      if (!(o.inPort = value())) return fail("--in needs a port index or name");
+    } else if (arg == "--out") {
+      if (!(o.outPort = value())) return fail("--out needs a port index or name");
+    } else if (arg == "--api") {
+      const auto v = value();
+      if (!v || (*v != "alsa" && *v != "jack")) return fail("--api takes alsa or jack");
+      o.api = *v;
+    } else if (arg == "--device-id") {
+      const auto v = value();
+      const auto id = v ? ParseInt(*v, 0, kMaxDeviceId) : std::nullopt;
+      if (!id) return fail("--device-id takes a number 0-127");
+      o.deviceId = static_cast<std::uint8_t>(*id);
+    } else if (arg == "--timeout") {
+      const auto v = value();
+      char* end = nullptr;
+      const double seconds = v ? std::strtod(v->c_str(), &end) : 0.0;
+      if (!v || end != v->c_str() + v->size() || !(seconds > 0.0) || seconds > 86400.0)
+        return fail("--timeout takes a number of seconds above 0");
+      o.timeoutSeconds = seconds;
+    } else if (arg == "-o" || arg == "--output") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("-o needs a file");
+      o.output = *v;
+    } else if (arg == "--from") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--from needs a file");
+      o.from = *v;
+    } else if (arg == "--layout") {
+      const auto v = value();
+      if (!v || (*v != "banks" && *v != "instruments")) return fail("--layout takes banks or instruments");
+      o.layout = *v;
+    } else if (arg == "--template") {
+      const auto v = value();
+      if (!v || (*v != "gm64" && *v != "gm88" && *v != "expanded"))
+        return fail("--template takes gm64, gm88 or expanded");
+      o.drumTemplate = *v;
+    } else if (arg == "--kit") {
+      const auto v = value();
+      if (!v || (*v != "U1" && *v != "U2" && !ParseInt(*v, 1, 20)))
+        return fail("--kit takes U1, U2 or a preset kit number 1-20");
+      o.kit = *v;
+    } else if (arg == "--channel") {
+      const auto v = value();
+      const auto c = v ? ParseInt(*v, 1, kMidiChannels) : std::nullopt;
+      if (!c) return fail("--channel takes a number 1-16");
+      o.channel = *c;
+    } else if (arg == "--tone" || arg == "--performance" || arg == "--drum") {
+      const auto v = value();
+      const int high = arg == "--drum" ? 2 : 128;
+      const auto n = v ? ParseInt(*v, 1, high) : std::nullopt;
+      if (!n) return fail(arg + " takes a number 1-" + std::to_string(high));
+      o.show = arg == "--tone" ? ShowWhat::Tone : arg == "--drum" ? ShowWhat::Drum : ShowWhat::Performance;
+      o.showIndex = *n;
+    } else if (arg == "--part") {
+      const auto n = value();
+      const auto p = value();
+      const auto number = n ? ParseInt(*n, 0, 128) : std::nullopt;
+      const auto part = p ? ParseInt(*p, 1, 16) : std::nullopt;
+      if (!number || !part) return fail("--part takes a performance 1-128 (0 for the buffer) and a part 1-16");
+      o.show = ShowWhat::Part;
+      o.showIndex = *number;
+      o.showPart = *part;
+    } else if (arg == "--system") {
+      o.show = ShowWhat::System;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return fail("unknown option " + arg);
+    } else if (o.command.empty()) {
+      o.command = arg;
+    } else {
+      o.args.push_back(arg);
+    }
+  }
+  if (o.command.empty()) return fail("no command given");
+  if (o.sim && (o.inPort || o.outPort)) return fail("--sim and --in/--out exclude each other");
+  outcome.options = std::move(o);
+  return outcome;
+}
+
+}  // namespace patchora::cli

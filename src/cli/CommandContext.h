@@ -1,0 +1,52 @@
+#pragma once
+// What every command works with: the options, the streams, the instrument image.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "cli/CliOptions.h"
+#include "cli/Commands.h"
+#include "core/Instrument.h"
+#include "files/DataFiles.h"
+
+namespace patchora::cli {
+
+// A failure that ends the command with exit code 1 and its text on the error stream.
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// A usage error: exit code 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandContext {
+  const CliOptions& options;
+  const CliIo& io;
+  const CliHooks& hooks;
+  Instrument inst;
+};
+
+// Loads a data file into the image through the receiver; throws CommandError when the file is
+// missing or not a data file.
+DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path);
+// Writes a whole file (atomically); throws CommandError on failure.
+void WriteOutput(const std::filesystem::path& path, const std::string& text);
+void WriteOutput(const std::filesystem::path& path, const ByteString& bytes);
+// The words of a file kind by its length ("Tone Bank File (rtb)"); empty when unknown.
+std::string KindOfLength(std::size_t length);
+
+int RunInfo(CommandContext& c);
+int RunList(CommandContext& c);
+int RunShow(CommandContext& c);
+int RunExport(CommandContext& c);
+int RunPorts(CommandContext& c);
+int RunIdentify(CommandContext& c);
+int RunReceive(CommandContext& c);
+int RunSend(CommandContext& c);
+int RunDemo(CommandContext& c);
+
+}  // namespace patchora::cli

@@ -1,0 +1,32 @@
+#pragma once
+// The commands of patchora-cli. They write to the given streams and never to the terminal
+// directly, so they run the same under tests.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/SimulatedInstrument.h"
+
+namespace patchora::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CliIo {
+  std::ostream& out;
+  std::ostream& err;
+  bool terminal = false;  // draw progress in place
+};
+
+// What tests change: virtual time for the loop, and the simulated instrument's options.
+struct CliHooks {
+  bool virtualTime = false;
+  SimOptions sim;
+};
+
+// Parses the arguments (without the program name) and runs the command. Returns the exit
+// code: 0 done, 1 failed (one line on `err`), 2 usage error.
+int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const CliHooks& hooks = {});
+
+}  // namespace patchora::cli

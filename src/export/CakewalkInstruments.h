@@ -1,0 +1,24 @@
+#pragma once
+// Instrument definition files (.ins) for the Cakewalk/Sonar sequencers: the main file with
+// every tone bank and drum kit, and the small drum instrument for a drum map.
+#include <string>
+#include <string_view>
+
+#include "core/Instrument.h"
+
+namespace patchora {
+
+// The proposed file name when no path has been remembered yet.
+inline constexpr std::string_view kDefaultInsFileName = "Roland RS-5~9.ins";
+
+// "; " and 70 hyphens.
+std::string InsSeparator();
+
+// The main file: user and preset tone banks with their current names, the General MIDI 2
+// variation banks, the rhythm lists and the instrument definitions that map banks to them.
+std::string BuildInstrumentText(const Instrument& inst);
+
+// The drum instrument "Roland RS-5/9 <kit name> Rhythm" (kit name without trailing blanks).
+std::string BuildDrumMapText(std::string_view kitName);
+
+}  // namespace patchora

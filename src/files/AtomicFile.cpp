@@ -1,0 +1,65 @@
+#include "files/AtomicFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define PATCHORA_HAVE_FSYNC 1
+#endif
+
+namespace patchora {
+namespace {
+
+// A name next to the target that no other writer picks at the same time.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  std::random_device random;
+  const unsigned tag = random();
+  std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(tag);
+  return path.parent_path() / name;
+}
+
+bool WriteAndSync(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes) {
+  std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fflush(file) == 0 && ok;
+#ifdef PATCHORA_HAVE_FSYNC
+  ok = ok && ::fsync(::fileno(file)) == 0;
+#endif
+  ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options) {
+  if (path.filename().empty()) return false;
+  const std::filesystem::path temporary = TemporaryPathFor(path);
+  std::error_code ec;
+  bool ok = WriteAndSync(temporary, bytes);
+  if (ok && options.beforeRename) ok = options.beforeRename(temporary);
+  if (ok) {
+    std::filesystem::rename(temporary, path, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
+  return ok;
+}
+
+std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  ByteString bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace patchora

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file in the
+// target's folder, is flushed to disk and then renamed over the target, so the target is at
+// any moment either the old file or the complete new one, never a half-written mix.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "core/ByteString.h"
+
+namespace patchora {
+
+struct AtomicWriteOptions {
+  // Called after the temporary file is complete and before it is renamed over the target;
+  // returning false abandons the write (the temporary file is removed, the target untouched).
+  // Lets tests interrupt a write at its most delicate moment.
+  std::function<bool(const std::filesystem::path& temporary)> beforeRename;
+};
+
+// Writes `bytes` as the whole content of `path`. Returns false, leaving any old file intact
+// and no temporary file behind, when any step fails.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options = {});
+
+// All bytes of a regular file; empty optional when it is missing or unreadable.
+std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace patchora

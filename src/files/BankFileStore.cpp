@@ -1,0 +1,183 @@
+#include "files/BankFileStore.h"
+
+#include <algorithm>
+
+#include "files/DataFileKinds.h"
+#include "files/PresetDrumKits.h"
+#include "files/RawBankImages.h"
+
+namespace patchora {
+namespace {
+
+constexpr std::size_t kShortestWritablePath = 3;
+constexpr int kFirstSilentToneBank = 3;  // the General MIDI banks 3 and 4 are optional
+constexpr std::string_view kSetupHint = "Please run PATCHORA Setup";
+
+std::string MissingText(std::string_view what, const std::filesystem::path& path) {
+  return std::string(what) + std::string(kLineBreak) + path.string() + std::string(kSetupHint);
+}
+
+bool BlocksHaveTheirSizes(const Instrument& inst, UserLocationKind kind, int index) {
+  const auto i = static_cast<std::size_t>(index);
+  switch (kind) {
+    case UserLocationKind::Tone: return inst.ToneBanks[0][i].Data.size() == kToneSize;
+    case UserLocationKind::Performance: {
+      const PerformanceRecord& r = inst.PerformanceBanks[0][i];
+      return r.Common.size() == kPerformanceCommonSize &&
+             std::all_of(r.Parts.begin(), r.Parts.end(), [](const ByteString& p) { return p.size() == kPartSize; });
+    }
+    case UserLocationKind::DrumKit: {
+      const DrumKitRecord& kit = inst.DrumKits[i];
+      for (int b = 0; b < kDrumBlocksPerKit; ++b)
+        if (kit.Blocks[static_cast<std::size_t>(b)].size() != DrumBlockSize(b)) return false;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string PerformanceBankFileName(int bank) { return "perfbn" + std::to_string(bank) + ".dat"; }
+std::string ToneBankFileName(int bank) { return "tonebn" + std::to_string(bank) + ".dat"; }
+
+std::string MissingPerformanceFileText(const std::filesystem::path& path) {
+  return MissingText("Missing Performance Preset Data File", path);
+}
+std::string MissingToneFileText(const std::filesystem::path& path) {
+  return MissingText("Missing Tone Preset Data File", path);
+}
+
+bool WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                    const AtomicWriteOptions& options) {
+  if (data.empty() || path.native().size() < kShortestWritablePath) return false;
+  return WriteFileAtomically(path, data, options);
+}
+
+BankFileStore::BankFileStore(Instrument& inst, std::filesystem::path folder)
+    : m_inst(inst), m_folder(std::move(folder)) {}
+
+bool BankFileStore::ReadPerformanceBankFile(int bank, const std::filesystem::path& path) {
+  if (bank < 0 || bank >= kPerformanceBankCount) return false;
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  ReadPerformanceBankImage(*bytes, m_inst.PerformanceBanks[static_cast<std::size_t>(bank)]);
+  return true;
+}
+
+bool BankFileStore::ReadToneBankFile(int bank, const std::filesystem::path& path) {
+  if (bank < 0 || bank >= kToneBankCount) return false;
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  ReadToneBankImage(*bytes, m_inst.ToneBanks[static_cast<std::size_t>(bank)]);
+  return true;
+}
+
+bool BankFileStore::ReadDrumKitFile(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  ReadDrumKitBankImage(*bytes, m_inst);
+  return true;
+}
+
+std::vector<std::string> BankFileStore::ReadBankFiles() {
+  std::vector<std::string> messages;
+  for (int bank = 0; bank < kPerformanceBankCount; ++bank) {
+    const auto path = PathOf(PerformanceBankFileName(bank));
+    if (!ReadPerformanceBankFile(bank, path)) messages.push_back(MissingPerformanceFileText(path));
+  }
+  for (int bank = 0; bank < kToneBankCount; ++bank) {
+    const auto path = PathOf(ToneBankFileName(bank));
+    if (!ReadToneBankFile(bank, path) && bank < kFirstSilentToneBank) messages.push_back(MissingToneFileText(path));
+  }
+  ReadDrumKitFile(PathOf(kDrumKitBankFileName));  // when missing, the user kits keep their presets
+  return messages;
+}
+
+std::vector<std::string> BankFileStore::LoadAtStartUp(const SysexDispatch& dispatch) {
+  for (int row = 0; row < kUserDrumKits; ++row) BuildPresetDrumKit(m_inst, row);
+  std::vector<std::string> messages = ReadBankFiles();
+  LoadBufferFile(dispatch);
+  return messages;
+}
+
+DataFileLoadResult BankFileStore::LoadBufferFile(const SysexDispatch& dispatch) {
+  const DataFileLoadResult result = LoadDataFile(PathOf(kBufferFileName), m_inst, dispatch);
+  if (!m_inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(0, 0))].empty()) return result;
+  for (int row = 0; row < kUserDrumKits; ++row) BuildPresetDrumKit(m_inst, row);
+  for (int kit = 0; kit < kTemporaryDrumKits; ++kit) {
+    bool whole = true;
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      whole = whole && m_inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(kit, b))].size() == DrumBlockSize(b);
+    if (whole) continue;
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      StoreBlock(m_inst, {BlockKind::TempDrumBlock, kit, b}, m_inst.DrumKits[static_cast<std::size_t>(kit)].Blocks[static_cast<std::size_t>(b)]);
+  }
+  return result;
+}
+
+bool BankFileStore::WriteBufferFile() {
+  const ByteString image = BuildFileImage(m_inst, "rbf");
+  return WriteWholeFile(PathOf(kBufferFileName), image, m_writeOptions);
+}
+
+bool BankFileStore::WriteUserBankFile(UserBank bank) {
+  ByteString image;
+  std::size_t size = 0;
+  std::string name;
+  switch (bank) {
+    case UserBank::Performances:
+      image = BuildPerformanceBankImage(m_inst.PerformanceBanks[0]);
+      size = kPerformanceBankImageSize;
+      name = PerformanceBankFileName(0);
+      break;
+    case UserBank::Tones:
+      image = BuildToneBankImage(m_inst.ToneBanks[0]);
+      size = kToneBankImageSize;
+      name = ToneBankFileName(0);
+      break;
+    case UserBank::DrumKits:
+      image = BuildDrumKitBankImage(m_inst);
+      size = kDrumKitBankImageSize;
+      name = std::string(kDrumKitBankFileName);
+      break;
+  }
+  if (image.size() != size) return false;
+  return WriteWholeFile(PathOf(name), image, m_writeOptions);
+}
+
+bool BankFileStore::WriteUserRecord(UserLocationKind kind, int index) {
+  const int records = kind == UserLocationKind::DrumKit ? kUserDrumKits : kBankSize;
+  if (index < 0 || index >= records || !BlocksHaveTheirSizes(m_inst, kind, index)) return false;
+  ByteString record;
+  std::size_t fileSize = 0;
+  std::string name;
+  UserBank bank = UserBank::Tones;
+  const auto i = static_cast<std::size_t>(index);
+  switch (kind) {
+    case UserLocationKind::Tone:
+      record = m_inst.ToneBanks[0][i].Data;
+      fileSize = kToneBankImageSize;
+      name = ToneBankFileName(0);
+      bank = UserBank::Tones;
+      break;
+    case UserLocationKind::Performance:
+      record = PerformanceRecordImage(m_inst.PerformanceBanks[0][i]);
+      fileSize = kPerformanceBankImageSize;
+      name = PerformanceBankFileName(0);
+      bank = UserBank::Performances;
+      break;
+    case UserLocationKind::DrumKit:
+      record = DrumKitRecordImage(m_inst.DrumKits[i]);
+      fileSize = kDrumKitBankImageSize;
+      name = std::string(kDrumKitBankFileName);
+      bank = UserBank::DrumKits;
+      break;
+  }
+  std::optional<ByteString> file = ReadWholeFile(PathOf(name));
+  if (!file || file->size() != fileSize) return WriteUserBankFile(bank);
+  std::copy(record.begin(), record.end(), file->begin() + static_cast<std::ptrdiff_t>(i * record.size()));
+  return WriteWholeFile(PathOf(name), *file, m_writeOptions);
+}
+
+}  // namespace patchora

@@ -1,0 +1,68 @@
+#pragma once
+// The six kinds of RS data file, recognised on load by their length alone, with the texts of
+// their dialogs and the path last used for each.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace patchora {
+
+// Lengths of the files and raw images that the loader recognises.
+inline constexpr std::size_t kSystemFileLength = 39;             // r_s
+inline constexpr std::size_t kDrumKitFileLength = 1218;          // rdk
+inline constexpr std::size_t kBufferImageLength = 2985;          // rbf, buffer.dat
+inline constexpr std::size_t kRawToneBankLength = 6144;          // tonebn*.dat
+inline constexpr std::size_t kToneBankFileLength = 7680;         // rtb
+inline constexpr std::size_t kRawPerformanceBankLength = 77184;  // perfbn*.dat
+inline constexpr std::size_t kPerformanceBankFileLength = 103296;  // rpb
+inline constexpr std::size_t kAllUserBanksFileLength = 112194;     // rsa
+
+// The message-window line break.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+struct DataFileKind {
+  std::string_view extension;  // "rbf", "rpb", "rtb", "r_s", "rdk", "rsa"
+  std::size_t length;          // the only length a saved file of this kind may have
+  std::string_view loadTitle;
+  std::string_view saveTitle;
+};
+
+// In table order: rbf, rpb, rtb, r_s, rdk, rsa.
+inline constexpr std::size_t kDataFileKindCount = 6;
+const std::array<DataFileKind, kDataFileKindCount>& DataFileKinds();
+// The kind of an extension (without the dot, compared without case); nullptr when unknown.
+const DataFileKind* FindDataFileKind(std::string_view extension);
+
+// "All Supported Files (*.rbf)|*.rbf|"
+std::string DataFileFilter(const DataFileKind& kind);
+// "Can't Save Tone Bank File" + line break + "(7632)": the image had the wrong length.
+std::string SaveRefusalText(const DataFileKind& kind, std::size_t actualLength);
+
+// Texts after a load.
+inline constexpr std::string_view kFileNotLoadedText = "File not Loaded";
+// Status-bar text after a dropped file: the path followed by " Loaded." or " Not Loaded.".
+std::string DropLoadStatusText(std::string_view path, bool loaded);
+
+// The captions of the load and save windows' five choices and their kinds, in box order.
+struct DataFileChoice {
+  std::string_view caption;
+  std::string_view extension;
+};
+inline constexpr std::size_t kDataFileChoiceCount = 5;
+const std::array<DataFileChoice, kDataFileChoiceCount>& DataFileChoices();
+inline constexpr std::string_view kLoadWindowCaption = "Load  RS File";
+inline constexpr std::string_view kSaveWindowCaption = "Save RS File";
+
+// The path last used for each kind, empty at start-up.
+class DataFileLastPaths {
+ public:
+  // Empty for an unknown extension.
+  const std::string& Get(std::string_view extension) const;
+  void Set(std::string_view extension, std::string path);
+
+ private:
+  std::array<std::string, kDataFileKindCount> m_paths;
+};
+
+}  // namespace patchora

@@ -1,0 +1,186 @@
+#include "files/DataFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "core/Dumps.h"
+#include "core/SysexCodec.h"
+#include "files/DataFileKinds.h"
+#include "files/RawBankImages.h"
+
+namespace patchora {
+namespace {
+
+constexpr std::size_t kCommonMessage = kPerformanceCommonSize + kDt1Overhead;  // 87
+constexpr std::size_t kPartMessage = kPartSize + kDt1Overhead;                 // 45
+constexpr std::size_t kToneMessage = kToneSize + kDt1Overhead;                 // 60
+constexpr std::size_t kDrum0Message = kDrumBlock0Size + kDt1Overhead;          // 49
+constexpr std::size_t kDrumKeyMessage = kDrumKeyBlockSize + kDt1Overhead;      // 140
+constexpr std::size_t kSystemMessage = kSystemBlockSize + kDt1Overhead;        // 39
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Appends the DT1 of a block as it is (an empty block gives a frame without data).
+void AppendFrame(ByteString& out, const Instrument& inst, const BlockRef& ref) {
+  const ByteString* data = BlockData(inst, ref);
+  const ByteString msg = BuildDt1(inst.DeviceId, AddressOf(ref), data != nullptr ? *data : ByteString{});
+  out.insert(out.end(), msg.begin(), msg.end());
+}
+
+void AppendUserPerformances(ByteString& out, const Instrument& inst) {
+  for (int n = 0; n < kBankSize; ++n) {
+    AppendFrame(out, inst, {BlockKind::UserPerformanceCommon, n, 0});
+    for (int p = 0; p < kPartCount; ++p) AppendFrame(out, inst, {BlockKind::UserPart, n, p});
+  }
+}
+
+void AppendUserTones(ByteString& out, const Instrument& inst) {
+  for (int n = 0; n < kBankSize; ++n) AppendFrame(out, inst, {BlockKind::UserTone, n, 0});
+}
+
+void AppendUserDrumKits(ByteString& out, const Instrument& inst) {
+  for (int k = 0; k < kUserDrumKits; ++k)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) AppendFrame(out, inst, {BlockKind::UserDrumBlock, k, b});
+}
+
+void AppendAll(ByteString& out, const ByteString& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// The message lengths of a framed file, in file order; empty for a length that is not one.
+void AddPerformances(std::vector<std::size_t>& lengths) {
+  for (int n = 0; n < kBankSize; ++n) {
+    lengths.push_back(kCommonMessage);
+    lengths.insert(lengths.end(), kPartCount, kPartMessage);
+  }
+}
+void AddTones(std::vector<std::size_t>& lengths, int count) {
+  lengths.insert(lengths.end(), static_cast<std::size_t>(count), kToneMessage);
+}
+void AddDrumKits(std::vector<std::size_t>& lengths) {
+  for (int k = 0; k < kUserDrumKits; ++k) {
+    lengths.push_back(kDrum0Message);
+    lengths.insert(lengths.end(), kDrumBlocksPerKit - 1, kDrumKeyMessage);
+  }
+}
+
+std::vector<std::size_t> MessageLengths(std::size_t fileLength) {
+  std::vector<std::size_t> lengths;
+  switch (fileLength) {
+    case kSystemFileLength: lengths.push_back(kSystemMessage); break;
+    case kDrumKitFileLength: AddDrumKits(lengths); break;
+    case kBufferImageLength:
+      lengths.push_back(kCommonMessage);
+      lengths.insert(lengths.end(), kPartCount, kPartMessage);
+      AddTones(lengths, kPartCount);
+      AddDrumKits(lengths);
+      break;
+    case kToneBankFileLength: AddTones(lengths, kBankSize); break;
+    case kPerformanceBankFileLength: AddPerformances(lengths); break;
+    case kAllUserBanksFileLength:
+      AddPerformances(lengths);
+      AddTones(lengths, kBankSize);
+      AddDrumKits(lengths);
+      break;
+    default: break;
+  }
+  return lengths;
+}
+
+DataFileLoadResult LoadFramed(std::span<const std::uint8_t> bytes, const std::vector<std::size_t>& lengths,
+                              const SysexDispatch& dispatch) {
+  // Each message is taken at its fixed place, so one damaged message costs only itself.
+  std::vector<std::span<const std::uint8_t>> sound;
+  DataFileLoadResult result;
+  std::size_t offset = 0;
+  for (const std::size_t length : lengths) {
+    const auto message = bytes.subspan(offset, length);
+    offset += length;
+    if (ParseDt1(message).ok()) {
+      sound.push_back(message);
+    } else {
+      ++result.passedOver;
+    }
+  }
+  if (sound.empty()) return result;
+  result.loaded = true;
+  for (const auto& message : sound) {
+    if (dispatch) dispatch(message);
+    ++result.messages;
+  }
+  return result;
+}
+
+}  // namespace
+
+ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
+  const std::string ext = Lower(extension);
+  ByteString out;
+  if (ext == "rsa") {
+    AppendUserPerformances(out, inst);
+    AppendUserTones(out, inst);
+    AppendUserDrumKits(out, inst);
+  } else if (ext == "rpb") {
+    AppendUserPerformances(out, inst);
+  } else if (ext == "rtb") {
+    AppendUserTones(out, inst);
+  } else if (ext == "rdk") {
+    AppendUserDrumKits(out, inst);
+  } else if (ext == "r_s") {
+    AppendFrame(out, inst, {BlockKind::System, 0, 0});
+  } else if (ext == "rbf") {
+    AppendAll(out, BuildBufferDump(inst, "perform", 0));
+    for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "part", p));
+    for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "tone", p));
+    for (int k = 0; k < kTemporaryDrumKits; ++k) AppendAll(out, BuildBufferDump(inst, "drum", k));
+  }
+  return out;
+}
+
+DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument& inst, const SysexDispatch& dispatch) {
+  DataFileLoadResult result;
+  if (bytes.size() == kRawToneBankLength || bytes.size() == kRawPerformanceBankLength) {
+    // Raw images are not framed messages, so nothing else checks their bytes on the way in.
+    if (HasByteAbove7F(bytes)) return result;
+    const RawReadCount count = bytes.size() == kRawToneBankLength ? ReadToneBankImage(bytes, inst.ToneBanks[0])
+                                                                 : ReadPerformanceBankImage(bytes, inst.PerformanceBanks[0]);
+    result.loaded = true;
+    result.messages = count.records;
+    return result;
+  }
+  const std::vector<std::size_t> lengths = MessageLengths(bytes.size());
+  if (lengths.empty()) return result;
+  return LoadFramed(bytes, lengths, dispatch);
+}
+
+DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& inst, const SysexDispatch& dispatch) {
+  const std::optional<ByteString> bytes = ReadWholeFile(path);
+  if (!bytes) return {};
+  return LoadDataImage(*bytes, inst, dispatch);
+}
+
+DataFileSave PrepareDataFileSave(const Instrument& inst, std::string_view extension) {
+  DataFileSave save;
+  const DataFileKind* kind = FindDataFileKind(extension);
+  if (kind == nullptr) {
+    save.refusal = "Can't " + std::string(extension);
+    return save;
+  }
+  save.image = BuildFileImage(inst, extension);
+  if (save.image.size() != kind->length) {
+    save.refusal = SaveRefusalText(*kind, save.image.size());
+    save.image.clear();
+  }
+  return save;
+}
+
+bool WriteDataFile(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+                   const AtomicWriteOptions& options) {
+  if (image.empty()) return false;
+  return WriteFileAtomically(path, image, options);
+}
+
+}  // namespace patchora

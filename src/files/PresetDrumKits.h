@@ -1,0 +1,33 @@
+#pragma once
+// The instrument's preset drum kits, carried as built-in tables. DrumKits entries 0 and 1 are
+// the first contents of the two user kits (the same data as preset kits P01 and P02), entries
+// 2-21 the preset kits P01-P20. A row is built into its entry when it is first needed.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "core/Instrument.h"
+
+namespace patchora {
+
+inline constexpr int kPresetDrumKitRows = kDrumKitCount;  // rows 0-21
+
+// Offsets inside drum kit block 0.
+inline constexpr std::size_t kDrumSourceGroupOffset = 0;
+inline constexpr std::size_t kDrumSourceNumberOffset = 1;
+inline constexpr std::size_t kDrumMfxOffset = 14;               // the kit's 21-byte MfxBlock
+inline constexpr std::size_t kDrumMfxSendChorusOffset = 35;     // "MFX Send -> Chorus"
+inline constexpr std::size_t kDrumMfxSendReverbOffset = 36;     // "MFX Send -> Reverb"
+
+// The five blocks of row r; empty for a row outside 0-21.
+std::optional<DrumKitRecord> PresetDrumKitRow(int row);
+
+// Fills all five blocks of DrumKits entry `row` from the table, replacing what was there.
+// Rows outside 0-21 are ignored (returns false).
+bool BuildPresetDrumKit(Instrument& inst, int row);
+
+// Builds the row only when one of its blocks is shorter than a kit common (not built yet).
+// Returns true when it built the row.
+bool EnsurePresetDrumKit(Instrument& inst, int row);
+
+}  // namespace patchora

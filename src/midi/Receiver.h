@@ -1,0 +1,96 @@
+#pragma once
+// The one entry point for every DT1 message that reaches the program: from the instrument,
+// from data files, from the librarian and from editors refreshing their own views. The
+// receiver validates the message, stores the block its address names, tells the views, and
+// while a receive chain runs it reports progress and asks the instrument for the next block.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "core/Instrument.h"
+#include "core/MessageOutput.h"
+#include "midi/BankFiles.h"
+#include "midi/ReceiveCounters.h"
+#include "midi/RequestChains.h"
+#include "midi/Scheduler.h"
+#include "midi/ViewSink.h"
+
+namespace patchora {
+
+// Shown when a running receive got no byte from the instrument for kStallTimeout.
+inline constexpr const char* kNoAnswerStatus = "No answer from the RS - press Cancel to stop the transfer.";
+inline constexpr Micros kStallTimeout{3'000'000};
+
+class Receiver {
+ public:
+  Receiver(Instrument& inst, ViewSink& view);
+  ~Receiver();
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+
+  // Where requests for the next block go; without an output a chain does not advance.
+  void SetOutput(MessageOutput* out) { m_out = out; }
+  void SetBankFileWriter(BankFileWriter* files) { m_files = files; }
+  // Enables the watch that reports a receive that gets no answer.
+  void SetScheduler(Scheduler* scheduler);
+  // Called whenever a receive chain reaches its last block.
+  void SetChainEndedHandler(std::function<void()> handler) { m_onChainEnded = std::move(handler); }
+
+  // Stores one message if it is a whole, sound block of a handled length; anything else is
+  // passed over and counted.
+  DispatchResult DispatchIncomingSysex(std::span<const std::uint8_t> message);
+
+  // Starts a receive chain: counters reset, progress 0 of the kind's maximum, first request.
+  void StartReceive(TransferKind kind);
+  // An editor asks for one whole temporary drum kit: its five blocks follow one another.
+  void StartTemporaryDrumKit(int kit);
+  // Stops any chain: every counter 0. Blocks that still arrive are stored without requests.
+  void CancelReceive();
+  // Any byte from the instrument's input (SysEx or channel data) restarts the silence watch.
+  void NoteIncomingActivity();
+
+  const ReceiveCounters& Counters() const { return m_counters; }
+  ReceiveCounters& Counters() { return m_counters; }
+  const ReceiveStats& Stats() const { return m_stats; }
+  void ClearStats() { m_stats.Clear(); }
+  int Progress() const { return m_progress; }
+  int ProgressMaximum() const { return m_progressMax; }
+
+  static int ProgressMaximumOf(TransferKind kind);
+
+ private:
+  void StoreSystem(const ByteString& data);
+  void StorePerformanceCommon(const BlockRef& block);
+  void StoreUserPerformanceCommon(const BlockRef& block);
+  void StorePart(const BlockRef& block, const ByteString& data);
+  void StoreUserPart(const BlockRef& block);
+  void StorePartTone(const BlockRef& block);
+  void StoreUserTone(const BlockRef& block);
+  void StoreTempDrumBlock(const BlockRef& block);
+  void StoreUserDrumBlock(const BlockRef& block);
+
+  void SetProgress(int value);
+  void SetStatus(const std::string& text);
+  // Ends the running chain: counters 0, bar to maximum, the bank file written when one is
+  // named, the status shown, "Exit" on the cancel button.
+  void EndChain(const std::string& status, const UserBank* bank, bool beep);
+  void RequestBuffer(BufferRequest kind, int index = 0);
+  void RequestUser(UserRequest kind, int index, int part = 0);
+  void RestartStallWatch();
+  void StopStallWatch();
+
+  Instrument& m_inst;
+  ViewSink& m_view;
+  MessageOutput* m_out = nullptr;
+  BankFileWriter* m_files = nullptr;
+  Scheduler* m_scheduler = nullptr;
+  Scheduler::TimerId m_stallTimer = 0;
+  std::function<void()> m_onChainEnded;
+  ReceiveCounters m_counters;
+  ReceiveStats m_stats;
+  int m_progress = 0;
+  int m_progressMax = 0;
+};
+
+}  // namespace patchora

@@ -1,0 +1,44 @@
+#pragma once
+// The settings file "Patchora.ini": nine text lines with the chosen MIDI ports, the keyboard
+// controller's switches and the last path of a patch-name script.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace patchora {
+
+inline constexpr const char* kSettingsFileName = "Patchora.ini";
+inline constexpr const char* kSettingsHeading = "[Editor]";
+inline constexpr int kSettingsLineCount = 9;
+
+struct MidiSettings {
+  std::string Reserved1;      // line 1, carried through unchanged
+  std::string Reserved2;      // line 2, carried through unchanged
+  int MidiIn = 0;             // line 3: index in the MIDI In list
+  int MidiOut = 0;            // line 4: index in the MIDI Out list
+  int KeyboardIn = 0;         // line 5: index in the keyboard-controller list
+  bool KeyboardActivate = false;  // line 6
+  bool KeyboardThru = false;      // line 7
+  std::string ScriptPath;     // line 8: last patch-name script path
+  friend bool operator==(const MidiSettings&, const MidiSettings&) = default;
+};
+
+// The numeric value of a line: blanks are ignored, an optional sign and the digits that
+// follow are read; a line without leading digits counts as 0. Values are clamped to int.
+int SettingsNumber(std::string_view line);
+
+// The settings in a file's text (missing lines keep their defaults), and the text to write.
+MidiSettings ParseSettings(std::string_view text);
+std::string FormatSettings(const MidiSettings& settings);
+
+// Empty when the file is missing or cannot be read.
+std::optional<MidiSettings> ReadIni(const std::filesystem::path& file);
+// Writes all nine lines to a temporary file in the same folder and renames it over the old
+// one, so a failed write never leaves half a file. Returns false when it could not.
+bool WriteIni(const std::filesystem::path& file, const MidiSettings& settings);
+// Reads the file; a missing or unreadable file is first written from `current` and read
+// again. When even that fails, `current` is returned.
+MidiSettings LoadSettings(const std::filesystem::path& file, const MidiSettings& current = {});
+
+}  // namespace patchora

@@ -1,0 +1,167 @@
+#include "midi/TransferSessions.h"
+
+namespace patchora {
+
+// ---- Receive window -------------------------------------------------------------------
+
+ReceiveSession::ReceiveSession(Receiver& receiver, TransferView& view) : m_receiver(receiver), m_view(view) {
+  m_receiver.SetChainEndedHandler([this] { ChainEnded(); });
+}
+
+ReceiveSession::~ReceiveSession() { m_receiver.SetChainEndedHandler({}); }
+
+void ReceiveSession::Activate(TransferKind kind, bool automatic) {
+  m_open = true;
+  m_kind = kind;
+  m_automatic = automatic;
+  m_view.TransferStatus("");
+  m_view.TransferProgress(0, Receiver::ProgressMaximumOf(kind));
+  if (automatic) Start();
+}
+
+void ReceiveSession::Start() {
+  if (!m_open) return;
+  m_receiver.CancelReceive();
+  SetCaption(kCaptionStop);
+  m_receiver.StartReceive(m_kind);
+}
+
+void ReceiveSession::Cancel() {
+  const auto& c = m_receiver.Counters();
+  if (c.PerformanceBankReceive == 0 && c.ToneBankReceive == 0) {
+    Close();
+    return;
+  }
+  m_receiver.CancelReceive();
+  m_view.TransferProgress(0, Receiver::ProgressMaximumOf(m_kind));
+  SetCaption(kCaptionCancel);
+}
+
+void ReceiveSession::Close() {
+  if (!m_open) return;
+  m_receiver.CancelReceive();
+  m_open = false;
+  m_automatic = false;
+  m_view.CloseTransferWindow();
+}
+
+void ReceiveSession::SetCaption(const std::string& caption) {
+  m_caption = caption;
+  m_view.TransferCaption(caption);
+}
+
+void ReceiveSession::ChainEnded() {
+  if (!m_open) return;
+  SetCaption(kCaptionExit);
+  if (m_automatic && m_kind == TransferKind::AllBuffer) Close();
+}
+
+// ---- Transmit window ------------------------------------------------------------------
+
+TransmitSession::TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out,
+                                 TransferView& view)
+    : m_inst(inst), m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out) {}
+
+TransmitSession::~TransmitSession() { StopTimer(); }
+
+void TransmitSession::Activate(TransferKind kind) {
+  m_open = true;
+  m_kind = kind;
+  m_progress = 0;
+  m_view.TransferStatus("");
+  m_view.TransferProgress(0, m_maximum);
+}
+
+void TransmitSession::Start() {
+  if (!m_open || Running()) return;
+  SetCaption(kCaptionStop);
+  m_maximum = static_cast<int>(BuildTransmitQueue(m_queue, m_inst, m_kind));
+  m_progress = 0;
+  m_refused = 0;
+  m_view.TransferProgress(0, m_maximum);
+  m_timer = m_clock.StartTimer(kTransmitTick, [this] { Tick(); });
+}
+
+void TransmitSession::Tick() {
+  if (m_queue.Empty() || m_caption != kCaptionStop) {
+    StopTimer();
+    SetCaption(kCaptionCancel);
+    m_view.TransferStatus("");
+    return;
+  }
+  if (!m_sender.Ready()) return;  // the cable still carries the previous entry
+  const SendQueueEntry& entry = m_queue.Front();
+  m_view.TransferProgress(++m_progress, m_maximum);
+  m_view.TransferStatus(SendingText(entry));
+  if (!m_sender.Send(entry.bytes)) ++m_refused;
+  m_queue.PopFront();
+}
+
+void TransmitSession::Cancel() {
+  m_progress = 0;
+  m_view.TransferProgress(0, m_maximum);
+  if (m_caption == kCaptionCancel || m_caption == kCaptionExit) {
+    StopTimer();
+    m_open = false;
+    m_view.CloseTransferWindow();
+    return;
+  }
+  SetCaption(kCaptionCancel);  // the timer stops at its next tick
+}
+
+std::string TransmitSession::SendingText(const SendQueueEntry& entry) const {
+  switch (m_kind) {
+    case TransferKind::BufferPerformance: return "Sending Performance...";
+    case TransferKind::AllBuffer: return "Sending Buffer Data...";
+    case TransferKind::ToneBank: return "Sending Tone " + std::to_string(entry.record + 1);
+    case TransferKind::PerformanceBank: return "Sending Performance " + std::to_string(entry.record + 1);
+    case TransferKind::UserDrumKits: return "Sending Uset Drum Data ";
+  }
+  return {};
+}
+
+void TransmitSession::StopTimer() {
+  if (m_timer != 0) m_clock.StopTimer(m_timer);
+  m_timer = 0;
+}
+
+void TransmitSession::SetCaption(const std::string& caption) {
+  m_caption = caption;
+  m_view.TransferCaption(caption);
+}
+
+// ---- Simple and quick send windows ----------------------------------------------------
+
+QueueSendSession::QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view,
+                                   Micros tick)
+    : m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out), m_tick(tick) {}
+
+QueueSendSession::~QueueSendSession() {
+  if (m_timer != 0) m_clock.StopTimer(m_timer);
+}
+
+void QueueSendSession::Start() {
+  if (m_timer != 0) return;
+  m_open = true;
+  m_progress = 0;
+  m_refused = 0;
+  m_maximum = static_cast<int>(m_queue.Size());
+  m_view.TransferProgress(0, m_maximum);
+  m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
+}
+
+void QueueSendSession::Tick() {
+  if (m_queue.Empty()) {
+    m_clock.StopTimer(m_timer);
+    m_timer = 0;
+    m_open = false;
+    m_view.CloseTransferWindow();
+    return;
+  }
+  if (!m_sender.Ready()) return;
+  if (!m_sender.Send(m_queue.Front().bytes)) ++m_refused;
+  m_queue.PopFront();
+  m_view.TransferProgress(++m_progress, m_maximum);
+}
+
+}  // namespace patchora

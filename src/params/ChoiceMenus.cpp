@@ -1,0 +1,94 @@
+#include "params/ChoiceMenus.h"
+
+#include "core/Instrument.h"
+#include "params/ParameterEdit.h"
+#include "params/PerformanceMap.h"
+#include "params/ValueLists.h"
+
+namespace patchora {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kOctaveSteps = 3;  // -3 .. +3
+// Control assign entries the menu spells differently from the name list.
+constexpr std::size_t kLfoDepthEntry = 14;
+constexpr std::size_t kMfx1Entry = 19;
+constexpr std::size_t kMfx2Entry = 20;
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= count; ++i) entries.push_back(stem + std::to_string(i));
+  return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu) {
+  switch (menu) {
+    case ChoiceMenu::KeyboardMode: return ValueListTexts(ValueList::KeyboardMode);
+    case ChoiceMenu::ChorusType: {
+      // The menu spells its last entry differently from the name list the editor shows.
+      auto entries = ValueListTexts(ValueList::ChorusType);
+      entries.back() = "SHORTDELAY (FBK)";
+      return entries;
+    }
+    case ChoiceMenu::ReverbType: return ValueListTexts(ValueList::ReverbType);
+    case ChoiceMenu::SyncSource: return ValueListTexts(ValueList::SyncSource);
+    case ChoiceMenu::TransmitChannel: {
+      auto entries = Numbered("Chn. ", kChannels);
+      entries.push_back("PART");
+      return entries;
+    }
+    case ChoiceMenu::Part: return Numbered("PART ", kChannels);
+    case ChoiceMenu::ControlAssign: {
+      auto entries = ValueListTexts(ValueList::ControlSource);
+      entries[kLfoDepthEntry] = "LOF DEPTH";
+      entries[kMfx1Entry] = "MFX-1 (RATE)";
+      entries[kMfx2Entry] = "MFX-2 (RESET)";
+      return entries;
+    }
+    case ChoiceMenu::MfxSource: return ValueListTexts(ValueList::MfxSource);
+    case ChoiceMenu::OctaveRange: {
+      std::vector<std::string> entries;
+      for (int step = -kOctaveSteps; step <= kOctaveSteps; ++step)
+        entries.push_back(step > 0 ? "+" + std::to_string(step) : std::to_string(step));
+      return entries;
+    }
+  }
+  return {};
+}
+
+std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu) {
+  switch (menu) {
+    case ChoiceMenu::KeyboardMode: return kCommonKeyboardModeOffset;
+    case ChoiceMenu::ChorusType: return kCommonChorusTypeOffset;
+    case ChoiceMenu::ReverbType: return kCommonReverbTypeOffset;
+    case ChoiceMenu::SyncSource: return kCommonSyncSourceOffset;
+    case ChoiceMenu::TransmitChannel: return kCommonTransmitChannelOffset;
+    case ChoiceMenu::MfxSource: return kCommonMfxSourceOffset;
+    case ChoiceMenu::OctaveRange: return kCommonOctaveRangeOffset;
+    case ChoiceMenu::Part:
+    case ChoiceMenu::ControlAssign: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte) {
+  if (menu == ChoiceMenu::Part) return commonByte == kCommonUpperPartOffset || commonByte == kCommonLowerPartOffset;
+  if (menu == ChoiceMenu::ControlAssign)
+    return commonByte >= kCommonFirstAssignOffset && commonByte <= kCommonLastAssignOffset;
+  return ChoiceMenuByte(menu) == commonByte;
+}
+
+std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
+                                       std::size_t commonByte) {
+  const auto entries = ChoiceMenuEntries(menu);
+  if (entry < 0 || static_cast<std::size_t>(entry) >= entries.size() || !ChoiceMenuWritesByte(menu, commonByte))
+    return std::nullopt;
+  if (!EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, commonByte, static_cast<std::uint8_t>(entry)))
+    return std::nullopt;
+  return entries[static_cast<std::size_t>(entry)];
+}
+
+}  // namespace patchora

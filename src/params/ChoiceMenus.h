@@ -1,0 +1,43 @@
+#pragma once
+// The pop-up choice menus of the performance editor and the arpeggiator: their exact entry
+// texts and the performance common byte a choice writes.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MessageOutput.h"
+
+namespace patchora {
+
+struct Instrument;
+
+enum class ChoiceMenu {
+  KeyboardMode,     // byte 74
+  ChorusType,       // byte 12
+  ReverbType,       // byte 20
+  SyncSource,       // byte 71
+  TransmitChannel,  // byte 51
+  Part,             // byte 54 or 55, told by the caller
+  ControlAssign,    // bytes 56-61, told by the caller
+  MfxSource,        // byte 27
+  OctaveRange,      // byte 67
+};
+
+// The entries in menu order; entry i writes the value i.
+std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu);
+
+// Whether a choice of this menu may write common byte `commonByte`.
+bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte);
+// The byte a menu with a single target writes; empty for the part and control assign menus,
+// whose caller names the byte.
+std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu);
+
+// A choice of entry `entry`: stores the entry's index in `commonByte` of the edit buffer's
+// performance common, sends it to 01 00 00 k and returns the entry's text for the label.
+// Refused (empty, nothing stored or sent) for an entry outside the menu, a byte the menu does
+// not write, or a common block that is not of its full length.
+std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
+                                       std::size_t commonByte);
+
+}  // namespace patchora

@@ -1,0 +1,134 @@
+#include "params/PartMap.h"
+
+#include "core/Instrument.h"
+#include "core/Names.h"
+#include "params/ParameterMapBuilder.h"
+#include "params/ValueLists.h"
+#include "params/ValueTexts.h"
+
+namespace patchora {
+
+namespace {
+
+using namespace map_builder;
+
+constexpr std::uint8_t kReceiveOff = 16;
+constexpr std::uint8_t kPartTypeMax = 2;
+constexpr std::uint8_t kVoiceReserveMax = 64;
+constexpr std::size_t kScaleTuneOffset = 13;
+constexpr std::array<std::string_view, 12> kScaleTuneLabels{
+    "Scale Tune C",  "Scale Tune C#", "Scale Tune D",  "Scale Tune D#", "Scale Tune E",  "Scale Tune F",
+    "Scale Tune F#", "Scale Tune G",  "Scale Tune G#", "Scale Tune A",  "Scale Tune A#", "Scale Tune B"};
+
+constexpr auto kPartMap = [] {
+  MapBuilder<kPartSize> m;
+  constexpr auto kSlider = EditKind::ValueSlider;
+  constexpr auto kLabel = "Tone Group/Number";
+  m.Set(0, Ruled(kLabel, TextRule::PartReference, 0, 2, EditKind::ToneSelector, 0));
+  m.Join(1, 0, Ruled(kLabel, TextRule::PartReference, 0, 1, EditKind::ToneSelector, 0));
+  m.Join(2, 0, Ruled(kLabel, TextRule::PartReference, 0, kSevenBitMax, EditKind::ToneSelector, 44));
+  m.Set(3, Number("Level", 0, kSevenBitMax, kSlider, 100));
+  m.Set(4, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
+  m.Set(5, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
+  m.Set(6, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
+  m.Set(7, Switch("MFX Switch", 1));
+  m.Set(kPartReceiveChannelOffset,
+        Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
+  m.Set(9, Switch("Tone Change Receive Switch", 1));
+  m.Set(10, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
+  m.Set(kPartFineTuneOffset, Ruled("Fine Tune", TextRule::FineTune, 0, 1, kSlider, 1));
+  m.Join(kPartFineTuneOffset + 1, kPartFineTuneOffset,
+         Ruled("Fine Tune", TextRule::FineTune, 0, kSevenBitMax, kSlider, 0));
+  for (std::size_t i = 0; i < kScaleTuneLabels.size(); ++i)
+    m.Set(kScaleTuneOffset + i, Signed(kScaleTuneLabels[i], 0, kSevenBitMax, kCentre, kSlider, 64));
+  m.Set(25, Switch("Solo Switch", 0));
+  m.Set(26, Switch("Portamento Switch", 0));
+  m.Set(27, Number("Portamento Time", 0, kSevenBitMax, kSlider, 0));
+  m.Set(28, Number("Velocity Sense Depth", 0, kSevenBitMax, kSlider, 64));
+  m.Set(29, Number("Velocity Sense Offset", 0, kSevenBitMax, kSlider, 64));
+  m.Set(30, Signed("Pitch Bend Range", 64, 88, kCentre, kSlider, 66));
+  m.Set(kPartVoiceReserveOffset, Number("Voice Reserve", 0, kVoiceReserveMax, kSlider, 4));
+  m.Set(kPartTypeOffset, Ruled("Part Type", TextRule::PartType, 0, kPartTypeMax, EditKind::ToneSelector, 0));
+  return m.Build();
+}();
+
+constexpr int kPresetKitsInFirstGroup = 11;  // DrumKitSourceNames 0-10; the GM kits follow
+constexpr int kGmKits = 9;
+constexpr std::size_t kKitNumberWidth = 3;  // "01 " before the kit's name
+
+ToneReference Unknown() { return {" ?", "", " ?"}; }
+
+ToneReference TonePartReference(const ByteString& part, const Instrument* names) {
+  const int group = part[0];
+  const int bankInGroup = part[1];
+  const int number = part[2];
+  int bank = 0;
+  if (group == 0) {
+    bank = 0;
+  } else if ((group == 1 || group == 2) && bankInGroup <= 1) {
+    bank = group * 2 + bankInGroup - 1;
+  } else {
+    return Unknown();
+  }
+  ToneReference ref;
+  ref.reference = bank == 0 ? " U:" + ThreeDigits(number + 1) : " P:" + ThreeDigits(RunningToneNumber(bank, number));
+  if (names == nullptr) {
+    ref.line = ref.reference;
+    return ref;
+  }
+  ref.name = names->ToneBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number)].Name;
+  ref.line = ref.reference + " " + ref.name;
+  return ref;
+}
+
+ToneReference DrumPartReference(const ByteString& part, const Instrument* names) {
+  const int group = part[0];
+  const int number = part[2];
+  ToneReference ref;
+  if (group == 0) {
+    if (number >= kUserDrumKits) return Unknown();
+    const std::string kit = "0" + std::to_string(number + 1);
+    ref.reference = " DU:" + kit;
+    ref.line = " DR-UR: " + kit;
+    if (names != nullptr) {
+      ref.name = NameAt(names->Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(number, 0))],
+                        kDrumNameOffset);
+      ref.line += " " + ref.name;
+    }
+    return ref;
+  }
+  if (group != 1 && group != 2) return Unknown();
+  if (number >= (group == 1 ? kPresetKitsInFirstGroup : kGmKits)) return Unknown();
+  const int index = group == 1 ? number : number + kPresetKitsInFirstGroup;
+  const std::string entry = ValueListText(ValueList::DrumKitSource, index);
+  ref.reference = (group == 1 ? " DP:" : " DG:") + entry.substr(0, 2);
+  ref.name = entry.substr(kKitNumberWidth);
+  ref.line = (group == 1 ? " DR-PR: " : " DR-GM: ") + entry;
+  return ref;
+}
+
+ToneReference Reference(const ByteString& part, const Instrument* names) {
+  if (part.size() != kPartSize || part[1] > 1 || part[2] >= kBankSize) return Unknown();
+  switch (part[kPartTypeOffset]) {
+    case 0: return TonePartReference(part, names);
+    case 1:
+    case 2: return DrumPartReference(part, names);
+    default: return Unknown();
+  }
+}
+
+}  // namespace
+
+std::span<const ParameterSpec> PartMap() { return kPartMap; }
+
+std::string PartTypeText(int partType) {
+  if (partType == 0) return "TN";
+  if (partType == 1 || partType == 2) return "DR" + std::to_string(partType);
+  return kUnknownValueText;
+}
+
+ToneReference ToneReferenceText(const ByteString& part, const Instrument& inst) { return Reference(part, &inst); }
+
+ToneReference ToneReferenceText(const ByteString& part) { return Reference(part, nullptr); }
+
+}  // namespace patchora

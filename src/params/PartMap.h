@@ -1,0 +1,39 @@
+#pragma once
+// The part block (33 bytes): what a part plays and how, and the texts that name its source.
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "core/ByteString.h"
+#include "params/ParameterMap.h"
+
+namespace patchora {
+
+struct Instrument;
+
+inline constexpr std::size_t kPartReceiveChannelOffset = 8;
+inline constexpr std::size_t kPartFineTuneOffset = 11;  // high byte; low byte at 12
+inline constexpr std::size_t kPartVoiceReserveOffset = 31;
+inline constexpr std::size_t kPartTypeOffset = 32;
+
+std::span<const ParameterSpec> PartMap();
+
+// "TN", "DR1", "DR2"; "?" for any other part type.
+std::string PartTypeText(int partType);
+
+// The source of a part in the two forms the views use: the part grid's reference and name
+// cells, and the performance editor's one-line form.
+struct ToneReference {
+  std::string reference;  // " U:045", " P:129", " DU:01", " DP:01", " DG:12"
+  std::string name;       // tone name, user kit name, or preset kit name without its number
+  std::string line;       // " U:045 RS Piano    ", " DR-PR: 01 RS Pop Kit 1", " DR-UR: 01 ..."
+  friend bool operator==(const ToneReference&, const ToneReference&) = default;
+};
+
+// With the instrument's tone banks and temporary drum kits for the names. Bytes that name no
+// tone or kit give the reference " ?" with no name.
+ToneReference ToneReferenceText(const ByteString& part, const Instrument& inst);
+// Without names: tone and user kit names are left empty and the line is the reference alone.
+ToneReference ToneReferenceText(const ByteString& part);
+
+}  // namespace patchora

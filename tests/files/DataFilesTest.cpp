@@ -1,0 +1,220 @@
+#include "files/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Dumps.h"
+#include "files/DataFileKinds.h"
+#include "files/RawBankImages.h"
+#include "files/FilesTestSupport.h"
+
+namespace patchora {
+namespace {
+
+using testing::FillInstrument;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::StoringDispatch;
+using testing::WriteBytes;
+
+struct FramedCase {
+  const char* extension;
+  std::size_t length;
+  int messages;
+};
+
+class FramedFileRoundTrip : public ::testing::TestWithParam<FramedCase> {};
+
+// Save -> load into an empty image -> save gives the same bytes, so every block of the kind
+// travels to the address it came from; the device ID of the file does not matter on load.
+TEST_P(FramedFileRoundTrip, SaveLoadSaveIsByteEqual) {
+  const FramedCase c = GetParam();
+  Instrument source;
+  FillInstrument(source, 3);
+  source.DeviceId = 0x11;
+  const DataFileSave save = PrepareDataFileSave(source, c.extension);
+  ASSERT_FALSE(save.refusal.has_value()) << *save.refusal;
+  ASSERT_EQ(save.image.size(), c.length);
+
+  ScratchFolder folder;
+  const auto path = folder / (std::string("saved.") + c.extension);
+  ASSERT_TRUE(WriteDataFile(path, save.image));
+  EXPECT_EQ(ReadBytes(path), save.image);
+
+  Instrument target;
+  target.DeviceId = 0x11;
+  const DataFileLoadResult result = LoadDataFile(path, target, StoringDispatch(target));
+  EXPECT_TRUE(result.loaded);
+  EXPECT_EQ(result.messages, c.messages);
+  EXPECT_EQ(result.passedOver, 0);
+  EXPECT_EQ(BuildFileImage(target, c.extension), save.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FramedFileRoundTrip,
+                         ::testing::Values(FramedCase{"r_s", 39, 1}, FramedCase{"rdk", 1218, 10},
+                                           FramedCase{"rbf", 2985, 43}, FramedCase{"rtb", 7680, 128},
+                                           FramedCase{"rpb", 103296, 128 * 17},
+                                           FramedCase{"rsa", 112194, 128 * 17 + 128 + 10}),
+                         [](const auto& info) { return std::string(info.param.extension) == "r_s" ? std::string("r_s")
+                                                                                                 : info.param.extension; });
+
+TEST(DataFiles, KindTableLengthsMatchBuiltImagesAndExtensionCaseIsIgnored) {
+  Instrument inst;
+  FillInstrument(inst, 1);
+  for (const DataFileKind& kind : DataFileKinds()) EXPECT_EQ(BuildFileImage(inst, kind.extension).size(), kind.length) << kind.extension;
+  EXPECT_EQ(BuildFileImage(inst, "RTB"), BuildFileImage(inst, "rtb"));
+  EXPECT_TRUE(BuildFileImage(inst, "syx").empty());
+  ByteString expectedBuffer = BuildBufferDump(inst, "perform", 0);
+  for (const char* kind : {"part", "tone"})
+    for (int p = 0; p < kPartCount; ++p) {
+      const ByteString dump = BuildBufferDump(inst, kind, p);
+      expectedBuffer.insert(expectedBuffer.end(), dump.begin(), dump.end());
+    }
+  for (int k = 0; k < 2; ++k) {
+    const ByteString dump = BuildBufferDump(inst, "drum", k);
+    expectedBuffer.insert(expectedBuffer.end(), dump.begin(), dump.end());
+  }
+  EXPECT_EQ(BuildFileImage(inst, "rbf"), expectedBuffer);
+}
+
+TEST(DataFiles, BufferImageLoadsIntoTheEditBufferWhateverTheExtension) {
+  Instrument source;
+  FillInstrument(source, 5);
+  const ByteString image = BuildFileImage(source, "rbf");
+  ScratchFolder folder;
+  for (const char* name : {"dropped.syx", "notes.txt", "no-extension"}) {
+    WriteBytes(folder / name, image);
+    Instrument target;
+    EXPECT_TRUE(LoadDataFile(folder / name, target, StoringDispatch(target)).loaded) << name;
+    EXPECT_EQ(target.Buffer.PerformanceCommon, source.Buffer.PerformanceCommon);
+    EXPECT_EQ(target.Buffer.PartToneNames, source.Buffer.PartToneNames);
+    EXPECT_EQ(target.Buffer.DrumKitBlocks, source.Buffer.DrumKitBlocks);
+    EXPECT_TRUE(target.ToneBanks[0][0].Data.empty());
+  }
+}
+
+TEST(DataFiles, ToneMessagesForTheTemporaryAreaFillPartTonesNotTheUserBank) {
+  Instrument source;
+  FillInstrument(source, 2);
+  ByteString image;
+  for (int n = 0; n < kBankSize; ++n) {
+    const BlockRef part{BlockKind::PartTone, n % kPartCount, 0};
+    const ByteString msg = BuildDt1(0x10, AddressOf(part), testing::PatternBlock({BlockKind::UserTone, n, 0}, 9));
+    image.insert(image.end(), msg.begin(), msg.end());
+  }
+  ASSERT_EQ(image.size(), kToneBankFileLength);
+  Instrument target;
+  const DataFileLoadResult result = LoadDataImage(image, target, StoringDispatch(target));
+  EXPECT_TRUE(result.loaded);
+  EXPECT_EQ(result.messages, kBankSize);
+  for (int p = 0; p < kPartCount; ++p)  // the last message for each part wins: tone 112 + p
+    EXPECT_EQ(target.Buffer.PartTones[static_cast<std::size_t>(p)],
+              testing::PatternBlock({BlockKind::UserTone, 112 + p, 0}, 9));
+  for (const ToneRecord& tone : target.ToneBanks[0]) EXPECT_TRUE(tone.Data.empty());
+}
+
+TEST(DataFiles, SaveRefusedWhenABankHoldsAnEmptyBlock) {
+  Instrument inst;
+  FillInstrument(inst, 4);
+  inst.ToneBanks[0][17].Data.clear();
+  const DataFileSave save = PrepareDataFileSave(inst, "rtb");
+  ASSERT_TRUE(save.refusal.has_value());
+  EXPECT_EQ(*save.refusal, "Can't Save Tone Bank File\r\n(7632)");
+  EXPECT_TRUE(save.image.empty());
+  EXPECT_FALSE(WriteDataFile(ScratchFolder().path() / "x.rtb", save.image));
+
+  inst.Buffer.DrumKitBlocks[3].clear();
+  EXPECT_EQ(*PrepareDataFileSave(inst, "rbf").refusal, "Can't Save RS Buffers Data File\r\n(2376)");
+}
+
+TEST(DataFiles, OneDamagedMessageIsPassedOverAndTheOthersLoad) {
+  Instrument source;
+  FillInstrument(source, 6);
+  ByteString image = BuildFileImage(source, "rtb");
+  const std::size_t toneMessage = kToneSize + kDt1Overhead;
+  image[5 * toneMessage + 20] ^= 0x01;  // a data byte of tone 5: its checksum no longer fits
+
+  Instrument target;
+  FillInstrument(target, 7);
+  const ByteString oldTone5 = target.ToneBanks[0][5].Data;
+  const DataFileLoadResult result = LoadDataImage(image, target, StoringDispatch(target));
+  EXPECT_TRUE(result.loaded);
+  EXPECT_EQ(result.messages, kBankSize - 1);
+  EXPECT_EQ(result.passedOver, 1);
+  EXPECT_EQ(target.ToneBanks[0][5].Data, oldTone5);
+  EXPECT_EQ(target.ToneBanks[0][4].Data, source.ToneBanks[0][4].Data);
+  EXPECT_EQ(target.ToneBanks[0][6].Data, source.ToneBanks[0][6].Data);
+}
+
+TEST(DataFiles, RawToneAndPerformanceBanksReplaceTheUserBankWithNames) {
+  Instrument source;
+  FillInstrument(source, 8);
+  Instrument target;
+  FillInstrument(target, 9);
+
+  const ByteString tones = BuildToneBankImage(source.ToneBanks[0]);
+  ASSERT_EQ(tones.size(), kRawToneBankLength);
+  DataFileLoadResult result = LoadDataImage(tones, target, StoringDispatch(target));
+  EXPECT_TRUE(result.loaded);
+  EXPECT_EQ(result.messages, kBankSize);
+  for (int n = 0; n < kBankSize; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    EXPECT_EQ(target.ToneBanks[0][i].Data, source.ToneBanks[0][i].Data);
+    EXPECT_EQ(target.ToneBanks[0][i].Name, source.ToneBanks[0][i].Name);
+  }
+
+  const ByteString performances = BuildPerformanceBankImage(source.PerformanceBanks[0]);
+  ASSERT_EQ(performances.size(), kRawPerformanceBankLength);
+  EXPECT_TRUE(LoadDataImage(performances, target, {}).loaded);
+  EXPECT_EQ(target.PerformanceBanks[0][127].Name, source.PerformanceBanks[0][127].Name);
+  EXPECT_EQ(target.PerformanceBanks[0][127].Parts[15], source.PerformanceBanks[0][127].Parts[15]);
+  EXPECT_EQ(target.PerformanceBanks[0][0].Common, source.PerformanceBanks[0][0].Common);
+}
+
+TEST(DataFiles, RawImagesWithAByteAbove7FAreRefusedWhole) {
+  Instrument source;
+  FillInstrument(source, 8);
+  for (ByteString image : {BuildToneBankImage(source.ToneBanks[0]), BuildPerformanceBankImage(source.PerformanceBanks[0])}) {
+    image[image.size() - 1] = 0x80;
+    Instrument target;
+    FillInstrument(target, 9);
+    const Instrument before = target;
+    EXPECT_FALSE(LoadDataImage(image, target, {}).loaded);
+    EXPECT_EQ(target.ToneBanks[0][0].Data, before.ToneBanks[0][0].Data);
+    EXPECT_EQ(target.PerformanceBanks[0][0].Common, before.PerformanceBanks[0][0].Common);
+  }
+}
+
+TEST(DataFiles, OtherLengthsMissingFilesAndFilesWithoutASoundMessageAreNotLoaded) {
+  int calls = 0;
+  const SysexDispatch counting = [&calls](std::span<const std::uint8_t>) { ++calls; };
+  Instrument inst;
+  for (std::size_t length : {0u, 38u, 2984u, 2986u, 6143u, 77185u})
+    EXPECT_FALSE(LoadDataImage(ByteString(length, 0x10), inst, counting).loaded) << length;
+  const DataFileLoadResult noise = LoadDataImage(ByteString(kBufferImageLength, 0x10), inst, counting);
+  EXPECT_FALSE(noise.loaded);
+  EXPECT_EQ(noise.passedOver, 43);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(LoadDataFile(ScratchFolder().path() / "missing.rbf", inst, counting).loaded);
+}
+
+TEST(DataFileKinds, TextsAndLastPaths) {
+  const DataFileKind* kind = FindDataFileKind("RDK");
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->saveTitle, "Save Drum Kit File");
+  EXPECT_EQ(DataFileFilter(*kind), "All Supported Files (*.rdk)|*.rdk|");
+  EXPECT_EQ(SaveRefusalText(*kind, 1100), "Can't Save Drum Kit File\r\n(1100)");
+  EXPECT_EQ(DropLoadStatusText("/a/b.syx", true), "/a/b.syx Loaded.");
+  EXPECT_EQ(DropLoadStatusText("/a/b.syx", false), "/a/b.syx Not Loaded.");
+  EXPECT_EQ(FindDataFileKind("syx"), nullptr);
+
+  DataFileLastPaths paths;
+  EXPECT_EQ(paths.Get("rbf"), "");
+  paths.Set("RBF", "/x/y.rbf");
+  EXPECT_EQ(paths.Get("rbf"), "/x/y.rbf");
+  EXPECT_EQ(paths.Get("rsa"), "");
+  paths.Set("syx", "/ignored");
+  EXPECT_EQ(paths.Get("syx"), "");
+}
+
+}  // namespace
+}  // namespace patchora

@@ -1,0 +1,236 @@
+// Choosing rows in the bank grids: what goes into the edit buffer and what goes to the
+// instrument; renaming user records; the grids' numbering and editability.
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/AppState.h"
+#include "app/BankGridModel.h"
+#include "app/BankSelection.h"
+#include "app/CommandLine.h"
+#include "core/InitialRecords.h"
+#include "core/Names.h"
+
+using namespace patchora;
+using test::RecordingOutput;
+
+namespace {
+using DataSet = std::pair<SysexAddress, ByteString>;
+
+struct Rig {
+  Rig() {
+    state.SetOutput(&out);
+    state.dispatch = [this](const ByteString& m) { dispatched.push_back(m); };
+    state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
+    for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
+  }
+  AppState state;
+  RecordingOutput out;
+  std::vector<ByteString> dispatched;
+  std::vector<std::pair<int, int>> requests;
+};
+
+ByteString PartWithMode(std::uint8_t mode) {
+  ByteString part = InitialPart();
+  part[kPartChannelModeOffset] = mode;
+  return part;
+}
+}  // namespace
+
+class BankSelectionTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void toneRowSendsReferenceOfItsBank() {
+    Rig rig;
+    rig.state.instrument.Current.CurrentPart = 1;
+    rig.state.instrument.Current.CurrentToneBank = 3;
+    ByteString tone = InitialTone();
+    SetName(tone, kToneNameOffset, "Chosen Tone");
+    rig.state.instrument.ToneBanks[3][5].Data = tone;
+
+    SelectToneRow(rig.state, 5);
+
+    const std::vector<DataSet> expected{{{0x01, 0x00, 0x11, 0x00}, {0x02}}, {{0x01, 0x00, 0x11, 0x01}, {0x00, 0x05}}};
+    QCOMPARE(rig.out.DataSets(), expected);
+    QCOMPARE(rig.state.instrument.Buffer.PartTones[1], tone);
+    QCOMPARE(rig.state.instrument.Buffer.PartToneNames[1], std::string("Chosen Tone "));
+    const ByteString& part = rig.state.instrument.Buffer.Parts[1];
+    QCOMPARE(ByteString(part.begin(), part.begin() + 3), (ByteString{0x02, 0x00, 0x05}));
+    QCOMPARE(rig.dispatched.size(), std::size_t{1});
+    // A preset tone is then fetched back from the instrument.
+    QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 1}}));
+  }
+
+  void toneBankCodes_data() {
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("page");
+    QTest::newRow("user") << 0 << 0 << 0;
+    QTest::newRow("preset 1") << 1 << 1 << 0;
+    QTest::newRow("preset 2") << 2 << 1 << 1;
+    QTest::newRow("preset 3") << 3 << 2 << 0;
+    QTest::newRow("preset 4") << 4 << 2 << 1;
+  }
+  void toneBankCodes() {
+    QFETCH(int, bank);
+    QFETCH(int, code);
+    QFETCH(int, page);
+    QCOMPARE(ToneBankReference(bank, 9), (ToneReference{std::uint8_t(code), std::uint8_t(page), 9}));
+  }
+
+  void userToneIsNotFetchedBack() {
+    Rig rig;
+    rig.state.instrument.Current.CurrentToneBank = 0;
+    SelectToneRow(rig.state, 3);
+    QVERIFY(rig.requests.empty());
+  }
+
+  void drumRowReference_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("third");
+    QTest::newRow("U01") << 0 << 0 << 0;
+    QTest::newRow("U02") << 1 << 0 << 1;
+    QTest::newRow("P01") << 2 << 1 << 0;
+    QTest::newRow("P11") << 12 << 1 << 10;
+    QTest::newRow("P12") << 13 << 2 << 0;
+    QTest::newRow("P20") << 21 << 2 << 8;
+  }
+  void drumRowReference() {
+    QFETCH(int, row);
+    QFETCH(int, first);
+    QFETCH(int, third);
+    Rig rig;
+    rig.state.instrument.Current.CurrentPart = 9;
+    SelectDrumRow(rig.state, row);
+    const std::vector<DataSet> expected{{{0x01, 0x00, 0x19, 0x00}, {std::uint8_t(first)}},
+                                        {{0x01, 0x00, 0x19, 0x01}, {0x00, std::uint8_t(third)}}};
+    QCOMPARE(rig.out.DataSets(), expected);
+  }
+
+  void drumRowCopiesKitIntoCurrentTemporaryKit() {
+    Rig rig;
+    rig.state.instrument.Current.CurrentDrumKit = 1;
+    auto& kit = rig.state.instrument.DrumKits[4];
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) kit.Blocks[std::size_t(b)] = ByteString(DrumBlockSize(b), std::uint8_t(b + 1));
+    SelectDrumRow(rig.state, 4);
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      QCOMPARE(rig.state.instrument.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(1, b))], kit.Blocks[std::size_t(b)]);
+    QCOMPARE(rig.dispatched.size(), std::size_t{1});
+  }
+
+  void drumRowWithMissingKitAsksForPresetContents() {
+    Rig rig;
+    std::vector<int> built;
+    rig.state.buildPresetDrumKit = [&built](int row) { built.push_back(row); };
+    SelectDrumRow(rig.state, 7);
+    QCOMPARE(built, std::vector<int>{7});
+    QVERIFY(rig.dispatched.empty());  // still no kit: nothing is copied or dispatched
+  }
+
+  void performanceRowTakesCommonAndPartsAndSwitchesInstrument() {
+    Rig rig;
+    Instrument& inst = rig.state.instrument;
+    inst.Current.CurrentPerformanceBank = 1;
+    PerformanceRecord& record = inst.PerformanceBanks[1][40];
+    StorePerformanceCommon(record, InitialPerformanceCommon());
+    SetName(record.Common, 0, "Big Strings");
+    for (int p = 0; p < kPartCount; ++p) record.Parts[std::size_t(p)] = PartWithMode(p % 2 ? 1 : 0);
+
+    SelectPerformanceRow(rig.state, 40);
+
+    QCOMPARE(inst.Current.CurrentPerformanceNumber, 40);
+    QCOMPARE(inst.Buffer.PerformanceCommon, record.Common);
+    QCOMPARE(inst.Buffer.Parts[3], record.Parts[3]);
+    QCOMPARE(rig.dispatched.size(), std::size_t{17});  // common and 16 parts through the receiver
+    const std::vector<DataSet> expected{{{0x00, 0x00, 0x00, 0x19}, {0x01}}, {{0x00, 0x00, 0x00, 0x1A}, {40}}};
+    QCOMPARE(rig.out.DataSets(), expected);
+  }
+
+  void performanceWithoutCommonGivesInitialCommon() {
+    Rig rig;
+    SelectPerformanceRow(rig.state, 2);
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
+  }
+
+  void unnamedUserBankTakesPresetNames() {
+    Rig rig;
+    Instrument& inst = rig.state.instrument;
+    for (int i = 0; i < kBankSize; ++i) inst.PerformanceBanks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
+    SelectPerformanceBankData(rig.state, 0, true);
+    QCOMPARE(inst.PerformanceBanks[0][127].Name, std::string("Preset 127"));
+    QCOMPARE(rig.out.DataSets(), (std::vector<DataSet>{{{0x00, 0x00, 0x00, 0x19}, {0x00}}}));
+    rig.out.sysex.clear();
+    SelectPerformanceBankData(rig.state, 1, false);
+    QVERIFY(rig.out.sysex.empty());
+  }
+
+  void renameStoresNameInUserRecords() {
+    Rig rig;
+    Instrument& inst = rig.state.instrument;
+    StorePerformanceCommon(inst.PerformanceBanks[0][3], InitialPerformanceCommon());
+    StoreToneData(inst.ToneBanks[0][4], InitialTone());
+    inst.DrumKits[1].Blocks[0] = ByteString(kDrumBlock0Size, 0);
+
+    QVERIFY(RenameUserRecord(rig.state, RenameTarget::Performance, 3, "Warm Pad"));
+    QVERIFY(RenameUserRecord(rig.state, RenameTarget::Tone, 4, "A much too long name\x01"));
+    QVERIFY(RenameUserRecord(rig.state, RenameTarget::DrumKit, 1, "My\tKit"));
+    QCOMPARE(NameAt(inst.PerformanceBanks[0][3].Common, 0), std::string("Warm Pad    "));
+    QCOMPARE(inst.PerformanceBanks[0][3].Name, std::string("Warm Pad    "));
+    QCOMPARE(inst.ToneBanks[0][4].Name, std::string("A much too l"));
+    QCOMPARE(NameAt(inst.ToneBanks[0][4].Data, kToneNameOffset), std::string("A much too l"));
+    QCOMPARE(inst.DrumKits[1].Name(), std::string("My Kit      "));
+    // A record without data and a preset kit cannot take a name.
+    QVERIFY(!RenameUserRecord(rig.state, RenameTarget::Tone, 5, "x"));
+    QVERIFY(!RenameUserRecord(rig.state, RenameTarget::DrumKit, 2, "x"));
+  }
+
+  void gridNumbersAndEditableCells() {
+    Rig rig;
+    Instrument& inst = rig.state.instrument;
+    BankGridModel tones(rig.state, GridKind::Tone);
+    inst.Current.CurrentToneBank = 3;
+    QCOMPARE(tones.index(0, 0).data().toString(), QStringLiteral("257"));
+    QCOMPARE(tones.index(127, 0).data().toString(), QStringLiteral("384"));
+    QVERIFY(!(tones.flags(tones.index(0, 1)) & Qt::ItemIsEditable));
+    inst.Current.CurrentToneBank = 0;
+    QCOMPARE(tones.index(8, 0).data().toString(), QStringLiteral("009"));
+    QVERIFY(tones.flags(tones.index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(tones.flags(tones.index(0, 0)) & Qt::ItemIsEditable));
+
+    BankGridModel drums(rig.state, GridKind::Drum);
+    QCOMPARE(drums.rowCount(), 22);
+    QCOMPARE(drums.index(1, 0).data().toString(), QStringLiteral("U02"));
+    QCOMPARE(drums.index(2, 0).data().toString(), QStringLiteral("P01"));
+    QCOMPARE(drums.index(21, 0).data().toString(), QStringLiteral("P20"));
+    QVERIFY(drums.flags(drums.index(1, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(drums.flags(drums.index(2, 1)) & Qt::ItemIsEditable));
+  }
+
+  void currentCellColours() {
+    Rig rig;
+    BankGridModel grid(rig.state, GridKind::Performance);
+    grid.SetCurrentCell(grid.index(4, 1));
+    QCOMPARE(grid.index(4, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(128, 64, 0));
+    QCOMPARE(grid.index(4, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
+    grid.SetCurrentCell(grid.index(5, 1));
+    QCOMPARE(grid.index(4, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 0));
+    QCOMPARE(grid.index(4, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 224, 192));
+  }
+
+  void commandLinePath_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("four characters") << "a.rb" << QString();
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("plain") << "x.rbf" << "x.rbf";
+    QTest::newRow("quoted with blanks") << "\"/tmp/My Sounds.rbf\"" << "/tmp/My Sounds.rbf";
+  }
+  void commandLinePath() {
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QCOMPARE(CommandLinePath(text).value_or(QString()), path);
+  }
+};
+
+QTEST_MAIN(BankSelectionTest)
+#include "BankSelectionTest.moc"

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers of the offscreen frame tests: a recording MIDI output and a catcher that reads and
+// closes the program's message windows, which the tests cannot click.
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+#include "app/MessageWindow.h"
+#include "core/BlockSizes.h"
+#include "core/MessageOutput.h"
+#include "core/SysexCodec.h"
+
+namespace patchora::test {
+
+class RecordingOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override { shorts.push_back({s, d1, d2}); }
+  void SendSysexBytes(const ByteString& bytes) override {
+    for (auto& m : SplitSysex(bytes)) sysex.push_back(m);
+  }
+  // The DT1 messages sent, as (address, data) pairs.
+  std::vector<std::pair<SysexAddress, ByteString>> DataSets() const {
+    std::vector<std::pair<SysexAddress, ByteString>> out;
+    for (const auto& m : sysex) {
+      if (m.size() < kDt1Overhead + 1 || m[5] != kCommandDt1) continue;
+      out.push_back({{m[6], m[7], m[8], m[9]}, ByteString(m.begin() + 10, m.end() - 2)});
+    }
+    return out;
+  }
+  std::vector<std::array<std::uint8_t, 3>> shorts;
+  std::vector<ByteString> sysex;
+};
+
+// Closes every message window that opens (modal ones included) and keeps its text.
+class MessageCatcher : public QObject {
+ public:
+  MessageCatcher() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* message = qobject_cast<MessageWindow*>(w);
+        if (message && message->isVisible()) {
+          texts << message->text();
+          message->accept();
+        }
+      }
+    });
+    m_timer.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer m_timer;
+};
+
+}  // namespace patchora::test

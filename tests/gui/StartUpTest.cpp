@@ -1,0 +1,238 @@
+// The whole program in process: start-up in a temporary data folder with the built-in
+// simulated instrument, the command line, dropped files, transfers, shutdown and the
+// single-instance rule.
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/GridPanel.h"
+#include "app/MainWindow.h"
+#include "app/MidiSetupWindow.h"
+#include "app/PartTabs.h"
+#include "app/TransferWindow.h"
+#include "core/InitialRecords.h"
+#include "core/Names.h"
+#include "files/DataFiles.h"
+#include "midi/ManualScheduler.h"
+#include "midi/SimulatedPort.h"
+
+using namespace patchora;
+
+namespace {
+
+// Delivers posted MIDI arrivals (queued events, no waiting) until `done` holds.
+bool Pump(const std::function<bool()>& done, int rounds = 2000) {
+  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
+  return done();
+}
+
+ProgramOptions Options(const QString& folder, const QString& fileText = {}) {
+  ProgramOptions o;
+  o.dataDir = folder;
+  o.noHardwareMidi = true;
+  o.fileText = fileText;
+  return o;
+}
+
+void WriteBytes(const QString& path, const ByteString& bytes) {
+  std::ofstream f(path.toStdString(), std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startUpFillsGridsAndGoesOnLine() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    QVERIFY(app.Acquire());
+    app.RunStartUp();
+    MainWindow* main = app.mainWindow();
+
+    const Instrument& inst = app.state().instrument;
+    QVERIFY(!inst.PerformanceBanks[1][0].Name.empty());
+    main->gridPanel()->ChoosePerformanceBank(1, false);
+    BankGridModel* perf = main->gridPanel()->model(GridKind::Performance);
+    QCOMPARE(perf->index(0, 1).data().toString(), QString::fromStdString(inst.PerformanceBanks[1][0].Name));
+    QCOMPARE(perf->index(127, 0).data().toString(), QStringLiteral("128"));
+    main->gridPanel()->ChooseToneBank(2);
+    BankGridModel* tones = main->gridPanel()->model(GridKind::Tone);
+    QCOMPARE(tones->index(0, 1).data().toString(), QString::fromStdString(inst.ToneBanks[2][0].Name));
+    QVERIFY(!tones->index(0, 1).data().toString().trimmed().isEmpty());
+    BankGridModel* drums = main->gridPanel()->model(GridKind::Drum);
+    QVERIFY(!drums->index(21, 1).data().toString().trimmed().isEmpty());
+
+    // The identity reply of the built-in instrument arrives as a posted event.
+    QVERIFY(Pump([&] { return main->status(1) == QLatin1String("ON-LINE"); }));
+    QCOMPARE(app.midiSetup()->windowTitle(), QStringLiteral("MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 16"));
+    QVERIFY(!app.midiSetup()->enableButton()->isEnabled());
+    QVERIFY(app.midiSetup()->disableButton()->isEnabled());
+    app.midiSetup()->Disable();
+    QVERIFY(app.midiSetup()->enableButton()->isEnabled());
+    QVERIFY(!app.midiSetup()->disableButton()->isEnabled());
+    QCOMPARE(main->status(1), QStringLiteral("OFF-LINE"));
+  }
+
+  void missingPresetFileIsReported() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("tonebn2.dat"))));
+    test::MessageCatcher catcher;
+    app.RunStartUp();
+    QCOMPARE(app.startUpMessages().size(), 1);
+    QVERIFY(app.startUpMessages().first().startsWith(QStringLiteral("Missing Tone Preset Data File")));
+    QCOMPARE(catcher.texts.size(), 1);
+  }
+
+  void commandLine() {
+    QTemporaryDir dir;
+    // A buffer image whose performance has a name of its own.
+    Instrument source;
+    EnsurePerformanceCommon(source.Buffer);
+    SetName(source.Buffer.PerformanceCommon, 0, "From Command");
+    for (int p = 0; p < kPartCount; ++p) {
+      EnsurePart(source.Buffer, p);
+      EnsurePartTone(source.Buffer, p);
+    }
+    for (auto& block : source.Buffer.DrumKitBlocks) block.clear();
+    for (int k = 0; k < kTemporaryDrumKits; ++k)
+      for (int b = 0; b < kDrumBlocksPerKit; ++b)
+        source.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(k, b))] = ByteString(DrumBlockSize(b), 0);
+    const QString path = dir.filePath(QStringLiteral("My Buffer.rbf"));
+    WriteBytes(path, BuildFileImage(source, "rbf"));
+    {
+      ManualScheduler clock;
+      Application app(Options(dir.filePath(QStringLiteral("data1")), QLatin1Char('"') + path + QLatin1Char('"')), &clock);
+      app.RunStartUp();
+      QCOMPARE(NameAt(app.state().instrument.Buffer.PerformanceCommon, 0), std::string("From Command"));
+      QCOMPARE(app.mainWindow()->status(4), path);
+    }
+    {
+      ManualScheduler clock;
+      Application app(Options(dir.filePath(QStringLiteral("data2")), QStringLiteral("a.rb")), &clock);
+      app.RunStartUp();
+      QCOMPARE(app.mainWindow()->status(4), QString());
+    }
+  }
+
+  void droppedFiles() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    const QString unknown = dir.filePath(QStringLiteral("notes.txt"));
+    WriteBytes(unknown, ByteString(10, 0x41));
+    app.mainWindow()->LoadDroppedFile(unknown);
+    QCOMPARE(app.mainWindow()->status(4), unknown + QStringLiteral(" Not Loaded."));
+    // A buffer image loads whatever its extension.
+    const QString syx = dir.filePath(QStringLiteral("buffer.syx"));
+    WriteBytes(syx, BuildFileImage(app.state().instrument, "rbf"));
+    app.mainWindow()->LoadDroppedFile(syx);
+    QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
+  }
+
+  void partTabsFollowChosenPerformance() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    Instrument& inst = app.state().instrument;
+    PerformanceRecord& record = inst.PerformanceBanks[1][6];
+    for (int p = 0; p < kPartCount; ++p) {
+      ByteString part = InitialPart();
+      part[32] = (p == 9 || p == 3) ? 1 : 0;
+      record.Parts[std::size_t(p)] = part;
+    }
+    MainWindow* main = app.mainWindow();
+    main->gridPanel()->ChoosePerformanceBank(1, false);
+    main->gridPanel()->ChooseRow(GridKind::Performance, 6);
+    for (int p = 0; p < kPartCount; ++p)
+      QCOMPARE(main->partTabs()->colour(p), (p == 9 || p == 3) ? kDrumPartTabColour : kTonePartTabColour);
+    main->SelectPart(9);
+    QCOMPARE(main->partTabs()->textColour(9), kSelectedTabText);
+    QCOMPARE(main->partTabs()->textColour(0), kOtherTabText);
+    QCOMPARE(inst.Current.CurrentDrumKit, 0);
+  }
+
+  void receiveAllBufferDataFromInstrument() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    // The instrument's edit buffer differs from the program's.
+    Instrument& sim = app.simulatedPort().Instrument().EditMemory();
+    SetName(sim.Buffer.PerformanceCommon, 0, "Sim Perform ");
+    TransferWindow* window = app.OpenReceiveWindow(TransferKind::AllBuffer, false, false);
+    window->Start();
+    QVERIFY(Pump([&] { return window->statusText() == QLatin1String("ALL RS BUFFER DATA RECEIVED!"); }));
+    QCOMPARE(window->cancelCaption(), QStringLiteral("Exit"));
+    QCOMPARE(window->progressValue(), window->progressMaximum());
+    QCOMPARE(BuildFileImage(app.state().instrument, "rbf"), BuildFileImage(sim, "rbf"));
+    window->close();
+  }
+
+  void transmitLeavesInstrumentEqual() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    Instrument& inst = app.state().instrument;
+    for (int i = 0; i < kBankSize; ++i) {
+      ToneRecord& tone = inst.ToneBanks[0][std::size_t(i)];
+      StoreToneData(tone, inst.ToneBanks[1][std::size_t(i)].Data);
+      SetName(tone.Data, kToneNameOffset, "Sent " + std::to_string(i));
+      StoreToneData(tone, tone.Data);
+    }
+    TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
+    window->Start();
+    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
+    for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick)
+      clock.AdvanceBy(Micros(42'000));
+    QCOMPARE(window->cancelCaption(), QStringLiteral("Cancel"));
+    const Instrument& sim = app.simulatedPort().Instrument().Memory();
+    for (int i = 0; i < kBankSize; ++i) QCOMPARE(sim.ToneBanks[0][std::size_t(i)].Data, inst.ToneBanks[0][std::size_t(i)].Data);
+    window->close();
+  }
+
+  void shutdownWritesBufferThatNextStartLoads() {
+    QTemporaryDir dir;
+    {
+      ManualScheduler clock;
+      Application app(Options(dir.path()), &clock);
+      QVERIFY(app.Acquire());
+      app.RunStartUp();
+      Instrument& inst = app.state().instrument;
+      EnsurePerformanceCommon(inst.Buffer);
+      SetName(inst.Buffer.PerformanceCommon, 0, "Kept Between");
+      app.mainWindow()->close();
+      QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("buffer.dat"))).size(), qint64(2985));
+      QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Patchora.ini"))));
+    }
+    ManualScheduler clock;
+    Application next(Options(dir.path()), &clock);
+    QVERIFY(next.Acquire());
+    next.RunStartUp();
+    QCOMPARE(NameAt(next.state().instrument.Buffer.PerformanceCommon, 0), std::string("Kept Between"));
+  }
+
+  void secondInstanceIsRefused() {
+    QTemporaryDir dir;
+    Application first(Options(dir.path()));
+    QVERIFY(first.Acquire());
+    Application second(Options(dir.path()));
+    test::MessageCatcher catcher;
+    QVERIFY(!second.Acquire());
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("PATCHORA IS ALREADY RUNNING!")});
+  }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "ChainRig.h"
+#include "midi/TransferSessions.h"
+
+namespace patchora::test {
+namespace {
+
+class CaptionView : public TransferView {
+ public:
+  void TransferCaption(const std::string& caption) override { captions.push_back(caption); }
+  void CloseTransferWindow() override { ++closed; }
+  std::vector<std::string> captions;
+  int closed = 0;
+};
+
+struct SessionRig : ChainRig {
+  CaptionView window;
+  ReceiveSession session{receiver, window};
+  explicit SessionRig(SimOptions options = {}) : ChainRig(options) {}
+};
+
+SimOptions StallsAfter(std::size_t replies) {
+  SimOptions o;
+  o.faults.dropReply = replies + 1;
+  return o;
+}
+
+TEST(ReceiveSession, CancelDuringABankReceiveStopsItAndASecondCancelCloses) {
+  SessionRig rig(StallsAfter(10));
+  rig.session.Activate(TransferKind::ToneBank);
+  rig.session.Start();
+  EXPECT_EQ(rig.session.Caption(), kCaptionStop);
+  ASSERT_EQ(rig.receiver.Counters().ToneBankReceive, 10);
+
+  rig.session.Cancel();
+  EXPECT_TRUE(rig.session.IsOpen());
+  EXPECT_EQ(rig.session.Caption(), kCaptionCancel);
+  EXPECT_EQ(rig.receiver.Counters(), ReceiveCounters{});
+
+  rig.session.Cancel();
+  EXPECT_FALSE(rig.session.IsOpen());
+  EXPECT_EQ(rig.window.closed, 1);
+}
+
+TEST(ReceiveSession, CancelDuringAnAllBufferReceiveClosesAtOnceAndStopsTheChain) {
+  SessionRig rig(StallsAfter(20));
+  rig.session.Activate(TransferKind::AllBuffer);
+  rig.session.Start();
+  ASSERT_TRUE(rig.receiver.Counters().AnyActive());
+  rig.session.Cancel();
+  EXPECT_FALSE(rig.session.IsOpen());
+  EXPECT_FALSE(rig.receiver.Counters().AnyActive());
+}
+
+TEST(ReceiveSession, CompletedBankShowsExitAndStaysOpen) {
+  SessionRig rig;
+  rig.session.Activate(TransferKind::UserDrumKits);
+  rig.session.Start();
+  EXPECT_EQ(rig.session.Caption(), kCaptionExit);
+  EXPECT_TRUE(rig.session.IsOpen());
+  rig.session.Cancel();
+  EXPECT_FALSE(rig.session.IsOpen());
+}
+
+TEST(ReceiveSession, AutomaticAllBufferReceiveClosesItselfWhenDone) {
+  SessionRig rig;
+  rig.session.Activate(TransferKind::AllBuffer, /*automatic=*/true);
+  EXPECT_EQ(rig.view.statuses.back(), "ALL RS BUFFER DATA RECEIVED!");
+  EXPECT_FALSE(rig.session.IsOpen());
+  EXPECT_FALSE(rig.session.Automatic());
+  EXPECT_EQ(rig.window.captions, (std::vector<std::string>{kCaptionStop, kCaptionExit}));
+}
+
+}  // namespace
+}  // namespace patchora::test

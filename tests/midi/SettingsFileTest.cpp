@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "midi/SettingsFile.h"
+
+namespace patchora::test {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(SettingsNumber, ReadsTheLeadingNumberIgnoringBlanks) {
+  const std::pair<const char*, int> cases[] = {
+      {"3", 3},  {" 12 ", 12}, {"1 2", 12}, {"\t-4", -4},     {"7abc", 7},
+      {"abc", 0}, {"", 0},      {"+5", 5},  {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(SettingsNumber(text), value) << '"' << text << '"';
+}
+
+TEST(SettingsFile, RoundTripKeepsEveryLine) {
+  TempFolder folder;
+  const auto file = folder.Path() / kSettingsFileName;
+  MidiSettings s;
+  s.Reserved1 = "first reserved";
+  s.Reserved2 = "";
+  s.MidiIn = 2;
+  s.MidiOut = 5;
+  s.KeyboardIn = 1;
+  s.KeyboardActivate = true;
+  s.KeyboardThru = false;
+  s.ScriptPath = "My Scripts/rs patch names.txt";
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), "[Editor]\nfirst reserved\n\n2\n5\n1\n1\n0\nMy Scripts/rs patch names.txt\n");
+  EXPECT_EQ(ReadIni(file), s);
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(SettingsFile, ReadsWindowsLineEndingsShortFilesAndJunk) {
+  const MidiSettings s = ParseSettings("[Editor]\r\nA\r\nB\r\n 3 \r\nout\r\n1\r\n5\r\n");
+  EXPECT_EQ(s.Reserved1, "A");
+  EXPECT_EQ(s.Reserved2, "B");
+  EXPECT_EQ(s.MidiIn, 3);
+  EXPECT_EQ(s.MidiOut, 0) << "a non-numeric line counts as 0";
+  EXPECT_EQ(s.KeyboardIn, 1);
+  EXPECT_TRUE(s.KeyboardActivate);
+  EXPECT_FALSE(s.KeyboardThru) << "missing line";
+  EXPECT_EQ(s.ScriptPath, "");
+}
+
+TEST(SettingsFile, MissingFileIsWrittenFromCurrentValuesAndReadAgain) {
+  TempFolder folder;
+  const auto file = folder.Path() / kSettingsFileName;
+  EXPECT_FALSE(ReadIni(file).has_value());
+  EXPECT_EQ(LoadSettings(file), MidiSettings{});
+  EXPECT_EQ(ReadText(file), "[Editor]\n\n\n0\n0\n0\n0\n0\n\n");
+}
+
+TEST(SettingsFile, UnwritableFolderKeepsTheCurrentValues) {
+  TempFolder folder;
+  const auto file = folder.Path() / "no such folder" / kSettingsFileName;
+  MidiSettings current;
+  current.MidiOut = 3;
+  EXPECT_FALSE(WriteIni(file, current));
+  EXPECT_EQ(LoadSettings(file, current), current);
+}
+
+TEST(SettingsFile, WritingReplacesTheOldFileAsAWhole) {
+  TempFolder folder;
+  const auto file = folder.Path() / kSettingsFileName;
+  WriteText(file, std::string(500, 'x'));
+  MidiSettings s;
+  s.MidiIn = 1;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), FormatSettings(s));
+}
+
+}  // namespace
+}  // namespace patchora::test

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "core/Instrument.h"
+#include "core/InitialRecords.h"
+#include "core/Names.h"
+#include "params/ParameterEdit.h"
+#include "params/ParameterMap.h"
+#include "params/PartMap.h"
+#include "params/RecordingOutput.h"  // test support
+
+namespace patchora {
+namespace {
+
+using test::Dt1;
+using test::RecordingOutput;
+
+ByteString PartWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+  ByteString part = InitialPart();
+  for (const auto& [offset, value] : bytes) part[offset] = value;
+  return part;
+}
+
+TEST(PartMap, ValueTexts) {
+  struct Case { std::size_t offset; std::uint8_t stored; const char* text; };
+  const Case cases[] = {
+      {kPartReceiveChannelOffset, 16, "OFF"}, {kPartReceiveChannelOffset, 15, "16"},
+      {kPartReceiveChannelOffset, 0, "1"},    {4, 0, "Rnd"}, {4, 1, "L63"}, {4, 63, "L1"}, {4, 64, "CNT"},
+      {4, 65, "R1"},  {4, 127, "R63"},        {10, 40, "-24"}, {10, 88, "24"}, {13, 0, "-64"}, {24, 127, "63"},
+      {30, 88, "24"}, {30, 64, "0"},          {7, 1, "ON"},    {kPartTypeOffset, 0, "TN"},
+      {kPartTypeOffset, 2, "DR2"},            {kPartTypeOffset, 3, "?"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShownText(MapKind::Part, PartWith({{c.offset, c.stored}}), c.offset), c.text) << "byte " << c.offset;
+  EXPECT_EQ(ParameterLabel(MapKind::Part, 14), "Scale Tune C#");
+}
+
+TEST(PartMap, FineTuneCombinesTwoBytes) {
+  struct Case { std::uint8_t high, low; const char* text; bool valid; };
+  const Case cases[] = {{0, 28, "-100", true}, {1, 0, "0", true},     {1, 100, "100", true},
+                        {0, 127, "-1", true},  {0, 27, "-101", false}, {1, 101, "101", false}};
+  for (const auto& c : cases) {
+    const ByteString part = PartWith({{11, c.high}, {12, c.low}});
+    EXPECT_EQ(ShownText(MapKind::Part, part, kPartFineTuneOffset), c.text);
+    EXPECT_EQ(IsValidParameter(MapKind::Part, part, kPartFineTuneOffset + 1), c.valid) << c.text;
+  }
+}
+
+class PartEdit : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsurePart(inst.Buffer, 4); }
+  Instrument inst;
+  RecordingOutput out;
+};
+
+// Regression: a fine-tune edit used to send only the low byte to 0C, so crossing 0 cents left
+// the instrument's high byte at its old value.
+TEST_F(PartEdit, FineTuneSendsBothBytesInOneMessageAtOffset0B) {
+  ASSERT_TRUE(EditFineTune(inst, out, 4, -1));
+  ASSERT_TRUE(EditFineTune(inst, out, 4, 0));
+  ASSERT_TRUE(EditFineTune(inst, out, 4, 100));
+  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1({0x01, 0x00, 0x14, 0x0B, 0x00, 0x7F}),
+                                                Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x00}),
+                                                Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x64})}));
+  EXPECT_EQ(inst.Buffer.Parts[4][11], 1);
+  EXPECT_EQ(inst.Buffer.Parts[4][12], 100);
+  // A single-byte edit of the low byte also carries the high byte along.
+  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 12, 0));
+  EXPECT_EQ(out.sysex.back(), Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x00}));
+}
+
+TEST_F(PartEdit, InvalidFineTuneAndValuesAreRefused) {
+  const ByteString before = inst.Buffer.Parts[4];
+  EXPECT_FALSE(EditFineTune(inst, out, 4, 101));
+  EXPECT_FALSE(EditFineTune(inst, out, 4, -101));
+  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 12, 101));  // 1 * 128 + 101 - 128
+  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 31, 65));   // voice reserve
+  EXPECT_FALSE(EditFineTune(inst, out, 5, 0));                                     // empty block
+  EXPECT_FALSE(EditFineTune(inst, out, 16, 0));                                    // no such part
+  EXPECT_EQ(inst.Buffer.Parts[4], before);
+  EXPECT_TRUE(out.sysex.empty());
+  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 3, 90));
+  EXPECT_EQ(out.sysex[0], Dt1({0x01, 0x00, 0x14, 0x03, 90}));
+}
+
+TEST(ToneReference, TonePartsNameTheirBankAndNumber) {
+  Instrument inst;
+  inst.ToneBanks[0][44].Name = "RS Piano    ";
+  inst.ToneBanks[0][9].Name = "User Ten    ";
+  inst.ToneBanks[2][0].Name = "Bank2 First ";
+  inst.ToneBanks[4][127].Name = "Bank4 Last  ";
+  struct Case { std::uint8_t group, bank, number; const char* reference; const char* name; };
+  const Case cases[] = {
+      {0, 0, 44, " U:045", "RS Piano    "}, {0, 0, 9, " U:010", "User Ten    "},
+      {1, 1, 0, " P:129", "Bank2 First "},    {2, 1, 127, " P:512", "Bank4 Last  "},
+  };
+  for (const auto& c : cases) {
+    const ToneReference ref = ToneReferenceText(PartWith({{0, c.group}, {1, c.bank}, {2, c.number}}), inst);
+    EXPECT_EQ(ref.reference, c.reference);
+    EXPECT_EQ(ref.name, c.name);
+    EXPECT_EQ(ref.line, std::string(c.reference) + " " + c.name);
+  }
+  EXPECT_EQ(ToneReferenceText(PartWith({{0, 3}})).reference, " ?");
+  EXPECT_EQ(ToneReferenceText(PartWith({{0, 1}, {1, 0}, {2, 81}})).line, " P:082");
+}
+
+TEST(ToneReference, DrumPartsNameTheirKit) {
+  Instrument inst;
+  inst.Buffer.DrumKitBlocks[DrumKitBlockIndex(1, 0)] = ByteString(kDrumBlock0Size, 0);
+  SetName(inst.Buffer.DrumKitBlocks[DrumKitBlockIndex(1, 0)], kDrumNameOffset, "My Kit");
+  struct Case { std::uint8_t group, number; ToneReference expected; };
+  const Case cases[] = {
+      {1, 0, {" DP:01", "RS Pop Kit 1", " DR-PR: 01 RS Pop Kit 1"}},
+      {1, 10, {" DP:11", "RYTHM FX", " DR-PR: 11 RYTHM FX"}},
+      {2, 1, {" DG:13", "ROOM", " DR-GM: 13 ROOM"}},
+      {0, 1, {" DU:02", "My Kit      ", " DR-UR: 02 My Kit      "}},
+      {2, 9, {" ?", "", " ?"}},  // there are nine GM kits
+      {0, 2, {" ?", "", " ?"}},  // and two user kits
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToneReferenceText(PartWith({{0, c.group}, {2, c.number}, {kPartTypeOffset, 1}}), inst), c.expected)
+        << int(c.group) << "/" << int(c.number);
+}
+
+}  // namespace
+}  // namespace patchora
