@@ -57,8 +57,11 @@ Micros Timeout(const CommandContext& c) {
 // One command's connection: the loop, the progress display, the preset banks the simulated
 // instrument builds part tones from, the data folder's bank files and the session.
 struct Connection {
-  explicit Connection(CommandContext& c)
-      : hooks(c.hooks), loop(c.hooks.virtualTime), progress(c.io.out, c.io.terminal), session(loop, c.inst, progress) {}
+  Connection(CommandContext& c, bool systemPorts, SimOptions sim)
+      : hooks(c.hooks),
+        loop(c.hooks.virtualTime),
+        progress(c.io.out, c.io.terminal),
+        session(loop, c.inst, progress, systemPorts, c.options.api, std::move(sim)) {}
   ~Connection() {
     if (hooks.inspectSimulated && session.Simulated()) hooks.inspectSimulated(session.Simulated()->Instrument());
   }
@@ -67,7 +70,6 @@ struct Connection {
   const CliHooks& hooks;
   CliLoop loop;
   Progress progress;
-  Instrument presets;
   std::unique_ptr<BankFileStore> bankFiles;
   MidiSession session;
 };
@@ -91,7 +93,6 @@ int PortIndex(const std::vector<std::string>& names, const std::string& wanted, 
 std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly) {
   const auto& o = c.options;
   if (o.inPort.has_value() != o.outPort.has_value()) throw UsageError("--in and --out go together");
-  auto conn = std::make_unique<Connection>(c);
   const std::filesystem::path folder = DataFolder(c);
   const std::filesystem::path ini = folder / kSettingsFileName;
   PortChoice choice = PortChoice::Simulated;
@@ -100,18 +101,16 @@ std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly) {
     if (o.inPort) choice = PortChoice::Named;
     else if ((saved = ReadIni(ini))) choice = PortChoice::Saved;
   }
-  if (choice != PortChoice::Simulated) {
-    std::string error;
-    if (!conn->session.AddHardware(o.api, error)) throw CommandError(error);
-  }
-  // The simulated instrument is always listed last, as in the program's MIDI setup.
-  BankFileStore(conn->presets, folder).ReadBankFiles();
+  // The simulated instrument builds part tones from the data folder's preset tones.
+  auto presets = std::make_shared<Instrument>();
+  BankFileStore(*presets, folder).ReadBankFiles();
   SimOptions sim = c.hooks.sim;
-  Instrument* presets = &conn->presets;
   sim.presetTones = [presets](const PresetTonePlace& place) {
     return presets->ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
   };
-  conn->session.AddSimulated(std::move(sim));
+  auto conn = std::make_unique<Connection>(c, choice != PortChoice::Simulated, std::move(sim));
+  if (choice != PortChoice::Simulated && !conn->session.SystemPortsError().empty())
+    throw CommandError("no MIDI system could be used: " + conn->session.SystemPortsError());
   conn->bankFiles = std::make_unique<BankFileStore>(c.inst, folder);
   conn->session.SetBankFileWriter(conn->bankFiles.get());
 
@@ -257,12 +256,9 @@ int RunPorts(CommandContext& c) {
   if (!c.options.args.empty()) throw UsageError("ports takes no arguments");
   CliLoop loop(c.hooks.virtualTime);
   Progress quiet(c.io.out, false);
-  MidiSession session(loop, c.inst, quiet);
-  if (!c.options.sim) {
-    std::string error;
-    if (!session.AddHardware(c.options.api, error)) c.io.err << "patchora-cli: note: " << error << '\n';
-  }
-  session.AddSimulated(c.hooks.sim);
+  MidiSession session(loop, c.inst, quiet, !c.options.sim, c.options.api, c.hooks.sim);
+  if (!session.SystemPortsError().empty())
+    c.io.err << "patchora-cli: note: no MIDI system could be used: " << session.SystemPortsError() << '\n';
   const auto inputs = session.InputNames();
   const auto outputs = session.OutputNames();
   c.io.out << "MIDI inputs:\n";

@@ -16,8 +16,7 @@
 #include "midi/SimulatedPort.h"
 #include "midi/TransferSessions.h"
 #ifdef PATCHORA_HAVE_RTMIDI
-#include "midi/MidiSystem.h"
-#include "midi/rtmidi/RtMidiBackend.h"
+#include "midi/rtmidi/SystemPorts.h"
 #endif
 
 namespace patchora::cli {
@@ -56,11 +55,23 @@ class SetupSink : public SetupView {
 };
 }  // namespace
 
+// The port lists: the program's system ports, or the simulated instrument alone.
+struct MidiSession::Backends {
+#ifdef PATCHORA_HAVE_RTMIDI
+  std::unique_ptr<SystemPorts> system;
+#endif
+  PortRegistry simulatedOnly;
+  std::shared_ptr<SimulatedPort> simulated;
+  std::string systemError;
+  PortRegistry* registry = &simulatedOnly;
+};
+
 // The program's MIDI pieces, wired as the program wires them.
 struct MidiSession::Parts {
-  Parts(CliLoop& loop, Instrument& inst, Progress& progress)
+  Parts(CliLoop& loop, Instrument& inst, Progress& progress, PortRegistry& ports)
       : sink(progress),
         receiver(inst, sink),
+        registry(ports),
         input(registry, kSysexInputTag, loop.Poster()),
         keyboardInput(registry, kKeyboardInputTag, loop.Poster()),
         output(registry, kOutputTag),
@@ -70,7 +81,7 @@ struct MidiSession::Parts {
   Sink sink;
   SetupSink setupView;
   Receiver receiver;
-  PortRegistry registry;
+  PortRegistry& registry;
   PortInput input;
   PortInput keyboardInput;  // never opened: the command line plays no notes
   PortOutput output;
@@ -95,8 +106,26 @@ std::optional<int> FindPort(const std::vector<std::string>& names, const std::st
   return found;
 }
 
-MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress)
-    : m_loop(loop), m_inst(inst), m_parts(std::make_unique<Parts>(loop, inst, progress)) {
+MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bool systemPorts,
+                         const std::string& api, SimOptions sim)
+    : m_loop(loop), m_inst(inst), m_backends(std::make_unique<Backends>()) {
+  Backends& b = *m_backends;
+  if (systemPorts) {
+#ifdef PATCHORA_HAVE_RTMIDI
+    b.system = MakeSystemPorts(loop, api, kClientName, std::move(sim));
+    b.simulated = b.system->simulated;
+    b.registry = &b.system->registry;
+    b.systemError = b.system->hardware->StartError();
+#else
+    (void)api;
+    b.systemError = "this build has no backend for the system's MIDI ports; use --sim";
+#endif
+  }
+  if (!b.simulated) {
+    b.simulated = std::make_shared<SimulatedPort>(loop, std::move(sim));
+    b.simulatedOnly.AddBackend(b.simulated);
+  }
+  m_parts = std::make_unique<Parts>(loop, inst, progress, *b.registry);
   m_parts->receiver.SetOutput(&m_parts->output);
   m_parts->receiver.SetScheduler(&m_loop);
   // The setup logic routes every message; the session also notes that the instrument spoke.
@@ -108,34 +137,16 @@ MidiSession::~MidiSession() {
   m_parts->setup.DeactivatePorts();
   m_parts->receiver.SetScheduler(nullptr);
   m_parts.reset();
+  m_backends.reset();
 }
+
+std::string MidiSession::SystemPortsError() const { return m_backends->systemError; }
+SimulatedPort* MidiSession::Simulated() { return m_backends->simulated.get(); }
 
 std::vector<std::string> MidiSession::InputNames() const { return m_parts->registry.InputNames(); }
 std::vector<std::string> MidiSession::OutputNames() const { return m_parts->registry.OutputNames(); }
 
 void MidiSession::SetBankFileWriter(BankFileWriter* files) { m_parts->receiver.SetBankFileWriter(files); }
-
-void MidiSession::AddSimulated(SimOptions options) {
-  m_sim = std::make_shared<SimulatedPort>(m_loop, std::move(options));
-  m_parts->registry.AddBackend(m_sim);
-}
-
-bool MidiSession::AddHardware(const std::string& api, std::string& error) {
-#ifdef PATCHORA_HAVE_RTMIDI
-  const MidiSystem system = ChooseMidiSystem(api, std::getenv(kMidiApiEnvironmentVariable));
-  auto backend = std::make_shared<RtMidiBackend>(system, kClientName);
-  if (!backend->StartError().empty()) {
-    error = "no MIDI system could be used: " + backend->StartError();
-    return false;
-  }
-  m_parts->registry.AddBackend(backend);
-  return true;
-#else
-  (void)api;
-  error = "this build has no backend for the system's MIDI ports; use --sim";
-  return false;
-#endif
-}
 
 bool MidiSession::Open(int input, int output, std::string& error) {
   const auto inputs = InputNames();

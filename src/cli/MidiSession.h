@@ -25,17 +25,18 @@ namespace patchora::cli {
 
 class MidiSession {
  public:
-  MidiSession(CliLoop& loop, Instrument& inst, Progress& progress);
+  // With `systemPorts` the ports are the program's: the MIDI system's ports first ("alsa",
+  // "jack" or empty for the environment's setting, else automatic), the built-in simulated
+  // instrument last, so that list indexes mean what they mean in the program's MIDI setup.
+  // Without, only the built-in simulated instrument.
+  MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bool systemPorts, const std::string& api,
+              SimOptions sim);
   ~MidiSession();
   MidiSession(const MidiSession&) = delete;
   MidiSession& operator=(const MidiSession&) = delete;
 
-  // Backends, in the program's order: the system's ports first ("alsa", "jack" or empty for
-  // the setting in the environment, else automatic), the simulated instrument last, so that
-  // list indexes mean what they mean in the program's MIDI setup. False with `error` set when
-  // no system MIDI backend is usable.
-  bool AddHardware(const std::string& api, std::string& error);
-  void AddSimulated(SimOptions options);
+  // Why the MIDI system's ports are not available; empty when they are (or not asked for).
+  std::string SystemPortsError() const;
 
   std::vector<std::string> InputNames() const;
   std::vector<std::string> OutputNames() const;
@@ -63,7 +64,7 @@ class MidiSession {
 
   // Where a user bank received whole is written (the data folder's bank files).
   void SetBankFileWriter(BankFileWriter* files);
-  SimulatedPort* Simulated() { return m_sim.get(); }
+  SimulatedPort* Simulated();
 
  private:
   struct Parts;
@@ -72,9 +73,11 @@ class MidiSession {
   bool WaitForAnswer(const std::function<bool()>& done, Micros timeout);
   void WaitForTheCable(int entriesSent);
 
+  struct Backends;
+
   CliLoop& m_loop;
   Instrument& m_inst;
-  std::shared_ptr<SimulatedPort> m_sim;
+  std::unique_ptr<Backends> m_backends;
   std::unique_ptr<Parts> m_parts;
   std::string m_inputName;
   std::string m_outputName;
