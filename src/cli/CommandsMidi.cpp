@@ -82,8 +82,8 @@ std::string NoTrailingNewline(std::string text) {
   return text;
 }
 
-int PortIndex(const std::vector<std::string>& names, const std::string& wanted, const char* what) {
-  const auto index = FindPort(names, wanted);
+int PortIndex(const std::vector<std::string>& names, const std::string& wanted, const char* what, int firstNamed = 0) {
+  const auto index = FindPort(names, wanted, firstNamed);
   if (!index) throw CommandError("unknown or ambiguous MIDI " + std::string(what) + " " + wanted + " (see the ports command)");
   return *index;
 }
@@ -121,13 +121,11 @@ std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly) {
   switch (choice) {
     case PortChoice::Simulated:
       in = PortIndex(inputs, kSimulatedPortName, "input");
-      // Entry 0 is the default output; the simulated instrument's own entry follows.
-      for (int i = 1; i < static_cast<int>(outputs.size()); ++i)
-        if (outputs[static_cast<std::size_t>(i)] == kSimulatedPortName) out = i;
+      out = PortIndex(outputs, kSimulatedPortName, "output", 1);
       break;
     case PortChoice::Named:
       in = PortIndex(inputs, *o.inPort, "input");
-      out = PortIndex(outputs, *o.outPort, "output");
+      out = PortIndex(outputs, *o.outPort, "output", 1);
       break;
     case PortChoice::Saved:
       in = saved->MidiIn;

@@ -90,15 +90,15 @@ struct MidiSession::Parts {
   MidiSetup setup;
 };
 
-std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted) {
+std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted, int firstNamed) {
   int index = 0;
   const auto r = std::from_chars(wanted.data(), wanted.data() + wanted.size(), index);
   if (r.ec == std::errc() && r.ptr == wanted.data() + wanted.size())
     return index >= 0 && index < static_cast<int>(names.size()) ? std::optional<int>(index) : std::nullopt;
-  for (int i = 0; i < static_cast<int>(names.size()); ++i)
+  for (int i = firstNamed; i < static_cast<int>(names.size()); ++i)
     if (names[static_cast<std::size_t>(i)] == wanted) return i;
   std::optional<int> found;
-  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+  for (int i = firstNamed; i < static_cast<int>(names.size()); ++i) {
     if (names[static_cast<std::size_t>(i)].find(wanted) == std::string::npos) continue;
     if (found) return std::nullopt;
     found = i;

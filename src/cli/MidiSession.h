@@ -85,8 +85,9 @@ class MidiSession {
 };
 
 // The list index of `wanted` (a number, an exact name, or the only name containing it);
-// empty when none or several match.
-std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted);
+// empty when none or several match. Names are looked for from `firstNamed` on: entry 0 of
+// the output list is the default output, another name of a port listed after it.
+std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted, int firstNamed = 0);
 
 // "2.5" for two and a half seconds.
 std::string SecondsText(Micros span);

@@ -7,6 +7,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/MidiSession.h"
 #include "cli/Progress.h"
 #include "core/SysexCodec.h"
 #include "files/AtomicFile.h"
@@ -299,6 +300,17 @@ TEST(CliProgress, PlainLinesCarryTheStatusOfTheirStepAndTheLastStatus) {
   bar.Finish();
   EXPECT_THAT(terminal.str(), HasSubstr("\rSending Tone User Bank [###############               ] 64/128  Sending Tone 64"));
   EXPECT_THAT(terminal.str(), testing::EndsWith("\n"));
+}
+
+TEST(CliPorts, FindsAPortByIndexExactNameOrTheOnlyNameHoldingTheText) {
+  const std::vector<std::string> outputs = {"Default output (sim in)", "sim in", "synth in"};
+  struct Case {
+    const char* wanted;
+    std::optional<int> index;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"2", 2}, Case{"3", std::nullopt}, Case{"sim in", 1}, Case{"syn", 2},
+                        Case{"in", std::nullopt}, Case{"Default", std::nullopt}, Case{"-1", std::nullopt}})
+    EXPECT_EQ(FindPort(outputs, c.wanted, 1), c.index) << c.wanted;
 }
 
 TEST(CliUsage, ErrorsExitWithTwo) {
