@@ -52,7 +52,7 @@ MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn
 }
 
 void MidiSetup::ShowPortError(const char* tag, const std::string& text) {
-  m_view.ShowMessage(std::string(tag) + kLineBreak + text);
+  m_view.ShowMessage(std::string(tag) + std::string(kLineBreak) + text);
 }
 
 void MidiSetup::Load() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LineBreak.h"
 #include "core/Instrument.h"
 #include "midi/ChannelInput.h"
 #include "midi/MidiPort.h"
@@ -20,7 +21,6 @@ namespace patchora {
 inline constexpr const char* kSysexInputTag = "MIDI IN - Sysex";
 inline constexpr const char* kKeyboardInputTag = "MIDI IN - Keyboard Contr.";
 inline constexpr const char* kOutputTag = "MIDI OUT -  Sysex";
-inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr const char* kSetupCaption = "Midi Setup";
 inline constexpr const char* kOnline = "ON-LINE";
 inline constexpr const char* kOffline = "OFF-LINE";
