@@ -14,10 +14,6 @@ constexpr std::string_view kLargeTag = "D102";
 constexpr std::string_view kOrderTag = "D200";
 constexpr std::string_view kTailTag = "S000";
 constexpr std::size_t kTagLength = 4;
-constexpr std::size_t kHeaderCountByte = 5;
-constexpr std::size_t kHeaderRecordSizeByte = 9;
-constexpr std::size_t kOrderFlagByte = 5;
-constexpr std::size_t kOrderCountByte = 9;
 
 // Template values of a fresh record.
 constexpr std::uint8_t kTemplateLength = 7;     // "64"
