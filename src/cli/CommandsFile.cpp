@@ -14,7 +14,6 @@ namespace patchora::cli {
 namespace {
 
 constexpr int kLabelWidth = 28;
-constexpr const char* kNameSeparator = " | ";
 
 std::filesystem::path FileArgument(const CommandContext& c) {
   if (c.options.args.size() != 1) throw UsageError(c.options.command + " needs one FILE");
@@ -55,17 +54,26 @@ std::string BlockName(const ByteString& block, std::size_t offset) {
   return block.empty() ? std::string() : Printable(NameAt(block, offset));
 }
 
+constexpr int kNamesPerRow = 4;
+
+// The names numbered from 001 in rows of four, so that a bank reads like the grid.
 template <typename Records, typename NameOf>
 void PrintNames(std::ostream& out, const std::string& title, const Records& records, NameOf nameOf) {
-  out << title << ':';
-  const char* separator = " ";
+  out << title << ":\n";
+  int number = 0;
+  int inRow = 0;
   for (const auto& record : records) {
+    ++number;
     const std::string name = Trimmed(nameOf(record));
     if (name.empty()) continue;
-    out << separator << name;
-    separator = kNameSeparator;
+    out << "  " << std::setw(3) << std::setfill('0') << number << std::setfill(' ') << ' '
+        << std::left << std::setw(static_cast<int>(kNameLength)) << name << std::right;
+    if (++inRow == kNamesPerRow) {
+      out << '\n';
+      inRow = 0;
+    }
   }
-  out << '\n';
+  if (inRow != 0) out << '\n';
 }
 
 // One line per parameter, label then shown text, so that two patches compare with diff.
