@@ -2,6 +2,7 @@
 
 #include "core/Send.h"
 #include "core/SysexCodec.h"
+#include "midi/PortOutput.h"
 #include "midi/RequestChains.h"
 
 namespace patchora {
@@ -47,12 +48,13 @@ MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn
       m_settingsFile(std::move(settingsFile)) {
   m_sysexIn.SetArrivalHandler([this] { OnSysexInputArrival(); });
   m_keyboardIn.SetArrivalHandler([this] { OnKeyboardInputArrival(); });
-  m_sysexIn.SetErrorHandler([this](const std::string& text) { ShowPortError(kSysexInputTag, text); });
-  m_keyboardIn.SetErrorHandler([this](const std::string& text) { ShowPortError(kKeyboardInputTag, text); });
+  // An input's error text already starts with its tag and a line break.
+  m_sysexIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
+  m_keyboardIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
 }
 
 void MidiSetup::ShowPortError(const char* tag, const std::string& text) {
-  m_view.ShowMessage(std::string(tag) + kLineBreak + text);
+  m_view.ShowMessage(TaggedText(tag, text));
 }
 
 void MidiSetup::Load() {
@@ -67,6 +69,8 @@ void MidiSetup::Load() {
     m_settings.MidiIn = 0;
   }
   if (!InList(m_settings.KeyboardIn, m_keyboards)) m_settings.KeyboardActivate = false;
+  // The keyboard controller's "Midi Channel Thru" comes only from the settings file.
+  m_channels.keyboardThru = m_settings.KeyboardThru;
   if (!InList(m_settings.MidiOut, m_outputs)) {
     ShowPortError(kOutputTag, "Midi OUT Interface not set! Default to " + firstName(m_outputs));
     m_settings.MidiOut = 0;
@@ -103,9 +107,9 @@ void MidiSetup::Test() {
   SendSysex(m_out, IdentityRequest());
 }
 
-void MidiSetup::SetPlay(bool on) {
+void MidiSetup::SetPlay(bool on, int midiIn, int midiOut, int keyboardIn) {
   m_channels.play = on;
-  Enable(m_settings.MidiIn, m_settings.MidiOut, m_settings.KeyboardIn);
+  Enable(midiIn, midiOut, keyboardIn);
 }
 
 void MidiSetup::ActivatePorts() {

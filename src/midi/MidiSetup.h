@@ -20,7 +20,6 @@ namespace patchora {
 inline constexpr const char* kSysexInputTag = "MIDI IN - Sysex";
 inline constexpr const char* kKeyboardInputTag = "MIDI IN - Keyboard Contr.";
 inline constexpr const char* kOutputTag = "MIDI OUT -  Sysex";
-inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr const char* kSetupCaption = "Midi Setup";
 inline constexpr const char* kOnline = "ON-LINE";
 inline constexpr const char* kOffline = "OFF-LINE";
@@ -58,8 +57,14 @@ class MidiSetup {
   void Enable(int midiIn, int midiOut, int keyboardIn);
   void Disable(int midiIn, int midiOut, int keyboardIn);
   void Test();
-  // "Play" re-opens the ports so that the input filter follows it.
-  void SetPlay(bool on);
+  // "Play" re-opens the ports (as Enable, with the lists' current selections) so that the
+  // input filter follows it; the one-argument form keeps the indexes in use.
+  void SetPlay(bool on, int midiIn, int midiOut, int keyboardIn);
+  void SetPlay(bool on) { SetPlay(on, m_settings.MidiIn, m_settings.MidiOut, m_settings.KeyboardIn); }
+  bool Play() const { return m_channels.play; }
+  bool ChannelThru() const { return m_channels.channelThru; }
+  // The settings used when the settings file is missing (before Load).
+  void SetInitialSettings(const MidiSettings& settings) { m_settings = settings; }
   void SetChannelThru(bool on) { m_channels.channelThru = on; }
   // Closing the window releases the ports; the program writes the settings when it ends.
   void Close() { DeactivatePorts(); }
