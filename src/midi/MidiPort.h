@@ -63,6 +63,7 @@ class MidiInput {
   virtual void SetArrivalHandler(std::function<void()> handler) = 0;
   // Suspends (false) or resumes (true) arrival notifications; messages stay queued.
   virtual void SetDeliveryEnabled(bool enabled) = 0;
+  // Called on the consumer's thread with the port's tag, a line break and the error text.
   virtual void SetErrorHandler(std::function<void(const std::string&)> handler) = 0;
 };
 

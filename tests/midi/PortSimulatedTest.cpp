@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include "core/InitialRecords.h"
 #include "core/SysexAddress.h"
 #include "core/SysexCodec.h"
+#include "midi/ManualScheduler.h"
 #include "midi/PortInput.h"
 #include "midi/PortOutput.h"
 #include "midi/PortRegistry.h"
@@ -16,46 +16,6 @@ namespace patchora {
 namespace {
 
 using testing_support::QueuedCalls;
-
-// A clock that moves only when told; due timers run in order of their due time.
-class ManualScheduler : public Scheduler {
- public:
-  Micros Now() const override { return m_now; }
-  TimerId StartTimer(Micros interval, std::function<void()> callback) override {
-    m_timers[++m_lastId] = Timer{interval, m_now + interval, std::move(callback)};
-    return m_lastId;
-  }
-  void StopTimer(TimerId id) override { m_timers.erase(id); }
-  void AdvanceTo(Micros time) {
-    for (;;) {
-      auto next = m_timers.end();
-      for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if (it->second.due <= time && (next == m_timers.end() || it->second.due < next->second.due)) {
-          next = it;
-        }
-      }
-      if (next == m_timers.end()) {
-        break;
-      }
-      m_now = next->second.due;
-      next->second.due += next->second.interval;
-      auto callback = next->second.callback;  // the callback may stop its own timer
-      callback();
-    }
-    m_now = time;
-  }
-  std::size_t RunningTimers() const { return m_timers.size(); }
-
- private:
-  struct Timer {
-    Micros interval;
-    Micros due;
-    std::function<void()> callback;
-  };
-  Micros m_now{0};
-  TimerId m_lastId = 0;
-  std::map<TimerId, Timer> m_timers;
-};
 
 class SimulatedPortTest : public testing::Test {
  protected:
@@ -116,7 +76,7 @@ TEST_F(SimulatedPortTest, DelayedReplyComesFromTheTimerWhenDue) {
   m_posted.RunAll();
   ASSERT_EQ(m_received.size(), 1u);
   EXPECT_EQ(m_received[0], m_simulated->Instrument().IdentityReply());
-  EXPECT_EQ(m_scheduler.RunningTimers(), 0u) << "the reply timer keeps running with nothing due";
+  EXPECT_EQ(m_scheduler.ActiveTimerCount(), 0u) << "the reply timer keeps running with nothing due";
 }
 
 TEST_F(SimulatedPortTest, ClosedInputGetsNoReplies) {

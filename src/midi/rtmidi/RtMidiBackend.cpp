@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "midi/rtmidi/RtMidiApis.h"
 #include "midi/rtmidi/RtMidiErrors.h"
 
 namespace patchora {
@@ -15,7 +16,9 @@ namespace {
 constexpr const char* kInputPortName = "in";
 constexpr const char* kOutputPortName = "out";
 
-std::vector<RtMidi::Api> CandidateApis(MidiSystem system) {
+}  // namespace
+
+std::vector<RtMidi::Api> RtMidiApisFor(MidiSystem system) {
   switch (system) {
     case MidiSystem::Alsa:
       return {RtMidi::LINUX_ALSA};
@@ -28,6 +31,8 @@ std::vector<RtMidi::Api> CandidateApis(MidiSystem system) {
   RtMidi::getCompiledApi(apis);
   return apis;
 }
+
+namespace {
 
 // True for ports of this program's own clients ("Patchora:...", "Patchora-01:...").
 bool IsOwnPort(const std::string& portName, const std::string& clientName) {
@@ -177,7 +182,7 @@ RtMidiBackend::RtMidiBackend(MidiSystem system, std::string clientName) : m_impl
   m_impl->clientName = std::move(clientName);
   // Automatic choice: the first system that works and has ports, else the first that works.
   std::optional<RtMidi::Api> firstWorking;
-  for (const RtMidi::Api candidate : CandidateApis(system)) {
+  for (const RtMidi::Api candidate : RtMidiApisFor(system)) {
     if (!m_impl->TryApi(candidate)) {
       continue;
     }

@@ -1,0 +1,205 @@
+// The simulated instrument in its own process (patchora-sim) behind JACK MIDI ports, reached
+// through the RtMidi backend and the program's port objects: what goes over real MIDI comes
+// back byte for byte.
+#include <jack/jack.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "core/BlockSizes.h"
+#include "core/InitialRecords.h"
+#include "core/SysexAddress.h"
+#include "core/SysexCodec.h"
+#include "midi/PortInput.h"
+#include "midi/PortOutput.h"
+#include "midi/PortRegistry.h"
+#include "midi/rtmidi/SystemPorts.h"
+
+namespace patchora {
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::ChildProcess;
+
+constexpr auto kStartTimeout = 5s;
+constexpr auto kReplyTimeout = 5s;
+constexpr auto kServerPoll = 50ms;
+constexpr std::uint8_t kSimDeviceId = 0x11;
+
+void Quiet(const char*) {}
+
+bool JackServerRunning() {
+  jack_status_t status{};
+  jack_client_t* client = jack_client_open("patchora-e2e-probe", JackNoStartServer, &status);
+  if (client == nullptr) {
+    return false;
+  }
+  jack_client_close(client);
+  return true;
+}
+
+// The consumer's loop of the test: posted calls wait here until the test runs them.
+class EventLoop {
+ public:
+  ThreadPoster Poster() {
+    return [this](std::function<void()> call) {
+      {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+      }
+      m_changed.notify_one();
+    };
+  }
+  // Runs posted calls until `done` holds or the time is up.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      std::unique_lock lock(m_mutex);
+      if (!m_changed.wait_until(lock, deadline, [this] { return !m_calls.empty(); })) {
+        return false;
+      }
+      auto call = std::move(m_calls.front());
+      m_calls.pop_front();
+      lock.unlock();
+      call();
+    }
+    return true;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<std::function<void()>> m_calls;
+};
+
+// Real time for the built-in simulated port; it starts no timer when replies have no latency.
+class WallClock : public Scheduler {
+ public:
+  Micros Now() const override {
+    return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now().time_since_epoch());
+  }
+  TimerId StartTimer(Micros, std::function<void()>) override {
+    ADD_FAILURE() << "no timer expected";
+    return 0;
+  }
+  void StopTimer(TimerId) override {}
+};
+
+int IndexContaining(const std::vector<std::string>& names, const std::string& text, int first) {
+  for (int i = first; i < static_cast<int>(names.size()); ++i) {
+    if (names[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+class JackRoundTrip : public testing::Test {
+ protected:
+  void SetUp() override {
+    jack_set_error_function(&Quiet);
+    jack_set_info_function(&Quiet);
+    const std::string jackd = e2e::FindOnPath("jackd");
+    if (jackd.empty()) {
+      GTEST_SKIP() << "jackd is not installed; this test needs a JACK server (package jackd2)";
+    }
+    if (!JackServerRunning()) {
+      // Our own server on the dummy driver; no audio device and no realtime rights needed.
+      const std::string log = testing::TempDir() + "patchora-e2e-jackd.log";
+      ASSERT_TRUE(m_jackd.Start({jackd, "-r", "-d", "dummy"}, {"JACK_NO_AUDIO_RESERVATION=1"}, log));
+      const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+      while (!JackServerRunning()) {
+        ASSERT_TRUE(m_jackd.Running()) << "jackd ended at once; see " << log;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "jackd did not come up; see " << log;
+        std::this_thread::sleep_for(kServerPoll);
+      }
+    }
+    m_simName = "rs9sim" + std::to_string(getpid());
+    ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_simName, "--device-id",
+                             std::to_string(kSimDeviceId)},
+                            {}));
+    ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout)) << "patchora-sim did not say ready";
+
+    m_ports = MakeSystemPorts(m_clock, "jack", "PatchoraE2E");
+    ASSERT_EQ(m_ports->hardware->SystemName(), "Jack") << m_ports->hardware->StartError();
+    m_output = std::make_unique<PortOutput>(m_ports->registry, "MIDI OUT -  Sysex");
+    m_input = std::make_unique<PortInput>(m_ports->registry, "MIDI IN - Sysex", m_loop.Poster());
+    m_input->SetArrivalHandler([this] {
+      while (auto message = m_input->TakeMessage()) {
+        m_received.push_back(message->sysex);
+      }
+    });
+    const int in = IndexContaining(m_input->PortNames(), m_simName + " out", 0);
+    const int out = IndexContaining(m_output->PortNames(), m_simName + " in", 1);
+    ASSERT_GE(in, 0) << "the simulator's output port is not listed";
+    ASSERT_GE(out, 1) << "the simulator's input port is not listed";
+    EXPECT_EQ(m_input->PortNames().back(), "Simulated RS-9 (built in)");
+    EXPECT_EQ(m_output->PortNames().back(), "Simulated RS-9 (built in)");
+    ASSERT_TRUE(m_input->Open(in)) << m_input->LastError();
+    ASSERT_TRUE(m_output->Open(out)) << m_output->LastError();
+  }
+
+  void TearDown() override {
+    m_input.reset();
+    m_output.reset();
+    m_ports.reset();
+    const std::optional<int> simStatus = m_sim.Stop();
+    if (simStatus) {
+      EXPECT_TRUE(WIFEXITED(*simStatus) && WEXITSTATUS(*simStatus) == 0) << "patchora-sim did not end cleanly";
+    }
+    m_jackd.Stop();
+  }
+
+  // Sends `bytes` and waits for `count` more SysEx replies; returns them.
+  std::vector<ByteString> Exchange(const ByteString& bytes, std::size_t count) {
+    const std::size_t before = m_received.size();
+    m_output->SendSysexBytes(bytes);
+    const bool arrived = m_loop.RunUntil([&] { return m_received.size() >= before + count; }, kReplyTimeout);
+    EXPECT_TRUE(arrived) << "no reply within the time limit";
+    return {m_received.begin() + static_cast<std::ptrdiff_t>(before), m_received.end()};
+  }
+
+  ChildProcess m_jackd;
+  ChildProcess m_sim;
+  std::string m_simName;
+  EventLoop m_loop;
+  WallClock m_clock;
+  std::unique_ptr<SystemPorts> m_ports;
+  std::unique_ptr<PortOutput> m_output;
+  std::unique_ptr<PortInput> m_input;
+  std::vector<ByteString> m_received;
+};
+
+TEST_F(JackRoundTrip, IdentityToneRequestAndEditComeBackByteForByte) {
+  const std::vector<ByteString> identity = Exchange(IdentityRequest(), 1);
+  ASSERT_EQ(identity.size(), 1u);
+  EXPECT_EQ(identity[0], (ByteString{0xF0, 0x7E, kSimDeviceId, 0x06, 0x02, 0x41, 0x3C, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                     0x02, 0x00, 0xF7}));
+
+  const BlockRef tone{BlockKind::UserTone, 127};
+  const ByteString request = BuildRq1(kSimDeviceId, AddressOf(tone), RequestSizeOf(tone));
+  const std::vector<ByteString> initial = Exchange(request, 1);
+  ASSERT_EQ(initial.size(), 1u);
+  EXPECT_EQ(initial[0], BuildDt1(kSimDeviceId, SysexAddress{0x05, 0x7F, 0x00, 0x00}, InitialTone()));
+
+  // The edit and the read-back go out as one string: split, sent in order, answered in order.
+  ByteString edited = InitialTone();
+  edited[kToneNameOffset] = 'Z';
+  ByteString editThenRead =
+      BuildDt1(kSimDeviceId, AddressOf(tone, static_cast<std::uint8_t>(kToneNameOffset)), ByteString{'Z'});
+  editThenRead.insert(editThenRead.end(), request.begin(), request.end());
+  const std::vector<ByteString> readBack = Exchange(editThenRead, 1);
+  ASSERT_EQ(readBack.size(), 1u);
+  EXPECT_EQ(readBack[0], BuildDt1(kSimDeviceId, SysexAddress{0x05, 0x7F, 0x00, 0x00}, edited));
+}
+
+}  // namespace
+}  // namespace patchora
