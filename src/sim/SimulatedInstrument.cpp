@@ -127,11 +127,15 @@ std::optional<Micros> SimulatedInstrument::NextReplyDue() const {
 
 void SimulatedInstrument::Receive(std::span<const std::uint8_t> bytes, Micros now) {
   m_now = std::max(m_now, now);
+  std::vector<MidiMessage> messages;
   for (const auto byte : bytes) {
     if (!m_buffer.Accept(now)) continue;
-    if (auto message = m_assembler.Feed(byte)) HandleMessage(*message, now);
+    m_assembler.Feed(std::span<const std::uint8_t>(&byte, 1), messages);
+    for (const auto& message : messages)
+      if (!message.sysex.empty()) HandleMessage(message.sysex, now);  // channel messages play nothing here
+    messages.clear();
   }
-  m_counters.sysexDropped = m_assembler.Dropped();
+  m_counters.sysexDropped = m_assembler.DroppedSysexCount();
   Deliver();
 }
 

@@ -19,7 +19,7 @@
 #include "core/Instrument.h"
 #include "midi/Scheduler.h"
 #include "sim/ReceiveBuffer.h"
-#include "sim/SysexAssembler.h"
+#include "midi/MessageAssembler.h"
 
 namespace patchora {
 
@@ -130,7 +130,7 @@ class SimulatedInstrument {
   std::array<std::uint8_t, 4> m_version{};
   Instrument m_memory;
   ReceiveBuffer m_buffer;
-  SysexAssembler m_assembler;
+  MessageAssembler m_assembler;
   std::deque<PendingReply> m_replies;
   ReplySink m_sink;
   Micros m_now{0};

@@ -133,7 +133,7 @@ TEST_F(SimMessagesTest, MessagesAssembledFromAnyChunking) {
   EXPECT_EQ(sim.Counters().sysexDropped, 2u);
 
   // An over-long message never reaches the handlers, and the input recovers after it.
-  ByteString flood(kMaxSysexLength + 10, 0x01);
+  ByteString flood(kMaxSysexBytes + 10, 0x01);
   flood.front() = 0xF0;
   flood.back() = 0xF7;
   Send(flood);
