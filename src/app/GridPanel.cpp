@@ -20,8 +20,13 @@ namespace {
 
 constexpr int kNumberColumnTwips = 405;
 constexpr int kNameColumnTwips = 1800;
-const QString kChosenButtonStyle = QStringLiteral("QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold; }");
-const QString kOtherButtonStyle = QStringLiteral("QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold; }");
+// A border of its own makes the style draw the dark background the coloured texts need.
+const QString kChosenButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold;"
+    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
+const QString kOtherButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold;"
+    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
 
 // The rename box over a name cell: at most 12 characters.
 class NameDelegate : public QStyledItemDelegate {
@@ -118,8 +123,11 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setColumnWidth(BankGridModel::kNumberColumn,
                        std::max(TwipsToPixels(view, kNumberColumnTwips), view->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
   view->setColumnWidth(BankGridModel::kNameColumn, TwipsToPixels(view, kNameColumnTwips));
+  // The name column takes the rest of a panel made wider than the two columns.
+  view->horizontalHeader()->setStretchLastSection(true);
   view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
-                                     "QTableView::item:selected { background: transparent; }"));
+                                     // The selected cell is the current one: drawn in the current cell's colours.
+                                     "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this, kind, model](const QModelIndex& current, const QModelIndex& previous) {
             model->SetCurrentCell(current);

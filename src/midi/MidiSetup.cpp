@@ -15,6 +15,8 @@ constexpr std::size_t kReplyDeviceByte = 2;
 constexpr std::size_t kReplyMakerByte = 5;
 constexpr std::size_t kReplyFamilyByte = 6;
 constexpr std::size_t kReplyVersionByte = 10;  // four version bytes 10-13
+constexpr int kFirstChannelStatus = 0x80;
+constexpr int kLastChannelStatus = 0xEF;
 
 bool InList(int index, const std::vector<std::string>& list) {
   return index >= 0 && static_cast<std::size_t>(index) < list.size();
@@ -33,6 +35,13 @@ StatusFilter InputFilter(bool play) {
   for (int s = 0x90; s <= 0x9F; ++s) filter[static_cast<std::size_t>(s)] = false;
   for (int s = 0xB0; s <= 0xBF; ++s) filter[static_cast<std::size_t>(s)] = false;
   for (int s = 0x80; s <= 0x8F; ++s) filter[static_cast<std::size_t>(s)] = !play;
+  return filter;
+}
+
+StatusFilter KeyboardInputFilter() {
+  StatusFilter filter;
+  filter.fill(true);
+  for (int s = kFirstChannelStatus; s <= kLastChannelStatus; ++s) filter[static_cast<std::size_t>(s)] = false;
   return filter;
 }
 
@@ -118,7 +127,7 @@ void MidiSetup::ActivatePorts() {
   m_sysexIn.SetFilter(filter);
   if (!m_sysexIn.Open(m_settings.MidiIn)) ShowPortError(kSysexInputTag, kInterfaceNotSet);
   if (m_settings.KeyboardActivate) {
-    m_keyboardIn.SetFilter(filter);
+    m_keyboardIn.SetFilter(KeyboardInputFilter());
     if (!m_keyboardIn.Open(m_settings.KeyboardIn)) ShowPortError(kKeyboardInputTag, kInterfaceNotSet);
   }
   if (!m_out.Open(m_settings.MidiOut)) ShowPortError(kOutputTag, kInterfaceNotSet);

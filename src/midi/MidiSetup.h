@@ -42,6 +42,9 @@ class SetupView : public StatusPanels {
 // The input filter for the current "Play" state: notes on and controllers always pass, notes
 // off only while playing through; SysEx is never filtered.
 StatusFilter InputFilter(bool play);
+// The keyboard controller's filter: every channel message passes (its notes are always played
+// through, so its notes off must never be held back); system messages are dropped.
+StatusFilter KeyboardInputFilter();
 
 class MidiSetup {
  public:

@@ -125,6 +125,15 @@ class MidiSetupWindowTest : public QObject {
     QVERIFY(Pump([&] { return !rig.backend->ShortMessagesSent().empty(); }));
     QCOMPARE(rig.backend->ShortMessagesSent(), std::vector<Bytes>{want});
     QCOMPARE(rig.app->mainWindow()->status(2), panel);
+
+    // Its note off and pitch bend follow on the same channel, though Play is off: a held-back
+    // note off would leave the note sounding.
+    rig.backend->Play(1, {0x83, 60, 0});
+    rig.backend->Play(1, {0xE3, 0, 70});
+    QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 3; }));
+    const auto channel = static_cast<std::uint8_t>(want[0] & 0x0F);
+    QCOMPARE(rig.backend->ShortMessagesSent(),
+             (std::vector<Bytes>{want, {std::uint8_t(0x80 | channel), 60, 0}, {std::uint8_t(0xE0 | channel), 0, 70}}));
   }
 
   void playAndThruBoxesDriveTheInstrumentInput() {
