@@ -28,7 +28,16 @@ struct CommandContext {
   const CliIo& io;
   const CliHooks& hooks;
   Instrument inst;
+  std::optional<std::filesystem::path> dataFolder;  // resolved on first use
 };
+
+// The data folder (--data-dir, PATCHORA_DATA_DIR, the executable's folder when portable, else
+// the per-user folder), created and seeded with the installed preset data files it lacks.
+// Throws CommandError when it cannot be created.
+const std::filesystem::path& DataFolder(CommandContext& c);
+// Reads the data folder's bank files (preset and user banks) into `inst`; what is missing is
+// reported on the error stream as a note.
+void ReadDataFolderBanks(CommandContext& c, Instrument& inst);
 
 // Loads a data file into the image through the receiver; throws CommandError when the file is
 // missing or not a data file.
@@ -38,6 +47,10 @@ void WriteOutput(const std::filesystem::path& path, const std::string& text);
 void WriteOutput(const std::filesystem::path& path, const ByteString& bytes);
 // The words of a file kind by its length ("Tone Bank File (rtb)"); empty when unknown.
 std::string KindOfLength(std::size_t length);
+
+// What a data file is by its length, its messages loaded and passed over, and its names,
+// loaded into `inst`. Throws CommandError for a file that is missing or no RS data file.
+void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrument& inst);
 
 int RunInfo(CommandContext& c);
 int RunList(CommandContext& c);

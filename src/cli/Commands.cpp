@@ -4,7 +4,10 @@
 
 #include "cli/CommandContext.h"
 #include "files/AtomicFile.h"
+#include "files/BankFileStore.h"
 #include "files/DataFileKinds.h"
+#include "files/DataFolder.h"
+#include "files/PresetDrumKits.h"
 #include "midi/Receiver.h"
 
 namespace patchora::cli {
@@ -17,9 +20,42 @@ DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path)
   const auto result = LoadDataImage(*bytes, inst, [&](std::span<const std::uint8_t> m) {
     receiver.DispatchIncomingSysex(m);
   });
-  if (!result.loaded)
-    throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
+  if (!result.loaded) {
+    const std::string kind = KindOfLength(bytes->size());
+    if (kind.empty())
+      throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
+    throw CommandError(path.string() + " has the length of a " + kind + " but holds no sound data");
+  }
   return result;
+}
+
+const std::filesystem::path& DataFolder(CommandContext& c) {
+  if (c.dataFolder) return *c.dataFolder;
+  std::optional<std::filesystem::path> option;
+  if (c.options.dataDir) option = std::filesystem::path(*c.options.dataDir);
+  const std::filesystem::path folder =
+      ResolveDataFolder(DataFolderInputsFromEnvironment(c.hooks.executableFolder, option));
+  // First run: the preset data files come from the installation, else from the build tree.
+  const std::filesystem::path exe = c.hooks.executableFolder;
+  std::vector<std::filesystem::path> candidates{std::filesystem::path(PATCHORA_PRESET_DIR)};
+  if (!exe.empty()) candidates.push_back(exe / ".." / "share" / "patchora" / "presets");
+  candidates.emplace_back(PATCHORA_BUILD_PRESET_DIR);
+  if (SeedDataFolder(folder, FindPresetDataFolder(candidates)) < 0)
+    throw CommandError("cannot create the data folder " + folder.string());
+  c.dataFolder = folder;
+  return *c.dataFolder;
+}
+
+void ReadDataFolderBanks(CommandContext& c, Instrument& inst) {
+  BankFileStore store(inst, DataFolder(c));
+  // As at the program's start: the user kits hold their preset contents until drumbn0.dat
+  // replaces them.
+  for (int row = 0; row < kUserDrumKits; ++row) BuildPresetDrumKit(inst, row);
+  for (std::string text : store.ReadBankFiles()) {
+    for (char& ch : text)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    c.io.err << "patchora-cli: note: " << text << '\n';
+  }
 }
 
 void WriteOutput(const std::filesystem::path& path, const ByteString& bytes) {
@@ -62,7 +98,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";
     return kExitUsage;
   }
-  CommandContext context{*parsed.options, io, hooks, {}};
+  CommandContext context{*parsed.options, io, hooks, {}, {}};
   if (parsed.options->deviceId) context.inst.DeviceId = *parsed.options->deviceId;
   try {
     return found->second(context);

@@ -1,6 +1,8 @@
 #pragma once
 // The commands of patchora-cli. They write to the given streams and never to the terminal
 // directly, so they run the same under tests.
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,10 +21,14 @@ struct CliIo {
   bool terminal = false;  // draw progress in place
 };
 
-// What tests change: virtual time for the loop, and the simulated instrument's options.
+// What the process or a test sets: virtual time for the loop, the simulated instrument's
+// options, and the executable's folder (a data folder there is used for portable installs).
+// A test may look at the built-in simulated instrument when a command is done with it.
 struct CliHooks {
   bool virtualTime = false;
   SimOptions sim;
+  std::filesystem::path executableFolder;
+  std::function<void(const SimulatedInstrument&)> inspectSimulated;
 };
 
 // Parses the arguments (without the program name) and runs the command. Returns the exit

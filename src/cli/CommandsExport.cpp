@@ -1,39 +1,22 @@
 // export: the sequencer files.
-#include <algorithm>
-
 #include "cli/CommandContext.h"
 #include "export/CakewalkInstruments.h"
 #include "export/CubasePatchScript.h"
 #include "export/DrumMap.h"
 #include "export/PresetKitList.h"
+#include "params/DrumKitMap.h"
 
 namespace patchora::cli {
 
 namespace {
 
 constexpr int kDefaultPresetKit = 11;  // "12 STANDART 1"
-constexpr std::uint8_t kOwnKitGroup = 1;
-constexpr std::size_t kSourceGroupByte = 0;
-constexpr std::size_t kSourceNumberByte = 1;
 
-// The data the exports describe: the file given with --from, else the user bank copies of the
-// data folder when one is given, else nothing but the factory names.
+// The data the exports describe: the file given with --from, else the bank files of the data
+// folder (the program's copy of the instrument's memory and the preset banks).
 void LoadSource(CommandContext& c) {
-  if (!c.options.from.empty()) {
-    LoadInto(c.inst, c.options.from);
-    return;
-  }
-  if (!c.options.dataDir) return;
-  for (const char* name : {"perfbn0.dat", "tonebn0.dat", "drumbn0.dat"}) {
-    const std::filesystem::path path = std::filesystem::path(*c.options.dataDir) / name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    try {
-      LoadInto(c.inst, path);
-    } catch (const CommandError& e) {
-      c.io.err << "patchora-cli: note: " << e.what() << ", skipped\n";
-    }
-  }
+  if (!c.options.from.empty()) LoadInto(c.inst, c.options.from);
+  else ReadDataFolderBanks(c, c.inst);
 }
 
 const DrumKitRecord& UserKit(const CommandContext& c) {
@@ -50,16 +33,13 @@ bool IsUserKit(const CommandContext& c) { return c.options.kit && c.options.kit-
 int SourceKit(const CommandContext& c) {
   if (!c.options.kit) return kDefaultPresetKit;
   if (!IsUserKit(c)) return std::stoi(*c.options.kit) - 1;
-  const ByteString& block0 = UserKit(c).Blocks[0];
-  const int number = block0[kSourceNumberByte];
-  const int kit = block0[kSourceGroupByte] == kOwnKitGroup ? number : number + kOwnPresetKits;
-  return std::clamp(kit, 0, kPresetDrumKits - 1);
+  return SourceKitIndex(UserKit(c).Blocks[0]).value_or(kDefaultPresetKit);
 }
 
 std::string KitName(const CommandContext& c) {
   if (!c.options.kit) return {};
   if (IsUserKit(c)) return UserKit(c).Name();
-  return std::string(kPresetKitEntries[static_cast<std::size_t>(SourceKit(c))].Name);
+  return PresetKitName(SourceKit(c));
 }
 
 DrumMapTemplate TemplateOf(const std::string& name) {

@@ -7,17 +7,18 @@
 #include "export/PatchListing.h"
 #include "files/AtomicFile.h"
 #include "files/DataFileKinds.h"
+#include "params/BlockDescription.h"
 
 namespace patchora::cli {
 
 namespace {
 
-constexpr int kBytesPerDumpLine = 16;
+constexpr int kLabelWidth = 28;
+constexpr const char* kNameSeparator = " | ";
 
-const std::filesystem::path& FileArgument(const CommandContext& c, std::filesystem::path& holder) {
+std::filesystem::path FileArgument(const CommandContext& c) {
   if (c.options.args.size() != 1) throw UsageError(c.options.command + " needs one FILE");
-  holder = c.options.args[0];
-  return holder;
+  return c.options.args[0];
 }
 
 // Which areas of the image hold data after a load.
@@ -45,42 +46,77 @@ std::string Printable(std::string text) {
   return text;
 }
 
-void DumpBlock(std::ostream& out, const std::string& title, const ByteString& block) {
-  if (block.empty()) throw CommandError(title + " is not in this file");
-  out << title << " (" << block.size() << " bytes)\n";
-  for (std::size_t i = 0; i < block.size(); i += kBytesPerDumpLine) {
-    out << std::setw(4) << std::setfill(' ') << std::dec << i << ':';
-    for (std::size_t j = i; j < std::min(block.size(), i + kBytesPerDumpLine); ++j)
-      out << ' ' << std::setw(2) << std::setfill('0') << std::hex << std::uppercase << static_cast<int>(block[j]);
-    out << std::dec << '\n';
-  }
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
+
+std::string BlockName(const ByteString& block, std::size_t offset) {
+  return block.empty() ? std::string() : Printable(NameAt(block, offset));
+}
+
+template <typename Records, typename NameOf>
+void PrintNames(std::ostream& out, const std::string& title, const Records& records, NameOf nameOf) {
+  out << title << ':';
+  const char* separator = " ";
+  for (const auto& record : records) {
+    const std::string name = Trimmed(nameOf(record));
+    if (name.empty()) continue;
+    out << separator << name;
+    separator = kNameSeparator;
+  }
+  out << '\n';
+}
+
+// One line per parameter, label then shown text, so that two patches compare with diff.
+void Describe(std::ostream& out, const std::string& title, MapKind kind, const ByteString& block, const Instrument& inst) {
+  if (block.empty()) throw CommandError(title + " is not in this file");
+  out << title << '\n';
+  for (const auto& line : DescribeBlock(kind, block, inst))
+    out << "  " << std::left << std::setw(kLabelWidth) << line.label << ' ' << line.text << '\n';
+  out << std::right;
+}
+
+constexpr MapKind kDrumBlockKinds[kDrumBlocksPerKit] = {MapKind::DrumCommon, MapKind::DrumPitch, MapKind::DrumLevel,
+                                                        MapKind::DrumPan, MapKind::DrumReverb};
 
 }  // namespace
 
-int RunInfo(CommandContext& c) {
-  std::filesystem::path path;
-  FileArgument(c, path);
+void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrument& inst) {
   const auto bytes = ReadWholeFile(path);
   if (!bytes) throw CommandError("cannot read " + path.string());
   const std::string kind = KindOfLength(bytes->size());
   if (kind.empty())
     throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
-  c.io.out << path.string() << ": " << bytes->size() << " bytes, " << kind << '\n';
-  const auto result = LoadInto(c.inst, path);
-  const Contents s = ContentsOf(c.inst);
-  c.io.out << "messages loaded: " << result.messages << ", passed over: " << result.passedOver << '\n';
-  if (s.userPerformances) c.io.out << "user performances: " << s.userPerformances << '\n';
-  if (s.userTones) c.io.out << "user tones: " << s.userTones << '\n';
-  if (s.userDrumKits) c.io.out << "user drum kits: " << s.userDrumKits << '\n';
-  if (s.buffer) c.io.out << "edit buffer performance: " << Printable(c.inst.Buffer.PerformanceCommon.empty() ? "" : NameAt(c.inst.Buffer.PerformanceCommon, kPerformanceNameOffset)) << '\n';
-  if (s.system) c.io.out << "system settings\n";
+  const auto result = LoadInto(inst, path);
+  auto& out = c.io.out;
+  out << path.string() << ": " << bytes->size() << " bytes, " << kind << '\n';
+  out << "messages loaded: " << result.messages << ", passed over as unsound: " << result.passedOver << '\n';
+  const Contents s = ContentsOf(inst);
+  if (s.userPerformances)
+    PrintNames(out, "user performances (" + std::to_string(s.userPerformances) + ")", inst.PerformanceBanks[0],
+               [](const PerformanceRecord& r) { return BlockName(r.Common, kPerformanceNameOffset); });
+  if (s.userTones)
+    PrintNames(out, "user tones (" + std::to_string(s.userTones) + ")", inst.ToneBanks[0],
+               [](const ToneRecord& r) { return BlockName(r.Data, kToneNameOffset); });
+  if (s.userDrumKits) {
+    const std::vector<std::string> kits{Printable(inst.DrumKits[0].Name()), Printable(inst.DrumKits[1].Name())};
+    PrintNames(out, "user drum kits (" + std::to_string(s.userDrumKits) + ")", kits, [](const std::string& n) { return n; });
+  }
+  if (s.buffer) {
+    out << "edit buffer performance: " << BlockName(inst.Buffer.PerformanceCommon, kPerformanceNameOffset) << '\n';
+    PrintNames(out, "edit buffer part tones", inst.Buffer.PartToneNames, [](const std::string& n) { return Printable(n); });
+  }
+  if (s.system) out << "system settings\n";
+}
+
+int RunInfo(CommandContext& c) {
+  PrintFileInfo(c, FileArgument(c), c.inst);
   return kExitOk;
 }
 
 int RunList(CommandContext& c) {
-  std::filesystem::path path;
-  LoadInto(c.inst, FileArgument(c, path));
+  LoadInto(c.inst, FileArgument(c));
   const Contents s = ContentsOf(c.inst);
   auto text = [](const std::string& crlf) {
     std::string out;
@@ -88,67 +124,72 @@ int RunList(CommandContext& c) {
       if (ch != '\r') out += ch;
     return out;
   };
-  if (s.userPerformances) c.io.out << text(UserPerformanceBankListing(c.inst)) << '\n';
-  if (s.userTones) c.io.out << text(UserToneBankListing(c.inst)) << '\n';
+  auto& out = c.io.out;
+  if (s.userPerformances) out << text(UserPerformanceBankListing(c.inst)) << '\n';
+  if (s.userTones) out << text(UserToneBankListing(c.inst)) << '\n';
   if (s.userDrumKits) {
-    c.io.out << "     Drum Kit User Bank\n";
+    out << "     Drum Kit User Bank\n";
     for (int k = 0; k < kUserDrumKits; ++k)
-      c.io.out << "U0" << k + 1 << "  " << Printable(c.inst.DrumKits[static_cast<std::size_t>(k)].Name()) << '\n';
+      out << "U0" << k + 1 << "  " << Printable(c.inst.DrumKits[static_cast<std::size_t>(k)].Name()) << '\n';
   }
   if (s.buffer) {
-    c.io.out << "     Edit Buffer\nPerformance  " << Printable(NameAt(c.inst.Buffer.PerformanceCommon, kPerformanceNameOffset)) << '\n';
+    out << "     Edit Buffer\nPerformance  " << BlockName(c.inst.Buffer.PerformanceCommon, kPerformanceNameOffset) << '\n';
     for (int p = 0; p < kPartCount; ++p)
-      c.io.out << "Part " << std::setw(2) << std::setfill(' ') << p + 1 << "  "
-               << Printable(c.inst.Buffer.PartToneNames[static_cast<std::size_t>(p)]) << '\n';
+      out << "Part " << std::setw(2) << std::setfill(' ') << p + 1 << "  "
+          << Printable(c.inst.Buffer.PartToneNames[static_cast<std::size_t>(p)]) << '\n';
     for (int k = 0; k < kTemporaryDrumKits; ++k)
-      c.io.out << "Drum Kit " << k + 1 << "  "
-               << Printable(NameAt(c.inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, 0))], kDrumNameOffset)) << '\n';
+      out << "Drum Kit " << k + 1 << "  "
+          << BlockName(c.inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, 0))], kDrumNameOffset) << '\n';
   }
-  if (s.system) c.io.out << "     System Settings (" << c.inst.SystemBlock.size() << " bytes)\n";
+  if (s.system) out << "     System Settings\n";
   return kExitOk;
 }
 
 int RunShow(CommandContext& c) {
-  std::filesystem::path path;
-  LoadInto(c.inst, FileArgument(c, path));
+  LoadInto(c.inst, FileArgument(c));
   const auto& o = c.options;
-  const bool buffer = ContentsOf(c.inst).buffer;
+  const Instrument& inst = c.inst;
+  const bool buffer = ContentsOf(inst).buffer;
   auto& out = c.io.out;
   const auto n = static_cast<std::size_t>(std::max(o.showIndex - 1, 0));
   switch (o.show) {
     case ShowWhat::Summary:
       return RunList(c);
     case ShowWhat::System:
-      DumpBlock(out, "System settings", c.inst.SystemBlock);
+      Describe(out, "System settings", MapKind::System, inst.SystemBlock, inst);
       break;
     case ShowWhat::Tone:
       if (buffer) {
         if (o.showIndex > kPartCount) throw CommandError("the edit buffer has part tones 1-16");
-        DumpBlock(out, "Tone of part " + std::to_string(o.showIndex), c.inst.Buffer.PartTones[n]);
+        Describe(out, "Tone of part " + std::to_string(o.showIndex), MapKind::Tone, inst.Buffer.PartTones[n], inst);
       } else {
-        DumpBlock(out, "User tone " + std::to_string(o.showIndex), c.inst.ToneBanks[0][n].Data);
+        Describe(out, "User tone " + std::to_string(o.showIndex), MapKind::Tone, inst.ToneBanks[0][n].Data, inst);
       }
       break;
     case ShowWhat::Performance:
-      if (buffer) DumpBlock(out, "Edit buffer performance", c.inst.Buffer.PerformanceCommon);
-      else DumpBlock(out, "User performance " + std::to_string(o.showIndex), c.inst.PerformanceBanks[0][n].Common);
+      if (buffer) Describe(out, "Edit buffer performance", MapKind::PerformanceCommon, inst.Buffer.PerformanceCommon, inst);
+      else
+        Describe(out, "User performance " + std::to_string(o.showIndex), MapKind::PerformanceCommon,
+                 inst.PerformanceBanks[0][n].Common, inst);
       break;
     case ShowWhat::Part: {
       const auto part = static_cast<std::size_t>(o.showPart - 1);
-      if (o.showIndex == 0) DumpBlock(out, "Edit buffer part " + std::to_string(o.showPart), c.inst.Buffer.Parts[part]);
+      if (o.showIndex == 0)
+        Describe(out, "Edit buffer part " + std::to_string(o.showPart), MapKind::Part, inst.Buffer.Parts[part], inst);
       else
-        DumpBlock(out, "User performance " + std::to_string(o.showIndex) + " part " + std::to_string(o.showPart),
-                  c.inst.PerformanceBanks[0][n].Parts[part]);
+        Describe(out, "User performance " + std::to_string(o.showIndex) + " part " + std::to_string(o.showPart),
+                 MapKind::Part, inst.PerformanceBanks[0][n].Parts[part], inst);
       break;
     }
     case ShowWhat::Drum:
       for (int b = 0; b < kDrumBlocksPerKit; ++b) {
-        const std::string title = "Drum kit " + std::to_string(o.showIndex) + " block " + std::to_string(b);
+        const std::string title = "drum kit " + std::to_string(o.showIndex) + " block " + std::to_string(b);
+        const auto kind = kDrumBlockKinds[b];
         if (buffer)
-          DumpBlock(out, "Edit buffer " + title,
-                    c.inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(static_cast<int>(n), b))]);
+          Describe(out, "Edit buffer " + title, kind,
+                   inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(static_cast<int>(n), b))], inst);
         else
-          DumpBlock(out, "User " + title, c.inst.DrumKits[n].Blocks[static_cast<std::size_t>(b)]);
+          Describe(out, "User " + title, kind, inst.DrumKits[n].Blocks[static_cast<std::size_t>(b)], inst);
       }
       break;
   }

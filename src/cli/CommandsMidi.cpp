@@ -1,33 +1,38 @@
 // ports, identify, receive, send and demo: the commands that talk to the instrument.
-#include <chrono>
+#include <array>
 #include <sstream>
 
 #include "cli/CommandContext.h"
 #include "cli/MidiSession.h"
 #include "cli/Progress.h"
-#include "core/Dumps.h"
-#include "core/SysexCodec.h"
 #include "export/CakewalkInstruments.h"
 #include "export/CubasePatchScript.h"
-#include "files/AtomicFile.h"
+#include "files/BankFileStore.h"
 #include "files/DataFileKinds.h"
+#include "midi/SettingsFile.h"
 #include "midi/SimulatedPort.h"
 
 namespace patchora::cli {
 
 namespace {
 
+constexpr double kMicrosPerSecond = 1'000'000.0;
+constexpr const char* kDemoFolderName = "demo";
+constexpr const char* kDemoPerformanceName = "PatchoraDemo";  // 12 characters, a whole name
+
 struct ReceiveKind {
   std::string_view name;
   std::vector<TransferKind> chains;
   bool system;
-  std::string_view extension;  // the file written; "syx" for the performance alone
+  std::string_view extension;
   std::string_view label;
 };
 
-const std::vector<ReceiveKind>& ReceiveKinds() {
-  static const std::vector<ReceiveKind> kinds = {
-      {"performance-buffer", {TransferKind::BufferPerformance}, false, "syx", "Buffer Performance + 16 Parts"},
+// performance-buffer fetches the whole edit buffer: a performance alone has no file kind the
+// program loads, and the whole-buffer file carries it with the tones and kits it plays.
+const std::array<ReceiveKind, 7>& ReceiveKinds() {
+  static const std::array<ReceiveKind, 7> kinds = {{
+      {"performance-buffer", {TransferKind::AllBuffer}, false, "rbf", "Buffer Performance + 16 Parts"},
       {"all-buffer", {TransferKind::AllBuffer}, false, "rbf", "All Buffer Data"},
       {"tone-bank", {TransferKind::ToneBank}, false, "rtb", "Tone User Bank"},
       {"performance-bank", {TransferKind::PerformanceBank}, false, "rpb", "Performance User Bank"},
@@ -35,55 +40,123 @@ const std::vector<ReceiveKind>& ReceiveKinds() {
       {"system", {}, true, "r_s", "System Settings"},
       {"all", {TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits}, false, "rsa",
        "All RS User Banks"},
-  };
+  }};
   return kinds;
 }
 
+const ReceiveKind& ReceiveKindNamed(std::string_view name) {
+  for (const auto& k : ReceiveKinds())
+    if (k.name == name) return k;
+  throw UsageError("unknown receive kind " + std::string(name));
+}
+
 Micros Timeout(const CommandContext& c) {
-  return Micros{static_cast<Micros::rep>(c.options.timeoutSeconds * 1'000'000.0)};
+  return Micros{static_cast<Micros::rep>(c.options.timeoutSeconds * kMicrosPerSecond)};
 }
 
-std::string SecondsText(double seconds) {
-  std::ostringstream s;
-  s << seconds;
-  return s.str();
-}
-
-// One command's connection: the loop, the progress display and the session.
+// One command's connection: the loop, the progress display, the preset banks the simulated
+// instrument builds part tones from, the data folder's bank files and the session.
 struct Connection {
-  explicit Connection(CommandContext& c)
-      : loop(c.hooks.virtualTime), progress(c.io.out, c.io.terminal), session(loop, c.inst, progress) {}
+  Connection(CommandContext& c, bool systemPorts, SimOptions sim)
+      : hooks(c.hooks),
+        loop(c.hooks.virtualTime),
+        progress(c.io.out, c.io.terminal),
+        session(loop, c.inst, progress, systemPorts, c.options.api, std::move(sim)) {}
+  ~Connection() {
+    if (hooks.inspectSimulated && session.Simulated()) hooks.inspectSimulated(session.Simulated()->Instrument());
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  const CliHooks& hooks;
   CliLoop loop;
   Progress progress;
+  std::unique_ptr<BankFileStore> bankFiles;
   MidiSession session;
 };
 
-std::unique_ptr<Connection> Connect(CommandContext& c, bool simulated) {
-  auto conn = std::make_unique<Connection>(c);
-  if (simulated) {
-    conn->session.AddSimulated(c.hooks.sim);
-  } else {
-    std::string error;
-    if (!conn->session.AddHardware(c.options.api, error)) throw CommandError(error);
+enum class PortChoice { Simulated, Named, Saved };
+
+std::string NoTrailingNewline(std::string text) {
+  for (char& ch : text)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  return text;
+}
+
+int PortIndex(const std::vector<std::string>& names, const std::string& wanted, const char* what, int firstNamed = 0) {
+  const auto index = FindPort(names, wanted, firstNamed);
+  if (!index) throw CommandError("unknown or ambiguous MIDI " + std::string(what) + " " + wanted + " (see the ports command)");
+  return *index;
+}
+
+// Without port options: the ports saved in the data folder's settings file, else the
+// built-in simulated instrument.
+std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly) {
+  const auto& o = c.options;
+  if (o.inPort.has_value() != o.outPort.has_value()) throw UsageError("--in and --out go together");
+  const std::filesystem::path folder = DataFolder(c);
+  const std::filesystem::path ini = folder / kSettingsFileName;
+  PortChoice choice = PortChoice::Simulated;
+  std::optional<MidiSettings> saved;
+  if (!simulatedOnly && !o.sim) {
+    if (o.inPort) choice = PortChoice::Named;
+    else if ((saved = ReadIni(ini))) choice = PortChoice::Saved;
+  }
+  // The simulated instrument builds part tones from the data folder's preset tones.
+  auto presets = std::make_shared<Instrument>();
+  BankFileStore(*presets, folder).ReadBankFiles();
+  SimOptions sim = c.hooks.sim;
+  sim.presetTones = [presets](const PresetTonePlace& place) {
+    return presets->ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
+  };
+  auto conn = std::make_unique<Connection>(c, choice != PortChoice::Simulated, std::move(sim));
+  if (choice != PortChoice::Simulated && !conn->session.SystemPortsError().empty())
+    throw CommandError("no MIDI system could be used: " + conn->session.SystemPortsError());
+  conn->bankFiles = std::make_unique<BankFileStore>(c.inst, folder);
+  conn->session.SetBankFileWriter(conn->bankFiles.get());
+
+  const auto inputs = conn->session.InputNames();
+  const auto outputs = conn->session.OutputNames();
+  int in = 0;
+  int out = 0;
+  switch (choice) {
+    case PortChoice::Simulated:
+      in = PortIndex(inputs, kSimulatedPortName, "input");
+      out = PortIndex(outputs, kSimulatedPortName, "output", 1);
+      break;
+    case PortChoice::Named:
+      in = PortIndex(inputs, *o.inPort, "input");
+      out = PortIndex(outputs, *o.outPort, "output", 1);
+      break;
+    case PortChoice::Saved:
+      in = saved->MidiIn;
+      out = saved->MidiOut;
+      break;
   }
   std::string error;
-  if (!conn->session.Open(c.options.inPort, c.options.outPort, error)) throw CommandError(error);
+  if (!conn->session.Open(in, out, error))
+    throw CommandError(choice == PortChoice::Saved ? error + " (ports saved in " + ini.string() + ")" : error);
+  if (choice == PortChoice::Saved)
+    c.io.out << "Using the MIDI ports saved in " << ini.string() << ": in \"" << conn->session.InputName()
+             << "\", out \"" << conn->session.OutputName() << "\"\n";
+  else if (!o.sim && !simulatedOnly)
+    c.io.out << "Using the built-in simulated instrument: no MIDI ports saved in " << ini.string()
+             << " (give --in and --out for real ports)\n";
   return conn;
 }
 
 void Identify(CommandContext& c, Connection& conn, bool print) {
-  const auto info = conn.session.Identify(Timeout(c));
-  if (!info)
-    throw CommandError("no answer to the identity request within " + SecondsText(c.options.timeoutSeconds) +
+  const auto caption = conn.session.Identify(Timeout(c));
+  if (!caption)
+    throw CommandError("no answer to the identity request within " + SecondsText(Timeout(c)) +
                        " s: check the MIDI cables and ports");
-  if (print) c.io.out << info->caption << '\n';
-  if (!info->deviceId) throw CommandError("the device that answered is no RS-5/RS-9");
-  if (!c.options.deviceId) c.inst.DeviceId = *info->deviceId;
+  if (print) c.io.out << *caption << '\n';
+  if (caption->find("RS-5/9") == std::string::npos) throw CommandError("the device that answered is no RS-5/RS-9");
+  if (c.options.deviceId) c.inst.DeviceId = *c.options.deviceId;
 }
 
 void ReceiveInto(CommandContext& c, Connection& conn, const ReceiveKind& kind) {
   for (TransferKind chain : kind.chains) {
-    conn.progress.Begin("Receiving " + TransferKindCaption(chain), Receiver::ProgressMaximumOf(chain));
+    conn.progress.Begin(TransferKindCaption(chain));
     std::string error;
     const bool ok = conn.session.Receive(chain, Timeout(c), error);
     conn.progress.Finish();
@@ -95,38 +168,95 @@ void ReceiveInto(CommandContext& c, Connection& conn, const ReceiveKind& kind) {
   }
 }
 
-ByteString ImageOf(const CommandContext& c, const ReceiveKind& kind) {
-  if (kind.extension == "syx") {
-    ByteString image = BuildBufferDump(c.inst, "perform", 0);
-    for (int p = 0; p < kPartCount; ++p) {
-      const ByteString part = BuildBufferDump(c.inst, "part", p);
-      image.insert(image.end(), part.begin(), part.end());
-    }
-    return image;
-  }
-  DataFileSave save = PrepareDataFileSave(c.inst, kind.extension);
-  if (save.refusal) {
-    std::string text = *save.refusal;
-    for (char& ch : text)
-      if (ch == '\r' || ch == '\n') ch = ' ';
-    throw CommandError(text);
-  }
+ByteString ImageOf(const Instrument& inst, std::string_view extension) {
+  const DataFileSave save = PrepareDataFileSave(inst, extension);
+  if (save.refusal) throw CommandError(NoTrailingNewline(*save.refusal));
   return save.image;
 }
 
-bool SimulatedWanted(const CommandContext& c) { return c.options.sim || (!c.options.inPort && !c.options.outPort); }
+// What a data file sends, by its length: the transmit kinds of its memory areas (user
+// location messages for banks, buffer messages for the edit buffer), or the system block.
+struct SendPlan {
+  std::vector<TransferKind> kinds;
+  bool system = false;
+};
+
+std::optional<SendPlan> SendPlanOf(std::size_t length) {
+  switch (length) {
+    case kAllUserBanksFileLength:
+      return SendPlan{{TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits}};
+    case kPerformanceBankFileLength:
+    case kRawPerformanceBankLength: return SendPlan{{TransferKind::PerformanceBank}};
+    case kToneBankFileLength:
+    case kRawToneBankLength: return SendPlan{{TransferKind::ToneBank}};
+    case kDrumKitFileLength: return SendPlan{{TransferKind::UserDrumKits}};
+    case kBufferImageLength: return SendPlan{{TransferKind::AllBuffer}};
+    case kSystemFileLength: return SendPlan{{}, true};
+    default: return std::nullopt;
+  }
+}
+
+// Entries a whole memory area gives: 128 tones, 128 performances, 10 drum blocks, 35 buffer
+// dumps.
+std::size_t WholeAreaEntries(TransferKind kind) {
+  switch (kind) {
+    case TransferKind::BufferPerformance: return 1 + kPartCount;
+    case TransferKind::AllBuffer: return 1 + 2 * kPartCount + kTemporaryDrumKits;
+    case TransferKind::ToneBank:
+    case TransferKind::PerformanceBank: return kBankSize;
+    case TransferKind::UserDrumKits: return static_cast<std::size_t>(kUserDrumKits * kDrumBlocksPerKit);
+  }
+  return 0;
+}
+
+// Refuses a file that would send less than it claims: unsound messages, or messages that
+// went to another memory area than the file kind's.
+void CheckWhole(const std::filesystem::path& path, const DataFileLoadResult& loaded, const Instrument& inst,
+                const SendPlan& plan) {
+  if (loaded.passedOver > 0)
+    throw CommandError(path.string() + ": " + std::to_string(loaded.passedOver) + " of " +
+                       std::to_string(loaded.messages + loaded.passedOver) + " messages are unsound; nothing was sent");
+  for (TransferKind kind : plan.kinds) {
+    SendQueue queue;
+    const std::size_t entries = BuildTransmitQueue(queue, inst, kind);
+    if (entries != WholeAreaEntries(kind))
+      throw CommandError(path.string() + " does not carry the whole " + TransferKindCaption(kind) + " (" +
+                         std::to_string(entries) + " of " + std::to_string(WholeAreaEntries(kind)) +
+                         " entries); nothing was sent");
+  }
+  if (plan.system && inst.SystemBlock.empty())
+    throw CommandError(path.string() + " does not carry the system settings; nothing was sent");
+}
+
+int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan) {
+  int sent = 0;
+  std::string error;
+  for (TransferKind kind : plan.kinds) {
+    conn.progress.Begin("Sending " + TransferKindCaption(kind));
+    sent += conn.session.Transmit(kind, error);
+    conn.progress.Finish();
+    if (!error.empty()) throw CommandError(error);
+  }
+  if (plan.system) {
+    SendQueue queue;
+    queue.Push(BuildFileImage(c.inst, "r_s"));
+    conn.progress.Begin("Sending System Settings");
+    sent += conn.session.SendQueued(queue, error);
+    conn.progress.Finish();
+    if (!error.empty()) throw CommandError(error);
+  }
+  return sent;
+}
 
 }  // namespace
 
 int RunPorts(CommandContext& c) {
+  if (!c.options.args.empty()) throw UsageError("ports takes no arguments");
   CliLoop loop(c.hooks.virtualTime);
-  ViewSink quiet;
-  MidiSession session(loop, c.inst, quiet);
-  if (!c.options.sim) {
-    std::string error;
-    if (!session.AddHardware(c.options.api, error)) c.io.err << "patchora-cli: note: " << error << '\n';
-  }
-  session.AddSimulated(c.hooks.sim);
+  Progress quiet(c.io.out, false);
+  MidiSession session(loop, c.inst, quiet, !c.options.sim, c.options.api, c.hooks.sim);
+  if (!session.SystemPortsError().empty())
+    c.io.err << "patchora-cli: note: no MIDI system could be used: " << session.SystemPortsError() << '\n';
   const auto inputs = session.InputNames();
   const auto outputs = session.OutputNames();
   c.io.out << "MIDI inputs:\n";
@@ -138,82 +268,85 @@ int RunPorts(CommandContext& c) {
 
 int RunIdentify(CommandContext& c) {
   if (!c.options.args.empty()) throw UsageError("identify takes no arguments");
-  auto conn = Connect(c, SimulatedWanted(c));
+  auto conn = Connect(c, false);
   Identify(c, *conn, true);
   return kExitOk;
 }
 
 int RunReceive(CommandContext& c) {
   if (c.options.args.size() != 1) throw UsageError("receive needs one KIND");
+  const ReceiveKind& kind = ReceiveKindNamed(c.options.args[0]);
   if (c.options.output.empty()) throw UsageError("receive needs -o FILE");
-  const ReceiveKind* kind = nullptr;
-  for (const auto& k : ReceiveKinds())
-    if (k.name == c.options.args[0]) kind = &k;
-  if (!kind) throw UsageError("unknown receive kind " + c.options.args[0]);
-  auto conn = Connect(c, SimulatedWanted(c));
+  auto conn = Connect(c, false);
   if (!c.options.deviceId) Identify(c, *conn, false);
-  ReceiveInto(c, *conn, *kind);
-  const ByteString image = ImageOf(c, *kind);
+  ReceiveInto(c, *conn, kind);
+  const ByteString image = ImageOf(c.inst, kind.extension);
   WriteOutput(c.options.output, image);
-  c.io.out << "received " << kind->label << ": wrote " << image.size() << " bytes to " << c.options.output << '\n';
+  c.io.out << "received " << kind.label << ": wrote " << image.size() << " bytes to " << c.options.output << '\n';
   return kExitOk;
 }
 
 int RunSend(CommandContext& c) {
   if (c.options.args.size() != 1) throw UsageError("send needs one FILE");
   const std::filesystem::path path = c.options.args[0];
-  // The file is loaded and sent again from the image, so its messages carry the device ID in
-  // use now and only sound blocks reach the instrument.
+  // The file goes through the receiver into an empty image and is sent from there, so only
+  // sound blocks reach the instrument, with the device ID in use now.
+  const DataFileLoadResult loaded = LoadInto(c.inst, path);
   const auto bytes = ReadWholeFile(path);
-  if (!bytes) throw CommandError("cannot read " + path.string());
-  std::string extension;
-  for (const auto& kind : DataFileKinds())
-    if (kind.length == bytes->size()) extension = kind.extension;
-  if (bytes->size() == kRawToneBankLength) extension = "rtb";
-  if (bytes->size() == kRawPerformanceBankLength) extension = "rpb";
-  if (extension.empty()) throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
-  auto conn = Connect(c, SimulatedWanted(c));
+  const auto plan = SendPlanOf(bytes ? bytes->size() : 0);
+  if (!plan) throw CommandError(path.string() + " is not an RS data file");
+  CheckWhole(path, loaded, c.inst, *plan);
+  auto conn = Connect(c, false);
   if (!c.options.deviceId) Identify(c, *conn, false);
-  LoadInto(c.inst, path);
-  const DataFileSave save = PrepareDataFileSave(c.inst, extension);
-  if (save.refusal) throw CommandError(path.string() + " holds blocks that cannot be sent");
-  const auto messages = SplitSysex(save.image);
-  conn->progress.Begin("Sending " + path.filename().string(), static_cast<int>(messages.size()));
-  conn->session.SendMessages(messages, [&](int sent) { conn->progress.Step(sent); });
-  conn->progress.Finish();
-  c.io.out << "sent " << messages.size() << " messages\n";
+  const int sent = SendPlanned(c, *conn, *plan);
+  c.io.out << "sent " << path.string() << ": " << sent << " entries\n";
   return kExitOk;
 }
 
 int RunDemo(CommandContext& c) {
+  if (!c.options.args.empty()) throw UsageError("demo takes no arguments");
   auto conn = Connect(c, true);
   Identify(c, *conn, true);
-  for (const char* name : {"all-buffer", "all", "system"}) {
-    for (const auto& kind : ReceiveKinds())
-      if (kind.name == name) ReceiveInto(c, *conn, kind);
-  }
+  for (const char* name : {"all-buffer", "all", "system"}) ReceiveInto(c, *conn, ReceiveKindNamed(name));
+
+  // What arrived must be what the instrument holds.
+  Instrument memory = conn->session.Simulated()->Instrument().Memory();
+  memory.DeviceId = c.inst.DeviceId;
+  for (const char* extension : {"rsa", "rbf", "r_s"})
+    if (BuildFileImage(c.inst, extension) != BuildFileImage(memory, extension))
+      throw CommandError(std::string("the received ") + extension + " image differs from the instrument's memory");
+
   std::filesystem::path folder = c.options.output;
-  if (folder.empty()) {
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    folder = std::filesystem::temp_directory_path() / ("patchora-demo-" + std::to_string(stamp));
-  }
+  if (folder.empty()) folder = DataFolder(c) / kDemoFolderName;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) throw CommandError("cannot create " + folder.string() + ": " + ec.message());
 
-  // The received image must equal the simulated instrument's memory.
-  const Instrument& memory = conn->session.Simulated()->Instrument().Memory();
-  for (int i = 0; i < kBankSize; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (c.inst.ToneBanks[0][k].Data != memory.ToneBanks[0][k].Data ||
-        c.inst.PerformanceBanks[0][k].Common != memory.PerformanceBanks[0][k].Common)
-      throw CommandError("received user bank differs from the instrument at record " + std::to_string(i + 1));
-  }
-
-  WriteOutput(folder / "demo.rsa", ImageOf(c, ReceiveKinds()[6]));
-  WriteOutput(folder / "demo.rbf", ImageOf(c, ReceiveKinds()[1]));
+  // A round trip: the edit buffer gets a new performance name, is saved and sent back.
+  ByteString& common = c.inst.Buffer.PerformanceCommon;
+  const std::string name = kDemoPerformanceName;
+  for (std::size_t i = 0; i < name.size() && kPerformanceNameOffset + i < common.size(); ++i)
+    common[kPerformanceNameOffset + i] = static_cast<std::uint8_t>(name[i]);
+  const std::vector<std::filesystem::path> files = {folder / "demo.rsa", folder / "demo.rbf", folder / "demo.r_s"};
+  WriteOutput(files[0], ImageOf(c.inst, "rsa"));
+  WriteOutput(files[1], ImageOf(c.inst, "rbf"));
+  WriteOutput(files[2], ImageOf(c.inst, "r_s"));
   WriteOutput(folder / "RS-5-9 patchnames.txt", BuildCubaseScript(c.inst, ScriptLayout::ToneBanks));
   WriteOutput(folder / std::string(kDefaultInsFileName), BuildInstrumentText(c.inst));
+
+  conn->progress.Begin("Sending " + TransferKindCaption(TransferKind::AllBuffer));
+  std::string error;
+  conn->session.Transmit(TransferKind::AllBuffer, error);
+  conn->progress.Finish();
+  if (!error.empty()) throw CommandError(error);
+  if (conn->session.Simulated()->Instrument().Memory().Buffer.PerformanceCommon != common)
+    throw CommandError("the instrument did not take the edit buffer that was sent");
+  c.io.out << "the instrument now plays \"" << kDemoPerformanceName << "\"\n";
+
+  for (const auto& file : files) {
+    Instrument check;
+    PrintFileInfo(c, file, check);
+  }
   c.io.out << "demo files written to " << folder.string() << '\n';
   return kExitOk;
 }

@@ -2,36 +2,103 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
-#include "core/Send.h"
-#include "core/SysexCodec.h"
+#include "midi/ChannelInput.h"
+#include "midi/KeyboardPlayer.h"
+#include "midi/MidiSetup.h"
+#include "midi/PortInput.h"
+#include "midi/PortOutput.h"
+#include "midi/PortRegistry.h"
+#include "midi/Receiver.h"
 #include "midi/RequestChains.h"
 #include "midi/SimulatedPort.h"
+#include "midi/TransferSessions.h"
 #ifdef PATCHORA_HAVE_RTMIDI
-#include "midi/MidiSystem.h"
-#include "midi/rtmidi/RtMidiBackend.h"
+#include "midi/rtmidi/SystemPorts.h"
 #endif
 
 namespace patchora::cli {
 
 namespace {
-constexpr std::size_t kShortestDataMessage = 8;
-constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
-constexpr Micros kByteWireTime{320};     // 10 bits at 31250 baud
-constexpr Micros kMessageGap{10'000};    // the quick send pacing
+constexpr const char* kIdentifiedCaption = "MIDI OK - ";
 constexpr double kMicrosPerSecond = 1'000'000.0;
+constexpr const char* kClientName = "patchora-cli";
+// The longest queue entry is a whole performance, 17 messages in 807 bytes.
+constexpr std::size_t kLongestEntryBytes = 807;
 }  // namespace
 
-std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted) {
+// What the receiver and the transfer sessions report goes to the progress display.
+namespace {
+class Sink : public ViewSink, public TransferView {
+ public:
+  explicit Sink(Progress& progress) : m_progress(progress) {}
+  void ReceiveProgress(int value, int maximum) override { m_progress.Update(value, maximum); }
+  void ReceiveStatus(const std::string& text) override { m_progress.Status(text); }
+  void TransferProgress(int value, int maximum) override { m_progress.Update(value, maximum); }
+  void TransferStatus(const std::string& text) override {
+    if (!text.empty()) m_progress.Status(text);
+  }
+  void ShowSystemSettings() override { ++systemShown; }
+  int systemShown = 0;
+
+ private:
+  Progress& m_progress;
+};
+
+// The MIDI setup window as the command line has it: its caption.
+class SetupSink : public SetupView {
+ public:
+  void SetCaption(const std::string& text) override { caption = text; }
+  std::string caption;
+};
+}  // namespace
+
+// The port lists: the program's system ports, or the simulated instrument alone.
+struct MidiSession::Backends {
+#ifdef PATCHORA_HAVE_RTMIDI
+  std::unique_ptr<SystemPorts> system;
+#endif
+  PortRegistry simulatedOnly;
+  std::shared_ptr<SimulatedPort> simulated;
+  std::string systemError;
+  PortRegistry* registry = &simulatedOnly;
+};
+
+// The program's MIDI pieces, wired as the program wires them.
+struct MidiSession::Parts {
+  Parts(CliLoop& loop, Instrument& inst, Progress& progress, PortRegistry& ports)
+      : sink(progress),
+        receiver(inst, sink),
+        registry(ports),
+        input(registry, kSysexInputTag, loop.Poster()),
+        keyboardInput(registry, kKeyboardInputTag, loop.Poster()),
+        output(registry, kOutputTag),
+        keyboard(inst, output, setupView),
+        channels(inst, output, sink, setupView, keyboard),
+        setup(inst, input, keyboardInput, output, receiver, channels, setupView, {}) {}
+  Sink sink;
+  SetupSink setupView;
+  Receiver receiver;
+  PortRegistry& registry;
+  PortInput input;
+  PortInput keyboardInput;  // never opened: the command line plays no notes
+  PortOutput output;
+  KeyboardPlayer keyboard;
+  ChannelInput channels;
+  MidiSetup setup;
+};
+
+std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted, int firstNamed) {
   int index = 0;
   const auto r = std::from_chars(wanted.data(), wanted.data() + wanted.size(), index);
   if (r.ec == std::errc() && r.ptr == wanted.data() + wanted.size())
     return index >= 0 && index < static_cast<int>(names.size()) ? std::optional<int>(index) : std::nullopt;
-  std::optional<int> found;
-  for (int i = 0; i < static_cast<int>(names.size()); ++i)
+  for (int i = firstNamed; i < static_cast<int>(names.size()); ++i)
     if (names[static_cast<std::size_t>(i)] == wanted) return i;
-  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+  std::optional<int> found;
+  for (int i = firstNamed; i < static_cast<int>(names.size()); ++i) {
     if (names[static_cast<std::size_t>(i)].find(wanted) == std::string::npos) continue;
     if (found) return std::nullopt;
     found = i;
@@ -39,135 +106,147 @@ std::optional<int> FindPort(const std::vector<std::string>& names, const std::st
   return found;
 }
 
-MidiSession::MidiSession(CliLoop& loop, Instrument& inst, ViewSink& view)
-    : m_loop(loop), m_inst(inst), m_receiver(inst, view) {
-  m_receiver.SetChainEndedHandler([this] { m_chainEnded = true; });
+MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bool systemPorts,
+                         const std::string& api, SimOptions sim)
+    : m_loop(loop), m_inst(inst), m_backends(std::make_unique<Backends>()) {
+  Backends& b = *m_backends;
+  if (systemPorts) {
+#ifdef PATCHORA_HAVE_RTMIDI
+    b.system = MakeSystemPorts(loop, api, kClientName, std::move(sim));
+    b.simulated = b.system->simulated;
+    b.registry = &b.system->registry;
+    b.systemError = b.system->hardware->StartError();
+#else
+    (void)api;
+    b.systemError = "this build has no backend for the system's MIDI ports; use --sim";
+#endif
+  }
+  if (!b.simulated) {
+    b.simulated = std::make_shared<SimulatedPort>(loop, std::move(sim));
+    b.simulatedOnly.AddBackend(b.simulated);
+  }
+  m_parts = std::make_unique<Parts>(loop, inst, progress, *b.registry);
+  m_parts->receiver.SetOutput(&m_parts->output);
+  m_parts->receiver.SetScheduler(&m_loop);
+  // The setup logic routes every message; the session also notes that the instrument spoke.
+  m_parts->input.SetArrivalHandler([this] { OnArrival(); });
 }
 
 MidiSession::~MidiSession() {
   // Ports close before the backends they belong to go.
-  m_input.reset();
-  m_output.reset();
+  m_parts->setup.DeactivatePorts();
+  m_parts->receiver.SetScheduler(nullptr);
+  m_parts.reset();
+  m_backends.reset();
 }
 
-void MidiSession::AddSimulated(SimOptions options) {
-  m_sim = std::make_shared<SimulatedPort>(m_loop, std::move(options));
-  m_registry.AddBackend(m_sim);
-}
+std::string MidiSession::SystemPortsError() const { return m_backends->systemError; }
+SimulatedPort* MidiSession::Simulated() { return m_backends->simulated.get(); }
 
-bool MidiSession::AddHardware(const std::string& api, std::string& error) {
-#ifdef PATCHORA_HAVE_RTMIDI
-  const MidiSystem system = ChooseMidiSystem(api, std::getenv(kMidiApiEnvironmentVariable));
-  auto backend = std::make_shared<RtMidiBackend>(system, "patchora-cli");
-  if (!backend->StartError().empty()) {
-    error = "no MIDI system could be used: " + backend->StartError();
-    return false;
-  }
-  m_registry.AddBackend(backend);
-  return true;
-#else
-  (void)api;
-  error = "this build has no MIDI backend for real ports; use --sim";
-  return false;
-#endif
-}
+std::vector<std::string> MidiSession::InputNames() const { return m_parts->registry.InputNames(); }
+std::vector<std::string> MidiSession::OutputNames() const { return m_parts->registry.OutputNames(); }
 
-bool MidiSession::Open(const std::optional<std::string>& in, const std::optional<std::string>& out,
-                       std::string& error) {
+void MidiSession::SetBankFileWriter(BankFileWriter* files) { m_parts->receiver.SetBankFileWriter(files); }
+
+bool MidiSession::Open(int input, int output, std::string& error) {
   const auto inputs = InputNames();
   const auto outputs = OutputNames();
-  std::optional<int> inIndex;
-  std::optional<int> outIndex;
-  if (in) inIndex = FindPort(inputs, *in);
-  else if (m_sim) inIndex = FindPort(inputs, kSimulatedPortName);
-  if (out) outIndex = FindPort(outputs, *out);
-  else if (m_sim) {
-    // Entry 0 is the default output; the simulated instrument's own entry follows.
-    for (int i = 1; i < static_cast<int>(outputs.size()); ++i)
-      if (outputs[static_cast<std::size_t>(i)] == kSimulatedPortName) outIndex = i;
-  }
-  if (!inIndex) {
-    error = in ? "unknown or ambiguous MIDI input: " + *in : "no MIDI input given (use --in PORT or --sim)";
+  if (input < 0 || input >= static_cast<int>(inputs.size())) {
+    error = "there is no MIDI input " + std::to_string(input) + " (see the ports command)";
     return false;
   }
-  if (!outIndex) {
-    error = out ? "unknown or ambiguous MIDI output: " + *out : "no MIDI output given (use --out PORT or --sim)";
+  if (output < 0 || output >= static_cast<int>(outputs.size())) {
+    error = "there is no MIDI output " + std::to_string(output) + " (see the ports command)";
     return false;
   }
-  m_input = std::make_unique<PortInput>(m_registry, "MIDI IN - Sysex", m_loop.Poster());
-  m_output = std::make_unique<PortOutput>(m_registry, "MIDI OUT -  Sysex");
-  if (!m_input->Open(*inIndex)) {
-    error = "cannot open MIDI input " + inputs[static_cast<std::size_t>(*inIndex)] + ": " + m_input->LastError();
+  m_inputName = inputs[static_cast<std::size_t>(input)];
+  m_outputName = outputs[static_cast<std::size_t>(output)];
+  m_parts->input.SetFilter(InputFilter(false));
+  if (!m_parts->input.Open(input)) {
+    error = "cannot open MIDI input " + m_inputName + ": " + m_parts->input.LastError();
     return false;
   }
-  if (!m_output->Open(*outIndex)) {
-    error = "cannot open MIDI output " + outputs[static_cast<std::size_t>(*outIndex)] + ": " + m_output->LastError();
+  if (!m_parts->output.Open(output)) {
+    error = "cannot open MIDI output " + m_outputName + ": " + m_parts->output.LastError();
     return false;
   }
-  m_input->SetArrivalHandler([this] { OnArrival(); });
-  m_receiver.SetOutput(m_output.get());
   return true;
 }
 
 void MidiSession::OnArrival() {
-  while (auto message = m_input->TakeMessage()) {
-    m_lastActivity = m_loop.Now();
-    m_receiver.NoteIncomingActivity();
-    const ByteString& sysex = message->sysex;
-    if (sysex.size() < kShortestDataMessage) continue;
-    if (sysex[1] == kUniversalNonRealTime) {
-      if (auto info = ReadIdentityReply(sysex)) m_identity = info;
-    }
-    m_receiver.DispatchIncomingSysex(sysex);
-  }
+  m_lastActivity = m_loop.Now();
+  m_parts->setup.OnSysexInputArrival();
 }
 
-bool MidiSession::WaitWithTimeout(const std::function<bool()>& done, Micros timeout) {
+bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout) {
   m_lastActivity = m_loop.Now();
   return m_loop.RunUntil(done, [&] { return m_lastActivity + timeout; });
 }
 
-std::optional<IdentityInfo> MidiSession::Identify(Micros timeout) {
-  if (!m_output) return std::nullopt;
-  m_identity.reset();
-  SendSysex(*m_output, IdentityRequest());
+std::optional<std::string> MidiSession::Identify(Micros timeout) {
+  if (!m_parts->output.IsOpen()) return std::nullopt;
+  m_parts->setup.Test();
   const Micros end = m_loop.Now() + timeout;
-  m_loop.RunUntil([&] { return m_identity.has_value(); }, [end] { return end; });
-  return m_identity;
+  const auto answered = [this] { return m_parts->setupView.caption.rfind(kIdentifiedCaption, 0) == 0; };
+  if (!m_loop.RunUntil(answered, [end] { return end; })) return std::nullopt;
+  return m_parts->setupView.caption;
 }
 
 bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error) {
-  if (!m_output) return false;
-  m_chainEnded = false;
-  m_receiver.CancelReceive();
-  m_receiver.StartReceive(kind);
-  if (WaitWithTimeout([&] { return m_chainEnded; }, timeout)) return true;
-  m_receiver.CancelReceive();
-  std::ostringstream seconds;
-  seconds << static_cast<double>(timeout.count()) / kMicrosPerSecond;
-  error = "no answer from the instrument for " + seconds.str() + " s (block " + std::to_string(m_receiver.Progress()) + " of " +
-          std::to_string(m_receiver.ProgressMaximum()) + ")";
+  if (!m_parts->output.IsOpen()) return false;
+  ReceiveSession session(m_parts->receiver, m_parts->sink);
+  session.Activate(kind);
+  session.Start();
+  if (WaitForAnswer([&] { return session.Caption() == kCaptionExit; }, timeout)) return true;
+  const int got = m_parts->receiver.Progress();
+  const int of = m_parts->receiver.ProgressMaximum();
+  session.Close();
+  error = "no answer from the instrument for " + SecondsText(timeout) + " s (block " + std::to_string(got) + " of " +
+          std::to_string(of) + ")";
   return false;
 }
 
 bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
-  if (!m_output) return false;
-  m_inst.SystemBlock.clear();
-  RequestBufferData(*m_output, m_inst.DeviceId, BufferRequest::System);
-  if (WaitWithTimeout([&] { return !m_inst.SystemBlock.empty(); }, timeout)) return true;
-  error = "no answer from the instrument to the system block request";
+  if (!m_parts->output.IsOpen()) return false;
+  const int before = m_parts->sink.systemShown;
+  RequestBufferData(m_parts->output, m_inst.DeviceId, BufferRequest::System);
+  if (WaitForAnswer([&] { return m_parts->sink.systemShown != before; }, timeout)) return true;
+  error = "no answer from the instrument to the system block request within " + SecondsText(timeout) + " s";
   return false;
 }
 
-void MidiSession::SendMessages(const std::vector<ByteString>& messages, const std::function<void(int)>& onSent) {
-  if (!m_output) return;
-  int sent = 0;
-  for (const auto& message : messages) {
-    SendSysex(*m_output, message);
-    onSent(++sent);
-    const Micros wire = kByteWireTime * static_cast<Micros::rep>(message.size());
-    m_loop.RunFor(std::max(wire, kMessageGap));
-  }
+int MidiSession::Transmit(TransferKind kind, std::string& error) {
+  SendQueue queue;
+  TransmitSession session(m_inst, queue, m_loop, m_parts->output, m_parts->sink);
+  session.Activate(kind);
+  session.Start();
+  m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  WaitForTheCable(session.Progress());
+  if (session.RefusedEntries() > 0)
+    error = std::to_string(session.RefusedEntries()) + " entries were refused as unsafe (a byte above 7Fh)";
+  return session.Progress() - session.RefusedEntries();
+}
+
+int MidiSession::SendQueued(SendQueue& queue, std::string& error) {
+  QueueSendSession session(queue, m_loop, m_parts->output, m_parts->sink, kTransmitTick);
+  session.Start();
+  m_loop.RunUntil([&] { return !session.IsOpen(); }, [] { return Micros::max(); });
+  WaitForTheCable(session.Progress());
+  if (session.RefusedEntries() > 0)
+    error = std::to_string(session.RefusedEntries()) + " entries were refused as unsafe (a byte above 7Fh)";
+  return session.Progress() - session.RefusedEntries();
+}
+
+void MidiSession::WaitForTheCable(int entriesSent) {
+  // The last entry may still be on the cable when the session ends; the command must not
+  // close the port under it.
+  if (entriesSent > 0) m_loop.RunFor(WireTime(kLongestEntryBytes));
+}
+
+std::string SecondsText(Micros span) {
+  std::ostringstream text;
+  text << static_cast<double>(span.count()) / kMicrosPerSecond;
+  return text.str();
 }
 
 }  // namespace patchora::cli

@@ -1,21 +1,23 @@
 #pragma once
-// A connection to the instrument for one command: the port registry with the chosen
-// backend, the two ports, and the receiver that stores what arrives in the instrument image.
+// A connection to the instrument for one command, made of the program's own MIDI pieces: the
+// port registry (the system's ports and the built-in simulated instrument), the MIDI setup
+// logic that routes what arrives (identity replies to DeviceInq, data to the receiver), the
+// receiver with its request chains, and the receive and transmit sessions that pace sends.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CliLoop.h"
-#include "cli/Identity.h"
+#include "cli/Progress.h"
 #include "core/Instrument.h"
-#include "midi/PortInput.h"
-#include "midi/PortOutput.h"
-#include "midi/PortRegistry.h"
-#include "midi/Receiver.h"
+#include "midi/ReceiveCounters.h"
+#include "midi/SendQueue.h"
 #include "sim/SimulatedInstrument.h"
 
 namespace patchora {
+class BankFileWriter;
 class SimulatedPort;
 }
 
@@ -23,54 +25,71 @@ namespace patchora::cli {
 
 class MidiSession {
  public:
-  MidiSession(CliLoop& loop, Instrument& inst, ViewSink& view);
+  // With `systemPorts` the ports are the program's: the MIDI system's ports first ("alsa",
+  // "jack" or empty for the environment's setting, else automatic), the built-in simulated
+  // instrument last, so that list indexes mean what they mean in the program's MIDI setup.
+  // Without, only the built-in simulated instrument.
+  MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bool systemPorts, const std::string& api,
+              SimOptions sim);
   ~MidiSession();
   MidiSession(const MidiSession&) = delete;
   MidiSession& operator=(const MidiSession&) = delete;
 
-  // Backends: the built-in simulated instrument, or the system's MIDI ports ("alsa", "jack"
-  // or empty for automatic). False with `error` set when no real MIDI backend is built in.
-  void AddSimulated(SimOptions options);
-  bool AddHardware(const std::string& api, std::string& error);
+  // Why the MIDI system's ports are not available; empty when they are (or not asked for).
+  std::string SystemPortsError() const;
 
-  std::vector<std::string> InputNames() const { return m_registry.InputNames(); }
-  std::vector<std::string> OutputNames() const { return m_registry.OutputNames(); }
+  std::vector<std::string> InputNames() const;
+  std::vector<std::string> OutputNames() const;
 
-  // Opens the ports named by list index or name; without names, the simulated instrument's
-  // ports when it is a backend. False with `error` set when a port is unknown or cannot open.
-  bool Open(const std::optional<std::string>& in, const std::optional<std::string>& out, std::string& error);
+  // Opens the input and the output of the given list indexes. False with `error` set when an
+  // index is not in its list or the port cannot be opened.
+  bool Open(int input, int output, std::string& error);
+  std::string InputName() const { return m_inputName; }
+  std::string OutputName() const { return m_outputName; }
 
-  // Sends the identity request and waits up to `timeout` for the answer.
-  std::optional<IdentityInfo> Identify(Micros timeout);
-  // Runs a receive chain to its end. The time-out counts from the last message that arrived.
+  // Sends the identity request and waits up to `timeout` for the answer. Returns the setup
+  // caption ("MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 16"); an RS answer also
+  // sets the device ID in use. Empty when nothing answered.
+  std::optional<std::string> Identify(Micros timeout);
+
+  // Runs a receive chain to its end. The time-out counts from the last byte that arrived.
   bool Receive(TransferKind kind, Micros timeout, std::string& error);
   // Asks for the system block alone.
   bool ReceiveSystem(Micros timeout, std::string& error);
-  // Sends whole SysEx messages, one after the other, never faster than a MIDI cable carries
-  // them. `onSent` gets the count sent so far.
-  void SendMessages(const std::vector<ByteString>& messages, const std::function<void(int)>& onSent);
+  // Sends a transmit kind from the image through the paced transmit session (42 ms ticks,
+  // never faster than the cable). Returns the number of entries sent.
+  int Transmit(TransferKind kind, std::string& error);
+  // Sends prepared queue entries through the simple send session (42 ms ticks).
+  int SendQueued(SendQueue& queue, std::string& error);
 
-  Receiver& GetReceiver() { return m_receiver; }
-  SimulatedPort* Simulated() { return m_sim.get(); }
+  // Where a user bank received whole is written (the data folder's bank files).
+  void SetBankFileWriter(BankFileWriter* files);
+  SimulatedPort* Simulated();
 
  private:
+  struct Parts;
+
   void OnArrival();
-  bool WaitWithTimeout(const std::function<bool()>& done, Micros timeout);
+  bool WaitForAnswer(const std::function<bool()>& done, Micros timeout);
+  void WaitForTheCable(int entriesSent);
+
+  struct Backends;
 
   CliLoop& m_loop;
   Instrument& m_inst;
-  Receiver m_receiver;
-  PortRegistry m_registry;
-  std::shared_ptr<SimulatedPort> m_sim;
-  std::unique_ptr<PortInput> m_input;
-  std::unique_ptr<PortOutput> m_output;
-  std::optional<IdentityInfo> m_identity;
+  std::unique_ptr<Backends> m_backends;
+  std::unique_ptr<Parts> m_parts;
+  std::string m_inputName;
+  std::string m_outputName;
   Micros m_lastActivity{0};
-  bool m_chainEnded = false;
 };
 
 // The list index of `wanted` (a number, an exact name, or the only name containing it);
-// empty when none or several match.
-std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted);
+// empty when none or several match. Names are looked for from `firstNamed` on: entry 0 of
+// the output list is the default output, another name of a port listed after it.
+std::optional<int> FindPort(const std::vector<std::string>& names, const std::string& wanted, int firstNamed = 0);
+
+// "2.5" for two and a half seconds.
+std::string SecondsText(Micros span);
 
 }  // namespace patchora::cli

@@ -1,40 +1,39 @@
 #pragma once
-// What the command line shows while it receives or sends: a bar redrawn in place on a
-// terminal, plain lines at every tenth of the way otherwise (logs, pipes).
+// What the command line shows while it receives or sends: a bar with the current status text
+// redrawn in place on a terminal; plain lines at every tenth of the way otherwise (logs,
+// pipes), and the last status text when the task ends. The texts are the ones the receiver
+// and the transfer sessions report.
 #include <ostream>
 #include <string>
 
-#include "midi/ViewSink.h"
-
 namespace patchora::cli {
 
-class Progress : public ViewSink {
+class Progress {
  public:
   Progress(std::ostream& out, bool terminal) : m_out(out), m_terminal(terminal) {}
 
-  // Starts a new task with a label ("Receiving Tone User Bank").
-  void Begin(const std::string& label, int maximum);
-  void Step(int value);
-  // Ends the line of the bar (a terminal) so that what follows starts on its own line.
+  // Starts a new task with a label ("Tone User Bank").
+  void Begin(const std::string& label);
+  void Update(int value, int maximum);
+  void Status(const std::string& text);
+  // Ends the task: a terminal gets its line ended, a log the last status it has not seen.
   void Finish();
 
-  void ReceiveProgress(int value, int maximum) override;
-  void ReceiveStatus(const std::string& text) override { m_status = text; }
-
   const std::string& LastStatus() const { return m_status; }
-  int Value() const { return m_value; }
-  int Maximum() const { return m_maximum; }
 
  private:
   void Draw();
+  void PrintLine();
 
   std::ostream& m_out;
   const bool m_terminal;
   std::string m_label;
   std::string m_status;
+  std::string m_printedStatus;
   int m_value = 0;
   int m_maximum = 0;
   int m_lastTenth = -1;
+  bool m_pending = false;  // a line is due
   bool m_open = false;
 };
 

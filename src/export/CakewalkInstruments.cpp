@@ -75,7 +75,7 @@ void AppendGmLists(std::string& out) {
 }
 
 std::string KitLabel(int kit) {
-  return "P" + ZeroPadded(kit + 1, 2) + "  " + std::string(kPresetKitEntries[static_cast<std::size_t>(kit)].Name);
+  return "P" + ZeroPadded(kit + 1, 2) + "  " + PresetKitName(kit);
 }
 
 void AppendRhythmLists(std::string& out, const Instrument& inst) {
@@ -92,7 +92,7 @@ void AppendRhythmLists(std::string& out, const Instrument& inst) {
   // key would merge the kits into one entry in the sequencer, so every kit has its own.
   AppendLine(out, Bracketed(kRhythmsPresetB));
   for (int kit = kOwnPresetKits; kit < kPresetDrumKits; ++kit)
-    AppendLine(out, std::to_string(kPresetKitEntries[static_cast<std::size_t>(kit)].Program) + "=" + KitLabel(kit));
+    AppendLine(out, std::to_string(PresetKitProgram(kit)) + "=" + KitLabel(kit));
 }
 
 void AppendDefinitions(std::string& out) {

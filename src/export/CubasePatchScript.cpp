@@ -180,10 +180,9 @@ void AppendDrumKits(std::string& out, const Instrument& inst) {
   for (int kit = 0; kit < kPresetDrumKits; ++kit) {
     if (kit == 0) AppendLine(out, Heading("[g2]", "Preset 1"));
     if (kit == kOwnPresetKits) AppendLine(out, Heading("[g2]", "Preset 2"));
-    const auto& entry = kPresetKitEntries[static_cast<std::size_t>(kit)];
     const int msb = kit < kOwnPresetKits ? kOwnPresetKitMsb : kGmPresetKitMsb;
-    AppendLine(out, PatchLine("[p3", entry.Program, msb, 0,
-                              "P" + ZeroPadded(kit + 1, 2) + "  " + std::string(entry.Name)));
+    AppendLine(out, PatchLine("[p3", PresetKitProgram(kit), msb, 0,
+                              "P" + ZeroPadded(kit + 1, 2) + "  " + PresetKitName(kit)));
   }
 }
 

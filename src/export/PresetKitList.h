@@ -1,29 +1,24 @@
 #pragma once
 // The 20 preset drum kits as the sequencer exports call them up: the instrument's own kits by
 // program 0-10 of their bank, the General MIDI kits by their General MIDI 2 drum set programs.
+// The names are those of the drum kit source list the drum kit editor shows.
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "core/BlockSizes.h"
 
 namespace patchora {
 
-struct PresetKitEntry {
-  std::string_view Name;  // the kit name without its two-digit number
-  int Program;
-};
-
 inline constexpr int kOwnPresetKits = 11;  // kits 0-10; kits 11-19 are the General MIDI kits
 inline constexpr int kOwnPresetKitMsb = 65;
 inline constexpr int kGmPresetKitMsb = 120;
 
-// Kept here until the drum kit source list is shared by every layer.
-inline constexpr std::array<PresetKitEntry, kPresetDrumKits> kPresetKitEntries = {{
-    {"RS Pop Kit 1", 0}, {"RS Pop Kit 2", 1}, {"STANDARD 2", 2}, {"STANDARD 3", 3},
-    {"R&B", 4},          {"DANCE", 5},        {"HOUSE", 6},      {"HIP HOP", 7},
-    {"TECHNO", 8},       {"TR-909", 9},       {"RYTHM FX", 10},  {"STANDART 1", 0},
-    {"ROOM", 8},         {"POWER", 16},       {"ELECTRONIC", 24}, {"TR-808", 25},
-    {"JAZZ", 32},        {"BRUSH", 40},       {"ORCHESTRA", 48}, {"SFX", 56},
-}};
+inline constexpr std::array<int, kPresetDrumKits> kPresetKitPrograms = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 8, 16, 24, 25, 32, 40, 48, 56};
+
+// The name of preset kit 0-19 without its two-digit number ("STANDART 1"); "?" outside.
+std::string PresetKitName(int kit);
+// The program that calls the kit up in its bank; 0 outside.
+int PresetKitProgram(int kit);
 
 }  // namespace patchora

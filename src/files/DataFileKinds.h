@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LineBreak.h"
+
 namespace patchora {
 
 // Lengths of the files and raw images that the loader recognises.
@@ -18,8 +20,6 @@ inline constexpr std::size_t kRawPerformanceBankLength = 77184;  // perfbn*.dat
 inline constexpr std::size_t kPerformanceBankFileLength = 103296;  // rpb
 inline constexpr std::size_t kAllUserBanksFileLength = 112194;     // rsa
 
-// The message-window line break.
-inline constexpr std::string_view kLineBreak = "\r\n";
 
 struct DataFileKind {
   std::string_view extension;  // "rbf", "rpb", "rtb", "r_s", "rdk", "rsa"
@@ -66,3 +66,4 @@ class DataFileLastPaths {
 };
 
 }  // namespace patchora
+

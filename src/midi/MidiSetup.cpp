@@ -2,7 +2,6 @@
 
 #include "core/Send.h"
 #include "core/SysexCodec.h"
-#include "midi/PortOutput.h"
 #include "midi/RequestChains.h"
 
 namespace patchora {
@@ -63,7 +62,7 @@ MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn
 }
 
 void MidiSetup::ShowPortError(const char* tag, const std::string& text) {
-  m_view.ShowMessage(TaggedText(tag, text));
+  m_view.ShowMessage(std::string(tag) + std::string(kLineBreak) + text);
 }
 
 void MidiSetup::Load() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LineBreak.h"
 #include "core/Instrument.h"
 #include "midi/ChannelInput.h"
 #include "midi/MidiPort.h"

@@ -1,5 +1,7 @@
 #include "midi/PortOutput.h"
 
+#include "core/LineBreak.h"
+
 #include <array>
 #include <utility>
 
@@ -13,7 +15,6 @@ constexpr std::uint8_t kTypeMask = 0xF0;
 constexpr std::uint8_t kProgramChange = 0xC0;
 constexpr std::uint8_t kChannelPressure = 0xD0;
 constexpr std::uint8_t kFirstSystem = 0xF0;
-constexpr const char* kLineBreak = "\r\n";
 
 // Bytes of a short message with this status, status included. System messages other than
 // the ones with data go out as the status byte alone.
@@ -35,7 +36,7 @@ std::size_t ShortMessageLength(std::uint8_t status) {
 
 }  // namespace
 
-std::string TaggedText(const std::string& tag, const std::string& text) { return tag + kLineBreak + text; }
+std::string TaggedText(const std::string& tag, const std::string& text) { return tag + std::string(kLineBreak) + text; }
 
 PortOutput::PortOutput(const PortRegistry& registry, std::string tag) : m_registry(registry), m_tag(std::move(tag)) {}
 

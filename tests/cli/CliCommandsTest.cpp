@@ -7,22 +7,38 @@
 
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
-#include "cli/Identity.h"
+#include "cli/MidiSession.h"
+#include "cli/Progress.h"
+#include "core/SysexCodec.h"
 #include "files/AtomicFile.h"
+#include "files/DataFiles.h"
+#include "midi/Receiver.h"
+#include "params/ParameterMap.h"
 
 namespace patchora::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasSubstr;
 
 long LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-// Runs the tool in virtual time against the simulated instrument, in a folder of its own.
+// Loads an image the way the program does: through the receiver.
+Instrument Loaded(const ByteString& image) {
+  Instrument inst;
+  ViewSink quiet;
+  Receiver receiver(inst, quiet);
+  LoadDataImage(image, inst, [&](std::span<const std::uint8_t> m) { receiver.DispatchIncomingSysex(m); });
+  return inst;
+}
+
+// Runs the tool in virtual time against the built-in simulated instrument, with a data
+// folder of its own.
 class CliTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("patchora-cli-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = fs::temp_directory_path() / ("patchora-cli-test-" + std::to_string(::getpid()) + "-" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     hooks.virtualTime = true;
@@ -32,10 +48,13 @@ class CliTest : public testing::Test {
   int Run(std::vector<std::string> args) {
     out.str({});
     err.str({});
+    args.insert(args.begin(), {"--data-dir", DataDir().string()});
     const CliIo io{out, err, false};
     return RunCli(args, io, hooks);
   }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+  fs::path DataDir() const { return m_dir / "data"; }
+  void Write(const std::string& name, const ByteString& bytes) { ASSERT_TRUE(WriteFileAtomically(Path(name), bytes)); }
 
   CliHooks hooks;
   std::ostringstream out;
@@ -45,55 +64,113 @@ class CliTest : public testing::Test {
   fs::path m_dir;
 };
 
-TEST_F(CliTest, IdentifyPrintsTheInstrument) {
+TEST_F(CliTest, IdentifyPrintsTheInstrumentAndSaysWhichPortsItUsed) {
   hooks.sim.deviceId = 0x11;
   ASSERT_EQ(Run({"--sim", "identify"}), kExitOk) << err.str();
   EXPECT_EQ(out.str(), "MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 17\n");
+
+  // No port options and no saved ports: the built-in instrument, and the tool says so.
+  ASSERT_EQ(Run({"identify"}), kExitOk) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("Using the built-in simulated instrument: no MIDI ports saved in"));
+  EXPECT_THAT(out.str(), HasSubstr("Dev. ID: 17"));
 }
 
-TEST_F(CliTest, ReceiveWritesTheFileOfItsKind) {
+TEST_F(CliTest, ReceiveWritesAFileThatLoadsBack) {
   struct Case {
     const char* kind;
     std::size_t length;
   };
   for (const Case& c : {Case{"tone-bank", 7680}, Case{"drum-kits", 1218}, Case{"all-buffer", 2985},
-                        Case{"system", 39}, Case{"performance-buffer", 807}}) {
+                        Case{"system", 39}, Case{"performance-buffer", 2985}, Case{"performance-bank", 103296}}) {
     const std::string file = Path(std::string(c.kind) + ".bin");
     ASSERT_EQ(Run({"--sim", "receive", c.kind, "-o", file}), kExitOk) << c.kind << ": " << err.str();
-    const auto bytes = ReadWholeFile(file);
-    ASSERT_TRUE(bytes) << c.kind;
-    EXPECT_EQ(bytes->size(), c.length) << c.kind;
+    EXPECT_EQ(ReadWholeFile(file)->size(), c.length) << c.kind;
+    ASSERT_EQ(Run({"info", file}), kExitOk) << c.kind << ": " << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("passed over as unsound: 0")) << c.kind;
   }
-  ASSERT_EQ(Run({"info", Path("tone-bank.bin")}), kExitOk) << err.str();
-  EXPECT_THAT(out.str(), testing::HasSubstr("user tones: 128"));
+  // The receiver's own status texts are the progress.
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitOk);
+  EXPECT_THAT(out.str(), HasSubstr("Tone User Bank: 128/128  TONE USER BANK RECEIVED!\n"));
+  // A user bank received whole also replaces the data folder's copy.
+  EXPECT_EQ(ReadWholeFile(DataDir() / "tonebn0.dat")->size(), 6144u);
+}
+
+TEST_F(CliTest, SendReachesTheInstrumentWithoutOutrunningTheCable) {
+  ASSERT_EQ(Run({"--sim", "receive", "all", "-o", Path("all.rsa")}), kExitOk) << err.str();
+  ASSERT_EQ(Run({"--sim", "receive", "all-buffer", "-o", Path("buffer.rbf")}), kExitOk) << err.str();
+  // One tone and one buffer part changed, so that only a send explains what the instrument holds.
+  Instrument banks = Loaded(*ReadWholeFile(Path("all.rsa")));
+  banks.ToneBanks[0][5].Data[kToneNameOffset] = 'Z';
+  Write("changed.rsa", BuildFileImage(banks, "rsa"));
+  Instrument buffer = Loaded(*ReadWholeFile(Path("buffer.rbf")));
+  buffer.Buffer.Parts[3][1] ^= 1;
+  Write("changed.rbf", BuildFileImage(buffer, "rbf"));
+
+  // The simulated instrument's receive buffer loses bytes whenever the sender outruns the
+  // cable: it holds one whole performance entry (807 bytes), not two.
+  hooks.sim.wireModel = true;
+  hooks.sim.receiveBufferSize = 1024;
+  for (const char* file : {"changed.rsa", "changed.rbf"}) {
+    Instrument memory;
+    std::size_t lost = 1;
+    hooks.inspectSimulated = [&](const SimulatedInstrument& sim) {
+      memory = sim.Memory();
+      lost = sim.BytesLost();
+    };
+    ASSERT_EQ(Run({"--sim", "send", Path(file)}), kExitOk) << file << ": " << err.str();
+    EXPECT_EQ(lost, 0u) << file;
+    const std::string extension = fs::path(file).extension().string().substr(1);
+    memory.DeviceId = kDefaultDeviceId;
+    EXPECT_EQ(BuildFileImage(memory, extension), *ReadWholeFile(Path(file))) << file;
+  }
+  EXPECT_THAT(out.str(), HasSubstr("Sending All Buffer Data: 35/35  Sending Buffer Data..."));
 }
 
 TEST_F(CliTest, SilentInstrumentTimesOutWithAClearMessage) {
-  hooks.sim.faults.dropReply = 5;  // identity reply is 1; tone 4 never comes
+  // Replies: 1 identity, 2 the system block asked for on the identity reply, then the tones;
+  // tone 3 never comes.
+  hooks.sim.faults.dropReply = 5;
   EXPECT_EQ(Run({"--sim", "--timeout", "2", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitFailure);
-  EXPECT_THAT(err.str(), testing::HasSubstr("no answer from the instrument for 2 s (block 3 of 128)"));
+  EXPECT_THAT(err.str(), HasSubstr("no answer from the instrument for 2 s (block 2 of 128)"));
   EXPECT_EQ(LineCount(err.str()), 1);
   EXPECT_FALSE(fs::exists(Path("t.rtb")));
 
   hooks.sim.faults.dropReply = 1;
   EXPECT_EQ(Run({"--sim", "identify"}), kExitFailure);
-  EXPECT_THAT(err.str(), testing::HasSubstr("no answer to the identity request within 10 s"));
+  EXPECT_THAT(err.str(), HasSubstr("no answer to the identity request within 10 s"));
 }
 
-TEST_F(CliTest, DemoRoundTripWritesItsFilesAndNamesTheFolder) {
-  ASSERT_EQ(Run({"demo", "-o", Path("demo")}), kExitOk) << err.str();
-  EXPECT_THAT(out.str(), testing::HasSubstr("demo files written to " + Path("demo")));
-  EXPECT_EQ(ReadWholeFile(Path("demo/demo.rsa"))->size(), 112194u);
-  EXPECT_EQ(ReadWholeFile(Path("demo/demo.rbf"))->size(), 2985u);
-  EXPECT_TRUE(fs::exists(Path("demo/Roland RS-5~9.ins")));
-  EXPECT_TRUE(fs::exists(Path("demo/RS-5-9 patchnames.txt")));
+TEST_F(CliTest, DemoWritesFilesThatLoadBackAndNamesTheFolder) {
+  ASSERT_EQ(Run({"demo"}), kExitOk) << err.str();
+  const fs::path folder = DataDir() / "demo";
+  EXPECT_THAT(out.str(), HasSubstr("demo files written to " + folder.string() + "\n"));
+  EXPECT_THAT(out.str(), HasSubstr("the instrument now plays \"PatchoraDemo\""));
+  for (const char* file : {"demo.rsa", "demo.rbf", "demo.r_s"}) {
+    ASSERT_EQ(Run({"info", (folder / file).string()}), kExitOk) << file << ": " << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("passed over as unsound: 0"));
+  }
+  EXPECT_THAT(out.str(), HasSubstr("system settings"));
+  EXPECT_TRUE(fs::exists(folder / "Roland RS-5~9.ins"));
+  ASSERT_EQ(Run({"info", (folder / "demo.rbf").string()}), kExitOk);
+  EXPECT_THAT(out.str(), HasSubstr("edit buffer performance: PatchoraDemo\n"));
+}
 
-  // The saved bank reads back, and the exports take their names from it.
-  ASSERT_EQ(Run({"list", Path("demo/demo.rsa")}), kExitOk) << err.str();
-  EXPECT_THAT(out.str(), testing::HasSubstr("     Tone User Bank\n001  "));
-  ASSERT_EQ(Run({"export", "cubase-script", "--from", Path("demo/demo.rsa"), "-o", Path("s.txt")}), kExitOk);
-  const auto script = ReadWholeFile(Path("s.txt"));
-  EXPECT_EQ(std::count(script->begin(), script->end(), '\n'), 705);
+TEST_F(CliTest, ExportsTakeTheDataFolderBanksUnlessGivenAFile) {
+  // First use seeds the data folder with the preset data.
+  ASSERT_EQ(Run({"export", "cubase-script", "-o", Path("a.txt")}), kExitOk) << err.str();
+  EXPECT_TRUE(fs::exists(DataDir() / "perfbn1.dat"));
+  ByteString tones = *ReadWholeFile(DataDir() / "tonebn0.dat");
+  const std::string name = "DataFolderTn";
+  std::copy(name.begin(), name.end(), tones.begin() + kToneNameOffset);
+  ASSERT_TRUE(WriteFileAtomically(DataDir() / "tonebn0.dat", tones));
+  ASSERT_EQ(Run({"export", "cubase-script", "-o", Path("b.txt")}), kExitOk) << err.str();
+  const auto script = ReadWholeFile(Path("b.txt"));
+  EXPECT_THAT(std::string(script->begin(), script->end()), HasSubstr("DataFolderTn"));
+
+  ASSERT_EQ(Run({"--sim", "receive", "all", "-o", Path("all.rsa")}), kExitOk);
+  ASSERT_EQ(Run({"export", "cubase-script", "--from", Path("all.rsa"), "-o", Path("c.txt")}), kExitOk);
+  const auto fromFile = ReadWholeFile(Path("c.txt"));
+  EXPECT_THAT(std::string(fromFile->begin(), fromFile->end()), testing::Not(HasSubstr("DataFolderTn")));
 }
 
 TEST_F(CliTest, ExportsDrumMapsForPresetAndUserKits) {
@@ -107,21 +184,133 @@ TEST_F(CliTest, ExportsDrumMapsForPresetAndUserKits) {
             kExitOk)
       << err.str();
   EXPECT_EQ(ReadWholeFile(Path("b.drm"))->size(), 3230u);
-  EXPECT_EQ(Run({"export", "drum-map", "--kit", "U1", "-o", Path("c.drm")}), kExitFailure);
-  EXPECT_THAT(err.str(), testing::HasSubstr("user drum kit U1 is not in the data"));
+  EXPECT_EQ(Run({"export", "drum-map", "--from", Path("k.rdk"), "--kit", "U1", "-o", Path("c.drm")}), kExitOk);
+  ASSERT_EQ(Run({"export", "cakewalk-drum-map", "--kit", "12", "-o", Path("d.ins")}), kExitOk);
+  const auto ins = ReadWholeFile(Path("d.ins"));
+  EXPECT_THAT(std::string(ins->begin(), ins->end()), HasSubstr("STANDART 1"));
 }
 
-TEST_F(CliTest, BadInputNeverCrashes) {
-  {
-    std::ofstream bad(Path("bad.rsa"), std::ios::binary);
-    bad << std::string(112194, '\x7F');  // the length of a file of all user banks, no messages
+TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitOk);
+  Instrument inst = Loaded(*ReadWholeFile(Path("t.rtb")));
+  // A shown one-byte parameter with room to change.
+  const auto map = ParameterMapOf(MapKind::Tone);
+  const auto spec = std::find_if(map.begin(), map.end(), [&map](const ParameterSpec& s) {
+    return s.rule != TextRule::Hidden && s.rule != TextRule::Mfx && s.lead == s.offset && s.max > s.min &&
+           (s.offset + 1u >= MapBlockSize(MapKind::Tone) || map[s.offset + 1u].lead != s.offset);
+  });
+  ASSERT_NE(spec, map.end());
+  ByteString& tone = inst.ToneBanks[0][1].Data;
+  tone[spec->offset] = tone[spec->offset] == spec->min ? spec->max : spec->min;
+  Write("t2.rtb", BuildFileImage(inst, "rtb"));
+
+  ASSERT_EQ(Run({"show", Path("t2.rtb"), "--tone", "1"}), kExitOk) << err.str();
+  const std::string first = out.str();
+  ASSERT_EQ(Run({"show", Path("t2.rtb"), "--tone", "2"}), kExitOk) << err.str();
+  const std::string second = out.str();
+  std::istringstream a(first), b(second);
+  std::string la, lb;
+  std::vector<std::string> differing;
+  long lines = 0;
+  while (std::getline(a, la) && std::getline(b, lb)) {
+    ++lines;
+    if (la != lb) differing.push_back(lb);
   }
-  for (const char* command : {"info", "list", "show", "send"}) {
-    EXPECT_EQ(Run({"--sim", command, Path("bad.rsa")}), kExitFailure) << command;
-    EXPECT_EQ(LineCount(err.str()), 1) << command << ": " << err.str();
+  EXPECT_EQ(LineCount(first), LineCount(second));
+  EXPECT_GT(lines, 20);
+  ASSERT_EQ(differing.size(), 2u) << second;  // the title and the changed parameter
+  EXPECT_EQ(differing[0], "User tone 2");
+  EXPECT_THAT(differing[1], HasSubstr(ParameterLabel(MapKind::Tone, spec->offset)));
+
+  EXPECT_EQ(Run({"show", Path("t2.rtb"), "--system"}), kExitFailure);
+  EXPECT_THAT(err.str(), HasSubstr("System settings is not in this file"));
+}
+
+TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
+  Write("empty.rsa", {});
+  Write("short.rbf", ByteString(2984, 0x10));
+  Write("garbage.rsa", ByteString(112194, 0x7F));  // the length of all user banks, no messages
+  Write("garbage.r_s", ByteString(39, 0xF0));
+  Write("high.dat", ByteString(6144, 0x80));  // raw tone bank length, bytes no block may hold
+  // A tone bank file whose messages address the edit buffer's part tones: it loads, but it
+  // carries no user tone to send.
+  ByteString temporary;
+  for (int i = 0; i < 128; ++i) {
+    const ByteString m = BuildDt1(kDefaultDeviceId, {0x02, static_cast<std::uint8_t>(i % 16), 0, 0}, ByteString(48, 0x20));
+    temporary.insert(temporary.end(), m.begin(), m.end());
   }
-  EXPECT_EQ(Run({"info", Path("missing.rsa")}), kExitFailure);
-  EXPECT_THAT(err.str(), testing::HasSubstr("cannot read"));
+  Write("temporary.rtb", temporary);
+  // One bad checksum among 128 tones.
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitOk);
+  ByteString damaged = *ReadWholeFile(Path("t.rtb"));
+  damaged[60 * 7 + 58] ^= 1;
+  Write("damaged.rtb", damaged);
+
+  struct Case {
+    const char* command;
+    const char* file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"info", "empty.rsa", "is not an RS data file (0 bytes)"},
+      {"send", "empty.rsa", "is not an RS data file (0 bytes)"},
+      {"info", "short.rbf", "is not an RS data file (2984 bytes)"},
+      {"send", "short.rbf", "is not an RS data file (2984 bytes)"},
+      {"info", "garbage.rsa", "holds no sound data"},
+      {"send", "garbage.rsa", "holds no sound data"},
+      {"list", "garbage.rsa", "holds no sound data"},
+      {"show", "garbage.r_s", "holds no sound data"},
+      {"send", "high.dat", "holds no sound data"},
+      {"send", "temporary.rtb", "does not carry the whole Tone User Bank (0 of 128 entries); nothing was sent"},
+      {"send", "damaged.rtb", "1 of 128 messages are unsound; nothing was sent"},
+      {"info", "missing.rsa", "cannot read"},
+  };
+  for (const Case& c : cases) {
+    std::size_t messagesSeen = 0;
+    hooks.inspectSimulated = [&](const SimulatedInstrument& sim) { messagesSeen = sim.Counters().messagesReceived; };
+    EXPECT_EQ(Run({"--sim", c.command, Path(c.file)}), kExitFailure) << c.command << ' ' << c.file;
+    EXPECT_THAT(err.str(), HasSubstr(c.says)) << c.command << ' ' << c.file;
+    EXPECT_EQ(LineCount(err.str()), 1) << err.str();
+    EXPECT_EQ(messagesSeen, 0u) << c.command << ' ' << c.file;
+  }
+  ASSERT_EQ(Run({"info", Path("damaged.rtb")}), kExitOk);
+  EXPECT_THAT(out.str(), HasSubstr("messages loaded: 127, passed over as unsound: 1"));
+}
+
+TEST(CliProgress, PlainLinesCarryTheStatusOfTheirStepAndTheLastStatus) {
+  std::ostringstream log;
+  Progress plain(log, false);
+  plain.Begin("Tone User Bank");
+  plain.Update(0, 0);
+  for (int n = 1; n <= 128; ++n) {
+    plain.Update(n, 128);
+    plain.Status("Tone:" + std::to_string(n) + " received");
+  }
+  plain.Status("TONE USER BANK RECEIVED!");
+  plain.Finish();
+  EXPECT_EQ(LineCount(log.str()), 12);
+  EXPECT_THAT(log.str(), HasSubstr("Tone User Bank: 13/128  Tone:13 received\n"));
+  EXPECT_THAT(log.str(), testing::EndsWith("Tone User Bank: 128/128  TONE USER BANK RECEIVED!\n"));
+
+  std::ostringstream terminal;
+  Progress bar(terminal, true);
+  bar.Begin("Sending Tone User Bank");
+  bar.Update(64, 128);
+  bar.Status("Sending Tone 64");
+  bar.Finish();
+  EXPECT_THAT(terminal.str(), HasSubstr("\rSending Tone User Bank [###############               ] 64/128  Sending Tone 64"));
+  EXPECT_THAT(terminal.str(), testing::EndsWith("\n"));
+}
+
+TEST(CliPorts, FindsAPortByIndexExactNameOrTheOnlyNameHoldingTheText) {
+  const std::vector<std::string> outputs = {"Default output (sim in)", "sim in", "synth in"};
+  struct Case {
+    const char* wanted;
+    std::optional<int> index;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"2", 2}, Case{"3", std::nullopt}, Case{"sim in", 1}, Case{"syn", 2},
+                        Case{"in", std::nullopt}, Case{"Default", std::nullopt}, Case{"-1", std::nullopt}})
+    EXPECT_EQ(FindPort(outputs, c.wanted, 1), c.index) << c.wanted;
 }
 
 TEST(CliUsage, ErrorsExitWithTwo) {
@@ -134,6 +323,7 @@ TEST(CliUsage, ErrorsExitWithTwo) {
       {"--timeout", "0", "identify"},
       {"--channel", "17", "export", "drum-map", "-o", "x"},
       {"--sim", "--in", "0", "identify"},
+      {"--in", "0", "identify"},
       {"--api", "oss", "ports"},
       {"show", "x.rsa", "--part", "3"},
   };
@@ -143,19 +333,6 @@ TEST(CliUsage, ErrorsExitWithTwo) {
     EXPECT_EQ(RunCli(args, io), kExitUsage) << testing::PrintToString(args);
     EXPECT_EQ(LineCount(err.str()), 1) << err.str();
   }
-}
-
-TEST(CliIdentity, ReadsRolandRepliesOnly) {
-  const auto rs = ReadIdentityReply(ByteString{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x3C, 0x00, 0x00, 0x00,
-                                               0x01, 0x00, 0x02, 0x00, 0xF7});
-  ASSERT_TRUE(rs);
-  EXPECT_EQ(rs->caption, "MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 16");
-  EXPECT_EQ(rs->deviceId, 0x10);
-  const auto other = ReadIdentityReply(ByteString{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x10, 0, 0, 0, 1, 0, 2, 0, 0xF7});
-  ASSERT_TRUE(other);
-  EXPECT_EQ(other->caption, "MIDI OK - Roland ");
-  EXPECT_FALSE(other->deviceId);
-  EXPECT_FALSE(ReadIdentityReply(ByteString{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The simulated instrument in its own process (patchora-sim) behind JACK MIDI ports, reached
 // through the RtMidi backend and the program's port objects: what goes over real MIDI comes
 // back byte for byte.
-#include <jack/jack.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "JackServer.h"
 #include "core/BlockSizes.h"
 #include "core/InitialRecords.h"
 #include "core/SysexAddress.h"
@@ -31,20 +31,7 @@ using e2e::ChildProcess;
 
 constexpr auto kStartTimeout = 5s;
 constexpr auto kReplyTimeout = 5s;
-constexpr auto kServerPoll = 50ms;
 constexpr std::uint8_t kSimDeviceId = 0x11;
-
-void Quiet(const char*) {}
-
-bool JackServerRunning() {
-  jack_status_t status{};
-  jack_client_t* client = jack_client_open("patchora-e2e-probe", JackNoStartServer, &status);
-  if (client == nullptr) {
-    return false;
-  }
-  jack_client_close(client);
-  return true;
-}
 
 // The consumer's loop of the test: posted calls wait here until the test runs them.
 class EventLoop {
@@ -105,23 +92,10 @@ int IndexContaining(const std::vector<std::string>& names, const std::string& te
 class JackRoundTrip : public testing::Test {
  protected:
   void SetUp() override {
-    jack_set_error_function(&Quiet);
-    jack_set_info_function(&Quiet);
-    const std::string jackd = e2e::FindOnPath("jackd");
-    if (jackd.empty()) {
-      GTEST_SKIP() << "jackd is not installed; this test needs a JACK server (package jackd2)";
-    }
-    if (!JackServerRunning()) {
-      // Our own server on the dummy driver; no audio device and no realtime rights needed.
-      const std::string log = testing::TempDir() + "patchora-e2e-jackd.log";
-      ASSERT_TRUE(m_jackd.Start({jackd, "-r", "-d", "dummy"}, {"JACK_NO_AUDIO_RESERVATION=1"}, log));
-      const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-      while (!JackServerRunning()) {
-        ASSERT_TRUE(m_jackd.Running()) << "jackd ended at once; see " << log;
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "jackd did not come up; see " << log;
-        std::this_thread::sleep_for(kServerPoll);
-      }
-    }
+    bool skip = false;
+    const std::string problem = m_jackd.Start(skip);
+    if (skip) GTEST_SKIP() << problem;
+    ASSERT_TRUE(problem.empty()) << problem;
     m_simName = "rs9sim" + std::to_string(getpid());
     ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_simName, "--device-id",
                              std::to_string(kSimDeviceId)},
@@ -167,7 +141,7 @@ class JackRoundTrip : public testing::Test {
     return {m_received.begin() + static_cast<std::ptrdiff_t>(before), m_received.end()};
   }
 
-  ChildProcess m_jackd;
+  e2e::JackServer m_jackd;
   ChildProcess m_sim;
   std::string m_simName;
   EventLoop m_loop;
