@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/GridPanel.h"
@@ -17,6 +18,7 @@
 #include "files/PresetDrumKits.h"
 #include "app/MidiSetupWindow.h"
 #include "app/TransferWindow.h"
+#include "midi/ChannelInput.h"
 #include "midi/KeyboardPlayer.h"
 #include "midi/MidiSystem.h"
 #include "midi/PortInput.h"
@@ -75,8 +77,11 @@ void Application::BuildPorts() {
   };
   m_simulated = std::make_shared<SimulatedPort>(*m_clock, sim);
   m_registry->AddBackend(m_simulated);
-  m_input = std::make_unique<PortInput>(*m_registry, "MIDI IN - Sysex", MakeGuiThreadPoster(this));
-  m_output = std::make_unique<PortOutput>(*m_registry, "MIDI OUT -  Sysex");
+  m_input = std::make_unique<PortInput>(*m_registry, kSysexInputTag, MakeGuiThreadPoster(this));
+  m_keyboardInput = std::make_unique<PortInput>(*m_registry, kKeyboardInputTag, MakeGuiThreadPoster(this));
+  m_output = std::make_unique<PortOutput>(*m_registry, kOutputTag);
+  // Everything sends through the one output; it sends nothing while its port is closed.
+  m_state.SetOutput(m_output.get());
   m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
 }
 
@@ -127,8 +132,16 @@ void Application::RunStartUp() {
   m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
 
   // Loading the main window loads the MIDI setup: settings, ports, identity request.
-  m_setup = new MidiSetupWindow(m_state, *m_receiver, *m_input, *m_output, *m_main, m_main.get());
-  m_setup->keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_channels = std::make_unique<ChannelInput>(inst, m_state.Output(), m_sink, *m_main, *m_player);
+  const MidiSetupLinks links{inst,
+                             *m_input,
+                             *m_keyboardInput,
+                             *m_output,
+                             *m_receiver,
+                             *m_channels,
+                             *m_main,
+                             std::filesystem::path(m_state.dataFolder.toStdString()) / kSettingsFileName};
+  m_setup = new MidiSetupWindow(links, m_main.get());
   m_setup->keyPressed = m_main->keyPressed;
   m_setup->keyReleased = m_main->keyReleased;
   connect(m_main.get(), &MainWindow::midiSetupRequested, m_setup, [this] {
@@ -136,7 +149,7 @@ void Application::RunStartUp() {
     m_setup->raise();
     m_setup->activateWindow();
   });
-  m_setup->Load();
+  m_setup->Load(FirstStartSettings());
   m_main->onShutdown = [this] { Shutdown(); };
   m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
   connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {
@@ -158,6 +171,19 @@ void Application::RunStartUp() {
   LoadCommandLineFile();
   m_main->show();
   emit started();
+}
+
+MidiSettings Application::FirstStartSettings() {
+  // Without hardware the built-in instrument is the only input: it is chosen for output too,
+  // so a first start is ON-LINE at once.
+  MidiSettings settings;
+  const auto inputs = m_input->PortNames();
+  const auto outputs = m_output->PortNames();
+  if (inputs.size() == 1 && inputs.front() == kSimulatedPortName) {
+    const auto sim = std::find(outputs.begin(), outputs.end(), kSimulatedPortName);
+    if (sim != outputs.end()) settings.MidiOut = static_cast<int>(sim - outputs.begin());
+  }
+  return settings;
 }
 
 void Application::CompleteEditBuffer() {

@@ -12,10 +12,12 @@
 #include "app/DataFileWindow.h"
 #include "app/GuiViewSink.h"
 #include "files/DataFileKinds.h"
+#include "midi/SettingsFile.h"
 
 namespace patchora {
 
 class BankFileStore;
+class ChannelInput;
 class KeyboardPlayer;
 class MainWindow;
 class MidiSetupWindow;
@@ -57,6 +59,8 @@ class Application : public QObject {
   // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
   TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
   TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
+  // The port lists' backends; tests add stand-in ports before the start-up.
+  PortRegistry& portRegistry() { return *m_registry; }
   BankFileStore& bankFiles() { return *m_store; }
   DataFileDialogs& fileDialogs() { return m_dialogs; }
   const ProgramOptions& options() const { return m_options; }
@@ -74,6 +78,7 @@ class Application : public QObject {
   void WireState();
   void BuildPorts();
   void OpenTransferWindow(TransferWindow* window, bool modal);
+  MidiSettings FirstStartSettings();
   void CompleteEditBuffer();
   void LoadCommandLineFile();
   bool LoadFile(const QString& path);
@@ -94,8 +99,10 @@ class Application : public QObject {
   std::shared_ptr<SimulatedPort> m_simulated;
   std::unique_ptr<PortRegistry> m_registry;
   std::unique_ptr<PortInput> m_input;
+  std::unique_ptr<PortInput> m_keyboardInput;
   std::unique_ptr<PortOutput> m_output;
   std::unique_ptr<KeyboardPlayer> m_player;
+  std::unique_ptr<ChannelInput> m_channels;
   std::unique_ptr<MainWindow> m_main;
   MidiSetupWindow* m_setup = nullptr;
 };

@@ -14,7 +14,7 @@ std::optional<QString> CommandLinePath(const QString& text);
 struct ProgramOptions {
   QString dataDir;         // --data-dir DIR
   QString screenshotPath;  // --screenshot FILE (hidden: grabs the main window and ends)
-  QString screenshotView;  // --screenshot-view main|setup|receive|transmit
+  QString screenshotView;  // --screenshot-view main|organizer|setup|receive|transmit
   bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
   QString fileText;        // the remaining arguments joined by blanks
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -11,6 +12,7 @@
 
 #include "app/BankSelection.h"
 #include "app/Twips.h"
+#include "params/ToneCategories.h"
 
 namespace patchora {
 
@@ -18,8 +20,13 @@ namespace {
 
 constexpr int kNumberColumnTwips = 405;
 constexpr int kNameColumnTwips = 1800;
-const QString kChosenButtonStyle = QStringLiteral("QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold; }");
-const QString kOtherButtonStyle = QStringLiteral("QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold; }");
+// A border of its own makes the style draw the dark background the coloured texts need.
+const QString kChosenButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold;"
+    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
+const QString kOtherButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold;"
+    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
 
 // The rename box over a name cell: at most 12 characters.
 class NameDelegate : public QStyledItemDelegate {
@@ -51,7 +58,53 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   ColourBankButtons(GridKind::Performance, state.instrument.Current.CurrentPerformanceBank);
   ColourBankButtons(GridKind::Tone, state.instrument.Current.CurrentToneBank);
   ColourBankButtons(GridKind::Drum, 0);
+  BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
+}
+
+void GridPanel::BuildOrganizerMenu() {
+  m_organizerMenu = new QMenu(QStringLiteral("Org"), this);
+  m_organizerMenu->setObjectName(QStringLiteral("organizerMenu"));
+  QMenu* group = nullptr;
+  for (const ToneCategory& category : ToneCategories()) {
+    const QString groupName = QString::fromUtf8(category.group.data(), static_cast<qsizetype>(category.group.size()));
+    if (group == nullptr || group->title() != groupName) group = m_organizerMenu->addMenu(groupName);
+    QAction* entry =
+        group->addAction(QString::fromUtf8(category.entry.data(), static_cast<qsizetype>(category.entry.size())));
+    const std::string_view code = category.code;
+    connect(entry, &QAction::triggered, this, [this, code] { FillOrganizerList(code); });
+  }
+  // The organizer's own button beside the tone bank buttons opens the same menu.
+  auto* button = new QPushButton(QStringLiteral("ORG"), m_buttonRow);
+  button->setObjectName(QStringLiteral("organizerButton"));
+  button->setToolTip(QStringLiteral("Preset tones by instrument category"));
+  button->setFlat(true);
+  button->setAutoFillBackground(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setStyleSheet(kOtherButtonStyle);
+  m_buttonRow->layout()->addWidget(button);
+  m_buttons[Index(GridKind::Organizer)].push_back(button);
+  connect(button, &QPushButton::clicked, this,
+          [this, button] { m_organizerMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+  // A right click on a preset tone bank or on the organizer list pops the menu up too.
+  for (GridKind kind : {GridKind::Tone, GridKind::Organizer}) {
+    BankGridView* view = m_views[Index(kind)];
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, kind](const QPoint& position) { PopUpOrganizerMenu(kind, position); });
+  }
+}
+
+void GridPanel::PopUpOrganizerMenu(GridKind kind, const QPoint& position) {
+  if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == 0) return;
+  BankGridView* view = m_views[Index(kind)];
+  m_organizerMenu->popup(view->viewport()->mapToGlobal(position));
+}
+
+void GridPanel::FillOrganizerList(std::string_view code) {
+  m_models[Index(GridKind::Organizer)]->SetOrganizerList(CategoryRunningNumbers(code));
+  ShowGrid(GridKind::Organizer);
+  m_views[Index(GridKind::Organizer)]->scrollToTop();
 }
 
 void GridPanel::BuildGrid(GridKind kind) {
@@ -70,8 +123,11 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setColumnWidth(BankGridModel::kNumberColumn,
                        std::max(TwipsToPixels(view, kNumberColumnTwips), view->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
   view->setColumnWidth(BankGridModel::kNameColumn, TwipsToPixels(view, kNameColumnTwips));
+  // The name column takes the rest of a panel made wider than the two columns.
+  view->horizontalHeader()->setStretchLastSection(true);
   view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
-                                     "QTableView::item:selected { background: transparent; }"));
+                                     // The selected cell is the current one: drawn in the current cell's colours.
+                                     "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this, kind, model](const QModelIndex& current, const QModelIndex& previous) {
             model->SetCurrentCell(current);
@@ -130,8 +186,10 @@ int GridPanel::CurrentRow(GridKind kind) const {
 
 void GridPanel::ShowGrid(GridKind kind) {
   m_shown = kind;
+  // The tone grid and the organizer list share the tone bank buttons and the ORG button.
+  const auto toneLike = [](std::size_t k) { return k == Index(GridKind::Tone) || k == Index(GridKind::Organizer); };
   for (std::size_t k = 0; k < m_buttons.size(); ++k)
-    for (QPushButton* b : m_buttons[k]) b->setVisible(k == Index(kind));
+    for (QPushButton* b : m_buttons[k]) b->setVisible(k == Index(kind) || (toneLike(k) && toneLike(Index(kind))));
   m_stack->setCurrentWidget(m_views[Index(kind)]);
   if (kind == GridKind::Drum) m_models[Index(kind)]->RefreshRow(0), m_models[Index(kind)]->RefreshRow(1);
   if (kind == GridKind::Performance || kind == GridKind::Tone) {
@@ -171,7 +229,10 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
       if (row < 0 || row >= static_cast<int>(list.size())) return;
       const auto place = PresetToneFromRunningNumber(list[static_cast<std::size_t>(row)]);
       if (!place) return;
+      // The organizer's tone becomes the current tone of its preset bank, as if chosen there.
       m_state.instrument.Current.CurrentToneBank = place->bank;
+      ColourBankButtons(GridKind::Tone, place->bank);
+      m_models[Index(GridKind::Tone)]->RefreshNames();
       SelectToneRow(m_state, place->number);
       emit toneChosen(place->number);
       break;
@@ -194,6 +255,8 @@ void GridPanel::ChooseToneBank(int bank) {
   ColourBankButtons(GridKind::Tone, bank);
   m_state.instrument.Current.CurrentToneBank = bank;
   m_models[Index(GridKind::Tone)]->RefreshNames();
+  // A bank button leaves the organizer list for the bank's tones.
+  if (m_shown == GridKind::Organizer) ShowGrid(GridKind::Tone);
   ChooseRow(GridKind::Tone, m_state.instrument.Current.CurrentToneNumber);
 }
 

@@ -4,11 +4,13 @@
 #include <QTableView>
 #include <QWidget>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
 
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 
@@ -42,6 +44,10 @@ class GridPanel : public QWidget {
   void ChoosePerformanceBank(int bank, bool send);
   void ChooseToneBank(int bank);
   void RefreshAllNames();
+  // The tone organizer: its menu "Org" (groups of instrument categories) and the list of a
+  // category's preset tones, shown in the organizer grid.
+  QMenu* organizerMenu() const { return m_organizerMenu; }
+  void FillOrganizerList(std::string_view code);
 
  signals:
   // A performance was chosen (the part tabs follow its parts).
@@ -55,6 +61,8 @@ class GridPanel : public QWidget {
   void AddBankButtons(GridKind kind, const QStringList& captions);
   void ColourBankButtons(GridKind kind, int chosen);
   void OnRowChosen(GridKind kind, int row);
+  void BuildOrganizerMenu();
+  void PopUpOrganizerMenu(GridKind kind, const QPoint& position);
   int CurrentRow(GridKind kind) const;
 
   AppState& m_state;
@@ -63,6 +71,7 @@ class GridPanel : public QWidget {
   std::array<BankGridModel*, 4> m_models{};
   std::array<BankGridView*, 4> m_views{};
   std::array<std::vector<QPushButton*>, 4> m_buttons;
+  QMenu* m_organizerMenu = nullptr;
   GridKind m_shown = GridKind::Performance;
   bool m_loading = false;
   int m_justChosen = -1;

@@ -1,14 +1,13 @@
 #pragma once
-// The window " Midi Setup ": the MIDI In and Out ports, the Play and Midi Channel Thru
-// switches, Enable / Disable / Test / Exit. It owns the handling of incoming MIDI: SysEx goes
-// to the receiver, identity replies put the program ON-LINE, channel messages are shown,
-// passed through, or echoed into the part tones.
+// The window " Midi Setup ": the MIDI In and Out lists, the Play and Midi Channel Thru boxes,
+// Enable / Disable / Test / Exit. The window only shows the state of the MIDI setup logic
+// (MidiSetup: ports, settings file, identity reply, incoming MIDI) and forwards its clicks.
 #include <QDialog>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
-#include "app/AppState.h"
-#include "midi/SettingsFile.h"
-#include "midi/StatusPanels.h"
+#include "midi/MidiSetup.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,43 +15,54 @@ class QPushButton;
 
 namespace patchora {
 
-class MidiInput;
-class MidiOutput;
-class Receiver;
-
 inline const QString kMidiSetupCaption = QStringLiteral(" Midi Setup ");
 
-class MidiSetupWindow : public QDialog {
+struct MidiSetupLinks {
+  Instrument& instrument;
+  MidiInput& sysexInput;
+  MidiInput& keyboardInput;
+  MidiOutput& output;
+  Receiver& receiver;
+  ChannelInput& channels;
+  StatusPanels& panels;  // the main window's status bar
+  std::filesystem::path settingsFile;
+};
+
+class MidiSetupWindow : public QDialog, public SetupView {
   Q_OBJECT
  public:
-  MidiSetupWindow(AppState& state, Receiver& receiver, MidiInput& input, MidiOutput& output, StatusPanels& panels,
-                  QWidget* parent = nullptr);
+  explicit MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent = nullptr);
+  ~MidiSetupWindow() override;
 
-  // Loading: settings file, port lists, ports opened, identity request.
-  void Load();
+  // Loading: settings file, port lists, ports opened, identity request; the lists then show
+  // the ports in use. `initial` is used when there is no settings file yet.
+  void Load(const MidiSettings& initial = {});
+  // The buttons, with the lists' current selections.
   void Enable();
   void Disable();
   void Test();
-  // Closes the ports (the window's unload and the program's end).
-  void Deactivate();
+  void SetPlay(bool on);
+  void SetChannelThru(bool on);
+  // The program's end: settings written, ports closed.
   void WriteSettings();
-  // The arrival handler of the SysEx input.
-  void HandleIncoming();
-  // Evaluates an identity reply: caption, device ID, system block request.
-  void DeviceInq(const ByteString& reply);
+  void Deactivate();
 
-  const MidiSettings& settings() const { return m_settings; }
+  MidiSetup& setup() { return *m_setup; }
   QComboBox* inputList() const { return m_inputs; }
   QComboBox* outputList() const { return m_outputs; }
   QPushButton* enableButton() const { return m_enable; }
   QPushButton* disableButton() const { return m_disable; }
   QCheckBox* playBox() const { return m_play; }
   QCheckBox* thruBox() const { return m_thru; }
-  // Called with the keyboard player's play channel when Play re-channels a message.
-  std::function<int()> keyboardPart;
   // Passes keys to the computer-keyboard player.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
+
+  // SetupView: what the setup logic shows.
+  void SetStatusPanel(int panel, const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetPortButtons(bool enableUsable) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -60,18 +70,11 @@ class MidiSetupWindow : public QDialog {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  void Activate();
-  void SetButtons(bool open);
-  void TakeListIndexes();
-  void HandleChannelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
-  std::filesystem::path SettingsPath() const;
+  void ShowLists();
+  int ListIndex(const QComboBox* list) const;
 
-  AppState& m_state;
-  Receiver& m_receiver;
-  MidiInput& m_input;
-  MidiOutput& m_output;
   StatusPanels& m_panels;
-  MidiSettings m_settings;
+  std::unique_ptr<MidiSetup> m_setup;
   QComboBox* m_inputs;
   QComboBox* m_outputs;
   QCheckBox* m_play;

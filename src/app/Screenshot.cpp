@@ -23,6 +23,11 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModePerformanceGrid);
     return main;
   }
+  if (view == QLatin1String("organizer")) {
+    main->SwitchMode(kModeToneGrid);
+    main->gridPanel()->FillOrganizerList("EP");
+    return main;
+  }
   if (view == QLatin1String("setup")) {
     app.midiSetup()->show();
     return app.midiSetup();

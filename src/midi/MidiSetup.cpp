@@ -14,6 +14,8 @@ constexpr std::size_t kReplyDeviceByte = 2;
 constexpr std::size_t kReplyMakerByte = 5;
 constexpr std::size_t kReplyFamilyByte = 6;
 constexpr std::size_t kReplyVersionByte = 10;  // four version bytes 10-13
+constexpr int kFirstChannelStatus = 0x80;
+constexpr int kLastChannelStatus = 0xEF;
 
 bool InList(int index, const std::vector<std::string>& list) {
   return index >= 0 && static_cast<std::size_t>(index) < list.size();
@@ -35,6 +37,13 @@ StatusFilter InputFilter(bool play) {
   return filter;
 }
 
+StatusFilter KeyboardInputFilter() {
+  StatusFilter filter;
+  filter.fill(true);
+  for (int s = kFirstChannelStatus; s <= kLastChannelStatus; ++s) filter[static_cast<std::size_t>(s)] = false;
+  return filter;
+}
+
 MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn, MidiOutput& out,
                      Receiver& receiver, ChannelInput& channels, SetupView& view, std::filesystem::path settingsFile)
     : m_inst(inst),
@@ -47,8 +56,9 @@ MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn
       m_settingsFile(std::move(settingsFile)) {
   m_sysexIn.SetArrivalHandler([this] { OnSysexInputArrival(); });
   m_keyboardIn.SetArrivalHandler([this] { OnKeyboardInputArrival(); });
-  m_sysexIn.SetErrorHandler([this](const std::string& text) { ShowPortError(kSysexInputTag, text); });
-  m_keyboardIn.SetErrorHandler([this](const std::string& text) { ShowPortError(kKeyboardInputTag, text); });
+  // An input's error text already starts with its tag and a line break.
+  m_sysexIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
+  m_keyboardIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
 }
 
 void MidiSetup::ShowPortError(const char* tag, const std::string& text) {
@@ -67,6 +77,8 @@ void MidiSetup::Load() {
     m_settings.MidiIn = 0;
   }
   if (!InList(m_settings.KeyboardIn, m_keyboards)) m_settings.KeyboardActivate = false;
+  // The keyboard controller's "Midi Channel Thru" comes only from the settings file.
+  m_channels.keyboardThru = m_settings.KeyboardThru;
   if (!InList(m_settings.MidiOut, m_outputs)) {
     ShowPortError(kOutputTag, "Midi OUT Interface not set! Default to " + firstName(m_outputs));
     m_settings.MidiOut = 0;
@@ -103,9 +115,9 @@ void MidiSetup::Test() {
   SendSysex(m_out, IdentityRequest());
 }
 
-void MidiSetup::SetPlay(bool on) {
+void MidiSetup::SetPlay(bool on, int midiIn, int midiOut, int keyboardIn) {
   m_channels.play = on;
-  Enable(m_settings.MidiIn, m_settings.MidiOut, m_settings.KeyboardIn);
+  Enable(midiIn, midiOut, keyboardIn);
 }
 
 void MidiSetup::ActivatePorts() {
@@ -114,7 +126,7 @@ void MidiSetup::ActivatePorts() {
   m_sysexIn.SetFilter(filter);
   if (!m_sysexIn.Open(m_settings.MidiIn)) ShowPortError(kSysexInputTag, kInterfaceNotSet);
   if (m_settings.KeyboardActivate) {
-    m_keyboardIn.SetFilter(filter);
+    m_keyboardIn.SetFilter(KeyboardInputFilter());
     if (!m_keyboardIn.Open(m_settings.KeyboardIn)) ShowPortError(kKeyboardInputTag, kInterfaceNotSet);
   }
   if (!m_out.Open(m_settings.MidiOut)) ShowPortError(kOutputTag, kInterfaceNotSet);

@@ -43,6 +43,9 @@ class SetupView : public StatusPanels {
 // The input filter for the current "Play" state: notes on and controllers always pass, notes
 // off only while playing through; SysEx is never filtered.
 StatusFilter InputFilter(bool play);
+// The keyboard controller's filter: every channel message passes (its notes are always played
+// through, so its notes off must never be held back); system messages are dropped.
+StatusFilter KeyboardInputFilter();
 
 class MidiSetup {
  public:
@@ -58,8 +61,14 @@ class MidiSetup {
   void Enable(int midiIn, int midiOut, int keyboardIn);
   void Disable(int midiIn, int midiOut, int keyboardIn);
   void Test();
-  // "Play" re-opens the ports so that the input filter follows it.
-  void SetPlay(bool on);
+  // "Play" re-opens the ports (as Enable, with the lists' current selections) so that the
+  // input filter follows it; the one-argument form keeps the indexes in use.
+  void SetPlay(bool on, int midiIn, int midiOut, int keyboardIn);
+  void SetPlay(bool on) { SetPlay(on, m_settings.MidiIn, m_settings.MidiOut, m_settings.KeyboardIn); }
+  bool Play() const { return m_channels.play; }
+  bool ChannelThru() const { return m_channels.channelThru; }
+  // The settings used when the settings file is missing (before Load).
+  void SetInitialSettings(const MidiSettings& settings) { m_settings = settings; }
   void SetChannelThru(bool on) { m_channels.channelThru = on; }
   // Closing the window releases the ports; the program writes the settings when it ends.
   void Close() { DeactivatePorts(); }

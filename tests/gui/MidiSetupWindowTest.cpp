@@ -1,0 +1,195 @@
+// The " Midi Setup " window over the whole program: a stand-in backend offers an instrument
+// input, a keyboard-controller input and an output that records what it is sent, so notes
+// can be played into the program and followed to the output.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <map>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/MidiSetupWindow.h"
+#include "midi/ManualScheduler.h"
+#include "midi/PortBackend.h"
+#include "midi/PortRegistry.h"
+
+using namespace patchora;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Inputs "Test In" and "Test Keyboard", output "Test Out". Everything runs on the test's
+// thread; the inputs' arrivals are still posted events, delivered by Pump.
+class StandInBackend : public PortBackend {
+ public:
+  std::vector<std::string> InputNames() override { return {"Test In", "Test Keyboard"}; }
+  std::vector<std::string> OutputNames() override { return {"Test Out"}; }
+  std::unique_ptr<OutputConnection> OpenOutput(int, std::string&) override {
+    return std::make_unique<Output>(sent);
+  }
+  std::unique_ptr<InputConnection> OpenInput(int port, InputSink& sink, std::string&) override {
+    return std::make_unique<Input>(sinks, port, &sink);
+  }
+  // Plays bytes into an open input (0 "Test In", 1 "Test Keyboard").
+  void Play(int port, Bytes bytes) { sinks.at(port)->ReceiveBytes(bytes); }
+  std::vector<Bytes> ShortMessagesSent() const {
+    std::vector<Bytes> out;
+    for (const auto& m : sent)
+      if (!m.empty() && m.front() != 0xF0) out.push_back(m);
+    return out;
+  }
+
+  std::vector<Bytes> sent;
+  std::map<int, InputSink*> sinks;
+
+ private:
+  struct Output : OutputConnection {
+    explicit Output(std::vector<Bytes>& sent) : sent(sent) {}
+    bool Send(std::span<const std::uint8_t> message, std::string&) override {
+      sent.emplace_back(message.begin(), message.end());
+      return true;
+    }
+    std::vector<Bytes>& sent;
+  };
+  struct Input : InputConnection {
+    Input(std::map<int, InputSink*>& sinks, int port, InputSink* sink) : sinks(sinks), port(port) {
+      sinks[port] = sink;
+    }
+    ~Input() override { sinks.erase(port); }
+    std::map<int, InputSink*>& sinks;
+    int port;
+  };
+};
+
+// List indexes with the simulated instrument's port first: inputs 0 simulated, 1 "Test In",
+// 2 "Test Keyboard"; outputs 0 default, 1 simulated, 2 "Test Out".
+constexpr int kTestIn = 1;
+constexpr int kTestKeyboard = 2;
+constexpr int kTestOut = 2;
+
+bool Pump(const std::function<bool()>& done, int rounds = 500) {
+  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
+  return done();
+}
+
+struct Rig {
+  explicit Rig(bool keyboardThru) {
+    std::ofstream(dir.filePath(QStringLiteral("Patchora.ini")).toStdString(), std::ios::binary)
+        << "[Editor]\n\n\n" << kTestIn << '\n' << kTestOut << '\n' << kTestKeyboard << "\n1\n" << (keyboardThru ? 1 : 0)
+        << "\n\n";
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    app = std::make_unique<Application>(o, &clock);
+    app->portRegistry().AddBackend(backend);
+    app->RunStartUp();
+  }
+  QTemporaryDir dir;
+  ManualScheduler clock;
+  std::shared_ptr<StandInBackend> backend = std::make_shared<StandInBackend>();
+  std::unique_ptr<Application> app;
+};
+
+}  // namespace
+
+class MidiSetupWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void keyboardControllerNotesReachTheOutput_data() {
+    QTest::addColumn<bool>("thru");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("panel");
+    // The keyboard player plays on part 6 (channel index 5).
+    QTest::newRow("thru keeps the channel") << true << QByteArray("\x93\x3C\x64", 3)
+                                            << QStringLiteral(" Ext. Kbd Playing Chn: 4 Note: C4");
+    QTest::newRow("no thru plays the keyboard part") << false << QByteArray("\x95\x3C\x64", 3)
+                                                     << QStringLiteral(" Ext. Kbd Playing Chn: 6 Note: C4");
+  }
+  void keyboardControllerNotesReachTheOutput() {
+    QFETCH(bool, thru);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, panel);
+    Rig rig(thru);
+    rig.app->mainWindow()->SelectPart(5);
+    QVERIFY2(rig.backend->sinks.count(1), "the keyboard-controller input is open");
+    QCOMPARE(rig.app->midiSetup()->outputList()->currentText(), QStringLiteral("Test Out"));
+    QVERIFY(!rig.app->midiSetup()->playBox()->isChecked());  // passes whatever "Play" says
+
+    rig.backend->Play(1, {0x93, 60, 100});
+    const Bytes want(expected.begin(), expected.end());
+    QVERIFY(Pump([&] { return !rig.backend->ShortMessagesSent().empty(); }));
+    QCOMPARE(rig.backend->ShortMessagesSent(), std::vector<Bytes>{want});
+    QCOMPARE(rig.app->mainWindow()->status(2), panel);
+
+    // Its note off and pitch bend follow on the same channel, though Play is off: a held-back
+    // note off would leave the note sounding.
+    rig.backend->Play(1, {0x83, 60, 0});
+    rig.backend->Play(1, {0xE3, 0, 70});
+    QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 3; }));
+    const auto channel = static_cast<std::uint8_t>(want[0] & 0x0F);
+    QCOMPARE(rig.backend->ShortMessagesSent(),
+             (std::vector<Bytes>{want, {std::uint8_t(0x80 | channel), 60, 0}, {std::uint8_t(0xE0 | channel), 0, 70}}));
+  }
+
+  void playAndThruBoxesDriveTheInstrumentInput() {
+    Rig rig(false);
+    rig.app->mainWindow()->SelectPart(2);
+    MidiSetupWindow* window = rig.app->midiSetup();
+
+    // Play off: the note is only shown.
+    rig.backend->Play(0, {0x94, 62, 90});
+    QVERIFY(Pump([&] { return rig.app->mainWindow()->status(2) == QLatin1String("KBD Ch:5:D4"); }));
+    QVERIFY(rig.backend->ShortMessagesSent().empty());
+
+    window->playBox()->click();
+    QVERIFY(window->playBox()->isChecked());
+    QVERIFY2(rig.backend->sinks.count(0), "Play re-opened the instrument input");
+    rig.backend->Play(0, {0x94, 62, 90});
+    rig.backend->Play(0, {0x84, 62, 0});  // notes off pass while playing through
+    QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 2; }));
+    window->thruBox()->click();
+    rig.backend->Play(0, {0x94, 64, 90});
+    QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 3; }));
+    QCOMPARE(rig.backend->ShortMessagesSent(),
+             (std::vector<Bytes>{{0x92, 62, 90}, {0x82, 62, 0}, {0x94, 64, 90}}));
+
+    // Play off again: notes are shown, not sent.
+    window->playBox()->click();
+    rig.backend->Play(0, {0x94, 65, 90});
+    QVERIFY(Pump([&] { return rig.app->mainWindow()->status(2) == QLatin1String("KBD Ch:5:F4"); }));
+    QCOMPARE(rig.backend->ShortMessagesSent().size(), std::size_t(3));
+  }
+
+  void fallbackAndSettingsAtEnable() {
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath(QStringLiteral("Patchora.ini")).toStdString(), std::ios::binary)
+        << "[Editor]\nkeep 1\nkeep 2\n5\n9\n0\n0\n0\n\n";
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    ManualScheduler clock;
+    Application app(o, &clock);
+    test::MessageCatcher catcher;
+    app.RunStartUp();
+    // The message window shows the line break as a new line.
+    QCOMPARE(catcher.texts,
+             (QStringList{QStringLiteral("MIDI IN - Sysex\nMidi IN Interface not set! Default to Simulated RS-9 (built in)"),
+                          QStringLiteral("MIDI OUT -  Sysex\nMidi OUT Interface not set! Default to Default output "
+                                         "(Simulated RS-9 (built in))")}));
+    MidiSetupWindow* window = app.midiSetup();
+    QCOMPARE(window->inputList()->currentIndex(), 0);
+    window->outputList()->setCurrentIndex(1);
+    window->Enable();
+    QFile ini(dir.filePath(QStringLiteral("Patchora.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), QByteArray("[Editor]\nkeep 1\nkeep 2\n0\n1\n0\n0\n0\n\n"));
+  }
+};
+
+QTEST_MAIN(MidiSetupWindowTest)
+#include "MidiSetupWindowTest.moc"
