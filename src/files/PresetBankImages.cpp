@@ -43,22 +43,30 @@ ByteString PresetToneBankImage(int bank) {
   return image;
 }
 
-ByteString PresetPerformanceBankImage() {
+namespace {
+
+// 128 performances on the initial common and parts, named `prefix` and the three-digit number.
+ByteString NumberedPerformanceBankImage(const std::string& prefix) {
   ByteString image;
   image.reserve(kPerformanceBankImageSize);
   const ByteString part = InitialPart();
   for (int n = 0; n < kBankSize; ++n) {
     ByteString common = InitialPerformanceCommon();
-    SetName(common, kPerformanceNameOffset, "Preset " + ThreeDigits(n + 1));
+    SetName(common, kPerformanceNameOffset, prefix + ThreeDigits(n + 1));
     image.insert(image.end(), common.begin(), common.end());
     for (int p = 0; p < kPartCount; ++p) image.insert(image.end(), part.begin(), part.end());
   }
   return image;
 }
 
+}  // namespace
+
+ByteString PresetPerformanceBankImage() { return NumberedPerformanceBankImage("Preset "); }
+
 ByteString UserToneBankSeedImage() { return PresetToneBankImage(1); }
 
-ByteString UserPerformanceBankSeedImage() { return PresetPerformanceBankImage(); }
+// Named apart from the preset bank, so that the two grids never look alike.
+ByteString UserPerformanceBankSeedImage() { return NumberedPerformanceBankImage("User "); }
 
 ByteString UserDrumKitSeedImage() {
   Instrument inst;

@@ -16,7 +16,8 @@ ByteString PresetToneBankImage(int bank);
 // performance common and parts.
 ByteString PresetPerformanceBankImage();
 // First contents of the user memory: the user tones are copies of preset bank 1, the user
-// performances copies of the preset performances, the user drum kits preset kits P01 and P02.
+// performances "User 001" to "User 128" like the preset performances, the user drum kits
+// preset kits P01 and P02.
 ByteString UserToneBankSeedImage();
 ByteString UserPerformanceBankSeedImage();
 ByteString UserDrumKitSeedImage();

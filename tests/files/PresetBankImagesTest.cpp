@@ -36,6 +36,9 @@ TEST(PresetBankImages, PerformanceBankAndFileSet) {
   EXPECT_EQ(bank[0].Name, "Preset 001  ");
   EXPECT_EQ(bank[127].Name, "Preset 128  ");
   EXPECT_EQ(bank[127].Parts[15], InitialPart());
+  PerformanceBank user;
+  ReadPerformanceBankImage(UserPerformanceBankSeedImage(), user);
+  EXPECT_EQ(user[0].Name, "User 001    ");  // never mistaken for the preset bank in the grids
 
   const std::vector<PresetDataFile> files = PresetDataFiles();
   ASSERT_EQ(files.size(), 8u);
