@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct AssemblyCase {
   std::vector<MidiMessage> expected;
   std::size_t dropped = 0;
 };
+
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const AssemblyCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<AssemblyCase> AssemblyCases() {
   const ByteString longest = SysexOfLength(kMaxSysexBytes);
