@@ -138,7 +138,7 @@ std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly) {
   if (choice == PortChoice::Saved)
     c.io.out << "Using the MIDI ports saved in " << ini.string() << ": in \"" << conn->session.InputName()
              << "\", out \"" << conn->session.OutputName() << "\"\n";
-  else if (!o.sim && !simulatedOnly)
+  else if (choice == PortChoice::Simulated && !o.sim && !simulatedOnly)
     c.io.out << "Using the built-in simulated instrument: no MIDI ports saved in " << ini.string()
              << " (give --in and --out for real ports)\n";
   return conn;

@@ -180,7 +180,27 @@ void MidiSession::OnArrival() {
 
 bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout) {
   m_lastActivity = m_loop.Now();
-  return m_loop.RunUntil(done, [&] { return m_lastActivity + timeout; });
+  // A request or its answer can be lost on the way (a busy interface, a late audio server
+  // cycle). After a silence the chain's last request is sent again, a few times, before the
+  // time-out gives up; a repeat is harmless because a block is only stored where it belongs.
+  Micros silenceSince = m_lastActivity;
+  int repeats = 0;
+  while (true) {
+    const auto deadline = [&] {
+      const Micros giveUp = m_lastActivity + timeout;
+      return repeats < kMaxRequestRepeats ? std::min(giveUp, m_lastActivity + kRepeatAfterSilence * (repeats + 1))
+                                          : giveUp;
+    };
+    if (m_loop.RunUntil(done, deadline)) return true;
+    if (m_lastActivity != silenceSince) {  // the instrument spoke meanwhile: a new silence
+      silenceSince = m_lastActivity;
+      repeats = 0;
+      continue;
+    }
+    if (m_loop.Now() >= m_lastActivity + timeout) return false;
+    if (!m_parts->receiver.RepeatLastRequest()) repeats = kMaxRequestRepeats;  // nothing to repeat
+    else ++repeats;
+  }
 }
 
 std::optional<std::string> MidiSession::Identify(Micros timeout) {

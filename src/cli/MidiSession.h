@@ -82,6 +82,8 @@ class MidiSession {
   std::string m_inputName;
   std::string m_outputName;
   Micros m_lastActivity{0};
+  static constexpr Micros kRepeatAfterSilence{1500000};  // 1.5 s without a byte
+  static constexpr int kMaxRequestRepeats = 3;
 };
 
 // The list index of `wanted` (a number, an exact name, or the only name containing it);

@@ -311,11 +311,23 @@ void Receiver::EndChain(const std::string& status, const UserBank* bank, bool be
 }
 
 void Receiver::RequestBuffer(BufferRequest kind, int index) {
-  if (m_out != nullptr) RequestBufferData(*m_out, m_inst.DeviceId, kind, index);
+  m_lastRequest = [this, kind, index] {
+    if (m_out != nullptr) RequestBufferData(*m_out, m_inst.DeviceId, kind, index);
+  };
+  m_lastRequest();
 }
 
 void Receiver::RequestUser(UserRequest kind, int index, int part) {
-  if (m_out != nullptr) RequestUserData(*m_out, m_inst.DeviceId, kind, index, part);
+  m_lastRequest = [this, kind, index, part] {
+    if (m_out != nullptr) RequestUserData(*m_out, m_inst.DeviceId, kind, index, part);
+  };
+  m_lastRequest();
+}
+
+bool Receiver::RepeatLastRequest() {
+  if (!m_counters.AnyActive() || !m_lastRequest) return false;
+  m_lastRequest();
+  return true;
 }
 
 void Receiver::RestartStallWatch() {

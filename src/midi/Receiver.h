@@ -49,6 +49,10 @@ class Receiver {
   void CancelReceive();
   // Any byte from the instrument's input (SysEx or channel data) restarts the silence watch.
   void NoteIncomingActivity();
+  // While a chain runs, sends its last request once more (a request or its answer lost on the
+  // way is then asked for again; a block that arrives twice is simply stored twice). Returns
+  // false when no chain is waiting for an answer.
+  bool RepeatLastRequest();
 
   const ReceiveCounters& Counters() const { return m_counters; }
   ReceiveCounters& Counters() { return m_counters; }
@@ -83,6 +87,7 @@ class Receiver {
   Instrument& m_inst;
   ViewSink& m_view;
   MessageOutput* m_out = nullptr;
+  std::function<void()> m_lastRequest;  // the chain's latest request, sent again on demand
   BankFileWriter* m_files = nullptr;
   Scheduler* m_scheduler = nullptr;
   Scheduler::TimerId m_stallTimer = 0;

@@ -126,14 +126,18 @@ TEST_F(CliTest, SendReachesTheInstrumentWithoutOutrunningTheCable) {
   EXPECT_THAT(out.str(), HasSubstr("Sending All Buffer Data: 35/35  Sending Buffer Data..."));
 }
 
-TEST_F(CliTest, SilentInstrumentTimesOutWithAClearMessage) {
+TEST_F(CliTest, ALostAnswerIsAskedForAgainAndASilentInstrumentTimesOut) {
   // Replies: 1 identity, 2 the system block asked for on the identity reply, then the tones;
-  // tone 3 never comes.
+  // the first answer for tone 3 is lost, and the request sent again after the silence brings it.
   hooks.sim.faults.dropReply = 5;
-  EXPECT_EQ(Run({"--sim", "--timeout", "2", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitFailure);
-  EXPECT_THAT(err.str(), HasSubstr("no answer from the instrument for 2 s (block 2 of 128)"));
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("t.rtb")}), kExitOk) << err.str();
+  EXPECT_TRUE(fs::exists(Path("t.rtb")));
+
+  // A time-out shorter than the silence before a repeat gives up with one clear line.
+  EXPECT_EQ(Run({"--sim", "--timeout", "1", "receive", "tone-bank", "-o", Path("u.rtb")}), kExitFailure);
+  EXPECT_THAT(err.str(), HasSubstr("no answer from the instrument for 1 s (block 2 of 128)"));
   EXPECT_EQ(LineCount(err.str()), 1);
-  EXPECT_FALSE(fs::exists(Path("t.rtb")));
+  EXPECT_FALSE(fs::exists(Path("u.rtb")));
 
   hooks.sim.faults.dropReply = 1;
   EXPECT_EQ(Run({"--sim", "identify"}), kExitFailure);

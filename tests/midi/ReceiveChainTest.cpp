@@ -136,6 +136,20 @@ TEST(ReceiveChainStall, SilenceIsReportedAfterThreeSecondsAndCancelWritesNoFile)
   EXPECT_EQ(rig.view.statuses.size(), statuses) << "no stall report once cancelled";
 }
 
+TEST(ReceiveChainStall, TheLastRequestSentAgainBringsTheLostAnswerAndTheChainEnds) {
+  SimOptions options;
+  options.faults.dropReply = 51;  // the first answer for tone 51 is lost
+  ChainRig rig(options);
+  rig.receiver.StartReceive(TransferKind::ToneBank);
+  EXPECT_EQ(rig.view.statuses.back(), "Tone:50 received");
+  ASSERT_TRUE(rig.receiver.RepeatLastRequest());
+  EXPECT_EQ(rig.view.statuses.back(), "TONE USER BANK RECEIVED!");
+  EXPECT_EQ(rig.files.written.size(), 1u);
+  for (int n = 0; n < kBankSize; ++n)
+    EXPECT_EQ(rig.image.ToneBanks[0][static_cast<std::size_t>(n)].Data, rig.device.Memory().ToneBanks[0][static_cast<std::size_t>(n)].Data);
+  EXPECT_FALSE(rig.receiver.RepeatLastRequest()) << "nothing is asked for once the chain has ended";
+}
+
 TEST(ReceiveChainEnd, AllBufferChainLeavesNoCounterThatRestartsOnLaterSingleBlocks) {
   ChainRig rig;
   rig.receiver.StartReceive(TransferKind::AllBuffer);
