@@ -10,18 +10,18 @@ ParameterLines Describe(MapKind kind, const ByteString& block, const Instrument*
   ParameterLines lines;
   const auto map = ParameterMapOf(kind);
   if (block.size() != map.size()) return lines;
-  for (const auto& spec : map) {
-    if (spec.lead != spec.offset || spec.rule == TextRule::Hidden) continue;
-    if (spec.rule == TextRule::Mfx) {
-      if (spec.offset + kMfxBlockSize > block.size()) continue;
-      const ByteString mfx(block.begin() + spec.offset, block.begin() + spec.offset + kMfxBlockSize);
+  for (const auto& param : map) {
+    if (param.lead != param.offset || param.rule == TextRule::Hidden) continue;
+    if (param.rule == TextRule::Mfx) {
+      if (param.offset + kMfxBlockSize > block.size()) continue;
+      const ByteString mfx(block.begin() + param.offset, block.begin() + param.offset + kMfxBlockSize);
       for (auto line : DescribeMfxBlock(mfx)) {
-        line.offset += spec.offset;
+        line.offset += param.offset;
         lines.push_back(std::move(line));
       }
       continue;
     }
-    lines.push_back({spec.offset, ParameterLabel(kind, spec.offset), ShownText(kind, block, spec.offset, names)});
+    lines.push_back({param.offset, ParameterLabel(kind, param.offset), ShownText(kind, block, param.offset, names)});
   }
   return lines;
 }

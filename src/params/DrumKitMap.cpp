@@ -39,9 +39,9 @@ constexpr auto kDrumCommonMap = [] {
   return m.Build();
 }();
 
-constexpr std::array<ParameterSpec, kDrumKeyBlockSize> KeyMap(ParameterSpec spec) {
+constexpr std::array<ParameterSpec, kDrumKeyBlockSize> KeyMap(ParameterSpec param) {
   MapBuilder<kDrumKeyBlockSize> m;
-  for (std::size_t key = 0; key < kDrumKeyBlockSize; ++key) m.Set(key, spec);
+  for (std::size_t key = 0; key < kDrumKeyBlockSize; ++key) m.Set(key, param);
   return m.Build();
 }
 

@@ -48,19 +48,19 @@ bool EditParameter(Instrument& inst, MessageOutput& out, const BlockRef& block, 
                    std::uint8_t value) {
   const ByteString* data = EditableBlock(inst, block);
   if (data == nullptr || offset >= data->size()) return false;
-  const ParameterSpec& spec = ParameterMapOf(MapKindOf(block))[offset];
-  if (!IsTwoByteRule(spec.rule)) return StoreAndSend(inst, out, block, offset, ByteString{value});
-  ByteString pair{(*data)[spec.lead], (*data)[spec.lead + 1u]};
-  pair[offset - spec.lead] = value;
-  return StoreAndSend(inst, out, block, spec.lead, pair);
+  const ParameterSpec& param = ParameterMapOf(MapKindOf(block))[offset];
+  if (!IsTwoByteRule(param.rule)) return StoreAndSend(inst, out, block, offset, ByteString{value});
+  ByteString pair{(*data)[param.lead], (*data)[param.lead + 1u]};
+  pair[offset - param.lead] = value;
+  return StoreAndSend(inst, out, block, param.lead, pair);
 }
 
 bool EditTwoByteValue(Instrument& inst, MessageOutput& out, const BlockRef& block, std::size_t lead,
                       std::uint8_t high, std::uint8_t low) {
   const ByteString* data = EditableBlock(inst, block);
   if (data == nullptr || lead + 1 >= data->size()) return false;
-  const ParameterSpec& spec = ParameterMapOf(MapKindOf(block))[lead];
-  if (!IsTwoByteRule(spec.rule) || spec.lead != lead) return false;
+  const ParameterSpec& param = ParameterMapOf(MapKindOf(block))[lead];
+  if (!IsTwoByteRule(param.rule) || param.lead != lead) return false;
   return StoreAndSend(inst, out, block, lead, ByteString{high, low});
 }
 
@@ -82,9 +82,9 @@ bool EditName(Instrument& inst, MessageOutput& out, const BlockRef& block, std::
   if (EditableBlock(inst, block) == nullptr) return false;
   const auto map = ParameterMapOf(MapKindOf(block));
   std::size_t nameOffset = map.size();
-  for (const auto& spec : map)
-    if (spec.rule == TextRule::Name) {
-      nameOffset = spec.lead;
+  for (const auto& param : map)
+    if (param.rule == TextRule::Name) {
+      nameOffset = param.lead;
       break;
     }
   if (nameOffset == map.size()) return false;

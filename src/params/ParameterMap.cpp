@@ -19,7 +19,7 @@ constexpr int kChannelCount = 16;
 
 ByteString InitialFromTable(MapKind kind) {
   ByteString block;
-  for (const auto& spec : ParameterMapOf(kind)) block.push_back(spec.initial);
+  for (const auto& param : ParameterMapOf(kind)) block.push_back(param.initial);
   return block;
 }
 
@@ -103,10 +103,10 @@ MapKind MapKindOf(const BlockRef& block) {
 std::string ParameterLabel(MapKind kind, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   if (offset >= map.size()) return {};
-  const ParameterSpec& spec = map[offset];
-  if (spec.label.empty()) return NoteName(static_cast<int>(offset));  // drum keys
-  if (spec.group.empty()) return std::string(spec.label);
-  return std::string(spec.group) + " " + std::string(spec.label);
+  const ParameterSpec& param = map[offset];
+  if (param.label.empty()) return NoteName(static_cast<int>(offset));  // drum keys
+  if (param.group.empty()) return std::string(param.label);
+  return std::string(param.group) + " " + std::string(param.label);
 }
 
 ByteString InitialBlock(MapKind kind) {
@@ -134,16 +134,16 @@ std::optional<int> StoredValue(MapKind kind, const ByteString& block, std::size_
   return block[offset];
 }
 
-int ShownValue(const ParameterSpec& spec, int value) {
-  return spec.rule == TextRule::Signed ? value - spec.bias : value;
+int ShownValue(const ParameterSpec& param, int value) {
+  return param.rule == TextRule::Signed ? value - param.bias : value;
 }
 
 bool IsValidParameter(MapKind kind, const ByteString& block, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   if (block.size() != map.size() || offset >= map.size()) return false;
-  const ParameterSpec& spec = map[offset];
-  if (block[offset] < spec.min || block[offset] > spec.max) return false;
-  return IsSoundParameter(map[spec.lead], block);
+  const ParameterSpec& param = map[offset];
+  if (block[offset] < param.min || block[offset] > param.max) return false;
+  return IsSoundParameter(map[param.lead], block);
 }
 
 std::vector<std::size_t> InvalidOffsets(MapKind kind, const ByteString& block) {

@@ -109,7 +109,7 @@ bool EnsureBlock(MapKind kind, ByteString& block);
 // combined, otherwise the byte. Empty when the block is not of its kind's length.
 std::optional<int> StoredValue(MapKind kind, const ByteString& block, std::size_t offset);
 // Shown number of a one-byte value: value - bias for signed parameters, else the value.
-int ShownValue(const ParameterSpec& spec, int value);
+int ShownValue(const ParameterSpec& param, int value);
 
 // True when the byte at `offset` lies inside its range and the parameter it belongs to is
 // sound as a whole (tempo 20-250, fine tune -100..100, a source kit that exists).

@@ -68,14 +68,14 @@ class MapBuilder {
     for (std::size_t i = 0; i < N; ++i) Put(i, i, Hidden());
   }
   // Bytes first..last form one parameter led by `first`.
-  constexpr MapBuilder& Set(std::size_t first, std::size_t last, ParameterSpec spec) {
-    for (std::size_t i = first; i <= last; ++i) Put(i, first, spec);
+  constexpr MapBuilder& Set(std::size_t first, std::size_t last, ParameterSpec param) {
+    for (std::size_t i = first; i <= last; ++i) Put(i, first, param);
     return *this;
   }
-  constexpr MapBuilder& Set(std::size_t offset, ParameterSpec spec) { return Set(offset, offset, spec); }
+  constexpr MapBuilder& Set(std::size_t offset, ParameterSpec param) { return Set(offset, offset, param); }
   // A further byte of the parameter led by `lead`, with its own range and initial value.
-  constexpr MapBuilder& Join(std::size_t offset, std::size_t lead, ParameterSpec spec) {
-    Put(offset, lead, spec);
+  constexpr MapBuilder& Join(std::size_t offset, std::size_t lead, ParameterSpec param) {
+    Put(offset, lead, param);
     return *this;
   }
   // Initial values of consecutive bytes from `first`.
@@ -92,10 +92,10 @@ class MapBuilder {
   constexpr std::array<ParameterSpec, N> Build() const { return m_specs; }
 
  private:
-  constexpr void Put(std::size_t offset, std::size_t lead, ParameterSpec spec) {
-    spec.offset = static_cast<std::uint8_t>(offset);
-    spec.lead = static_cast<std::uint8_t>(lead);
-    m_specs[offset] = spec;
+  constexpr void Put(std::size_t offset, std::size_t lead, ParameterSpec param) {
+    param.offset = static_cast<std::uint8_t>(offset);
+    param.lead = static_cast<std::uint8_t>(lead);
+    m_specs[offset] = param;
   }
   std::array<ParameterSpec, N> m_specs{};
 };

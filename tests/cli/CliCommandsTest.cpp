@@ -199,13 +199,13 @@ TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
   Instrument inst = Loaded(*ReadWholeFile(Path("t.rtb")));
   // A shown one-byte parameter with room to change.
   const auto map = ParameterMapOf(MapKind::Tone);
-  const auto spec = std::find_if(map.begin(), map.end(), [&map](const ParameterSpec& s) {
+  const auto param = std::find_if(map.begin(), map.end(), [&map](const ParameterSpec& s) {
     return s.rule != TextRule::Hidden && s.rule != TextRule::Mfx && s.lead == s.offset && s.max > s.min &&
            (s.offset + 1u >= MapBlockSize(MapKind::Tone) || map[s.offset + 1u].lead != s.offset);
   });
-  ASSERT_NE(spec, map.end());
+  ASSERT_NE(param, map.end());
   ByteString& tone = inst.ToneBanks[0][1].Data;
-  tone[spec->offset] = tone[spec->offset] == spec->min ? spec->max : spec->min;
+  tone[param->offset] = tone[param->offset] == param->min ? param->max : param->min;
   Write("t2.rtb", BuildFileImage(inst, "rtb"));
 
   ASSERT_EQ(Run({"show", Path("t2.rtb"), "--tone", "1"}), kExitOk) << err.str();
@@ -224,7 +224,7 @@ TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
   EXPECT_GT(lines, 20);
   ASSERT_EQ(differing.size(), 2u) << second;  // the title and the changed parameter
   EXPECT_EQ(differing[0], "User tone 2");
-  EXPECT_THAT(differing[1], HasSubstr(ParameterLabel(MapKind::Tone, spec->offset)));
+  EXPECT_THAT(differing[1], HasSubstr(ParameterLabel(MapKind::Tone, param->offset)));
 
   EXPECT_EQ(Run({"show", Path("t2.rtb"), "--system"}), kExitFailure);
   EXPECT_THAT(err.str(), HasSubstr("System settings is not in this file"));
