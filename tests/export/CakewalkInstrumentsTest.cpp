@@ -7,24 +7,10 @@
 #include <regex>
 
 #include "core/Names.h"
+#include "export/ExportTestSupport.h"
 
 namespace patchora {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // The entry lines of the list `[name]`, up to the next blank line or bracket line.
 std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& name) {
