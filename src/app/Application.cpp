@@ -158,6 +158,10 @@ void Application::RunStartUp() {
   connect(m_main.get(), &MainWindow::saveRsFileRequested, this, [this] {
     DataFileWindow(m_state, m_dialogs, DataFileAction::Save, m_main.get()).exec();
   });
+  connect(m_main.get(), &MainWindow::receiveRequested, this,
+          [this] { OpenReceiveWindow(TransferKind::AllBuffer, false, true); });
+  connect(m_main.get(), &MainWindow::transmitRequested, this,
+          [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
 
   // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
   for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {
@@ -227,11 +231,13 @@ void Application::Shutdown() {
 }
 
 void Application::OpenTransferWindow(TransferWindow* window, bool modal) {
-  window->setAttribute(Qt::WA_DeleteOnClose);
   if (modal) {
+    // Deleted here, once, after its own event loop ended (deleting it on close as well would
+    // free it twice).
     window->exec();
     window->deleteLater();
   } else {
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
   }
 }

@@ -52,6 +52,13 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
           &MainWindow::saveRsFileRequested);
   file->addSeparator();
+  QAction* receive = file->addAction(QStringLiteral("Receive RS Data"));
+  receive->setObjectName(QStringLiteral("receiveAction"));
+  connect(receive, &QAction::triggered, this, &MainWindow::receiveRequested);
+  QAction* transmit = file->addAction(QStringLiteral("Transmit RS Data"));
+  transmit->setObjectName(QStringLiteral("transmitAction"));
+  connect(transmit, &QAction::triggered, this, &MainWindow::transmitRequested);
+  file->addSeparator();
   file->addAction(QStringLiteral("RS-Buffer Library"))->setEnabled(false);
   file->addSeparator();
   QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));

@@ -88,6 +88,10 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void loadRsFileRequested();
   void saveRsFileRequested();
   void midiSetupRequested();
+  // The receive and transmit windows, reached from the File menu until the editors' own
+  // "Receive RS Data" / "Transmit RS Data" items exist.
+  void receiveRequested();
+  void transmitRequested();
   // A part was chosen and its tone should be shown by the tone editor.
   void partSelected(int part);
 

@@ -2,13 +2,17 @@
 // in process with a manual clock: the kind is ticked in the window, the transfer runs to its
 // end, the window shows the kind's last status, and the program's memory of that kind equals
 // the instrument's.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/TransferWindow.h"
 #include "midi/ManualScheduler.h"
 #include "midi/SimulatedPort.h"
@@ -129,6 +133,39 @@ class TransferKindsTest : public QObject {
     QCOMPARE(window->progressValue(), window->progressMaximum());
     QVERIFY(Contents(rig.program(), kind) == Contents(rig.instrument(), kind));
     window->close();
+  }
+
+  // The File menu opens both windows modal, on "All Buffer Data"; a receive started there runs
+  // to its end while the window is open.
+  void fileMenuOpensTheModalWindows() {
+    Rig rig;
+    auto* receive = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("receiveAction"));
+    auto* transmit = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("transmitAction"));
+    QVERIFY(receive != nullptr && transmit != nullptr);
+    QString title;
+    QString status;
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<TransferWindow*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      title = window->windowTitle();
+      window->Start();
+      Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); });
+      status = window->statusText();
+      window->close();
+    });
+    receive->trigger();  // returns when the modal window has closed
+    QCOMPARE(title, kReceiveCaption);
+    QCOMPARE(status, QStringLiteral("ALL RS BUFFER DATA RECEIVED!"));
+
+    title.clear();
+    QTimer::singleShot(0, [&] {
+      if (auto* window = qobject_cast<TransferWindow*>(QApplication::activeModalWidget())) {
+        title = window->windowTitle();
+        window->close();
+      }
+    });
+    transmit->trigger();
+    QCOMPARE(title, kTransmitCaption);
   }
 
   void transmitEachKind_data() { AddKindRows(); }
