@@ -52,13 +52,6 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
           &MainWindow::saveRsFileRequested);
   file->addSeparator();
-  QAction* receive = file->addAction(QStringLiteral("Receive RS Data"));
-  receive->setObjectName(QStringLiteral("receiveAction"));
-  connect(receive, &QAction::triggered, this, &MainWindow::receiveRequested);
-  QAction* transmit = file->addAction(QStringLiteral("Transmit RS Data"));
-  transmit->setObjectName(QStringLiteral("transmitAction"));
-  connect(transmit, &QAction::triggered, this, &MainWindow::transmitRequested);
-  file->addSeparator();
   file->addAction(QStringLiteral("RS-Buffer Library"))->setEnabled(false);
   file->addSeparator();
   QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));
@@ -100,6 +93,14 @@ void MainWindow::BuildMenus() {
   for (const auto& g : grids)
     connect(view->addAction(QString::fromLatin1(g.text)), &QAction::triggered, this,
             [this, mode = g.mode] { SwitchMode(mode); });
+  // Likewise the receive and transmit windows, until the editors' own items open them.
+  view->addSeparator();
+  QAction* receive = view->addAction(QStringLiteral("Receive RS Data"));
+  receive->setObjectName(QStringLiteral("receiveAction"));
+  connect(receive, &QAction::triggered, this, &MainWindow::receiveRequested);
+  QAction* transmit = view->addAction(QStringLiteral("Transmit RS Data"));
+  transmit->setObjectName(QStringLiteral("transmitAction"));
+  connect(transmit, &QAction::triggered, this, &MainWindow::transmitRequested);
 
   menuBar()->addAction(QStringLiteral("MIXER"))->setEnabled(false);
 

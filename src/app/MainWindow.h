@@ -88,7 +88,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void loadRsFileRequested();
   void saveRsFileRequested();
   void midiSetupRequested();
-  // The receive and transmit windows, reached from the File menu until the editors' own
+  // The receive and transmit windows, reached from the View menu until the editors' own
   // "Receive RS Data" / "Transmit RS Data" items exist.
   void receiveRequested();
   void transmitRequested();

@@ -135,9 +135,9 @@ class TransferKindsTest : public QObject {
     window->close();
   }
 
-  // The File menu opens both windows modal, on "All Buffer Data"; a receive started there runs
+  // The View menu opens both windows modal, on "All Buffer Data"; a receive started there runs
   // to its end while the window is open.
-  void fileMenuOpensTheModalWindows() {
+  void viewMenuOpensTheModalWindows() {
     Rig rig;
     auto* receive = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("receiveAction"));
     auto* transmit = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("transmitAction"));
