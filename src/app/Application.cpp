@@ -8,6 +8,7 @@
 
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
+#include "app/Resources.h"
 #include "app/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "app/SingleInstance.h"
@@ -49,6 +50,7 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
       m_options(std::move(options)),
       m_scheduler(std::make_unique<QtScheduler>()),
       m_clock(clock ? clock : m_scheduler.get()) {
+  RegisterResources();
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);

@@ -12,7 +12,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBr
   layout->addWidget(m_browser);
   m_browser->setOpenExternalLinks(false);
   m_browser->setSource(QUrl(kManualResource), QTextDocument::MarkdownResource);
-  resize(640, 560);
+  resize(900, 700);
 }
 
 }  // namespace patchora

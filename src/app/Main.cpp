@@ -4,12 +4,14 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/Resources.h"
 #include "app/Screenshot.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Patchora"));
   QApplication::setApplicationVersion(QStringLiteral(PATCHORA_VERSION));
+  patchora::RegisterResources();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/patchora/patchora.svg")));
 
   patchora::Application app(patchora::ParseProgramOptions(QApplication::arguments()));

@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   std::function<void(int key)> keyReleased;
 
   void LoadDroppedFile(const QString& path);
+  // Help Contents: the user manual in its own window.
+  void ShowHelp();
 
  signals:
   void loadRsFileRequested();
@@ -107,7 +109,6 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void BuildToolBar();
   void BuildStatusBar();
   void BuildGridPanel();
-  void ShowHelp();
   void ShowAbout();
   void ShowEditor(QWidget* editor);
   static void HideEditor(QWidget* editor);

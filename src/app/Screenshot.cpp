@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/GridPanel.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/TransferWindow.h"
@@ -27,6 +28,10 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModeToneGrid);
     main->gridPanel()->FillOrganizerList("EP");
     return main;
+  }
+  if (view == QLatin1String("help")) {
+    main->ShowHelp();
+    return main->findChild<HelpWindow*>();
   }
   if (view == QLatin1String("setup")) {
     app.midiSetup()->show();

@@ -2,18 +2,22 @@
 // open state, and the main window's menus.
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "app/AppState.h"
 #include "app/EditorSupport.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/OnOffSwitch.h"
 #include "app/PartTabs.h"
+#include "app/Resources.h"
 #include "app/Twips.h"
 #include "app/ValueControl.h"
 
@@ -117,6 +121,16 @@ class ControlsTest : public QObject {
     QCOMPARE(box.selectedText(), panel.text());
     QCOMPARE(box.pos(), QPoint(30, 40));
     QVERIFY(box.isVisible());
+  }
+
+  // Help Contents shows the manual built into the program, its pages and its pictures.
+  void helpShowsTheBuiltInManual() {
+    RegisterResources();
+    HelpWindow help;
+    QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Patchora user manual")));
+    QVERIFY(!QImage(QStringLiteral(":/patchora/screenshot-main.png")).isNull());
+    help.browser()->setSource(QUrl(QStringLiteral("transfers.md")), QTextDocument::MarkdownResource);
+    QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Receiving and transmitting")));
   }
 
   void mainWindowMenus() {
