@@ -89,7 +89,10 @@ void AppendRhythmLists(std::string& out, const Instrument& inst) {
   AppendLine(out);
   // The General MIDI kits are keyed by the program that calls each one up in bank 15360 (MSB
   // 120): the General MIDI 2 drum set programs 0, 8, 16, 24, 25, 32, 40, 48 and 56. A shared
-  // key would merge the kits into one entry in the sequencer, so every kit has its own.
+  // key would merge the kits into one entry in the sequencer, so every kit has its own. Each
+  // entry carries the name of the kit its program calls up (the drum kit source list, as in
+  // the patch-name script), so program 24 reads ELECTRONIC and 32 JAZZ; there is no STANDARD 3
+  // among the General MIDI kits.
   AppendLine(out, Bracketed(kRhythmsPresetB));
   for (int kit = kOwnPresetKits; kit < kPresetDrumKits; ++kit)
     AppendLine(out, std::to_string(PresetKitProgram(kit)) + "=" + KitLabel(kit));
