@@ -165,6 +165,18 @@ class MidiSetupWindowTest : public QObject {
     QCOMPARE(rig.backend->ShortMessagesSent().size(), std::size_t(3));
   }
 
+  void noteKeyReleasedWithShiftEndsItsNote() {
+    Rig rig(false);
+    MidiSetupWindow* window = rig.app->midiSetup();
+    const auto noteOn = rig.backend->ShortMessagesSent().size();
+    // "," plays offset 11 from the base note 48; Shift pressed meanwhile turns its release into "<".
+    QTest::keyPress(window, Qt::Key_Comma);
+    QTest::keyRelease(window, Qt::Key_Less, Qt::ShiftModifier);
+    const auto sent = rig.backend->ShortMessagesSent();
+    QCOMPARE(sent.size(), noteOn + 2);
+    QCOMPARE(sent.back(), (Bytes{0x80, 59, 0}));
+  }
+
   void fallbackAndSettingsAtEnable() {
     QTemporaryDir dir;
     std::ofstream(dir.filePath(QStringLiteral("Patchora.ini")).toStdString(), std::ios::binary)
