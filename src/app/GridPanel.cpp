@@ -243,11 +243,12 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
 void GridPanel::ChoosePerformanceBank(int bank, bool send) {
   ColourBankButtons(GridKind::Performance, bank);
   BankGridView* view = m_views[Index(GridKind::Performance)];
-  const bool wasVisible = view->isVisible();
-  view->setVisible(false);
+  // Hidden while refilled; a grid inside a hidden panel must not stay hidden on its own.
+  const bool wasHidden = view->isHidden();
+  view->setHidden(true);
   SelectPerformanceBankData(m_state, bank, send);
   m_models[Index(GridKind::Performance)]->RefreshNames();
-  view->setVisible(wasVisible);
+  view->setHidden(wasHidden);
 }
 
 void GridPanel::ChooseToneBank(int bank) {

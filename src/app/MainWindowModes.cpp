@@ -66,7 +66,10 @@ void MainWindow::SwitchMode(int mode) {
       ShowEditor(e.drumKit);
       break;
     case kModePerformanceGrid:
-      if (m_gridDock->isHidden()) m_grid->model(GridKind::Performance)->RefreshNames();
+      // Filling the grid is choosing the current bank without telling the instrument: an
+      // unnamed user bank takes the preset names first.
+      if (m_gridDock->isHidden())
+        m_grid->ChoosePerformanceBank(m_state.instrument.Current.CurrentPerformanceBank, false);
       ToggleGridPanel(GridKind::Performance);
       break;
     case kModeToneGrid:

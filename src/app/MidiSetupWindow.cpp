@@ -1,6 +1,7 @@
 #include "app/MidiSetupWindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -131,6 +132,21 @@ void MidiSetupWindow::SetPortButtons(bool enableUsable) {
 void MidiSetupWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Test();
   QDialog::changeEvent(event);
+}
+
+void MidiSetupWindow::closeEvent(QCloseEvent* event) {
+  m_setup->Close();
+  m_closed = true;
+  QDialog::closeEvent(event);
+}
+
+void MidiSetupWindow::showEvent(QShowEvent* event) {
+  if (m_closed) {
+    m_closed = false;
+    m_setup->Load();
+    ShowLists();
+  }
+  QDialog::showEvent(event);
 }
 
 void MidiSetupWindow::keyPressEvent(QKeyEvent* event) {

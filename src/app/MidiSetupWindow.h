@@ -66,6 +66,10 @@ class MidiSetupWindow : public QDialog, public SetupView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // The close box releases the ports; shown again, the window loads again (settings, ports,
+  // identity request), as on its first showing.
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -83,6 +87,7 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* m_disable;
   QPushButton* m_test;
   QPushButton* m_exit;
+  bool m_closed = false;
 };
 
 }  // namespace patchora

@@ -11,7 +11,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "GuiTestSupport.h"
 #include "app/AppState.h"
+#include "app/GridPanel.h"
 #include "app/EditorSupport.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -155,6 +157,26 @@ class ControlsTest : public QObject {
     QVERIFY(!main.gridDock()->isHidden());
     main.SwitchMode(kModeToneGrid);
     QVERIFY(main.gridDock()->isHidden());
+  }
+
+  void performanceGridOpensOnCurrentBankWithoutSending() {
+    AppState state;
+    test::RecordingOutput out;
+    state.SetOutput(&out);
+    auto& banks = state.instrument.PerformanceBanks;
+    for (int i = 0; i < kBankSize; ++i) banks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
+    MainWindow main(state);
+    main.show();
+    // The user bank is current and unnamed: opening its grid shows it with the preset names.
+    main.SwitchMode(kModePerformanceGrid);
+    BankGridModel* grid = main.gridPanel()->model(GridKind::Performance);
+    QCOMPARE(grid->index(127, 1).data().toString(), QStringLiteral("Preset 127"));
+    QVERIFY(main.gridPanel()->view(GridKind::Performance)->isVisible());
+    QVERIFY(out.sysex.empty());
+    // Closed and opened again, the grid is still there to see.
+    main.SwitchMode(kModePerformanceGrid);
+    main.SwitchMode(kModePerformanceGrid);
+    QVERIFY(main.gridPanel()->view(GridKind::Performance)->isVisible());
   }
 };
 

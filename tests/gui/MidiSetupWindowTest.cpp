@@ -1,7 +1,10 @@
 // The " Midi Setup " window over the whole program: a stand-in backend offers an instrument
 // input, a keyboard-controller input and an output that records what it is sent, so notes
 // can be played into the program and followed to the output.
+#include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
+#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -175,6 +178,35 @@ class MidiSetupWindowTest : public QObject {
     const auto sent = rig.backend->ShortMessagesSent();
     QCOMPARE(sent.size(), noteOn + 2);
     QCOMPARE(sent.back(), (Bytes{0x80, 59, 0}));
+  }
+
+  void exitKeepsPortsCloseBoxReleasesThem() {
+    Rig rig(false);
+    MidiSetupWindow* window = rig.app->midiSetup();
+    auto* menu = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("midiSetupAction"));
+    QVERIFY(menu != nullptr);
+    const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    const auto requests = [&] { return std::count(rig.backend->sent.begin(), rig.backend->sent.end(), identityRequest); };
+    const auto opened = [&] { return rig.backend->sinks.size(); };
+
+    menu->trigger();
+    QPushButton* exit = nullptr;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String("Exit")) exit = b;
+    QVERIFY(exit != nullptr);
+    exit->click();
+    QVERIFY(window->isHidden());
+    QCOMPARE(opened(), std::size_t(2));  // instrument input and keyboard controller stay open
+
+    menu->trigger();
+    const auto before = requests();
+    window->close();
+    QCOMPARE(opened(), std::size_t(0));
+    // Shown again, the window opens the ports and asks for the instrument as on loading.
+    menu->trigger();
+    QCOMPARE(opened(), std::size_t(2));
+    QVERIFY(requests() > before);
+    QCOMPARE(window->inputList()->currentIndex(), kTestIn);
   }
 
   void fallbackAndSettingsAtEnable() {
