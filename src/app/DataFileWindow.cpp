@@ -66,7 +66,10 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
            }).loaded;
     if (!done) ShowMessage(Q(kFileNotLoadedText), true, parent);
   } else {
+    // A write that fails (no such folder, no right to write, a full disk) leaves any old file
+    // as it was, and the musician is told rather than left believing the data is saved.
     done = WriteDataFile(file, save.image);
+    if (!done) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, parent);
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
   return done;

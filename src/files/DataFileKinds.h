@@ -41,6 +41,8 @@ std::string SaveRefusalText(const DataFileKind& kind, std::size_t actualLength);
 
 // Texts after a load.
 inline constexpr std::string_view kFileNotLoadedText = "File not Loaded";
+// Shown, with a line break and the path, when a chosen file could not be written.
+inline constexpr std::string_view kFileNotSavedText = "File not Saved";
 // Status-bar text after a dropped file: the path followed by " Loaded." or " Not Loaded.".
 std::string DropLoadStatusText(std::string_view path, bool loaded);
 
