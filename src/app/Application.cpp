@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/GridPanel.h"
+#include "app/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/Resources.h"
 #include "app/MessageWindow.h"
@@ -117,7 +118,11 @@ bool Application::Acquire() {
   return false;
 }
 
-void Application::StartLater() { QTimer::singleShot(kStartDelayMs, this, &Application::RunStartUp); }
+void Application::StartLater() {
+  m_intro = std::make_unique<IntroWindow>();
+  m_intro->show();
+  QTimer::singleShot(kStartDelayMs, this, &Application::RunStartUp);
+}
 
 void Application::RunStartUp() {
   Instrument& inst = m_state.instrument;
@@ -176,6 +181,7 @@ void Application::RunStartUp() {
 
   LoadCommandLineFile();
   m_main->show();
+  if (m_intro) m_intro->close();
   emit started();
 }
 

@@ -18,6 +18,7 @@ namespace patchora {
 
 class BankFileStore;
 class ChannelInput;
+class IntroWindow;
 class KeyboardPlayer;
 class MainWindow;
 class MidiSetupWindow;
@@ -43,8 +44,10 @@ class Application : public QObject {
 
   // The single-instance check; false (after the message) when another run holds the folder.
   bool Acquire();
-  // Runs the start-up sequence 20 ms from now; `started` follows when the main window shows.
+  // Shows the intro and runs the start-up sequence 20 ms from now; `started` follows when the
+  // main window shows and the intro closes.
   void StartLater();
+  IntroWindow* introWindow() const { return m_intro.get(); }
   // The start-up sequence itself (tests call it directly).
   void RunStartUp();
 
@@ -104,6 +107,7 @@ class Application : public QObject {
   std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<ChannelInput> m_channels;
   std::unique_ptr<MainWindow> m_main;
+  std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;
 };
 

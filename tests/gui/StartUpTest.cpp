@@ -10,6 +10,7 @@
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/GridPanel.h"
+#include "app/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/PartTabs.h"
@@ -48,6 +49,19 @@ void WriteBytes(const QString& path, const ByteString& bytes) {
 class StartUpTest : public QObject {
   Q_OBJECT
  private slots:
+  // The intro shows the version from the start until the main window appears.
+  void introShowsTheVersionUntilTheMainWindowAppears() {
+    QTemporaryDir dir;
+    Application app(Options(dir.path()));
+    QVERIFY(app.Acquire());
+    app.StartLater();
+    QVERIFY(app.introWindow() != nullptr);
+    QVERIFY(app.introWindow()->isVisible());
+    QCOMPARE(app.introWindow()->versionText(), QStringLiteral(" Ver. ") + QStringLiteral(PATCHORA_VERSION));
+    QTRY_VERIFY(app.mainWindow() != nullptr && app.mainWindow()->isVisible());
+    QVERIFY(!app.introWindow()->isVisible());
+  }
+
   void startUpFillsGridsAndGoesOnLine() {
     QTemporaryDir dir;
     ManualScheduler clock;
