@@ -32,6 +32,15 @@ inline constexpr int kPresetToneCount = 512;
 inline constexpr std::size_t kDt1Overhead = 12;
 inline constexpr std::size_t kRq1Length = 16;
 
+// Whole DT1 messages of each block kind: data plus framing. The receiver and the file loaders
+// tell the block kinds apart by these lengths.
+inline constexpr std::size_t kSystemMessage = kSystemBlockSize + kDt1Overhead;          // 39
+inline constexpr std::size_t kCommonMessage = kPerformanceCommonSize + kDt1Overhead;    // 87
+inline constexpr std::size_t kPartMessage = kPartSize + kDt1Overhead;                   // 45
+inline constexpr std::size_t kToneMessage = kToneSize + kDt1Overhead;                   // 60
+inline constexpr std::size_t kDrumBlock0Message = kDrumBlock0Size + kDt1Overhead;       // 49
+inline constexpr std::size_t kDrumKeyBlockMessage = kDrumKeyBlockSize + kDt1Overhead;   // 140
+
 inline constexpr std::size_t DrumBlockSize(int block) {
   return block == 0 ? kDrumBlock0Size : kDrumKeyBlockSize;
 }

@@ -12,13 +12,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kCommonMessage = kPerformanceCommonSize + kDt1Overhead;  // 87
-constexpr std::size_t kPartMessage = kPartSize + kDt1Overhead;                 // 45
-constexpr std::size_t kToneMessage = kToneSize + kDt1Overhead;                 // 60
-constexpr std::size_t kDrum0Message = kDrumBlock0Size + kDt1Overhead;          // 49
-constexpr std::size_t kDrumKeyMessage = kDrumKeyBlockSize + kDt1Overhead;      // 140
-constexpr std::size_t kSystemMessage = kSystemBlockSize + kDt1Overhead;        // 39
-
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -62,8 +55,8 @@ void AddTones(std::vector<std::size_t>& lengths, int count) {
 }
 void AddDrumKits(std::vector<std::size_t>& lengths) {
   for (int k = 0; k < kUserDrumKits; ++k) {
-    lengths.push_back(kDrum0Message);
-    lengths.insert(lengths.end(), kDrumBlocksPerKit - 1, kDrumKeyMessage);
+    lengths.push_back(kDrumBlock0Message);
+    lengths.insert(lengths.end(), kDrumBlocksPerKit - 1, kDrumKeyBlockMessage);
   }
 }
 

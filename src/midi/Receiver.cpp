@@ -6,14 +6,6 @@
 namespace patchora {
 namespace {
 
-// Whole messages by block kind: data size plus DT1 framing.
-constexpr std::size_t kSystemMessage = kSystemBlockSize + kDt1Overhead;               // 39
-constexpr std::size_t kCommonMessage = kPerformanceCommonSize + kDt1Overhead;         // 87
-constexpr std::size_t kPartMessage = kPartSize + kDt1Overhead;                        // 45
-constexpr std::size_t kToneMessage = kToneSize + kDt1Overhead;                        // 60
-constexpr std::size_t kDrumBlock0Message = kDrumBlock0Size + kDt1Overhead;            // 49
-constexpr std::size_t kDrumKeyBlockMessage = kDrumKeyBlockSize + kDt1Overhead;        // 140
-
 bool IsHandledLength(std::size_t length) {
   return length == kSystemMessage || length == kCommonMessage || length == kPartMessage ||
          length == kToneMessage || length == kDrumBlock0Message || length == kDrumKeyBlockMessage;

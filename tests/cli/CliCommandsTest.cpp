@@ -13,6 +13,7 @@
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
+#include "support/LoadedImage.h"
 #include "params/ParameterMap.h"
 
 namespace patchora::cli {
@@ -23,14 +24,7 @@ using testing::HasSubstr;
 
 long LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-// Loads an image the way the program does: through the receiver.
-Instrument Loaded(const ByteString& image) {
-  Instrument inst;
-  ViewSink quiet;
-  Receiver receiver(inst, quiet);
-  LoadDataImage(image, inst, [&](std::span<const std::uint8_t> m) { receiver.DispatchIncomingSysex(m); });
-  return inst;
-}
+using test::Loaded;
 
 // Runs the tool in virtual time against the built-in simulated instrument, with a data
 // folder of its own.

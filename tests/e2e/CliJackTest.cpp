@@ -17,6 +17,7 @@
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
+#include "support/LoadedImage.h"
 #include "sim/SimulatedInstrument.h"
 
 namespace patchora {
@@ -32,13 +33,7 @@ const std::vector<std::string> kDriverOptions{"-p", "256"};
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-Instrument Loaded(const ByteString& image) {
-  Instrument inst;
-  ViewSink quiet;
-  Receiver receiver(inst, quiet);
-  LoadDataImage(image, inst, [&](std::span<const std::uint8_t> m) { receiver.DispatchIncomingSysex(m); });
-  return inst;
-}
+using test::Loaded;
 
 class CliOverJack : public testing::Test {
  protected:
