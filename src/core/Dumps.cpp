@@ -1,19 +1,13 @@
 #include "core/Dumps.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "core/AsciiCase.h"
 #include "core/SysexCodec.h"
 
 namespace patchora {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // Appends the DT1 of a block; false when the block is empty or of the wrong size.
 bool AppendBlock(ByteString& out, const Instrument& inst, const BlockRef& ref) {
@@ -27,7 +21,7 @@ bool AppendBlock(ByteString& out, const Instrument& inst, const BlockRef& ref) {
 }  // namespace
 
 ByteString BuildBufferDump(const Instrument& inst, std::string_view kind, int index) {
-  const std::string k = Lower(kind);
+  const std::string k = LowerAscii(kind);
   ByteString out;
   bool ok = false;
   if (k == "perform") {

@@ -1,7 +1,8 @@
 #include "files/DataFileKinds.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/AsciiCase.h"
 
 namespace patchora {
 namespace {
@@ -24,15 +25,9 @@ constexpr std::array<DataFileChoice, kDataFileChoiceCount> kChoices = {{
     {"Drum Kit User Bank", "rdk"},
 }};
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::size_t KindIndex(std::string_view extension) {
   for (std::size_t i = 0; i < kKinds.size(); ++i)
-    if (EqualNoCase(kKinds[i].extension, extension)) return i;
+    if (EqualsIgnoringCase(kKinds[i].extension, extension)) return i;
   return kKinds.size();
 }
 
@@ -72,3 +67,4 @@ void DataFileLastPaths::Set(std::string_view extension, std::string path) {
 }
 
 }  // namespace patchora
+

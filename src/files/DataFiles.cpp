@@ -1,9 +1,9 @@
 #include "files/DataFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "core/AsciiCase.h"
 #include "core/Dumps.h"
 #include "core/SysexCodec.h"
 #include "files/DataFileKinds.h"
@@ -11,12 +11,6 @@
 
 namespace patchora {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // Appends the DT1 of a block as it is (an empty block gives a frame without data).
 void AppendFrame(ByteString& out, const Instrument& inst, const BlockRef& ref) {
@@ -110,7 +104,7 @@ DataFileLoadResult LoadFramed(std::span<const std::uint8_t> bytes, const std::ve
 }  // namespace
 
 ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
-  const std::string ext = Lower(extension);
+  const std::string ext = LowerAscii(extension);
   ByteString out;
   if (ext == "rsa") {
     AppendUserPerformances(out, inst);

@@ -1,15 +1,13 @@
 #include "midi/MidiSystem.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "core/AsciiCase.h"
 
 namespace patchora {
 
 std::optional<MidiSystem> ParseMidiSystem(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = LowerAscii(text);
   if (lower == "alsa") {
     return MidiSystem::Alsa;
   }
