@@ -1,14 +1,15 @@
-// Feeds arbitrary bytes to the data file loader at every length it recognises, storing what
-// it dispatches as the receiver does, then rebuilds every file image from the result.
+// Feeds arbitrary bytes to the data file loader at every length it recognises, passing what it
+// dispatches through the receiver as the program does, then rebuilds every file image.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "core/Instrument.h"
-#include "core/SysexCodec.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
+#include "midi/Receiver.h"
+#include "midi/ViewSink.h"
 
 namespace {
 
@@ -23,14 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace patchora;
   if (size == 0) return 0;
   Instrument inst;
-  const SysexDispatch store = [&inst](std::span<const std::uint8_t> message) {
-    const Dt1Message dt1 = ParseDt1(message);
-    if (!dt1.ok()) return;
-    if (dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block)) {
-      StoreBlock(inst, dt1.location.block, dt1.data);
-    } else {
-      StoreBytes(inst, dt1.location, dt1.data);
-    }
+  ViewSink quiet;
+  Receiver receiver(inst, quiet);
+  const SysexDispatch store = [&receiver](std::span<const std::uint8_t> message) {
+    receiver.DispatchIncomingSysex(message);
   };
   // The input as it is, then stretched to a recognised length chosen by its first byte, so the
   // framed and raw paths see the fuzzer's bytes and not only the length check.
