@@ -3,7 +3,7 @@
 // cable's own time for the bytes sent, and the bytes the instrument lost (must be 0).
 #include <benchmark/benchmark.h>
 
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 #include "midi/TransferSessions.h"
 #include "sim/SimulatedInstrument.h"
 #include "sim/SimMemory.h"

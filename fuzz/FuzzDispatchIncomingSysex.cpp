@@ -9,9 +9,9 @@
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "core/SysexCodec.h"
-#include "midi/BankFiles.h"
+#include "files/BankFiles.h"
 #include "midi/Receiver.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace {
 

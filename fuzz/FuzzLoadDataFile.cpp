@@ -9,7 +9,7 @@
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace {
 

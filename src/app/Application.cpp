@@ -29,7 +29,7 @@
 #include "midi/Receiver.h"
 #include "midi/RequestChains.h"
 #include "midi/SendQueue.h"
-#include "midi/SimulatedPort.h"
+#include "sim/SimulatedPort.h"
 #ifdef PATCHORA_HAVE_RTMIDI
 #include "midi/rtmidi/RtMidiBackend.h"
 #endif

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace patchora {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace patchora {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "core/BlockSizes.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 class QToolButton;
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "midi/MidiPort.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 
 class QTimer;
 

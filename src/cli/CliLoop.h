@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "midi/MidiPort.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 
 namespace patchora::cli {
 

@@ -10,7 +10,7 @@
 #include "files/BankFileStore.h"
 #include "files/DataFileKinds.h"
 #include "midi/SettingsFile.h"
-#include "midi/SimulatedPort.h"
+#include "sim/SimulatedPort.h"
 
 namespace patchora::cli {
 

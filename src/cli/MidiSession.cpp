@@ -13,10 +13,10 @@
 #include "midi/PortRegistry.h"
 #include "midi/Receiver.h"
 #include "midi/RequestChains.h"
-#include "midi/SimulatedPort.h"
+#include "sim/SimulatedPort.h"
 #include "midi/TransferSessions.h"
 #ifdef PATCHORA_HAVE_RTMIDI
-#include "midi/rtmidi/SystemPorts.h"
+#include "cli/SystemPorts.h"
 #endif
 
 namespace patchora::cli {

@@ -15,7 +15,7 @@
 #include "core/Instrument.h"
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
-#include "midi/BankFiles.h"
+#include "files/BankFiles.h"
 
 namespace patchora {
 

@@ -9,7 +9,7 @@
 #include "midi/KeyboardPlayer.h"
 #include "midi/MidiPort.h"
 #include "midi/StatusPanels.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace patchora {
 

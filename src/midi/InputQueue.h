@@ -13,7 +13,7 @@
 
 #include "midi/MidiPort.h"
 #include "midi/PortBackend.h"
-#include "midi/MessageAssembler.h"
+#include "core/MessageAssembler.h"
 
 namespace patchora {
 

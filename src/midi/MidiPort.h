@@ -11,18 +11,9 @@
 
 #include "core/ByteString.h"
 #include "core/MessageOutput.h"
+#include "core/MidiMessage.h"
 
 namespace patchora {
-
-// One received message: a channel message (status, data 1, data 2) or a whole SysEx
-// message from F0 to F7 (status F0h, sysex filled).
-struct MidiMessage {
-  std::uint8_t status = 0;
-  std::uint8_t data1 = 0;
-  std::uint8_t data2 = 0;
-  ByteString sysex;
-  friend bool operator==(const MidiMessage&, const MidiMessage&) = default;
-};
 
 // Runs a callback on the consumer's thread (the GUI's event loop, the command line's loop).
 // Backend threads use it to post the arrival notification; they never call handlers directly.

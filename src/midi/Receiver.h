@@ -10,11 +10,11 @@
 
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
-#include "midi/BankFiles.h"
+#include "files/BankFiles.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/RequestChains.h"
-#include "midi/Scheduler.h"
-#include "midi/ViewSink.h"
+#include "core/Scheduler.h"
+#include "model/ViewSink.h"
 
 namespace patchora {
 

@@ -7,7 +7,7 @@
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "midi/ReceiveCounters.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 
 namespace patchora {
 

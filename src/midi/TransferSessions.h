@@ -8,7 +8,7 @@
 #include "core/MessageOutput.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/Receiver.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 #include "midi/SendQueue.h"
 
 namespace patchora {

@@ -5,7 +5,7 @@
 // burst sent with no pacing overflows a small buffer. Without the model every byte is taken.
 #include <cstddef>
 
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 
 namespace patchora {
 

@@ -17,9 +17,9 @@
 
 #include "core/ByteString.h"
 #include "core/Instrument.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 #include "sim/ReceiveBuffer.h"
-#include "midi/MessageAssembler.h"
+#include "core/MessageAssembler.h"
 
 namespace patchora {
 

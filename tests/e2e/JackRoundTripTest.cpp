@@ -21,7 +21,7 @@
 #include "midi/PortInput.h"
 #include "midi/PortOutput.h"
 #include "midi/PortRegistry.h"
-#include "midi/rtmidi/SystemPorts.h"
+#include "cli/SystemPorts.h"
 
 namespace patchora {
 namespace {

@@ -16,7 +16,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
 #include "midi/PortRegistry.h"
 

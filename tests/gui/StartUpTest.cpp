@@ -18,8 +18,8 @@
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "files/DataFiles.h"
-#include "midi/ManualScheduler.h"
-#include "midi/SimulatedPort.h"
+#include "core/ManualScheduler.h"
+#include "sim/SimulatedPort.h"
 
 using namespace patchora;
 

@@ -14,8 +14,8 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/TransferWindow.h"
-#include "midi/ManualScheduler.h"
-#include "midi/SimulatedPort.h"
+#include "core/ManualScheduler.h"
+#include "sim/SimulatedPort.h"
 
 using namespace patchora;
 

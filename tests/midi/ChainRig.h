@@ -1,7 +1,7 @@
 #pragma once
 // The receiver wired to the simulated instrument: requests go to the instrument, its replies
 // come back through the dispatcher, all on a manual clock.
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 #include "midi/Receiver.h"
 #include "MidiTestDoubles.h"
 #include "sim/SimulatedInstrument.h"

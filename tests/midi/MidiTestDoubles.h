@@ -12,10 +12,10 @@
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "core/SysexCodec.h"
-#include "midi/BankFiles.h"
+#include "files/BankFiles.h"
 #include "midi/MidiPort.h"
-#include "midi/Scheduler.h"
-#include "midi/ViewSink.h"
+#include "core/Scheduler.h"
+#include "model/ViewSink.h"
 
 namespace patchora::test {
 

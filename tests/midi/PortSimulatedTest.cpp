@@ -5,12 +5,12 @@
 #include "core/InitialRecords.h"
 #include "core/SysexAddress.h"
 #include "core/SysexCodec.h"
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 #include "midi/PortInput.h"
 #include "midi/PortOutput.h"
 #include "midi/PortRegistry.h"
 #include "midi/QueuedCalls.h"
-#include "midi/SimulatedPort.h"
+#include "sim/SimulatedPort.h"
 
 namespace patchora {
 namespace {

@@ -1,4 +1,4 @@
-#include "midi/MessageAssembler.h"
+#include "core/MessageAssembler.h"
 
 #include <gtest/gtest.h>
 

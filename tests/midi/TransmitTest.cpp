@@ -2,7 +2,7 @@
 
 #include "MidiTestDoubles.h"
 #include "core/Dumps.h"
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 #include "midi/TransferSessions.h"
 #include "sim/SimulatedInstrument.h"
 

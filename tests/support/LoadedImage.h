@@ -6,7 +6,7 @@
 #include "core/Instrument.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
-#include "midi/ViewSink.h"
+#include "model/ViewSink.h"
 
 namespace patchora::test {
 

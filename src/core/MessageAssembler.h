@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "midi/MidiPort.h"
+#include "core/MidiMessage.h"
 
 namespace patchora {
 

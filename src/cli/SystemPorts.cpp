@@ -1,4 +1,4 @@
-#include "midi/rtmidi/SystemPorts.h"
+#include "cli/SystemPorts.h"
 
 #include <cstdlib>
 #include <utility>

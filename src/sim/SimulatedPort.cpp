@@ -1,4 +1,4 @@
-#include "midi/SimulatedPort.h"
+#include "sim/SimulatedPort.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "midi/PortBackend.h"
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 #include "sim/SimulatedInstrument.h"
 
 namespace patchora {

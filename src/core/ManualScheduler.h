@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "midi/Scheduler.h"
+#include "core/Scheduler.h"
 
 namespace patchora {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "midi/PortRegistry.h"
-#include "midi/Scheduler.h"
-#include "midi/SimulatedPort.h"
+#include "core/Scheduler.h"
+#include "sim/SimulatedPort.h"
 #include "midi/rtmidi/RtMidiBackend.h"
 
 namespace patchora {

@@ -1,4 +1,4 @@
-#include "midi/ManualScheduler.h"
+#include "core/ManualScheduler.h"
 
 namespace patchora {
 
