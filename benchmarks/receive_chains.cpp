@@ -28,7 +28,8 @@ std::vector<ByteString> RecordChain(TransferKind kind) {
   ViewSink view;
   SimulatedInstrument device;
   CountingOutput out;
-  Receiver receiver(image, view);
+  EditModel model(image, out);
+  Receiver receiver(model, view);
   std::vector<ByteString> replies;
   out.forward = [&](const ByteString& bytes) { device.Receive(bytes, Micros{0}); };
   device.SetReplySink([&](const ByteString& reply) {
@@ -50,7 +51,8 @@ void RunChains(benchmark::State& state, const std::vector<TransferKind>& kinds) 
   Instrument image;
   ViewSink view;
   CountingOutput out;
-  Receiver receiver(image, view);
+  EditModel model(image, out);
+  Receiver receiver(model, view);
   receiver.SetOutput(&out);
   for (auto _ : state) {
     for (std::size_t c = 0; c < kinds.size(); ++c) {

@@ -11,6 +11,7 @@
 #include "core/SysexCodec.h"
 #include "files/BankFiles.h"
 #include "midi/Receiver.h"
+#include "model/EditModel.h"
 #include "model/ViewSink.h"
 
 namespace {
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ViewSink view;
   NullOutput out;
   NullFiles files;
-  Receiver receiver(inst, view);
+  EditModel model(inst, out);
+  Receiver receiver(model, view);
   receiver.SetOutput(&out);
   receiver.SetBankFileWriter(&files);
   const std::uint8_t chain = data[0] % (kTransferKinds.size() + 2);

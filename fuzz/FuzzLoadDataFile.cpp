@@ -9,6 +9,7 @@
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
+#include "model/EditModel.h"
 #include "model/ViewSink.h"
 
 namespace {
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   Instrument inst;
   ViewSink quiet;
-  Receiver receiver(inst, quiet);
+  DiscardingOutput none;
+  EditModel model(inst, none);
+  Receiver receiver(model, quiet);
   const SysexDispatch store = [&receiver](std::span<const std::uint8_t> message) {
     receiver.DispatchIncomingSysex(message);
   };

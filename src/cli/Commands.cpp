@@ -16,7 +16,9 @@ DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path)
   const auto bytes = ReadWholeFile(path);
   if (!bytes) throw CommandError("cannot read " + path.string());
   ViewSink quiet;
-  Receiver receiver(inst, quiet);
+  DiscardingOutput none;
+  EditModel model(inst, none);
+  Receiver receiver(model, quiet);
   const auto result = LoadDataImage(*bytes, inst, [&](std::span<const std::uint8_t> m) {
     receiver.DispatchIncomingSysex(m);
   });

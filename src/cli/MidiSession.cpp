@@ -40,8 +40,6 @@ class Sink : public ViewSink, public TransferView {
   void TransferStatus(const std::string& text) override {
     if (!text.empty()) m_progress.Status(text);
   }
-  void ShowSystemSettings() override { ++systemShown; }
-  int systemShown = 0;
 
  private:
   Progress& m_progress;
@@ -70,21 +68,28 @@ struct MidiSession::Backends {
 struct MidiSession::Parts {
   Parts(CliLoop& loop, Instrument& inst, Progress& progress, PortRegistry& ports)
       : sink(progress),
-        receiver(inst, sink),
         registry(ports),
         input(registry, kSysexInputTag, loop.Poster()),
         keyboardInput(registry, kKeyboardInputTag, loop.Poster()),
         output(registry, kOutputTag),
+        model(inst, output),
+        systemWatch(model.Observe([this](const Change& c) {
+          if (c.Touches(BlockRef{BlockKind::System, 0, 0})) ++systemStored;
+        })),
+        receiver(model, sink),
         keyboard(inst, output, setupView),
-        channels(inst, output, sink, setupView, keyboard),
+        channels(model, output, setupView, keyboard),
         setup(inst, input, keyboardInput, output, receiver, channels, setupView, {}) {}
   Sink sink;
   SetupSink setupView;
-  Receiver receiver;
   PortRegistry& registry;
   PortInput input;
   PortInput keyboardInput;  // never opened: the command line plays no notes
   PortOutput output;
+  EditModel model;
+  int systemStored = 0;
+  Subscription systemWatch;
+  Receiver receiver;
   KeyboardPlayer keyboard;
   ChannelInput channels;
   MidiSetup setup;
@@ -228,9 +233,9 @@ bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error)
 
 bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
   if (!m_parts->output.IsOpen()) return false;
-  const int before = m_parts->sink.systemShown;
+  const int before = m_parts->systemStored;
   RequestBufferData(m_parts->output, m_inst.DeviceId, BufferRequest::System);
-  if (WaitForAnswer([&] { return m_parts->sink.systemShown != before; }, timeout)) return true;
+  if (WaitForAnswer([&] { return m_parts->systemStored != before; }, timeout)) return true;
   error = "no answer from the instrument to the system block request within " + SecondsText(timeout) + " s";
   return false;
 }

@@ -15,4 +15,11 @@ class MessageOutput {
   virtual void SendSysexBytes(const ByteString& bytes) = 0;
 };
 
+// An output that sends nothing: for loading files, where nothing goes to the instrument.
+class DiscardingOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void SendSysexBytes(const ByteString&) override {}
+};
+
 }  // namespace patchora

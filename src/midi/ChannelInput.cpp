@@ -29,9 +29,9 @@ std::optional<std::size_t> SoundControllerToneByte(int controller) {
   return std::nullopt;
 }
 
-ChannelInput::ChannelInput(Instrument& inst, MessageOutput& out, ViewSink& views, StatusPanels& panels,
+ChannelInput::ChannelInput(EditModel& model, MessageOutput& out, StatusPanels& panels,
                            const KeyboardPlayer& keyboard)
-    : m_inst(inst), m_out(out), m_views(views), m_panels(panels), m_keyboard(keyboard) {}
+    : m_model(model), m_inst(model.image()), m_out(out), m_panels(panels), m_keyboard(keyboard) {}
 
 std::uint8_t ChannelInput::OutgoingStatus(std::uint8_t status, bool keepChannel) const {
   if (keepChannel) return status;
@@ -74,9 +74,7 @@ bool ChannelInput::ApplySoundControllerEcho(int channel, int controller, int val
   if (!offset || channel < 0 || channel >= kPartCount || value < 0 || value > kDataMax) return false;
   // The instrument already has the controller: nothing is sent.
   const BlockLocation where{{BlockKind::PartTone, channel, 0}, *offset};
-  if (!StoreBytes(m_inst, where, {static_cast<std::uint8_t>(value)})) return false;
-  if (channel == m_inst.Current.CurrentPart) m_views.ShowTone(channel);
-  return true;
+  return m_model.StoreBytes(where, {static_cast<std::uint8_t>(value)}, this);
 }
 
 }  // namespace patchora

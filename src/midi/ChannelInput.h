@@ -9,7 +9,7 @@
 #include "midi/KeyboardPlayer.h"
 #include "midi/MidiPort.h"
 #include "midi/StatusPanels.h"
-#include "model/ViewSink.h"
+#include "model/EditModel.h"
 
 namespace patchora {
 
@@ -18,7 +18,7 @@ std::optional<std::size_t> SoundControllerToneByte(int controller);
 
 class ChannelInput {
  public:
-  ChannelInput(Instrument& inst, MessageOutput& out, ViewSink& views, StatusPanels& panels,
+  ChannelInput(EditModel& model, MessageOutput& out, StatusPanels& panels,
                const KeyboardPlayer& keyboard);
 
   // The setup window's "Play" and "Midi Channel Thru" boxes, and the keyboard-controller
@@ -39,9 +39,9 @@ class ChannelInput {
  private:
   std::uint8_t OutgoingStatus(std::uint8_t status, bool keepChannel) const;
 
-  Instrument& m_inst;
+  EditModel& m_model;
+  Instrument& m_inst;  // read only
   MessageOutput& m_out;
-  ViewSink& m_views;
   StatusPanels& m_panels;
   const KeyboardPlayer& m_keyboard;
 };

@@ -2,6 +2,7 @@
 
 #include "core/BlockSizes.h"
 #include "core/SysexCodec.h"
+#include "params/SystemMap.h"
 
 namespace patchora {
 namespace {
@@ -11,9 +12,6 @@ bool IsHandledLength(std::size_t length) {
          length == kToneMessage || length == kDrumBlock0Message || length == kDrumKeyBlockMessage;
 }
 
-constexpr std::size_t kSystemBankByte = 25;
-constexpr std::size_t kSystemNumberByte = 26;
-constexpr std::size_t kPartChannelModeByte = 32;
 constexpr int kLastPart = kPartCount - 1;
 constexpr int kLastDrumBlock = kDrumBlocksPerKit - 1;
 constexpr int kAllBufferFull = 2;        // AllBufferReceive while all buffer data is fetched
@@ -23,7 +21,7 @@ std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 
 }  // namespace
 
-Receiver::Receiver(Instrument& inst, ViewSink& view) : m_inst(inst), m_view(view) {}
+Receiver::Receiver(EditModel& model, ViewSink& view) : m_model(model), m_inst(model.image()), m_view(view) {}
 
 Receiver::~Receiver() { StopStallWatch(); }
 
@@ -61,7 +59,7 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
     return result;
   }
   const BlockRef block = dt1.location.block;
-  if (dt1.location.offset != 0 || dt1.data.size() != BlockSize(block) || !StoreBlock(m_inst, block, dt1.data)) {
+  if (dt1.location.offset != 0 || dt1.data.size() != BlockSize(block) || !m_model.StoreBlock(block, dt1.data, this)) {
     result.outcome = DispatchOutcome::Refused;
     result.partialBlock = true;
     m_stats.Count(result);
@@ -74,7 +72,7 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
     case BlockKind::System: StoreSystem(dt1.data); break;
     case BlockKind::PerformanceCommon: StorePerformanceCommon(block); break;
     case BlockKind::UserPerformanceCommon: StoreUserPerformanceCommon(block); break;
-    case BlockKind::Part: StorePart(block, dt1.data); break;
+    case BlockKind::Part: StorePart(block); break;
     case BlockKind::UserPart: StoreUserPart(block); break;
     case BlockKind::PartTone: StorePartTone(block); break;
     case BlockKind::UserTone: StoreUserTone(block); break;
@@ -85,12 +83,11 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
 }
 
 void Receiver::StoreSystem(const ByteString& data) {
-  // The effect switches are system bytes 6-8 and are read from SystemBlock where needed.
-  const int bank = data[kSystemBankByte];
-  const int number = data[kSystemNumberByte];
-  if (bank < kPerformanceBankCount) m_inst.Current.CurrentPerformanceBank = bank;
-  if (number < kBankSize) m_inst.Current.CurrentPerformanceNumber = number;
-  m_view.ShowSystemSettings();
+  // The instrument's current performance becomes the program's.
+  const int bank = data[kSystemCurrentBankOffset];
+  const int number = data[kSystemCurrentNumberOffset];
+  if (bank < kPerformanceBankCount) m_model.Select(Selection::CurrentPerformanceBank, bank, this);
+  if (number < kBankSize) m_model.Select(Selection::CurrentPerformanceNumber, number, this);
 }
 
 void Receiver::StorePerformanceCommon(const BlockRef&) {
@@ -99,12 +96,10 @@ void Receiver::StorePerformanceCommon(const BlockRef&) {
     SetStatus("Performance Received");
     RequestBuffer(BufferRequest::Part, 0);
   }
-  m_view.ShowPerformanceCommon();
 }
 
 void Receiver::StoreUserPerformanceCommon(const BlockRef& block) {
   const int n = block.index;
-  m_view.ShowBankName(BankGrid::Performance, n);
   if (m_counters.PerformanceBankReceive > 0) {
     m_counters.PerformanceBankReceive = n + 1;
     SetProgress(n + 1);
@@ -113,7 +108,7 @@ void Receiver::StoreUserPerformanceCommon(const BlockRef& block) {
   }
 }
 
-void Receiver::StorePart(const BlockRef& block, const ByteString& data) {
+void Receiver::StorePart(const BlockRef& block) {
   const int p = block.index;
   if (m_counters.BufferPerformanceReceive > 0) {
     m_counters.BufferPerformanceReceive = p + 1;
@@ -130,8 +125,6 @@ void Receiver::StorePart(const BlockRef& block, const ByteString& data) {
       EndChain("PERFORMANCE + 16 PARTS BUFFER RECEIVED", nullptr, false);
     }
   }
-  m_view.ShowPartRow(p);
-  m_view.SetPartTabColour(p, data[kPartChannelModeByte] != 0 ? kDrumPartTabColour : kTonePartTabColour);
 }
 
 void Receiver::StoreUserPart(const BlockRef& block) {
@@ -148,11 +141,6 @@ void Receiver::StoreUserPart(const BlockRef& block) {
     } else {
       RequestUser(UserRequest::PerformanceCommon, m_counters.PerformanceBankReceive);
     }
-  }
-  if (n == kBankSize - 1 && p == kLastPart) {
-    // The names already follow their commons; the grid shows all of them again.
-    m_view.RefreshBankNames(BankGrid::Performance);
-    m_view.ClearStatusPanel(2);
   }
 }
 
@@ -173,16 +161,10 @@ void Receiver::StorePartTone(const BlockRef& block) {
       EndChain("TONES BUFFER RECEIVED", nullptr, false);
     }
   }
-  const int current = m_inst.Current.CurrentPart;
-  if (p == current) m_view.ShowTone(p);
-  if (current >= 0 && current < kPartCount)
-    m_view.SetPartTabToolTip(current, std::to_string(current + 1) + " " +
-                                          m_inst.Buffer.PartToneNames[static_cast<std::size_t>(current)]);
 }
 
 void Receiver::StoreUserTone(const BlockRef& block) {
   const int n = block.index;
-  m_view.ShowBankName(BankGrid::Tone, n);
   if (m_counters.ToneBankReceive > 0) {
     m_counters.ToneBankReceive = n + 1;
     SetStatus("Tone:" + std::to_string(n + 1) + " received");
@@ -210,16 +192,11 @@ void Receiver::StoreTempDrumBlock(const BlockRef& block) {
       EndChain("ALL RS BUFFER DATA RECEIVED!", nullptr, false);
     }
   }
-  if (k == m_inst.Current.CurrentDrumKit) {
-    if (b == 0) m_view.ShowDrumCommon(k);
-    else if (b == m_inst.Current.CurrentDrumBlock + 1) m_view.ShowDrumBlock(k, b);
-  }
 }
 
 void Receiver::StoreUserDrumBlock(const BlockRef& block) {
   const int k = block.index;
   const int b = block.sub;
-  if (b == 0) m_view.ShowBankName(BankGrid::Drum, k);
   if (m_counters.UserDrumKitsReceive != 1) return;
   SetProgress(m_progress + 1);
   SetStatus("Drum Kit " + std::to_string(k + 1) + " received ");

@@ -1,14 +1,15 @@
 #pragma once
 // The one entry point for every DT1 message that reaches the program: from the instrument,
-// from data files, from the librarian and from editors refreshing their own views. The
-// receiver validates the message, stores the block its address names, tells the views, and
-// while a receive chain runs it reports progress and asks the instrument for the next block.
+// from data files and from the librarian. The receiver validates the message and hands the
+// block its address names to the editing model, which stores it and tells the views; while a
+// receive chain runs it reports progress and asks the instrument for the next block.
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "core/Instrument.h"
+#include "model/EditModel.h"
 #include "core/MessageOutput.h"
 #include "files/BankFiles.h"
 #include "midi/ReceiveCounters.h"
@@ -24,7 +25,7 @@ inline constexpr Micros kStallTimeout{3'000'000};
 
 class Receiver {
  public:
-  Receiver(Instrument& inst, ViewSink& view);
+  Receiver(EditModel& model, ViewSink& view);
   ~Receiver();
   Receiver(const Receiver&) = delete;
   Receiver& operator=(const Receiver&) = delete;
@@ -67,7 +68,7 @@ class Receiver {
   void StoreSystem(const ByteString& data);
   void StorePerformanceCommon(const BlockRef& block);
   void StoreUserPerformanceCommon(const BlockRef& block);
-  void StorePart(const BlockRef& block, const ByteString& data);
+  void StorePart(const BlockRef& block);
   void StoreUserPart(const BlockRef& block);
   void StorePartTone(const BlockRef& block);
   void StoreUserTone(const BlockRef& block);
@@ -84,7 +85,8 @@ class Receiver {
   void RestartStallWatch();
   void StopStallWatch();
 
-  Instrument& m_inst;
+  EditModel& m_model;
+  Instrument& m_inst;  // read only: requests name its device ID, chains its selections
   ViewSink& m_view;
   MessageOutput* m_out = nullptr;
   std::function<void()> m_lastRequest;  // the chain's latest request, sent again on demand

@@ -15,7 +15,8 @@ struct ChainRig {
   ManualScheduler clock;
   SimulatedInstrument device;
   RecordingOutput out;
-  Receiver receiver{image, view};
+  EditModel model{image, out};
+  Receiver receiver{model, view};
 
   explicit ChainRig(SimOptions options = {}) : device(options) {
     FillPatternImage(device.EditMemory(), 11);

@@ -29,9 +29,11 @@ struct SetupFixture : ::testing::Test {
   FakeInput sysexIn{{"In A", "In B"}};
   FakeInput keyboardIn{{"In A", "In B"}};
   FakeOutput out{{"Default", "Out A"}};
-  Receiver receiver{inst, views};
+  EditModel model{inst, out};
+  ChangeLog log{model};
+  Receiver receiver{model, views};
   KeyboardPlayer keyboard{inst, out, view};
-  ChannelInput channels{inst, out, views, view, keyboard};
+  ChannelInput channels{model, out, view, keyboard};
   MidiSetup setup{inst, sysexIn, keyboardIn, out, receiver, channels, view, folder.Path() / kSettingsFileName};
 
   SetupFixture() { receiver.SetOutput(&out); }
@@ -183,7 +185,9 @@ TEST_F(SetupFixture, SoundControllerIsEchoedIntoAWholePartTone) {
   EXPECT_EQ(inst.Buffer.PartTones[2][43], 90);
   EXPECT_TRUE(inst.Buffer.PartTones[3].empty());
   EXPECT_EQ(view.panels[kIncomingPanel], "CNT: 74:90");
-  EXPECT_EQ(views.events, std::vector<std::string>{"tone 2"});
+  ASSERT_EQ(log.changes.size(), 1u);
+  EXPECT_TRUE(log.changes[0].Covers({BlockKind::PartTone, 2, 0}, 43));
+  EXPECT_EQ(log.changes[0].source, ChangeSource::Outside);
   EXPECT_TRUE(out.sent.shorts.empty());
   EXPECT_TRUE(out.sent.sysex.empty());
 

@@ -15,6 +15,7 @@
 #include "files/BankFiles.h"
 #include "midi/MidiPort.h"
 #include "core/Scheduler.h"
+#include "model/EditModel.h"
 #include "model/ViewSink.h"
 
 namespace patchora::test {
@@ -36,32 +37,27 @@ class RecordingOutput : public MessageOutput {
   std::function<void(const ByteString&)> forward;
 };
 
+// Every change the editing model tells, in order.
+struct ChangeLog {
+  explicit ChangeLog(EditModel& model) : sub(model.Observe([this](const Change& c) { changes.push_back(c); })) {}
+  // The blocks told as changed, in order.
+  std::vector<BlockRef> Blocks() const {
+    std::vector<BlockRef> blocks;
+    for (const Change& c : changes)
+      if (c.kind == Change::Kind::Bytes) blocks.push_back(c.block);
+    return blocks;
+  }
+  std::vector<Change> changes;
+  Subscription sub;
+};
+
 class RecordingView : public ViewSink {
  public:
-  void ShowSystemSettings() override { events.push_back("system"); }
-  void ShowPerformanceCommon() override { events.push_back("common"); }
-  void ShowPartRow(int p) override { events.push_back("part " + std::to_string(p)); }
-  void SetPartTabColour(int p, Rgb c) override { tabColours[static_cast<std::size_t>(p)] = c; }
-  void SetPartTabToolTip(int p, const std::string& t) override { toolTips.emplace_back(p, t); }
-  void ShowTone(int p) override { events.push_back("tone " + std::to_string(p)); }
-  void ShowDrumCommon(int k) override { events.push_back("drum common " + std::to_string(k)); }
-  void ShowDrumBlock(int k, int b) override {
-    events.push_back("drum block " + std::to_string(k) + " " + std::to_string(b));
-  }
-  void ShowBankName(BankGrid, int) override { ++bankNames; }
-  void RefreshBankNames(BankGrid) override { ++gridRefreshes; }
-  void ClearStatusPanel(int panel) override { clearedPanels.push_back(panel); }
   void ReceiveProgress(int value, int maximum) override { progress.emplace_back(value, maximum); }
   void ReceiveStatus(const std::string& text) override { statuses.push_back(text); }
   void ReceiveEnded() override { ++ended; }
   void Beep() override { ++beeps; }
 
-  std::vector<std::string> events;
-  std::array<Rgb, kPartCount> tabColours{};
-  std::vector<std::pair<int, std::string>> toolTips;
-  int bankNames = 0;
-  int gridRefreshes = 0;
-  std::vector<int> clearedPanels;
   std::vector<std::pair<int, int>> progress;
   std::vector<std::string> statuses;
   int ended = 0;

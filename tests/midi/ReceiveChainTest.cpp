@@ -104,9 +104,6 @@ TEST(ReceiveChainStatus, PartNumbersBelowTenGetALeadingZero) {
   const auto at = std::find(s.begin(), s.end(), "Performance: 3 Part: 09 received");
   ASSERT_NE(at, s.end());
   EXPECT_EQ(*(at + 1), "Performance: 3 Part: 10 received");
-  // The bank's last part refreshes every name of the grid and clears panel 2.
-  EXPECT_EQ(rig.view.gridRefreshes, 1);
-  EXPECT_EQ(rig.view.clearedPanels, std::vector<int>{2});
   EXPECT_EQ(rig.image.PerformanceBanks[0][127].Name, rig.device.Memory().PerformanceBanks[0][127].Name);
 }
 

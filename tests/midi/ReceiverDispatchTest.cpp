@@ -12,7 +12,9 @@ struct DispatchFixture : ::testing::Test {
   RecordingView view;
   RecordingOutput out;
   RecordingBankFiles files;
-  Receiver receiver{image, view};
+  EditModel model{image, out};
+  ChangeLog log{model};
+  Receiver receiver{model, view};
 
   DispatchFixture() {
     FillPatternImage(source, 5);
@@ -40,13 +42,15 @@ TEST_F(DispatchFixture, SingleBlocksAreStoredWhereTheirAddressSaysWithoutRequest
   EXPECT_TRUE(files.written.empty());
 }
 
-TEST_F(DispatchFixture, PartTabColourFollowsTheChannelModeByte) {
-  for (const std::uint8_t mode : {0, 1}) {
-    ByteString part = *BlockData(source, {BlockKind::Part, 4, 0});
-    part[32] = mode;
-    Dispatch(BuildDt1(kDefaultDeviceId, AddressOf({BlockKind::Part, 4, 0}), part));
-    EXPECT_EQ(view.tabColours[4], mode != 0 ? kDrumPartTabColour : kTonePartTabColour);
-  }
+TEST_F(DispatchFixture, StoredBlocksAreToldAsComingFromOutside) {
+  Dispatch(BlockMessage(source, {BlockKind::Part, 4, 0}));
+  ASSERT_EQ(log.changes.size(), 1u);
+  const Change& c = log.changes[0];
+  EXPECT_EQ(c.block, (BlockRef{BlockKind::Part, 4, 0}));
+  EXPECT_EQ(c.first, 0u);
+  EXPECT_EQ(c.count, kPartSize);
+  EXPECT_EQ(c.source, ChangeSource::Outside);
+  EXPECT_EQ(c.origin, &receiver);
 }
 
 TEST_F(DispatchFixture, SystemBlockSetsTheCurrentPerformanceOnlyWithinRange) {
@@ -63,19 +67,13 @@ TEST_F(DispatchFixture, SystemBlockSetsTheCurrentPerformanceOnlyWithinRange) {
   EXPECT_EQ(image.Current.CurrentPerformanceBank, 1);
 }
 
-TEST_F(DispatchFixture, ViewsOfTheCurrentPartAndDrumBlockAreRefreshed) {
-  image.Current.CurrentPart = 2;
-  image.Current.CurrentDrumKit = 1;
-  image.Current.CurrentDrumBlock = 2;  // block 3 is shown
-  Dispatch(BlockMessage(source, {BlockKind::PartTone, 1, 0}));
+TEST_F(DispatchFixture, AReceivedBlockDropsTheUndoStepsThatWroteIt) {
   Dispatch(BlockMessage(source, {BlockKind::PartTone, 2, 0}));
-  for (int b = 0; b < kDrumBlocksPerKit; ++b) {
-    Dispatch(BlockMessage(source, {BlockKind::TempDrumBlock, 0, b}));
-    Dispatch(BlockMessage(source, {BlockKind::TempDrumBlock, 1, b}));
-  }
-  EXPECT_EQ(view.events, (std::vector<std::string>{"tone 2", "drum common 1", "drum block 1 3"}));
-  ASSERT_FALSE(view.toolTips.empty());
-  EXPECT_EQ(view.toolTips.back(), std::make_pair(2, "3 " + source.Buffer.PartToneNames[2]));
+  ASSERT_TRUE(model.Set({{BlockKind::PartTone, 2, 0}, 43}, 10, nullptr));
+  ASSERT_TRUE(model.CanUndo());
+  Dispatch(BlockMessage(source, {BlockKind::PartTone, 2, 0}));
+  EXPECT_FALSE(model.CanUndo());
+  EXPECT_EQ(image.Buffer.PartTones[2], source.Buffer.PartTones[2]);
 }
 
 TEST_F(DispatchFixture, LastBlocksOfAChainEndIt) {
@@ -98,7 +96,7 @@ TEST_F(DispatchFixture, IdentityReplyPassesThroughWithoutEffect) {
   const ByteString reply{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x3C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0xF7};
   EXPECT_EQ(Dispatch(reply).outcome, DispatchOutcome::Ignored);
   EXPECT_TRUE(DifferingBlocks(image, Instrument{}).empty());
-  EXPECT_TRUE(view.events.empty());
+  EXPECT_TRUE(log.changes.empty());
   EXPECT_EQ(receiver.Stats().Ignored(), 1);
 }
 
@@ -117,8 +115,7 @@ TEST_P(RefusedMessages, LeaveTheImageUnchangedAndAreCounted) {
   const DispatchResult r = Dispatch(bad);
   EXPECT_EQ(r.outcome, DispatchOutcome::Refused);
   EXPECT_TRUE(DifferingBlocks(image, Instrument{}).empty());
-  EXPECT_TRUE(view.events.empty());
-  EXPECT_EQ(view.bankNames, 0);
+  EXPECT_TRUE(log.changes.empty());
   if (GetParam().refusal == Dt1Refusal::None) {
     EXPECT_TRUE(r.partialBlock);
     EXPECT_EQ(receiver.Stats().PartialBlocks(), 1);

@@ -6,6 +6,7 @@
 #include "core/Instrument.h"
 #include "files/DataFiles.h"
 #include "midi/Receiver.h"
+#include "model/EditModel.h"
 #include "model/ViewSink.h"
 
 namespace patchora::test {
@@ -13,7 +14,9 @@ namespace patchora::test {
 inline Instrument Loaded(const ByteString& image) {
   Instrument inst;
   ViewSink quiet;
-  Receiver receiver(inst, quiet);
+  DiscardingOutput none;
+  EditModel model(inst, none);
+  Receiver receiver(model, quiet);
   LoadDataImage(image, inst, [&](std::span<const std::uint8_t> m) { receiver.DispatchIncomingSysex(m); });
   return inst;
 }

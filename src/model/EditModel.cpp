@@ -1,0 +1,319 @@
+#include "model/EditModel.h"
+
+#include <algorithm>
+
+#include "core/Names.h"
+#include "core/Send.h"
+#include "core/SysexCodec.h"
+#include "params/ParameterMap.h"
+#include "params/ValueTexts.h"
+
+namespace patchora {
+
+namespace {
+
+const ByteString kNoBlock;
+constexpr std::uint8_t kDataMax = 0x7F;
+
+bool IsTwoByteRule(TextRule rule) { return rule == TextRule::Tempo || rule == TextRule::FineTune; }
+
+std::size_t NameOffsetOf(MapKind kind) {
+  for (const auto& param : ParameterMapOf(kind))
+    if (param.rule == TextRule::Name) return param.lead;
+  return MapBlockSize(kind);
+}
+
+}  // namespace
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    m_cancel = std::move(other.m_cancel);
+    other.m_cancel = nullptr;
+  }
+  return *this;
+}
+
+void Subscription::Cancel() {
+  if (m_cancel) m_cancel();
+  m_cancel = nullptr;
+}
+
+EditModel::EditModel(Instrument& inst, MessageOutput& out)
+    : m_inst(inst), m_out(out), m_observers(std::make_shared<std::vector<Observer>>()) {}
+
+EditModel::~EditModel() = default;
+
+// ---- reading
+
+std::optional<int> EditModel::Value(const ParamRef& ref) const {
+  const ByteString* data = BlockData(m_inst, ref.block);
+  if (data == nullptr || !IsValidBlock(ref.block)) return std::nullopt;
+  return StoredValue(MapKindOf(ref.block), *data, ref.offset);
+}
+
+std::string EditModel::Text(const ParamRef& ref) const {
+  const ByteString* data = BlockData(m_inst, ref.block);
+  if (data == nullptr || !IsValidBlock(ref.block) || data->size() != BlockSize(ref.block)) return {};
+  return ShownText(MapKindOf(ref.block), *data, ref.offset, &m_inst);
+}
+
+const ByteString& EditModel::Block(const BlockRef& block) const {
+  const ByteString* data = BlockData(m_inst, block);
+  return data != nullptr ? *data : kNoBlock;
+}
+
+// ---- user edits
+
+bool EditModel::Set(const ParamRef& ref, int value, Origin origin) {
+  const ByteString* data = BlockData(m_inst, ref.block);
+  if (data == nullptr || !IsValidBlock(ref.block) || data->size() != BlockSize(ref.block) ||
+      ref.offset >= data->size())
+    return false;
+  const ParameterSpec& param = ParameterMapOf(MapKindOf(ref.block))[ref.offset];
+  if (param.rule == TextRule::Tempo) {
+    if (value < kTempoMin || value > kTempoMax) return false;
+    const auto bytes = TempoBytes(value);
+    return Commit(ref.block, {{param.lead, {bytes[0], bytes[1]}}}, origin, StepName(ref.block, param.lead));
+  }
+  if (param.rule == TextRule::FineTune) {
+    if (value < kFineTuneMin || value > kFineTuneMax) return false;
+    const auto bytes = FineTuneBytes(value);
+    return Commit(ref.block, {{param.lead, {bytes[0], bytes[1]}}}, origin, StepName(ref.block, param.lead));
+  }
+  if (value < 0 || value > kDataMax) return false;
+  return SetByte(ref, static_cast<std::uint8_t>(value), origin);
+}
+
+bool EditModel::SetByte(const ParamRef& ref, std::uint8_t value, Origin origin) {
+  const ByteString* data = BlockData(m_inst, ref.block);
+  if (data == nullptr || !IsValidBlock(ref.block) || data->size() != BlockSize(ref.block) ||
+      ref.offset >= data->size())
+    return false;
+  const ParameterSpec& param = ParameterMapOf(MapKindOf(ref.block))[ref.offset];
+  if (!IsTwoByteRule(param.rule)) return Commit(ref.block, {{ref.offset, {value}}}, origin, StepName(ref.block, ref.offset));
+  // A byte of a two-byte value goes out together with its partner as one message at the first
+  // byte's address, so the instrument never holds one new and one stale half of the value.
+  ByteString pair{(*data)[param.lead], (*data)[param.lead + 1u]};
+  pair[ref.offset - param.lead] = value;
+  return Commit(ref.block, {{param.lead, pair}}, origin, StepName(ref.block, param.lead));
+}
+
+bool EditModel::SetName(const BlockRef& block, std::string_view text, Origin origin) {
+  if (!IsValidBlock(block)) return false;
+  const MapKind kind = MapKindOf(block);
+  const std::size_t nameOffset = NameOffsetOf(kind);
+  if (nameOffset >= MapBlockSize(kind)) return false;
+  const std::string name = CleanName(text, kNameLength);
+  std::vector<BytePatch> patches;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    patches.push_back({nameOffset + i, {static_cast<std::uint8_t>(name[i])}});
+  return Commit(block, patches, origin, "Rename");
+}
+
+bool EditModel::Apply(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
+                      std::string_view what) {
+  return Commit(block, patches, origin, std::string(what));
+}
+
+bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
+  ByteString* stored = BlockData(m_inst, block);
+  if (stored == nullptr || !IsValidBlock(block) || data.size() != BlockSize(block)) return false;
+  if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > kDataMax; })) return false;
+  // A whole block is always sent, even when the image already holds it: the user asked for it.
+  // A block that was never held has nothing to go back to: its paste cannot be undone.
+  const bool undoable = stored->size() == data.size();
+  const ByteString before = undoable ? *stored : ByteString{};
+  if (!patchora::StoreBlock(m_inst, block, data)) return false;
+  SendSysex(m_out, BuildDt1(m_inst.DeviceId, AddressOf(block), data));
+  if (undoable) {
+    const bool join = m_stepDepth > 0;
+    m_history.Record(join ? m_stepName : std::string(what), block, UndoPatch{0, before, data}, true);
+    if (!join) m_history.CloseStep();
+  }
+  Notify(Change{Change::Kind::Bytes, block, 0, data.size(), {}, 0, origin, ChangeSource::Edit});
+  return true;
+}
+
+bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
+                       const std::string& what) {
+  ByteString* data = BlockData(m_inst, block);
+  if (data == nullptr || !IsValidBlock(block) || data->size() != BlockSize(block) || patches.empty()) return false;
+  ByteString candidate = *data;
+  std::size_t first = candidate.size(), last = 0;
+  for (const BytePatch& p : patches) {
+    if (p.bytes.empty() || p.offset + p.bytes.size() > candidate.size()) return false;
+    std::copy(p.bytes.begin(), p.bytes.end(), candidate.begin() + static_cast<std::ptrdiff_t>(p.offset));
+    first = std::min(first, p.offset);
+    last = std::max(last, p.offset + p.bytes.size());
+  }
+  const MapKind kind = MapKindOf(block);
+  for (const BytePatch& p : patches)
+    for (std::size_t i = 0; i < p.bytes.size(); ++i)
+      if (!IsValidParameter(kind, candidate, p.offset + i)) return false;
+  if (candidate == *data) return true;  // nothing changes: nothing is sent
+
+  std::vector<UndoPatch> undo;
+  for (const BytePatch& p : patches) {
+    const auto begin = data->begin() + static_cast<std::ptrdiff_t>(p.offset);
+    undo.push_back(UndoPatch{p.offset, ByteString(begin, begin + static_cast<std::ptrdiff_t>(p.bytes.size())), p.bytes});
+  }
+  if (!patchora::StoreBlock(m_inst, block, candidate)) return false;
+  for (const BytePatch& p : patches)
+    SendParameter(m_out, m_inst.DeviceId, AddressOf(block, static_cast<std::uint8_t>(p.offset)), p.bytes);
+  const bool join = m_stepDepth > 0;
+  const std::string& name = join ? m_stepName : what;
+  for (UndoPatch& u : undo) {
+    m_history.Record(name, block, std::move(u), true);
+  }
+  if (!join) m_history.CloseStep();
+  Notify(Change{Change::Kind::Bytes, block, first, last - first, {}, 0, origin, ChangeSource::Edit});
+  return true;
+}
+
+// ---- from outside
+
+bool EditModel::StoreBlock(const BlockRef& block, const ByteString& data, Origin origin) {
+  if (!patchora::StoreBlock(m_inst, block, data)) return false;
+  m_history.DropBytes(block, 0, data.size());
+  Notify(Change{Change::Kind::Bytes, block, 0, data.size(), {}, 0, origin, ChangeSource::Outside});
+  return true;
+}
+
+bool EditModel::StoreBytes(const BlockLocation& where, const ByteString& bytes, Origin origin) {
+  if (!patchora::StoreBytes(m_inst, where, bytes)) return false;
+  m_history.DropBytes(where.block, where.offset, bytes.size());
+  Notify(Change{Change::Kind::Bytes, where.block, where.offset, bytes.size(), {}, 0, origin, ChangeSource::Outside});
+  return true;
+}
+
+void EditModel::Touch(const BlockRef& block, Origin origin) {
+  const ByteString* data = BlockData(m_inst, block);
+  if (data == nullptr) return;
+  m_history.DropBytes(block, 0, BlockSize(block));
+  Notify(Change{Change::Kind::Bytes, block, 0, BlockSize(block), {}, 0, origin, ChangeSource::Outside});
+}
+
+// ---- selections
+
+void EditModel::Select(Selection which, int value, Origin origin) {
+  Selections& s = m_inst.Current;
+  switch (which) {
+    case Selection::CurrentPart: s.CurrentPart = value; break;
+    case Selection::CurrentDrumKit: s.CurrentDrumKit = value; break;
+    case Selection::CurrentDrumBlock: s.CurrentDrumBlock = value; break;
+    case Selection::CurrentPerformanceBank: s.CurrentPerformanceBank = value; break;
+    case Selection::CurrentPerformanceNumber: s.CurrentPerformanceNumber = value; break;
+    case Selection::CurrentToneBank: s.CurrentToneBank = value; break;
+    case Selection::CurrentToneNumber: s.CurrentToneNumber = value; break;
+    case Selection::EditorMode: m_editorMode = value; break;
+  }
+  Change change;
+  change.kind = Change::Kind::Selection;
+  change.selection = which;
+  change.value = value;
+  change.origin = origin;
+  change.source = ChangeSource::Outside;
+  Notify(change);
+}
+
+int EditModel::Selected(Selection which) const {
+  const Selections& s = m_inst.Current;
+  switch (which) {
+    case Selection::CurrentPart: return s.CurrentPart;
+    case Selection::CurrentDrumKit: return s.CurrentDrumKit;
+    case Selection::CurrentDrumBlock: return s.CurrentDrumBlock;
+    case Selection::CurrentPerformanceBank: return s.CurrentPerformanceBank;
+    case Selection::CurrentPerformanceNumber: return s.CurrentPerformanceNumber;
+    case Selection::CurrentToneBank: return s.CurrentToneBank;
+    case Selection::CurrentToneNumber: return s.CurrentToneNumber;
+    case Selection::EditorMode: return m_editorMode;
+  }
+  return 0;
+}
+
+// ---- undo
+
+void EditModel::BeginStep(std::string_view what) {
+  if (m_stepDepth++ == 0) {
+    m_stepName = std::string(what);
+    m_history.CloseStep();
+  }
+}
+
+void EditModel::EndStep() {
+  if (m_stepDepth == 0) return;
+  if (--m_stepDepth == 0) m_history.CloseStep();
+}
+
+std::string EditModel::Undo() {
+  if (!m_history.CanUndo()) return {};
+  const UndoStep step = m_history.TakeUndo();
+  ReplaySide(step, true);
+  return step.what;
+}
+
+std::string EditModel::Redo() {
+  if (!m_history.CanRedo()) return {};
+  const UndoStep step = m_history.TakeRedo();
+  ReplaySide(step, false);
+  return step.what;
+}
+
+void EditModel::ReplaySide(const UndoStep& step, bool undo) {
+  const auto replayEntry = [&](const UndoEntry& entry) {
+    ByteString* data = BlockData(m_inst, entry.block);
+    if (data == nullptr || data->size() != BlockSize(entry.block)) return;
+    std::size_t first = data->size(), last = 0;
+    const auto replayPatch = [&](const UndoPatch& p) {
+      const ByteString& bytes = undo ? p.before : p.after;
+      if (!patchora::StoreBytes(m_inst, BlockLocation{entry.block, p.offset}, bytes)) return;
+      if (bytes.size() == data->size())
+        SendSysex(m_out, BuildDt1(m_inst.DeviceId, AddressOf(entry.block), bytes));
+      else
+        SendParameter(m_out, m_inst.DeviceId, AddressOf(entry.block, static_cast<std::uint8_t>(p.offset)), bytes);
+      first = std::min(first, p.offset);
+      last = std::max(last, p.offset + bytes.size());
+    };
+    if (undo)
+      std::for_each(entry.patches.rbegin(), entry.patches.rend(), replayPatch);
+    else
+      std::for_each(entry.patches.begin(), entry.patches.end(), replayPatch);
+    if (last > first)
+      Notify(Change{Change::Kind::Bytes, entry.block, first, last - first, {}, 0, nullptr,
+                    undo ? ChangeSource::Undo : ChangeSource::Redo});
+  };
+  if (undo)
+    std::for_each(step.entries.rbegin(), step.entries.rend(), replayEntry);
+  else
+    std::for_each(step.entries.begin(), step.entries.end(), replayEntry);
+}
+
+// ---- observing
+
+Subscription EditModel::Observe(std::function<void(const Change&)> observer) {
+  const int id = m_nextObserver++;
+  m_observers->push_back(Observer{id, std::move(observer)});
+  std::weak_ptr<std::vector<Observer>> list = m_observers;
+  return Subscription([list, id] {
+    if (auto observers = list.lock())
+      std::erase_if(*observers, [id](const Observer& o) { return o.id == id; });
+  });
+}
+
+void EditModel::Notify(const Change& change) {
+  // A copy: an observer may end its own or another observation while it is told.
+  const std::vector<Observer> observers = *m_observers;
+  for (const Observer& o : observers) {
+    const bool stillObserving = std::any_of(m_observers->begin(), m_observers->end(),
+                                            [&](const Observer& current) { return current.id == o.id; });
+    if (stillObserving) o.call(change);
+  }
+}
+
+std::string EditModel::StepName(const BlockRef& block, std::size_t offset) const {
+  if (!IsValidBlock(block)) return {};
+  return ParameterLabel(MapKindOf(block), offset);
+}
+
+}  // namespace patchora

@@ -1,0 +1,142 @@
+#pragma once
+// The editing model: the one way the instrument image changes while the program runs.
+// A user edit is validated through the parameter maps, stored, sent to the instrument as one
+// message per value (a name as twelve, a two-byte value as one) and kept as an undo step; a
+// block from the instrument, a file or a library is stored without sending and drops the undo
+// steps that wrote it; a selection is stored. Every change is told to the observers with the
+// bytes it wrote and who made it.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ByteString.h"
+#include "core/Instrument.h"
+#include "core/MessageOutput.h"
+#include "model/Change.h"
+#include "model/UndoHistory.h"
+
+namespace patchora {
+
+// One parameter of one block.
+struct ParamRef {
+  BlockRef block;
+  std::size_t offset = 0;
+  friend bool operator==(const ParamRef&, const ParamRef&) = default;
+};
+
+// Bytes written at an offset and sent as one message.
+struct BytePatch {
+  std::size_t offset = 0;
+  ByteString bytes;
+};
+
+// Ends an observation when it goes.
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+  Subscription(Subscription&& other) noexcept : m_cancel(std::move(other.m_cancel)) { other.m_cancel = nullptr; }
+  Subscription& operator=(Subscription&& other) noexcept;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Cancel(); }
+  void Cancel();
+
+ private:
+  std::function<void()> m_cancel;
+};
+
+class EditModel {
+ public:
+  EditModel(Instrument& inst, MessageOutput& out);
+  EditModel(const EditModel&) = delete;
+  EditModel& operator=(const EditModel&) = delete;
+  ~EditModel();
+
+  const Instrument& instrument() const { return m_inst; }
+  // Read access for the code that builds messages and files from the image. Writing through
+  // it bypasses the observers and the undo history: write through the functions below.
+  Instrument& image() { return m_inst; }
+  MessageOutput& output() { return m_out; }
+
+  // ---- reading
+  // The stored value of the parameter (tempo 20-250 and fine tune -100..100 as one value);
+  // empty when the block is not whole.
+  std::optional<int> Value(const ParamRef& ref) const;
+  // The text a view shows for it, names of tones, performances and kits resolved.
+  std::string Text(const ParamRef& ref) const;
+  // The whole block (empty when not held).
+  const ByteString& Block(const BlockRef& block) const;
+
+  // ---- user edits: validated, stored, sent, kept for undo
+  // Sets the parameter that owns `ref.offset` to `value`: the stored byte, or the tempo
+  // (20-250) or fine tune (-100..100) for the two-byte parameters, which go out as one
+  // message with both bytes. Refused (false, nothing stored or sent) when the block is not
+  // whole or the value is not valid for the parameter. Setting the stored value again is
+  // accepted and sends nothing.
+  bool Set(const ParamRef& ref, int value, Origin origin);
+  // Writes one stored byte; a byte of a two-byte value goes out with its partner.
+  bool SetByte(const ParamRef& ref, std::uint8_t value, Origin origin);
+  // The 12-character name field of the block: cleaned to printable characters, padded, sent
+  // as twelve one-byte messages in character order.
+  bool SetName(const BlockRef& block, std::string_view text, Origin origin);
+  // Several messages' worth of bytes in one block, validated together, sent in order, one step.
+  bool Apply(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, std::string_view what);
+  // A whole block (a paste, a reset, a library entry sent to the edit buffer): stored and sent
+  // as one message. Refused when its length is not the block's or a byte is above 7Fh.
+  bool ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
+
+  // ---- from outside: stored, not sent, no undo; drops the undo steps that wrote these bytes
+  bool StoreBlock(const BlockRef& block, const ByteString& data, Origin origin);
+  bool StoreBytes(const BlockLocation& where, const ByteString& bytes, Origin origin);
+  // Tells the observers that a block changed that was written by a trusted bulk path (start-up
+  // fill, a preset kit built in place): no undo step, nothing sent.
+  void Touch(const BlockRef& block, Origin origin);
+
+  // ---- selections
+  void Select(Selection which, int value, Origin origin);
+  int Selected(Selection which) const;
+
+  // ---- undo: a drag, a rename, a paste or a reset is one step
+  // Edits between BeginStep and EndStep form one step named `what` (nesting is counted).
+  void BeginStep(std::string_view what);
+  void EndStep();
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  const std::string& UndoText() const { return m_history.UndoText(); }
+  const std::string& RedoText() const { return m_history.RedoText(); }
+  std::size_t UndoCount() const { return m_history.UndoCount(); }
+  // Puts the newest step's old bytes back into the image and sends them, message by message
+  // as the edit sent them; returns what was undone (empty when nothing was).
+  std::string Undo();
+  std::string Redo();
+
+  // ---- observing
+  Subscription Observe(std::function<void(const Change&)> observer);
+
+ private:
+  bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what);
+  void ReplaySide(const UndoStep& step, bool undo);
+  void Notify(const Change& change);
+  std::string StepName(const BlockRef& block, std::size_t offset) const;
+
+  Instrument& m_inst;
+  MessageOutput& m_out;
+  UndoHistory m_history;
+  int m_stepDepth = 0;
+  std::string m_stepName;
+  int m_editorMode = 0;
+  struct Observer {
+    int id;
+    std::function<void(const Change&)> call;
+  };
+  std::shared_ptr<std::vector<Observer>> m_observers;
+  int m_nextObserver = 1;
+};
+
+}  // namespace patchora

@@ -1,0 +1,72 @@
+#include "model/UndoHistory.h"
+
+#include <algorithm>
+
+namespace patchora {
+
+namespace {
+const std::string kNothing;
+
+void DropFrom(UndoStep& step, const BlockRef& block, std::size_t first, std::size_t count) {
+  for (UndoEntry& entry : step.entries) {
+    if (!(entry.block == block)) continue;
+    std::erase_if(entry.patches, [&](const UndoPatch& p) {
+      return p.offset < first + count && first < p.offset + p.after.size();
+    });
+  }
+  std::erase_if(step.entries, [](const UndoEntry& e) { return e.patches.empty(); });
+}
+}  // namespace
+
+void UndoHistory::Record(const std::string& what, const BlockRef& block, UndoPatch patch, bool joinOpenStep) {
+  m_redo.clear();
+  if (!(m_open && joinOpenStep) || m_undo.empty()) {
+    m_undo.push_back(UndoStep{what, {}});
+    if (m_undo.size() > kStepLimit) m_undo.pop_front();
+  }
+  m_open = true;
+  UndoStep& step = m_undo.back();
+  auto entry = std::find_if(step.entries.begin(), step.entries.end(), [&](const UndoEntry& e) { return e.block == block; });
+  if (entry == step.entries.end()) {
+    step.entries.push_back(UndoEntry{block, {}});
+    entry = step.entries.end() - 1;
+  }
+  for (UndoPatch& existing : entry->patches) {
+    if (existing.offset == patch.offset && existing.after.size() == patch.after.size()) {
+      existing.after = std::move(patch.after);
+      return;
+    }
+  }
+  entry->patches.push_back(std::move(patch));
+}
+
+const std::string& UndoHistory::UndoText() const { return m_undo.empty() ? kNothing : m_undo.back().what; }
+const std::string& UndoHistory::RedoText() const { return m_redo.empty() ? kNothing : m_redo.back().what; }
+
+UndoStep UndoHistory::TakeUndo() {
+  m_open = false;
+  if (m_undo.empty()) return {};
+  UndoStep step = std::move(m_undo.back());
+  m_undo.pop_back();
+  m_redo.push_back(step);
+  return step;
+}
+
+UndoStep UndoHistory::TakeRedo() {
+  m_open = false;
+  if (m_redo.empty()) return {};
+  UndoStep step = std::move(m_redo.back());
+  m_redo.pop_back();
+  m_undo.push_back(step);
+  return step;
+}
+
+void UndoHistory::DropBytes(const BlockRef& block, std::size_t first, std::size_t count) {
+  for (UndoStep& step : m_undo) DropFrom(step, block, first, count);
+  for (UndoStep& step : m_redo) DropFrom(step, block, first, count);
+  std::erase_if(m_undo, [](const UndoStep& s) { return s.entries.empty(); });
+  std::erase_if(m_redo, [](const UndoStep& s) { return s.entries.empty(); });
+  m_open = false;
+}
+
+}  // namespace patchora

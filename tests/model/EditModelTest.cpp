@@ -1,0 +1,192 @@
+// The editing model: what a user edit stores and sends, what observers are told, undo and
+// redo of single bytes, two-byte values, names, drags and whole blocks, and the steps dropped
+// when the instrument sends bytes of its own.
+#include <gtest/gtest.h>
+
+#include "core/InitialRecords.h"
+#include "core/SysexCodec.h"
+#include "midi/MidiTestDoubles.h"
+#include "model/EditModel.h"
+
+namespace patchora {
+namespace {
+
+using test::RecordingOutput;
+
+struct Model : ::testing::Test {
+  Model() {
+    EnsurePerformanceCommon(inst.Buffer);
+    for (int p = 0; p < kPartCount; ++p) {
+      EnsurePart(inst.Buffer, p);
+      EnsurePartTone(inst.Buffer, p);
+    }
+    subscription = model.Observe([this](const Change& c) { changes.push_back(c); });
+  }
+  ByteString Dt1(const BlockRef& block, std::uint8_t offset, ByteString data) {
+    return BuildDt1(inst.DeviceId, AddressOf(block, offset), data);
+  }
+  Instrument inst;
+  RecordingOutput out;
+  EditModel model{inst, out};
+  std::vector<Change> changes;
+  Subscription subscription;
+  const BlockRef common{BlockKind::PerformanceCommon};
+  const BlockRef tone3{BlockKind::PartTone, 2};
+};
+
+TEST_F(Model, AnEditStoresSendsOneMessageAndTellsWhoMadeIt) {
+  int who = 0;
+  ASSERT_TRUE(model.Set({tone3, 43}, 74, &who));
+  EXPECT_EQ(inst.Buffer.PartTones[2][43], 74);
+  ASSERT_EQ(out.sysex.size(), 1u);
+  EXPECT_EQ(out.sysex[0], Dt1(tone3, 43, {74}));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(changes[0].Covers(tone3, 43));
+  EXPECT_EQ(changes[0].origin, &who);
+  EXPECT_EQ(changes[0].source, ChangeSource::Edit);
+}
+
+TEST_F(Model, RefusedAndUnchangedEditsSendNothing) {
+  const struct {
+    ParamRef ref;
+    int value;
+    bool accepted;
+  } cases[] = {
+      {{tone3, 43}, 128, false},                         // not a 7-bit value
+      {{tone3, 16}, 43, false},                          // MFX types 0-42
+      {{common, 65}, 251, false},                        // tempo 20-250
+      {{{BlockKind::Part, 4}, 11}, 101, false},          // fine tune -100..100
+      {{{BlockKind::Part, 4}, 31}, 65, false},           // voice reserve 0-64
+      {{tone3, 48}, 0, false},                           // past the block
+      {{{BlockKind::UserTone, 3}, 43}, 64, false},       // a block never received
+      {{tone3, 43}, inst.Buffer.PartTones[2][43], true}, // the value it already has
+  };
+  for (const auto& c : cases) EXPECT_EQ(model.Set(c.ref, c.value, nullptr), c.accepted) << c.ref.offset;
+  EXPECT_TRUE(out.sysex.empty());
+  EXPECT_TRUE(changes.empty());
+  EXPECT_FALSE(model.CanUndo());
+}
+
+TEST_F(Model, TwoByteValuesGoAsOneMessageAndUndoAsOne) {
+  const auto oldTempo = inst.Buffer.PerformanceCommon[65];
+  ASSERT_TRUE(model.Set({common, 65}, 128, nullptr));
+  EXPECT_EQ(out.sysex.back(), Dt1(common, 0x41, {0x01, 0x00}));
+  ASSERT_TRUE(model.Set({{BlockKind::Part, 4}, 12}, -1, nullptr));
+  EXPECT_EQ(out.sysex.back(), Dt1({BlockKind::Part, 4}, 0x0B, {0x00, 0x7F}));
+  EXPECT_EQ(model.Text({common, 65}), "128 BPM");
+
+  model.Undo();
+  model.Undo();
+  EXPECT_EQ(inst.Buffer.PerformanceCommon[65], oldTempo);
+  EXPECT_EQ(out.sysex.back().size(), Dt1(common, 0x41, {0, 0}).size());  // both bytes again, one message
+  EXPECT_EQ(model.Value({common, 66}), model.Value({common, 65}));
+}
+
+TEST_F(Model, ARenameIsTwelveMessagesAndOneUndoStep) {
+  const std::string before = inst.Buffer.PartToneNames[2];
+  ASSERT_TRUE(model.SetName(tone3, "Pad", nullptr));
+  ASSERT_EQ(out.sysex.size(), 12u);
+  EXPECT_EQ(out.sysex[0], Dt1(tone3, 4, {'P'}));
+  EXPECT_EQ(out.sysex[11], Dt1(tone3, 15, {' '}));
+  EXPECT_EQ(inst.Buffer.PartToneNames[2], "Pad         ");
+  EXPECT_EQ(model.UndoCount(), 1u);
+  EXPECT_EQ(model.Undo(), "Rename");
+  EXPECT_EQ(inst.Buffer.PartToneNames[2], before);
+  EXPECT_EQ(out.sysex.size(), 24u);
+  EXPECT_EQ(model.Redo(), "Rename");
+  EXPECT_EQ(inst.Buffer.PartToneNames[2], "Pad         ");
+}
+
+TEST_F(Model, ADragIsOneStepThatPutsBackTheValueBeforeTheDrag) {
+  const auto before = inst.Buffer.PartTones[2][43];
+  model.BeginStep("Cutoff");
+  for (int v : {70, 75, 80, 80, 90}) model.Set({tone3, 43}, v, nullptr);
+  model.EndStep();
+  EXPECT_EQ(out.sysex.size(), 4u);  // 80 twice sends once
+  EXPECT_EQ(model.UndoCount(), 1u);
+  EXPECT_EQ(model.UndoText(), "Cutoff");
+  model.Undo();
+  EXPECT_EQ(inst.Buffer.PartTones[2][43], before);
+  EXPECT_EQ(out.sysex.back(), Dt1(tone3, 43, {before}));
+  EXPECT_FALSE(model.CanUndo());
+  model.Redo();
+  EXPECT_EQ(inst.Buffer.PartTones[2][43], 90);
+}
+
+TEST_F(Model, UndoneChangesAreToldToEveryView) {
+  int control = 0;
+  model.Set({tone3, 43}, 70, &control);
+  changes.clear();
+  model.Undo();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].origin, nullptr);  // the control that edited redraws too
+  EXPECT_EQ(changes[0].source, ChangeSource::Undo);
+}
+
+TEST_F(Model, BytesFromOutsideDropTheStepsThatWroteThemAndSendNothing) {
+  model.Set({tone3, 43}, 70, nullptr);
+  model.Set({common, 13}, 3, nullptr);
+  out.sysex.clear();
+  ASSERT_TRUE(model.StoreBlock(tone3, InitialTone(), nullptr));
+  EXPECT_TRUE(out.sysex.empty());
+  EXPECT_EQ(changes.back().source, ChangeSource::Outside);
+  EXPECT_EQ(model.UndoCount(), 1u);  // the common's step is kept
+  model.Undo();
+  EXPECT_EQ(inst.Buffer.PartTones[2], InitialTone());  // the received block stays
+  EXPECT_FALSE(model.CanUndo());
+
+  // A sound controller echo drops only the step of its own byte.
+  model.Set({tone3, 43}, 71, nullptr);
+  model.Set({tone3, 44}, 71, nullptr);
+  model.StoreBytes({tone3, 43}, {20}, nullptr);
+  EXPECT_EQ(model.UndoCount(), 1u);
+  model.Undo();
+  EXPECT_EQ(inst.Buffer.PartTones[2][43], 20);
+}
+
+TEST_F(Model, AWholeBlockIsOneMessageAndOneStep) {
+  const BlockRef pan{BlockKind::TempDrumBlock, 0, 3};
+  ASSERT_TRUE(model.StoreBlock(pan, ByteString(128, 10), nullptr));
+  out.sysex.clear();
+  ASSERT_TRUE(model.ReplaceBlock(pan, ByteString(128, 0x40), nullptr, "Reset"));
+  ASSERT_EQ(out.sysex.size(), 1u);
+  EXPECT_EQ(out.sysex[0], Dt1(pan, 0, ByteString(128, 0x40)));
+  EXPECT_FALSE(model.ReplaceBlock(pan, ByteString(127, 0x40), nullptr, "Reset"));
+  EXPECT_FALSE(model.ReplaceBlock(pan, ByteString(128, 0x80), nullptr, "Reset"));
+  model.Undo();
+  EXPECT_EQ(inst.Buffer.DrumKitBlocks[DrumKitBlockIndex(0, 3)], ByteString(128, 10));
+  EXPECT_EQ(out.sysex.back(), Dt1(pan, 0, ByteString(128, 10)));
+}
+
+TEST_F(Model, HistoryKeepsAtLeastAThousandSteps) {
+  for (int i = 0; i < 1200; ++i) model.Set({tone3, 43}, i % 2 == 0 ? 10 : 11, nullptr);
+  EXPECT_GE(model.UndoCount(), 1000u);
+  const auto before = model.UndoCount();
+  model.Undo();
+  EXPECT_EQ(model.UndoCount(), before - 1);
+  model.Set({tone3, 44}, 1, nullptr);
+  EXPECT_FALSE(model.CanRedo());  // a new edit ends the redo list
+}
+
+TEST_F(Model, SelectionsAreStoredAndTold) {
+  model.Select(Selection::CurrentPart, 5, nullptr);
+  EXPECT_EQ(inst.Current.CurrentPart, 5);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, Change::Kind::Selection);
+  EXPECT_EQ(changes[0].value, 5);
+}
+
+TEST_F(Model, AnObserverMayEndItsObservationWhileBeingTold) {
+  Subscription second;
+  int calls = 0;
+  second = model.Observe([&](const Change&) {
+    ++calls;
+    second.Cancel();
+  });
+  model.Set({tone3, 43}, 70, nullptr);
+  model.Set({tone3, 43}, 71, nullptr);
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace patchora
