@@ -8,6 +8,7 @@
 #include "core/ByteString.h"
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
+#include "model/EditModel.h"
 
 namespace patchora {
 
@@ -29,10 +30,16 @@ class ForwardingOutput : public MessageOutput {
 };
 
 struct AppState {
+ private:
+  ForwardingOutput m_output;  // first: the model sends through it
+
+ public:
   Instrument instrument;
+  // The one write path of the image: every edit, stored block and selection goes through it.
+  EditModel model{instrument, m_output};
   QString dataFolder;
-  // Every DT1 the frame produces (a chosen performance's parts, a chosen tone, a drum kit)
-  // goes through the receiver, which stores it and refreshes the views.
+  // Every DT1 from a file goes through the receiver, which validates it and stores it through
+  // the model.
   std::function<void(const ByteString&)> dispatch;
   // Asks the instrument for one block of the temporary area or the system block.
   std::function<void(int kind, int index)> requestBufferData;
@@ -45,9 +52,6 @@ struct AppState {
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
-
- private:
-  ForwardingOutput m_output;
 };
 
 // Request kinds of the temporary area (system block, common, part, part tone, drum block 0).

@@ -55,13 +55,25 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
-  m_receiver = std::make_unique<Receiver>(m_state.instrument, m_sink);
+  m_receiver = std::make_unique<Receiver>(m_state.model, m_sink);
   m_store = std::make_unique<BankFileStore>(m_state.instrument, std::filesystem::path(m_state.dataFolder.toStdString()));
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
+  // A user record the user changed (a rename in a grid, its undo) is kept in its bank file at
+  // once, so the grid, the file and the instrument agree at the next start.
+  m_userRecordWatch = m_state.model.Observe([this](const Change& c) {
+    if (c.kind != Change::Kind::Bytes || c.source == ChangeSource::Outside) return;
+    switch (c.block.kind) {
+      case BlockKind::UserPerformanceCommon:
+      case BlockKind::UserPart: m_store->WriteUserRecord(UserLocationKind::Performance, c.block.index); break;
+      case BlockKind::UserTone: m_store->WriteUserRecord(UserLocationKind::Tone, c.block.index); break;
+      case BlockKind::UserDrumBlock: m_store->WriteUserRecord(UserLocationKind::DrumKit, c.block.index); break;
+      default: break;
+    }
+  });
   WireState();
   BuildPorts();
 }
@@ -131,7 +143,6 @@ void Application::RunStartUp() {
   inst.SystemBlock = InitialSystemBlock();
 
   m_main = std::make_unique<MainWindow>(m_state);
-  m_sink.SetMainWindow(m_main.get());
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
   m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
@@ -139,7 +150,7 @@ void Application::RunStartUp() {
   m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
 
   // Loading the main window loads the MIDI setup: settings, ports, identity request.
-  m_channels = std::make_unique<ChannelInput>(inst, m_state.Output(), m_sink, *m_main, *m_player);
+  m_channels = std::make_unique<ChannelInput>(m_state.model, m_state.Output(), *m_main, *m_player);
   const MidiSetupLinks links{inst,
                              *m_input,
                              *m_keyboardInput,
@@ -202,19 +213,20 @@ void Application::CompleteEditBuffer() {
   // A first start has no buffer.dat: blocks still empty take the initial records (and the
   // temporary kits the user kits), so the buffer written at shutdown is whole and loads again.
   Instrument& inst = m_state.instrument;
-  EnsurePerformanceCommon(inst.Buffer);
+  EditModel& model = m_state.model;
+  const auto fill = [&](const BlockRef& block, const ByteString& data) {
+    if (model.Block(block).size() != BlockSize(block) && data.size() == BlockSize(block)) model.StoreBlock(block, data, this);
+  };
+  fill(BlockRef{BlockKind::PerformanceCommon}, InitialPerformanceCommon());
   for (int p = 0; p < kPartCount; ++p) {
-    EnsurePart(inst.Buffer, p);
-    EnsurePartTone(inst.Buffer, p);
+    fill(BlockRef{BlockKind::Part, p, 0}, InitialPart());
+    fill(BlockRef{BlockKind::PartTone, p, 0}, InitialTone());
   }
   // The drum grid names the preset kits from their data.
   for (int row = kUserDrumKits; row < kDrumKitCount; ++row) EnsurePresetDrumKit(inst, row);
   for (int k = 0; k < kTemporaryDrumKits; ++k) {
-    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
-      ByteString& block = inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))];
-      const ByteString& user = inst.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)];
-      if (block.size() != DrumBlockSize(b) && user.size() == DrumBlockSize(b)) block = user;
-    }
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      fill(BlockRef{BlockKind::TempDrumBlock, k, b}, inst.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)]);
   }
 }
 

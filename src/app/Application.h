@@ -109,6 +109,7 @@ class Application : public QObject {
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;
+  Subscription m_userRecordWatch;
 };
 
 }  // namespace patchora

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "model/ViewSink.h"
 
 namespace patchora {
 

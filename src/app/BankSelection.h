@@ -1,6 +1,6 @@
 #pragma once
-// What choosing a row in a bank grid does: the edit buffer takes the chosen record, the
-// receiver refreshes the views, and the instrument is told what was chosen.
+// What choosing a row in a bank grid does: the edit buffer takes the chosen record through the
+// editing model, which tells the views, and the instrument is told what was chosen.
 #include <optional>
 #include <string>
 
@@ -9,15 +9,15 @@
 namespace patchora {
 
 // Tone reference bytes (part bytes 0-2) for a tone bank and number.
-struct ToneReference {
+struct GridReference {
   std::uint8_t code = 0;  // part byte 0
   std::uint8_t page = 0;  // part byte 1
   std::uint8_t number = 0;
-  friend bool operator==(const ToneReference&, const ToneReference&) = default;
+  friend bool operator==(const GridReference&, const GridReference&) = default;
 };
-ToneReference ToneBankReference(int toneBank, int number);
+GridReference ToneBankReference(int toneBank, int number);
 // The part reference of drum grid row `row` (user kits 0-1, preset kits from row 2).
-ToneReference DrumRowReference(int row);
+GridReference DrumRowReference(int row);
 
 inline constexpr int kDrumGridRows = kDrumKitCount;  // U01, U02, P01-P20
 
@@ -35,10 +35,5 @@ enum class RenameTarget { Performance, Tone, DrumKit };
 // record or has no data to hold the name.
 bool RenameUserRecord(AppState& state, RenameTarget target, int row, const std::string& text);
 
-// System block offsets that tell the instrument the current performance.
-inline constexpr std::uint8_t kSystemPerformanceBankOffset = 25;
-inline constexpr std::uint8_t kSystemPerformanceNumberOffset = 26;
-// Part byte that tells a tone part (0) from a drum part (1, 2: drum kit 1 or 2).
-inline constexpr std::size_t kPartChannelModeOffset = 32;
 
 }  // namespace patchora

@@ -22,6 +22,7 @@
 #include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
 #include "app/PartTabs.h"
+#include "app/EditorTable.h"
 
 namespace patchora {
 
@@ -31,8 +32,8 @@ const QString kNotLoaded = QStringLiteral(" Not Loaded.");
 const QString kOffLine = QStringLiteral("OFF-LINE");
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_area(new QMdiArea(this)) {
+MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_area(new QMdiArea(this)), m_registry(std::move(editors)) {
   setObjectName(QStringLiteral("AMAIN"));
   setWindowTitle(kApplicationTitle);
   setAcceptDrops(true);
@@ -42,6 +43,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   BuildToolBar();
   BuildStatusBar();
   BuildGridPanel();
+  m_modelWatch = m_state.model.Observe([this](const Change& change) { OnModelChange(change); });
   resize(1024, 720);
 }
 
@@ -61,6 +63,16 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  m_undo = edit->addAction(QStringLiteral("Undo"));
+  m_undo->setObjectName(QStringLiteral("undoAction"));
+  m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(m_undo, &QAction::triggered, this, &MainWindow::UndoEdit);
+  m_redo = edit->addAction(QStringLiteral("Redo"));
+  m_redo->setObjectName(QStringLiteral("redoAction"));
+  m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(m_redo, &QAction::triggered, this, &MainWindow::RedoEdit);
+  RefreshUndoActions();
+  edit->addSeparator();
   edit->addAction(QStringLiteral("&Copy"))->setEnabled(false);
   edit->addAction(QStringLiteral("&Paste"))->setEnabled(false);
 
@@ -69,21 +81,7 @@ void MainWindow::BuildMenus() {
   connect(setup, &QAction::triggered, this, &MainWindow::midiSetupRequested);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  const struct {
-    const char* text;
-    Qt::Key key;
-    int mode;
-  } views[] = {{"System", Qt::Key_F8, kModeSystem},
-               {"Tones", Qt::Key_F6, kModeToneOverview},
-               {"Performance", Qt::Key_F5, kModePerformance},
-               {"Drums", Qt::Key_F7, kModeDrumKit}};
-  for (const auto& v : views) {
-    QAction* a = view->addAction(QString::fromLatin1(v.text));
-    a->setShortcut(QKeySequence(v.key));
-    // The editors these items show are not part of the frame yet.
-    a->setEnabled(false);
-    connect(a, &QAction::triggered, this, [this, mode = v.mode] { SwitchMode(mode); });
-  }
+  BuildViewMenu(view);
   // Until the editors' bank menus exist, the grids are reached from here.
   view->addSeparator();
   const struct {
@@ -115,20 +113,15 @@ void MainWindow::BuildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Parts"));
   bar->setObjectName(QStringLiteral("toolBar"));
   bar->setMovable(false);
-  const struct {
-    const char* text;
-    const char* tip;
-    int mode;
-  } buttons[] = {{"PERF", "Display Performance", kModePerformance},
-                 {"TONES", "Display Tones", kModeToneOverview},
-                 {"DRUMS", "Display Drum Kits", kModeDrumKit},
-                 {"SYSTEM", "Display System Settings", kModeSystem}};
-  for (const auto& b : buttons) {
-    QAction* a = bar->addAction(QString::fromLatin1(b.text));
-    a->setToolTip(QString::fromLatin1(b.tip));
-    a->setEnabled(false);
-    a->setObjectName(QStringLiteral("mode%1").arg(b.mode));
-    connect(a, &QAction::triggered, this, [this, mode = b.mode] { SwitchMode(mode); });
+  // The mode buttons, in the tool bar's order, from the editor registry.
+  for (const QString& id : {kPerformanceEditor, kToneOverview, kDrumKitEditor, kSystemEditor}) {
+    const EditorEntry* e = m_registry.Find(id);
+    if (e == nullptr || e->toolButton.isEmpty()) continue;
+    QAction* a = bar->addAction(e->toolButton);
+    a->setObjectName(QStringLiteral("mode%1").arg(e->mode));
+    a->setEnabled(e->available());
+    a->setToolTip(e->available() ? e->toolTip : kNotAvailableYet);
+    connect(a, &QAction::triggered, this, [this, mode = e->mode] { SwitchMode(mode); });
   }
   bar->addSeparator();
   m_tabs = new PartTabs(bar);
@@ -169,6 +162,84 @@ void MainWindow::BuildGridPanel() {
   connect(m_grid, &GridPanel::performanceChosen, this, [this] {
     for (int p = 0; p < kPartCount; ++p) RefreshPartTab(p);
   });
+}
+
+void MainWindow::BuildViewMenu(QMenu* view) {
+  for (const EditorEntry& e : m_registry.entries()) {
+    if (e.menuText.isEmpty()) continue;
+    QAction* a = view->addAction(e.menuText);
+    a->setObjectName(QStringLiteral("view_") + e.id);
+    a->setShortcut(e.shortcut);
+    a->setEnabled(e.available());
+    if (!e.available()) a->setToolTip(kNotAvailableYet);
+    connect(a, &QAction::triggered, this, [this, mode = e.mode] { SwitchMode(mode); });
+  }
+  view->setToolTipsVisible(true);
+}
+
+QWidget* MainWindow::editorWindow(const QString& id) {
+  if (QWidget* w = m_editorWindows.value(id)) return w;
+  const EditorEntry* e = m_registry.Find(id);
+  if (e == nullptr || !e->available()) return nullptr;
+  EditorContext context{m_state, *this};
+  QWidget* w = e->factory(context);
+  if (w == nullptr) return nullptr;
+  if (!e->caption.isEmpty() && w->windowTitle().isEmpty()) w->setWindowTitle(e->caption);
+  w->setObjectName(e->id);
+  m_area->addSubWindow(w);
+  m_editorWindows[id] = w;
+  return w;
+}
+
+void MainWindow::RefreshUndoActions() {
+  const EditModel& model = m_state.model;
+  m_undo->setEnabled(model.CanUndo());
+  m_undo->setText(model.CanUndo() ? QStringLiteral("Undo ") + QString::fromStdString(model.UndoText())
+                                  : QStringLiteral("Undo"));
+  m_redo->setEnabled(model.CanRedo());
+  m_redo->setText(model.CanRedo() ? QStringLiteral("Redo ") + QString::fromStdString(model.RedoText())
+                                  : QStringLiteral("Redo"));
+}
+
+void MainWindow::UndoEdit() {
+  if (!m_state.model.CanUndo()) return;
+  const std::string what = m_state.model.Undo();
+  statusBar()->showMessage(QStringLiteral("Undone: ") + QString::fromStdString(what), 4000);
+  RefreshUndoActions();
+}
+
+void MainWindow::RedoEdit() {
+  if (!m_state.model.CanRedo()) return;
+  const std::string what = m_state.model.Redo();
+  statusBar()->showMessage(QStringLiteral("Redone: ") + QString::fromStdString(what), 4000);
+  RefreshUndoActions();
+}
+
+void MainWindow::OnModelChange(const Change& change) {
+  if (m_undo) RefreshUndoActions();
+  if (change.kind == Change::Kind::Selection) {
+    if (change.selection == Selection::CurrentPart) m_tabs->SetSelected(change.value);
+    return;
+  }
+  const BlockRef& b = change.block;
+  switch (b.kind) {
+    case BlockKind::Part:
+    case BlockKind::PartTone: RefreshPartTab(b.index); break;
+    case BlockKind::UserPerformanceCommon: m_grid->model(GridKind::Performance)->RefreshRow(b.index); break;
+    case BlockKind::UserPart:
+      // The last block of a performance bank: every name of the grid again, and the incoming
+      // MIDI panel cleared.
+      if (b.index == kBankSize - 1 && b.sub == kPartCount - 1 && change.source == ChangeSource::Outside) {
+        m_grid->model(GridKind::Performance)->RefreshNames();
+        SetStatus(2, {});
+      }
+      break;
+    case BlockKind::UserTone: m_grid->model(GridKind::Tone)->RefreshRow(b.index); break;
+    case BlockKind::UserDrumBlock:
+      if (b.sub == 0) m_grid->model(GridKind::Drum)->RefreshRow(b.index);
+      break;
+    default: break;
+  }
 }
 
 void MainWindow::SetStatus(int panel, const QString& text) {

@@ -3,16 +3,19 @@
 // the status bar's four panels, the bank grid panel on the left, and the editors as child
 // windows. Files dropped on it are loaded.
 #include <QMainWindow>
+#include <QMap>
 #include <array>
 #include <functional>
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
+#include "app/EditorRegistry.h"
 #include "midi/StatusPanels.h"
 
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QToolButton;
 
@@ -20,17 +23,6 @@ namespace patchora {
 
 class GridPanel;
 class PartTabs;
-
-// The editor windows SwitchMode shows and hides; a slot stays empty until its window exists.
-struct EditorWindows {
-  QWidget* system = nullptr;
-  QWidget* tone = nullptr;
-  QWidget* performance = nullptr;
-  QWidget* drumKit = nullptr;
-  QWidget* part = nullptr;
-  QWidget* toneSelector = nullptr;
-  QWidget* toneOverview = nullptr;
-};
 
 // The offset of the MFX type in the block the multi-effects editor edits.
 inline constexpr int kMfxTargetPerformance = 28;
@@ -53,7 +45,8 @@ inline constexpr int kStatusPanels = 4;
 class MainWindow : public QMainWindow, public StatusPanels {
   Q_OBJECT
  public:
-  explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+  // The View menu, the mode buttons and the mode switch come from `editors`.
+  explicit MainWindow(AppState& state, EditorRegistry editors = DefaultEditorRegistry(), QWidget* parent = nullptr);
 
   // Status-bar panel 1-4: connection, incoming MIDI, keyboard player, last dropped file.
   void SetStatus(int panel, const QString& text);
@@ -64,13 +57,21 @@ class MainWindow : public QMainWindow, public StatusPanels {
   GridPanel* gridPanel() const { return m_grid; }
   QDockWidget* gridDock() const { return m_gridDock; }
   QMdiArea* editorArea() const { return m_area; }
-  EditorWindows& editors() { return m_editors; }
+  const EditorRegistry& editorRegistry() const { return m_registry; }
+  // The editor's window, built by its factory the first time; null while it has none.
+  QWidget* editorWindow(const QString& id);
+  // Puts a window into an editor's place (tests, windows built elsewhere).
+  void SetEditorWindow(const QString& id, QWidget* window) { m_editorWindows[id] = window; }
   int mfxTarget() const { return m_mfxTarget; }
 
   void SwitchMode(int mode);
   void SelectPart(int part);
   void SetPartType(int type);
-  // Part tab p: colour by part byte 32, tooltip "p+1 name".
+  // Edit > Undo and Redo: the newest user edit's bytes put back in the image and sent; the
+  // status bar says what was undone.
+  void UndoEdit();
+  void RedoEdit();
+  // Part tab p: colour by the part type byte, tooltip "p+1 name".
   void RefreshPartTab(int part);
   void RefreshPartTabToolTips();
 
@@ -113,6 +114,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ShowEditor(QWidget* editor);
   static void HideEditor(QWidget* editor);
   void ToggleGridPanel(GridKind kind);
+  void BuildViewMenu(QMenu* view);
+  void OnModelChange(const Change& change);
+  void RefreshUndoActions();
 
   AppState& m_state;
   QMdiArea* m_area;
@@ -120,7 +124,11 @@ class MainWindow : public QMainWindow, public StatusPanels {
   GridPanel* m_grid = nullptr;
   QDockWidget* m_gridDock = nullptr;
   std::array<QLabel*, kStatusPanels> m_panels{};
-  EditorWindows m_editors;
+  EditorRegistry m_registry;
+  QMap<QString, QWidget*> m_editorWindows;
+  QAction* m_undo = nullptr;
+  QAction* m_redo = nullptr;
+  Subscription m_modelWatch;
   int m_mfxTarget = kMfxTargetPerformance;
   bool m_shutDown = false;
 };

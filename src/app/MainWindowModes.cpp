@@ -4,11 +4,12 @@
 #include <QMdiSubWindow>
 
 #include "app/BankSelection.h"
+#include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "app/PartTabs.h"
 #include "core/InitialRecords.h"
-#include "core/Send.h"
+#include "params/PartMap.h"
 
 namespace patchora {
 
@@ -42,58 +43,38 @@ void MainWindow::ToggleGridPanel(GridKind kind) {
 }
 
 void MainWindow::SwitchMode(int mode) {
-  EditorWindows& e = m_editors;
   switch (mode) {
-    case kModeSystem:
-      ShowEditor(e.system);
-      break;
-    case kModeTone:
-      for (QWidget* w : {e.performance, e.drumKit, e.part, e.toneSelector}) HideEditor(w);
-      m_mfxTarget = kMfxTargetTone;
-      ShowEditor(e.tone);
-      m_gridDock->hide();
-      break;
-    case kModePerformance:
-      m_mfxTarget = kMfxTargetPerformance;
-      for (QWidget* w : {e.tone, e.drumKit, e.part, e.toneSelector, e.toneOverview}) HideEditor(w);
-      ShowEditor(e.performance);
-      m_gridDock->hide();
-      break;
-    case kModeDrumKit:
-      m_mfxTarget = kMfxTargetDrumKit;
-      for (QWidget* w : {e.performance, e.tone, e.part, e.toneSelector, e.toneOverview}) HideEditor(w);
-      if (m_grid->shownGrid() != GridKind::Drum) m_gridDock->hide();
-      ShowEditor(e.drumKit);
-      break;
     case kModePerformanceGrid:
       // Filling the grid is choosing the current bank without telling the instrument: an
       // unnamed user bank takes the preset names first.
       if (m_gridDock->isHidden())
         m_grid->ChoosePerformanceBank(m_state.instrument.Current.CurrentPerformanceBank, false);
       ToggleGridPanel(GridKind::Performance);
-      break;
+      return;
     case kModeToneGrid:
       if (m_gridDock->isHidden()) m_grid->model(GridKind::Tone)->RefreshNames();
       ToggleGridPanel(GridKind::Tone);
-      break;
+      return;
     case kModeDrumGrid:
       ToggleGridPanel(GridKind::Drum);
-      break;
-    case kModeToneOverview:
-      for (QWidget* w : {e.tone, e.drumKit, e.part, e.performance, e.toneSelector}) HideEditor(w);
-      m_gridDock->hide();
-      ShowEditor(e.toneOverview);
-      break;
-    default:
-      break;
+      return;
+    default: break;
   }
+  // An editor's mode: the registry says what it hides and which multi-effects owner it sets.
+  const EditorEntry* entry = m_registry.ForMode(mode);
+  if (entry == nullptr) return;
+  m_state.model.Select(Selection::EditorMode, mode, this);
+  if (entry->mfxTarget >= 0) m_mfxTarget = entry->mfxTarget;
+  for (const QString& id : entry->hides) HideEditor(m_editorWindows.value(id));
+  if (entry->hidesGrid && !(entry->keepsDrumGrid && m_grid->shownGrid() == GridKind::Drum)) m_gridDock->hide();
+  ShowEditor(editorWindow(entry->id));
 }
 
 void MainWindow::RefreshPartTab(int part) {
   if (part < 0 || part >= kPartCount) return;
   const ByteString& block = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(part)];
   if (block.size() == kPartSize)
-    m_tabs->SetColour(part, block[kPartChannelModeOffset] != kTonePart ? kDrumPartTabColour : kTonePartTabColour);
+    m_tabs->SetColour(part, block[kPartTypeOffset] != kTonePart ? kDrumPartTabColour : kTonePartTabColour);
   m_tabs->SetToolTip(part, QString::number(part + 1) + QLatin1Char(' ') +
                                QString::fromStdString(m_state.instrument.Buffer.PartToneNames[static_cast<std::size_t>(part)]));
 }
@@ -105,19 +86,19 @@ void MainWindow::RefreshPartTabToolTips() {
 void MainWindow::SelectPart(int part) {
   if (part < 0 || part >= kPartCount) return;
   Instrument& inst = m_state.instrument;
+  EditModel& model = m_state.model;
   m_tabs->SetSelected(part);
-  inst.Current.CurrentPart = part;
+  model.Select(Selection::CurrentPart, part, this);
   if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
-  EnsurePart(inst.Buffer, part);
-  const std::uint8_t mode = inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartChannelModeOffset];
-  if (mode == kTonePart) {
-    m_tabs->SetColour(part, kTonePartTabColour);
-  } else if (mode == kDrumKit1Part || mode == kDrumKit2Part) {
-    m_tabs->SetColour(part, kDrumPartTabColour);
-    inst.Current.CurrentDrumKit = mode - 1;
-  } else {
+  const BlockRef partBlock{BlockKind::Part, part, 0};
+  if (model.Block(partBlock).size() != kPartSize) model.StoreBlock(partBlock, InitialPart(), this);
+  const std::uint8_t mode = inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset];
+  if (mode == kDrumKit1Part || mode == kDrumKit2Part) {
+    model.Select(Selection::CurrentDrumKit, mode - 1, this);
+  } else if (mode != kTonePart) {
     return;
   }
+  RefreshPartTab(part);
   emit partSelected(part);
   if (m_state.requestBufferData) m_state.requestBufferData(kRequestPartTone, part);
   SwitchMode(kModeTone);
@@ -126,14 +107,15 @@ void MainWindow::SelectPart(int part) {
 void MainWindow::SetPartType(int type) {
   Instrument& inst = m_state.instrument;
   const int part = inst.Current.CurrentPart;
-  EnsurePart(inst.Buffer, part);
-  ByteString& block = inst.Buffer.Parts[static_cast<std::size_t>(part)];
-  if (block[kPartChannelModeOffset] == type) return;
-  block[kPartChannelModeOffset] = static_cast<std::uint8_t>(type);
-  SendParameter(m_state.Output(), inst.DeviceId,
-                AddressOf({BlockKind::Part, part, 0}, static_cast<std::uint8_t>(kPartChannelModeOffset)),
-                {static_cast<std::uint8_t>(type)});
-  block[0] = block[1] = block[2] = 0;
+  const BlockRef partBlock{BlockKind::Part, part, 0};
+  if (m_state.model.Block(partBlock).size() != kPartSize) m_state.model.StoreBlock(partBlock, InitialPart(), this);
+  if (inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset] == type) return;
+  // The type goes out first; the part's reference bytes start again from 0, and the instrument
+  // is told them too, so image and instrument agree.
+  if (!m_state.model.Apply(partBlock,
+                           {{kPartTypeOffset, {static_cast<std::uint8_t>(type)}}, {0, {0}}, {1, {0, 0}}}, this,
+                           "Channel Mode"))
+    return;
   if (type == kDrumKit1Part || type == kDrumKit2Part) {
     SwitchMode(kModeDrumKit);
     SelectPart(part);

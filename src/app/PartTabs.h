@@ -6,11 +6,18 @@
 #include <array>
 
 #include "core/BlockSizes.h"
-#include "model/ViewSink.h"
 
 class QToolButton;
 
 namespace patchora {
+
+// Part tab background: drum part (part type byte non-zero) or tone part.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+inline constexpr Rgb kDrumPartTabColour{85, 69, 36};
+inline constexpr Rgb kTonePartTabColour{38, 85, 49};
 
 inline const QColor kSelectedTabText(255, 255, 0);
 inline const QColor kOtherTabText(211, 147, 39);

@@ -116,6 +116,10 @@ bool EditModel::Apply(const BlockRef& block, const std::vector<BytePatch>& patch
   return Commit(block, patches, origin, std::string(what));
 }
 
+bool EditModel::ApplyWithoutUndo(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin) {
+  return Commit(block, patches, origin, {}, false, true);
+}
+
 bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
   ByteString* stored = BlockData(m_inst, block);
   if (stored == nullptr || !IsValidBlock(block) || data.size() != BlockSize(block)) return false;
@@ -136,7 +140,7 @@ bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Orig
 }
 
 bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
-                       const std::string& what) {
+                       const std::string& what, bool record, bool always) {
   ByteString* data = BlockData(m_inst, block);
   if (data == nullptr || !IsValidBlock(block) || data->size() != BlockSize(block) || patches.empty()) return false;
   ByteString candidate = *data;
@@ -151,7 +155,7 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   for (const BytePatch& p : patches)
     for (std::size_t i = 0; i < p.bytes.size(); ++i)
       if (!IsValidParameter(kind, candidate, p.offset + i)) return false;
-  if (candidate == *data) return true;  // nothing changes: nothing is sent
+  if (candidate == *data && !always) return true;  // nothing changes: nothing is sent
 
   std::vector<UndoPatch> undo;
   for (const BytePatch& p : patches) {
@@ -161,12 +165,14 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   if (!patchora::StoreBlock(m_inst, block, candidate)) return false;
   for (const BytePatch& p : patches)
     SendParameter(m_out, m_inst.DeviceId, AddressOf(block, static_cast<std::uint8_t>(p.offset)), p.bytes);
-  const bool join = m_stepDepth > 0;
-  const std::string& name = join ? m_stepName : what;
-  for (UndoPatch& u : undo) {
-    m_history.Record(name, block, std::move(u), true);
+  if (record) {
+    const bool join = m_stepDepth > 0;
+    const std::string& name = join ? m_stepName : what;
+    for (UndoPatch& u : undo) m_history.Record(name, block, std::move(u), true);
+    if (!join) m_history.CloseStep();
+  } else {
+    for (const UndoPatch& u : undo) m_history.DropBytes(block, u.offset, u.after.size());
   }
-  if (!join) m_history.CloseStep();
   Notify(Change{Change::Kind::Bytes, block, first, last - first, {}, 0, origin, ChangeSource::Edit});
   return true;
 }

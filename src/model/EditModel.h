@@ -87,6 +87,10 @@ class EditModel {
   bool SetName(const BlockRef& block, std::string_view text, Origin origin);
   // Several messages' worth of bytes in one block, validated together, sent in order, one step.
   bool Apply(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, std::string_view what);
+  // The same for a choice that is not an edit of the sound (a performance, tone or kit chosen
+  // from a grid): stored and sent even when the image holds them already (the instrument may
+  // not), but no undo step; earlier steps on these bytes are dropped.
+  bool ApplyWithoutUndo(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin);
   // A whole block (a paste, a reset, a library entry sent to the edit buffer): stored and sent
   // as one message. Refused when its length is not the block's or a byte is above 7Fh.
   bool ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
@@ -120,7 +124,8 @@ class EditModel {
   Subscription Observe(std::function<void(const Change&)> observer);
 
  private:
-  bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what);
+  bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what,
+              bool record = true, bool always = false);
   void ReplaySide(const UndoStep& step, bool undo);
   void Notify(const Change& change);
   std::string StepName(const BlockRef& block, std::size_t offset) const;

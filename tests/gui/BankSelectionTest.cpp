@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
 #include "app/BankSelection.h"
+#include "params/PartMap.h"
 #include "app/CommandLine.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
@@ -19,19 +20,23 @@ using DataSet = std::pair<SysexAddress, ByteString>;
 struct Rig {
   Rig() {
     state.SetOutput(&out);
-    state.dispatch = [this](const ByteString& m) { dispatched.push_back(m); };
+    state.instrument.SystemBlock = InitialSystemBlock();
+    watch = state.model.Observe([this](const Change& c) {
+      if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
+    });
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
     for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
   }
   AppState state;
   RecordingOutput out;
-  std::vector<ByteString> dispatched;
+  std::vector<BlockRef> stored;  // blocks the model was given as the chosen record
+  Subscription watch;
   std::vector<std::pair<int, int>> requests;
 };
 
 ByteString PartWithMode(std::uint8_t mode) {
   ByteString part = InitialPart();
-  part[kPartChannelModeOffset] = mode;
+  part[kPartTypeOffset] = mode;
   return part;
 }
 }  // namespace
@@ -55,7 +60,7 @@ class BankSelectionTest : public QObject {
     QCOMPARE(rig.state.instrument.Buffer.PartToneNames[1], std::string("Chosen Tone "));
     const ByteString& part = rig.state.instrument.Buffer.Parts[1];
     QCOMPARE(ByteString(part.begin(), part.begin() + 3), (ByteString{0x02, 0x00, 0x05}));
-    QCOMPARE(rig.dispatched.size(), std::size_t{1});
+    QCOMPARE(rig.stored, std::vector<BlockRef>{(BlockRef{BlockKind::PartTone, 1, 0})});
     // A preset tone is then fetched back from the instrument.
     QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 1}}));
   }
@@ -74,7 +79,7 @@ class BankSelectionTest : public QObject {
     QFETCH(int, bank);
     QFETCH(int, code);
     QFETCH(int, page);
-    QCOMPARE(ToneBankReference(bank, 9), (ToneReference{std::uint8_t(code), std::uint8_t(page), 9}));
+    QCOMPARE(ToneBankReference(bank, 9), (GridReference{std::uint8_t(code), std::uint8_t(page), 9}));
   }
 
   void userToneIsNotFetchedBack() {
@@ -115,7 +120,9 @@ class BankSelectionTest : public QObject {
     SelectDrumRow(rig.state, 4);
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       QCOMPARE(rig.state.instrument.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(1, b))], kit.Blocks[std::size_t(b)]);
-    QCOMPARE(rig.dispatched.size(), std::size_t{1});
+    // Each of the five blocks goes in on its own.
+    QCOMPARE(rig.stored.size(), std::size_t{5});
+    QCOMPARE(rig.stored[4], (BlockRef{BlockKind::TempDrumBlock, 1, 4}));
   }
 
   void drumRowWithMissingKitAsksForPresetContents() {
@@ -124,7 +131,7 @@ class BankSelectionTest : public QObject {
     rig.state.buildPresetDrumKit = [&built](int row) { built.push_back(row); };
     SelectDrumRow(rig.state, 7);
     QCOMPARE(built, std::vector<int>{7});
-    QVERIFY(rig.dispatched.empty());  // still no kit: nothing is copied or dispatched
+    QVERIFY(rig.stored.empty());  // still no kit: nothing is copied
   }
 
   void performanceRowTakesCommonAndPartsAndSwitchesInstrument() {
@@ -141,7 +148,7 @@ class BankSelectionTest : public QObject {
     QCOMPARE(inst.Current.CurrentPerformanceNumber, 40);
     QCOMPARE(inst.Buffer.PerformanceCommon, record.Common);
     QCOMPARE(inst.Buffer.Parts[3], record.Parts[3]);
-    QCOMPARE(rig.dispatched.size(), std::size_t{17});  // common and 16 parts through the receiver
+    QCOMPARE(rig.stored.size(), std::size_t{17});  // common and 16 parts through the model
     const std::vector<DataSet> expected{{{0x00, 0x00, 0x00, 0x19}, {0x01}}, {{0x00, 0x00, 0x00, 0x1A}, {40}}};
     QCOMPARE(rig.out.DataSets(), expected);
   }

@@ -25,7 +25,9 @@ std::string PlaceName(int bank, int number) {
 struct Rig {
   Rig() {
     state.SetOutput(&out);
-    state.dispatch = [this](const ByteString& m) { dispatched.push_back(m); };
+    watch = state.model.Observe([this](const Change& c) {
+      if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
+    });
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
     for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
     for (int bank = 1; bank < kToneBankCount; ++bank) {
@@ -46,7 +48,8 @@ struct Rig {
   }
   AppState state;
   RecordingOutput out;
-  std::vector<ByteString> dispatched;
+  std::vector<BlockRef> stored;
+  Subscription watch;
   std::vector<std::pair<int, int>> requests;
   GridPanel panel{state};
 };
@@ -116,7 +119,7 @@ class ToneOrganizerTest : public QObject {
     QCOMPARE(inst.Buffer.PartToneNames[2], std::string("B3 N051     "));
     QCOMPARE(inst.Current.CurrentToneBank, 3);
     QCOMPARE(inst.Current.CurrentToneNumber, 51);
-    QCOMPARE(rig.dispatched.size(), std::size_t{1});
+    QCOMPARE(rig.stored.size(), std::size_t{1});
     QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 2}}));
 
     // A tone bank button leaves the organizer list for that bank's tones.
