@@ -81,8 +81,11 @@ void ValueControl::TrackMouse(QMouseEvent* event) {
 
 void ValueControl::mousePressEvent(QMouseEvent* event) {
   if (m_group) m_group->Press(this);
+  emit dragStarted();
   TrackMouse(event);
 }
+
+void ValueControl::mouseReleaseEvent(QMouseEvent*) { emit dragFinished(); }
 
 void ValueControl::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) TrackMouse(event);

@@ -34,11 +34,15 @@ class ValueControl : public QWidget {
  signals:
   // The user dragged the control to a new value.
   void valueEdited(int value);
+  // A press starts a drag and the release ends it: the edits between are one undo step.
+  void dragStarted();
+  void dragFinished();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   bool Vertical() const { return m_kind != ValueControlKind::BarSlider; }
