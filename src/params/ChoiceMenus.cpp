@@ -1,7 +1,5 @@
 #include "params/ChoiceMenus.h"
 
-#include "core/Instrument.h"
-#include "params/ParameterEdit.h"
 #include "params/PerformanceMap.h"
 #include "params/ValueLists.h"
 
@@ -79,16 +77,6 @@ bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte) {
   if (menu == ChoiceMenu::ControlAssign)
     return commonByte >= kCommonFirstAssignOffset && commonByte <= kCommonLastAssignOffset;
   return ChoiceMenuByte(menu) == commonByte;
-}
-
-std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
-                                       std::size_t commonByte) {
-  const auto entries = ChoiceMenuEntries(menu);
-  if (entry < 0 || static_cast<std::size_t>(entry) >= entries.size() || !ChoiceMenuWritesByte(menu, commonByte))
-    return std::nullopt;
-  if (!EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, commonByte, static_cast<std::uint8_t>(entry)))
-    return std::nullopt;
-  return entries[static_cast<std::size_t>(entry)];
 }
 
 }  // namespace patchora

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MessageOutput.h"
 
 namespace patchora {
-
-struct Instrument;
 
 enum class ChoiceMenu {
   KeyboardMode,     // byte 74
@@ -32,12 +29,5 @@ bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte);
 // The byte a menu with a single target writes; empty for the part and control assign menus,
 // whose caller names the byte.
 std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu);
-
-// A choice of entry `entry`: stores the entry's index in `commonByte` of the edit buffer's
-// performance common, sends it to 01 00 00 k and returns the entry's text for the label.
-// Refused (empty, nothing stored or sent) for an entry outside the menu, a byte the menu does
-// not write, or a common block that is not of its full length.
-std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
-                                       std::size_t commonByte);
 
 }  // namespace patchora

@@ -1,8 +1,5 @@
 #include "params/DrumKitMap.h"
 
-#include "core/Instrument.h"
-#include "core/Send.h"
-#include "core/SysexCodec.h"
 #include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueLists.h"
@@ -57,8 +54,6 @@ constexpr std::array<DrumKeyBlockInfo, 4> kKeyBlocks{{
     {"REVERB", "Reverb", 0, MapKind::DrumReverb},
 }};
 
-constexpr std::array<std::string_view, 2> kSendBarLabels{"MFX Send -> Reverb", "MFX Send -> Chorus"};
-
 }  // namespace
 
 std::span<const ParameterSpec> DrumCommonMap() { return kDrumCommonMap; }
@@ -71,17 +66,6 @@ std::span<const ParameterSpec> DrumKeyMap(int block) {
     case 4: return kReverbMap;
     default: return {};
   }
-}
-
-std::optional<std::size_t> DrumSendBarOffset(int bar) {
-  // First bar: reverb send, byte 36; second bar: chorus send, byte 35 (see the block 0 map).
-  if (bar == 0) return kDrumSendReverbOffset;
-  if (bar == 1) return kDrumSendChorusOffset;
-  return std::nullopt;
-}
-
-std::string_view DrumSendBarLabel(int bar) {
-  return bar == 0 || bar == 1 ? kSendBarLabels[static_cast<std::size_t>(bar)] : std::string_view{};
 }
 
 std::optional<int> SourceKitIndex(const ByteString& block0) {
@@ -119,14 +103,6 @@ ByteString DrumKeyResetBlock(int block) {
   const auto info = DrumKeyBlock(block);
   if (!info) return {};
   return ByteString(kDrumKeyBlockSize, info->resetValue);
-}
-
-bool ResetDrumKeyBlock(Instrument& inst, MessageOutput& out, int kit, int block) {
-  const BlockRef ref{BlockKind::TempDrumBlock, kit, block};
-  if (!DrumKeyBlock(block) || !IsValidBlock(ref)) return false;
-  const ByteString reset = DrumKeyResetBlock(block);
-  if (!StoreBlock(inst, ref, reset)) return false;
-  return SendSysex(out, BuildDt1(inst.DeviceId, AddressOf(ref), reset));
 }
 
 }  // namespace patchora
