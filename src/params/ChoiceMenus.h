@@ -1,6 +1,6 @@
 #pragma once
 // The pop-up choice menus of the performance editor and the arpeggiator: their exact entry
-// texts and the performance common byte a choice writes.
+// texts. Which performance common bytes a menu writes is told by the map rows (their `menu`).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 namespace patchora {
 
 enum class ChoiceMenu {
+  None,             // the parameter is not chosen from one of these menus
   KeyboardMode,     // byte 74
   ChorusType,       // byte 12
   ReverbType,       // byte 20
@@ -21,10 +22,11 @@ enum class ChoiceMenu {
   OctaveRange,      // byte 67
 };
 
-// The entries in menu order; entry i writes the value i.
+// The entries in menu order; entry i writes the value i (none for ChoiceMenu::None).
 std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu);
 
-// Whether a choice of this menu may write common byte `commonByte`.
+// Whether a choice of this menu may write common byte `commonByte`: the map row of that byte
+// names the menu.
 bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte);
 // The byte a menu with a single target writes; empty for the part and control assign menus,
 // whose caller names the byte.

@@ -13,6 +13,7 @@
 
 #include "core/ByteString.h"
 #include "core/SysexAddress.h"
+#include "params/ChoiceMenus.h"
 #include "params/ValueLists.h"
 
 namespace patchora {
@@ -87,6 +88,7 @@ struct ParameterSpec {
   ValueList list = ValueList::ChorusType;  // List only
   EditKind edit = EditKind::None;
   std::uint8_t initial = 0;
+  ChoiceMenu menu = ChoiceMenu::None;  // the pop-up menu a ChoiceMenu row of the performance is chosen from
 };
 
 // The table of a block kind, entry k describing byte k.

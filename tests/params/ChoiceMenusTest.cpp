@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/BlockSizes.h"
 #include "params/ChoiceMenus.h"
 #include "params/ParameterMap.h"
+#include "params/PerformanceMap.h"
 
 namespace patchora {
 namespace {
@@ -22,6 +24,33 @@ TEST(ChoiceMenus, EntryTextsAreExact) {
     const auto entries = ChoiceMenuEntries(c.menu);
     ASSERT_EQ(entries.size(), c.size) << c.text;
     EXPECT_EQ(entries[c.index], c.text);
+  }
+}
+
+TEST(ChoiceMenus, EachMenuWritesTheBytesWhoseRowsNameIt) {
+  struct Case { ChoiceMenu menu; std::size_t first, last; };
+  const Case cases[] = {
+      {ChoiceMenu::KeyboardMode, 74, 74}, {ChoiceMenu::ChorusType, 12, 12},   {ChoiceMenu::ReverbType, 20, 20},
+      {ChoiceMenu::SyncSource, 71, 71},   {ChoiceMenu::TransmitChannel, 51, 51}, {ChoiceMenu::Part, 54, 55},
+      {ChoiceMenu::ControlAssign, 56, 61}, {ChoiceMenu::MfxSource, 27, 27}, {ChoiceMenu::OctaveRange, 67, 67},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.menu));
+    for (std::size_t k = 0; k <= kPerformanceCommonSize; ++k)
+      EXPECT_EQ(ChoiceMenuWritesByte(c.menu, k), k >= c.first && k <= c.last) << "byte " << k;
+    EXPECT_EQ(ChoiceMenuByte(c.menu), c.first == c.last ? std::optional<std::size_t>(c.first) : std::nullopt);
+  }
+  EXPECT_FALSE(ChoiceMenuWritesByte(ChoiceMenu::None, 26));  // a hidden byte names no menu
+  EXPECT_FALSE(ChoiceMenuByte(ChoiceMenu::None));
+}
+
+TEST(ChoiceMenus, EveryEntryIsAValueTheRowAccepts) {
+  for (const ParameterSpec& param : PerformanceCommonMap()) {
+    if (param.menu == ChoiceMenu::None) continue;
+    SCOPED_TRACE(std::string(param.label));
+    EXPECT_EQ(param.edit, EditKind::ChoiceMenu);
+    EXPECT_EQ(param.min, 0);
+    EXPECT_EQ(ChoiceMenuEntries(param.menu).size(), param.max + 1u);
   }
 }
 
