@@ -1,5 +1,6 @@
 #include "params/DrumKitMap.h"
 
+#include "core/PartReference.h"
 #include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueLists.h"
@@ -12,8 +13,6 @@ namespace {
 using namespace map_builder;
 
 constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
-constexpr int kFirstGroupKits = 11;  // group 1: kits 0-10; other groups (GM): kits 0-8
-constexpr int kGmKits = 9;
 constexpr std::uint8_t kPresetGroup = 1;
 constexpr std::int8_t kPitchCentre = 60;
 
@@ -22,7 +21,7 @@ constexpr auto kDrumCommonMap = [] {
   // Group 1 is the instrument's own preset kits; any other group byte means the GM kits.
   m.Set(kDrumSourceGroupOffset, Ruled("Source Kit", TextRule::DrumSource, 0, kSevenBitMax, EditKind::None, 1));
   m.Join(kDrumSourceNumberOffset, kDrumSourceGroupOffset,
-         Ruled("Source Kit", TextRule::DrumSource, 0, kFirstGroupKits - 1, EditKind::None, 0));
+         Ruled("Source Kit", TextRule::DrumSource, 0, kPresetKitsInFirstGroup - 1, EditKind::None, 0));
   m.Set(kDrumNameOffset, kDrumNameOffset + kNameLength - 1, Ruled("Name", TextRule::Name, 32, 126, EditKind::Rename, 0));
   m.NameInitials(kDrumNameOffset, "RS Pop Kit 1");
   m.Set(kDrumMfxOffset, kDrumMfxOffset + kMfxBlockSize - 1,
@@ -72,8 +71,8 @@ std::optional<int> SourceKitIndex(const ByteString& block0) {
   if (block0.size() <= kDrumSourceNumberOffset) return std::nullopt;
   const bool preset = block0[kDrumSourceGroupOffset] == kPresetGroup;
   const int number = block0[kDrumSourceNumberOffset];
-  if (number >= (preset ? kFirstGroupKits : kGmKits)) return std::nullopt;
-  return preset ? number : number + kFirstGroupKits;
+  if (number >= (preset ? kPresetKitsInFirstGroup : kGmDrumKits)) return std::nullopt;
+  return preset ? number : number + kPresetKitsInFirstGroup;
 }
 
 std::string DrumSourceLine(const ByteString& block0) {
