@@ -1,6 +1,7 @@
 #include "core/Instrument.h"
 
 #include "core/Names.h"
+#include "core/PartReference.h"
 
 namespace patchora {
 
@@ -94,9 +95,9 @@ int RunningToneNumber(int bank, int number) { return (bank - 1) * kBankSize + nu
 
 std::optional<PresetTonePlace> PartToneReference(const ByteString& tone) {
   if (tone.size() < 3) return std::nullopt;
-  const int bank = tone[0] * 2 + tone[1] - 1;
-  if (bank < 1 || bank > 4 || tone[1] > 1 || tone[2] >= kBankSize) return std::nullopt;
-  return PresetTonePlace{bank, tone[2]};
+  const auto bank = ToneBankOfReference(tone[0], tone[1]);
+  if (!bank || *bank == 0 || tone[2] >= kBankSize) return std::nullopt;  // bank 0: a user tone
+  return PresetTonePlace{*bank, tone[2]};
 }
 
 }  // namespace patchora

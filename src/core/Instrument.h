@@ -93,7 +93,7 @@ struct PresetTonePlace {
 std::optional<PresetTonePlace> PresetToneFromRunningNumber(int running);
 int RunningToneNumber(int bank, int number);
 
-// Part tone reference: tone bytes 0-2 name the source preset tone; bank = byte0 * 2 + byte1 - 1.
+// Part tone reference: tone bytes 0-2 name the source preset tone (see core/PartReference.h).
 // Empty when the bytes do not name one of the preset banks 1-4.
 std::optional<PresetTonePlace> PartToneReference(const ByteString& tone);
 

@@ -39,12 +39,21 @@ ByteString BuildRq1(std::uint8_t deviceId, const SysexAddress& address, const Sy
   return BuildRoland(deviceId, kCommandRq1, address, size);
 }
 
-ByteString IdentityRequest() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
-ByteString GeneralMidiOff() { return {0xF0, 0x7E, 0x7F, 0x09, 0x02, 0xF7}; }
-ByteString GeneralMidi1On() { return {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}; }
-ByteString GeneralMidi2On() { return {0xF0, 0x7E, 0x7F, 0x09, 0x03, 0xF7}; }
+ByteString IdentityRequest() {
+  return {kSysexStart, kUniversalNonRealTime, kBroadcastDeviceId, kGeneralInformationId, kIdentityRequestId, kSysexEnd};
+}
+ByteString GeneralMidiOff() {
+  return {kSysexStart, kUniversalNonRealTime, kBroadcastDeviceId, kGeneralMidiId, kGeneralMidiOffId, kSysexEnd};
+}
+ByteString GeneralMidi1On() {
+  return {kSysexStart, kUniversalNonRealTime, kBroadcastDeviceId, kGeneralMidiId, kGeneralMidi1OnId, kSysexEnd};
+}
+ByteString GeneralMidi2On() {
+  return {kSysexStart, kUniversalNonRealTime, kBroadcastDeviceId, kGeneralMidiId, kGeneralMidi2OnId, kSysexEnd};
+}
 ByteString MasterVolume(std::uint8_t volume) {
-  return {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, static_cast<std::uint8_t>(volume & 0x7F), 0xF7};
+  const auto msb = static_cast<std::uint8_t>(volume & 0x7F);
+  return {kSysexStart, kUniversalRealTime, kBroadcastDeviceId, kDeviceControlId, kMasterVolumeId, 0x00, msb, kSysexEnd};
 }
 
 std::string RefusalText(Dt1Refusal r) {

@@ -19,6 +19,19 @@ inline constexpr std::uint8_t kCommandDt1 = 0x12;
 inline constexpr std::uint8_t kCommandRq1 = 0x11;
 inline constexpr std::uint8_t kBroadcastDeviceId = 0x7F;
 
+// Universal SysEx: F0, the universal ID, the device ID, sub-ID 1, sub-ID 2.
+inline constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
+inline constexpr std::uint8_t kUniversalRealTime = 0x7F;
+inline constexpr std::uint8_t kGeneralInformationId = 0x06;  // non-real-time sub-ID 1
+inline constexpr std::uint8_t kIdentityRequestId = 0x01;     // its sub-ID 2
+inline constexpr std::uint8_t kIdentityReplyId = 0x02;
+inline constexpr std::uint8_t kGeneralMidiId = 0x09;         // non-real-time sub-ID 1
+inline constexpr std::uint8_t kGeneralMidi1OnId = 0x01;      // its sub-ID 2
+inline constexpr std::uint8_t kGeneralMidiOffId = 0x02;
+inline constexpr std::uint8_t kGeneralMidi2OnId = 0x03;
+inline constexpr std::uint8_t kDeviceControlId = 0x04;       // real-time sub-ID 1
+inline constexpr std::uint8_t kMasterVolumeId = 0x01;        // its sub-ID 2
+
 // F0 41 deviceId 00 3C.
 ByteString SysexHeader(std::uint8_t deviceId);
 

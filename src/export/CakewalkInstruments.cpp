@@ -85,7 +85,7 @@ void AppendRhythmLists(std::string& out, const Instrument& inst) {
                         ExportName(inst.DrumKits[static_cast<std::size_t>(kit)].Name()));
   AppendLine(out);
   AppendLine(out, Bracketed(kRhythmsPresetA));
-  for (int kit = 0; kit < kOwnPresetKits; ++kit) AppendLine(out, std::to_string(kit) + "=" + KitLabel(kit));
+  for (int kit = 0; kit < kPresetKitsInFirstGroup; ++kit) AppendLine(out, std::to_string(kit) + "=" + KitLabel(kit));
   AppendLine(out);
   // The General MIDI kits are keyed by the program that calls each one up in bank 15360 (MSB
   // 120): the General MIDI 2 drum set programs 0, 8, 16, 24, 25, 32, 40, 48 and 56. A shared
@@ -94,7 +94,7 @@ void AppendRhythmLists(std::string& out, const Instrument& inst) {
   // the patch-name script), so program 24 reads ELECTRONIC and 32 JAZZ; there is no STANDARD 3
   // among the General MIDI kits.
   AppendLine(out, Bracketed(kRhythmsPresetB));
-  for (int kit = kOwnPresetKits; kit < kPresetDrumKits; ++kit)
+  for (int kit = kPresetKitsInFirstGroup; kit < kPresetDrumKits; ++kit)
     AppendLine(out, std::to_string(PresetKitProgram(kit)) + "=" + KitLabel(kit));
 }
 

@@ -179,8 +179,8 @@ void AppendDrumKits(std::string& out, const Instrument& inst) {
                                   ExportName(inst.DrumKits[static_cast<std::size_t>(kit)].Name())));
   for (int kit = 0; kit < kPresetDrumKits; ++kit) {
     if (kit == 0) AppendLine(out, Heading("[g2]", "Preset 1"));
-    if (kit == kOwnPresetKits) AppendLine(out, Heading("[g2]", "Preset 2"));
-    const int msb = kit < kOwnPresetKits ? kOwnPresetKitMsb : kGmPresetKitMsb;
+    if (kit == kPresetKitsInFirstGroup) AppendLine(out, Heading("[g2]", "Preset 2"));
+    const int msb = kit < kPresetKitsInFirstGroup ? kOwnPresetKitMsb : kGmPresetKitMsb;
     AppendLine(out, PatchLine("[p3", PresetKitProgram(kit), msb, 0,
                               "P" + ZeroPadded(kit + 1, 2) + "  " + PresetKitName(kit)));
   }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/BlockSizes.h"
+#include "core/PartReference.h"  // kits 0-10 are the own kits, 11-19 the General MIDI kits
 
 namespace patchora {
 
-inline constexpr int kOwnPresetKits = 11;  // kits 0-10; kits 11-19 are the General MIDI kits
 inline constexpr int kOwnPresetKitMsb = 65;
 inline constexpr int kGmPresetKitMsb = 120;
 

@@ -1,14 +1,12 @@
 #include "files/PresetDrumKits.h"
 
 #include "core/Names.h"
+#include "core/PartReference.h"
 #include "files/PresetDrumKitTables.h"
 
 namespace patchora {
 namespace {
 
-constexpr int kPresetGroupOwn = 1;  // the instrument's own preset kits P01-P11
-constexpr int kPresetGroupGm = 2;   // the GM kits P12-P20
-constexpr int kOwnPresetKits = 11;
 constexpr std::uint8_t kChorusSend = 40;
 constexpr std::uint8_t kChorusSendPopKit2 = 45;
 constexpr std::uint8_t kReverbSend = 0;
@@ -25,15 +23,16 @@ std::optional<DrumKitRecord> PresetDrumKitRow(int row) {
   if (row < 0 || row >= kPresetDrumKitRows) return std::nullopt;
   const int kit = KitOfRow(row);
   const PresetKitData& data = PresetKitTable()[static_cast<std::size_t>(kit)];
-  const bool own = kit < kOwnPresetKits;
 
   DrumKitRecord record;
   ByteString common(kDrumBlock0Size, 0);  // the MfxBlock stays all zero: type "THROUGH"
-  common[kDrumSourceGroupOffset] = static_cast<std::uint8_t>(own ? kPresetGroupOwn : kPresetGroupGm);
-  common[kDrumSourceNumberOffset] = static_cast<std::uint8_t>(own ? kit : kit - kOwnPresetKits);
+  // The kit names itself as its source, as a part playing it would name it.
+  const PartReferenceBytes source = *PartReferenceOfDrumRow(kFirstPresetKitRow + kit);
+  common[kDrumSourceGroupOffset] = source.group;
+  common[kDrumSourceNumberOffset] = source.number;
   SetName(common, kDrumNameOffset, data.name);
-  common[kDrumMfxSendChorusOffset] = kit == kPopKit2 ? kChorusSendPopKit2 : kChorusSend;
-  common[kDrumMfxSendReverbOffset] = kReverbSend;
+  common[kDrumSendChorusOffset] = kit == kPopKit2 ? kChorusSendPopKit2 : kChorusSend;
+  common[kDrumSendReverbOffset] = kReverbSend;
   record.Blocks[0] = std::move(common);
   record.Blocks[1] = KeyBlock(data.pitch);
   record.Blocks[2] = KeyBlock(data.level);

@@ -7,17 +7,11 @@
 #include <optional>
 
 #include "core/Instrument.h"
+#include "params/DrumKitMap.h"  // the offsets inside drum kit block 0
 
 namespace patchora {
 
 inline constexpr int kPresetDrumKitRows = kDrumKitCount;  // rows 0-21
-
-// Offsets inside drum kit block 0.
-inline constexpr std::size_t kDrumSourceGroupOffset = 0;
-inline constexpr std::size_t kDrumSourceNumberOffset = 1;
-inline constexpr std::size_t kDrumMfxOffset = 14;               // the kit's 21-byte MfxBlock
-inline constexpr std::size_t kDrumMfxSendChorusOffset = 35;     // "MFX Send -> Chorus"
-inline constexpr std::size_t kDrumMfxSendReverbOffset = 36;     // "MFX Send -> Reverb"
 
 // The five blocks of row r; empty for a row outside 0-21.
 std::optional<DrumKitRecord> PresetDrumKitRow(int row);

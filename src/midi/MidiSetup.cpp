@@ -7,9 +7,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
-constexpr std::uint8_t kGeneralInformation = 0x06;
-constexpr std::uint8_t kIdentityReplySubId = 0x02;
 constexpr std::size_t kReplyDeviceByte = 2;
 constexpr std::size_t kReplyMakerByte = 5;
 constexpr std::size_t kReplyFamilyByte = 6;
@@ -22,8 +19,8 @@ bool InList(int index, const std::vector<std::string>& list) {
 }
 
 bool IsIdentityReply(std::span<const std::uint8_t> m) {
-  return m.size() >= kIdentityReplyLength && m[1] == kUniversalNonRealTime && m[3] == kGeneralInformation &&
-         m[4] == kIdentityReplySubId;
+  return m.size() >= kIdentityReplyLength && m[1] == kUniversalNonRealTime && m[3] == kGeneralInformationId &&
+         m[4] == kIdentityReplyId;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "params/ChoiceMenus.h"
 
-#include "core/Instrument.h"
-#include "params/ParameterEdit.h"
 #include "params/PerformanceMap.h"
 #include "params/ValueLists.h"
 
@@ -26,6 +24,7 @@ std::vector<std::string> Numbered(const std::string& stem, int count) {
 
 std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu) {
   switch (menu) {
+    case ChoiceMenu::None: return {};
     case ChoiceMenu::KeyboardMode: return ValueListTexts(ValueList::KeyboardMode);
     case ChoiceMenu::ChorusType: {
       // The menu spells its last entry differently from the name list the editor shows.
@@ -60,35 +59,18 @@ std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu) {
 }
 
 std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu) {
-  switch (menu) {
-    case ChoiceMenu::KeyboardMode: return kCommonKeyboardModeOffset;
-    case ChoiceMenu::ChorusType: return kCommonChorusTypeOffset;
-    case ChoiceMenu::ReverbType: return kCommonReverbTypeOffset;
-    case ChoiceMenu::SyncSource: return kCommonSyncSourceOffset;
-    case ChoiceMenu::TransmitChannel: return kCommonTransmitChannelOffset;
-    case ChoiceMenu::MfxSource: return kCommonMfxSourceOffset;
-    case ChoiceMenu::OctaveRange: return kCommonOctaveRangeOffset;
-    case ChoiceMenu::Part:
-    case ChoiceMenu::ControlAssign: return std::nullopt;
+  std::optional<std::size_t> only;
+  for (const ParameterSpec& param : PerformanceCommonMap()) {
+    if (menu == ChoiceMenu::None || param.menu != menu) continue;
+    if (only) return std::nullopt;  // the menu serves several bytes
+    only = param.offset;
   }
-  return std::nullopt;
+  return only;
 }
 
 bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte) {
-  if (menu == ChoiceMenu::Part) return commonByte == kCommonUpperPartOffset || commonByte == kCommonLowerPartOffset;
-  if (menu == ChoiceMenu::ControlAssign)
-    return commonByte >= kCommonFirstAssignOffset && commonByte <= kCommonLastAssignOffset;
-  return ChoiceMenuByte(menu) == commonByte;
-}
-
-std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
-                                       std::size_t commonByte) {
-  const auto entries = ChoiceMenuEntries(menu);
-  if (entry < 0 || static_cast<std::size_t>(entry) >= entries.size() || !ChoiceMenuWritesByte(menu, commonByte))
-    return std::nullopt;
-  if (!EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, commonByte, static_cast<std::uint8_t>(entry)))
-    return std::nullopt;
-  return entries[static_cast<std::size_t>(entry)];
+  const auto map = PerformanceCommonMap();
+  return menu != ChoiceMenu::None && commonByte < map.size() && map[commonByte].menu == menu;
 }
 
 }  // namespace patchora

@@ -1,18 +1,16 @@
 #pragma once
 // The pop-up choice menus of the performance editor and the arpeggiator: their exact entry
-// texts and the performance common byte a choice writes.
+// texts. Which performance common bytes a menu writes is told by the map rows (their `menu`).
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/MessageOutput.h"
 
 namespace patchora {
 
-struct Instrument;
-
 enum class ChoiceMenu {
+  None,             // the parameter is not chosen from one of these menus
   KeyboardMode,     // byte 74
   ChorusType,       // byte 12
   ReverbType,       // byte 20
@@ -24,20 +22,14 @@ enum class ChoiceMenu {
   OctaveRange,      // byte 67
 };
 
-// The entries in menu order; entry i writes the value i.
+// The entries in menu order; entry i writes the value i (none for ChoiceMenu::None).
 std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu);
 
-// Whether a choice of this menu may write common byte `commonByte`.
+// Whether a choice of this menu may write common byte `commonByte`: the map row of that byte
+// names the menu.
 bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte);
 // The byte a menu with a single target writes; empty for the part and control assign menus,
 // whose caller names the byte.
 std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu);
-
-// A choice of entry `entry`: stores the entry's index in `commonByte` of the edit buffer's
-// performance common, sends it to 01 00 00 k and returns the entry's text for the label.
-// Refused (empty, nothing stored or sent) for an entry outside the menu, a byte the menu does
-// not write, or a common block that is not of its full length.
-std::optional<std::string> ApplyChoice(Instrument& inst, MessageOutput& out, ChoiceMenu menu, int entry,
-                                       std::size_t commonByte);
 
 }  // namespace patchora

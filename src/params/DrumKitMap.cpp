@@ -1,8 +1,6 @@
 #include "params/DrumKitMap.h"
 
-#include "core/Instrument.h"
-#include "core/Send.h"
-#include "core/SysexCodec.h"
+#include "core/PartReference.h"
 #include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueLists.h"
@@ -15,8 +13,6 @@ namespace {
 using namespace map_builder;
 
 constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
-constexpr int kFirstGroupKits = 11;  // group 1: kits 0-10; other groups (GM): kits 0-8
-constexpr int kGmKits = 9;
 constexpr std::uint8_t kPresetGroup = 1;
 constexpr std::int8_t kPitchCentre = 60;
 
@@ -25,7 +21,7 @@ constexpr auto kDrumCommonMap = [] {
   // Group 1 is the instrument's own preset kits; any other group byte means the GM kits.
   m.Set(kDrumSourceGroupOffset, Ruled("Source Kit", TextRule::DrumSource, 0, kSevenBitMax, EditKind::None, 1));
   m.Join(kDrumSourceNumberOffset, kDrumSourceGroupOffset,
-         Ruled("Source Kit", TextRule::DrumSource, 0, kFirstGroupKits - 1, EditKind::None, 0));
+         Ruled("Source Kit", TextRule::DrumSource, 0, kPresetKitsInFirstGroup - 1, EditKind::None, 0));
   m.Set(kDrumNameOffset, kDrumNameOffset + kNameLength - 1, Ruled("Name", TextRule::Name, 32, 126, EditKind::Rename, 0));
   m.NameInitials(kDrumNameOffset, "RS Pop Kit 1");
   m.Set(kDrumMfxOffset, kDrumMfxOffset + kMfxBlockSize - 1,
@@ -57,8 +53,6 @@ constexpr std::array<DrumKeyBlockInfo, 4> kKeyBlocks{{
     {"REVERB", "Reverb", 0, MapKind::DrumReverb},
 }};
 
-constexpr std::array<std::string_view, 2> kSendBarLabels{"MFX Send -> Reverb", "MFX Send -> Chorus"};
-
 }  // namespace
 
 std::span<const ParameterSpec> DrumCommonMap() { return kDrumCommonMap; }
@@ -73,23 +67,12 @@ std::span<const ParameterSpec> DrumKeyMap(int block) {
   }
 }
 
-std::optional<std::size_t> DrumSendBarOffset(int bar) {
-  // First bar: reverb send, byte 36; second bar: chorus send, byte 35 (see the block 0 map).
-  if (bar == 0) return kDrumSendReverbOffset;
-  if (bar == 1) return kDrumSendChorusOffset;
-  return std::nullopt;
-}
-
-std::string_view DrumSendBarLabel(int bar) {
-  return bar == 0 || bar == 1 ? kSendBarLabels[static_cast<std::size_t>(bar)] : std::string_view{};
-}
-
 std::optional<int> SourceKitIndex(const ByteString& block0) {
   if (block0.size() <= kDrumSourceNumberOffset) return std::nullopt;
   const bool preset = block0[kDrumSourceGroupOffset] == kPresetGroup;
   const int number = block0[kDrumSourceNumberOffset];
-  if (number >= (preset ? kFirstGroupKits : kGmKits)) return std::nullopt;
-  return preset ? number : number + kFirstGroupKits;
+  if (number >= (preset ? kPresetKitsInFirstGroup : kGmDrumKits)) return std::nullopt;
+  return preset ? number : number + kPresetKitsInFirstGroup;
 }
 
 std::string DrumSourceLine(const ByteString& block0) {
@@ -119,14 +102,6 @@ ByteString DrumKeyResetBlock(int block) {
   const auto info = DrumKeyBlock(block);
   if (!info) return {};
   return ByteString(kDrumKeyBlockSize, info->resetValue);
-}
-
-bool ResetDrumKeyBlock(Instrument& inst, MessageOutput& out, int kit, int block) {
-  const BlockRef ref{BlockKind::TempDrumBlock, kit, block};
-  if (!DrumKeyBlock(block) || !IsValidBlock(ref)) return false;
-  const ByteString reset = DrumKeyResetBlock(block);
-  if (!StoreBlock(inst, ref, reset)) return false;
-  return SendSysex(out, BuildDt1(inst.DeviceId, AddressOf(ref), reset));
 }
 
 }  // namespace patchora

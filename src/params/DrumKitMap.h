@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "core/ByteString.h"
-#include "core/MessageOutput.h"
 #include "params/ParameterMap.h"
 
 namespace patchora {
-
-struct Instrument;
 
 inline constexpr std::size_t kDrumSourceGroupOffset = 0;
 inline constexpr std::size_t kDrumSourceNumberOffset = 1;
@@ -28,11 +25,6 @@ inline constexpr int kLastKeyBlock = 4;
 std::span<const ParameterSpec> DrumCommonMap();
 // The map of key block 1-4 (empty span for any other block).
 std::span<const ParameterSpec> DrumKeyMap(int block);
-
-// Block 0 byte the drum kit editor's send bar `bar` edits: bar 0 ("MFX Send -> Reverb")
-// byte 36, bar 1 ("MFX Send -> Chorus") byte 35. Empty for any other bar.
-std::optional<std::size_t> DrumSendBarOffset(int bar);
-std::string_view DrumSendBarLabel(int bar);
 
 // Source kit index 0-19 (DrumKitSourceNames) of block 0: byte 1 for group 1, byte 1 + 11 for
 // any other group. Empty when the block is too short or the kit does not exist in its group.
@@ -53,9 +45,5 @@ std::optional<DrumKeyBlockInfo> DrumKeyBlock(int block);
 std::string DrumKeyText(int block, int value);
 // The 128 reset values of a key block (empty for a block outside 1-4).
 ByteString DrumKeyResetBlock(int block);
-
-// Fills key block `block` (1-4) of temporary kit `kit` with its reset value and sends it as one
-// DT1 of 128 bytes to 03 kit block 00. Refused for a kit or block outside the map.
-bool ResetDrumKeyBlock(Instrument& inst, MessageOutput& out, int kit, int block);
 
 }  // namespace patchora

@@ -138,6 +138,17 @@ int ShownValue(const ParameterSpec& param, int value) {
   return param.rule == TextRule::Signed ? value - param.bias : value;
 }
 
+std::optional<SliderDomain> SliderDomainOf(MapKind kind, std::size_t offset) {
+  const auto map = ParameterMapOf(kind);
+  if (offset >= map.size() || map[offset].edit != EditKind::ValueSlider) return std::nullopt;
+  const ParameterSpec& param = map[offset];
+  switch (map[param.lead].rule) {
+    case TextRule::Tempo: return SliderDomain{kTempoMax - kTempoMin, kTempoMin};
+    case TextRule::FineTune: return SliderDomain{kFineTuneMax - kFineTuneMin, kFineTuneMin};
+    default: return SliderDomain{param.max - param.min, param.min};
+  }
+}
+
 bool IsValidParameter(MapKind kind, const ByteString& block, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   if (block.size() != map.size() || offset >= map.size()) return false;

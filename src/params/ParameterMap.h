@@ -2,6 +2,7 @@
 // The parameter maps: for every block kind one entry per byte (label, range, text rule, edit
 // kind, initial value). All reading, validating and formatting of block bytes goes through
 // these tables and the generic functions below.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "core/ByteString.h"
 #include "core/SysexAddress.h"
+#include "params/ChoiceMenus.h"
 #include "params/ValueLists.h"
 
 namespace patchora {
@@ -86,6 +88,7 @@ struct ParameterSpec {
   ValueList list = ValueList::ChorusType;  // List only
   EditKind edit = EditKind::None;
   std::uint8_t initial = 0;
+  ChoiceMenu menu = ChoiceMenu::None;  // the pop-up menu a ChoiceMenu row of the performance is chosen from
 };
 
 // The table of a block kind, entry k describing byte k.
@@ -110,6 +113,22 @@ bool EnsureBlock(MapKind kind, ByteString& block);
 std::optional<int> StoredValue(MapKind kind, const ByteString& block, std::size_t offset);
 // Shown number of a one-byte value: value - bias for signed parameters, else the value.
 int ShownValue(const ParameterSpec& param, int value);
+
+// How the pop-up slider's positions relate to a parameter's values: position 0..maximum,
+// value = position + base. The value is the stored byte, or the tempo (20-250) and the fine
+// tune (-100..100) for the two-byte parameters.
+struct SliderDomain {
+  int maximum = 0;
+  int base = 0;
+  // The value of a slider position; a position outside 0..maximum is taken as the nearer end.
+  int ValueAt(int position) const { return std::clamp(position, 0, maximum) + base; }
+  int PositionOf(int value) const { return value - base; }
+  friend bool operator==(const SliderDomain&, const SliderDomain&) = default;
+};
+// The domain of the parameter that owns `offset`, from its map row's range (either byte of a
+// two-byte value gives the whole value's range). Empty for a parameter the pop-up slider does
+// not edit.
+std::optional<SliderDomain> SliderDomainOf(MapKind kind, std::size_t offset);
 
 // True when the byte at `offset` lies inside its range and the parameter it belongs to is
 // sound as a whole (tempo 20-250, fine tune -100..100, a source kit that exists).

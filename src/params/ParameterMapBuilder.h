@@ -56,6 +56,12 @@ constexpr ParameterSpec Hidden(std::uint8_t initial = 0) {
   return s;
 }
 
+// A performance parameter chosen from a pop-up menu; entry i is the value i.
+constexpr ParameterSpec FromMenu(ChoiceMenu menu, ParameterSpec s) {
+  s.menu = menu;
+  return s;
+}
+
 constexpr ParameterSpec InGroup(std::string_view group, ParameterSpec s) {
   s.group = group;
   return s;

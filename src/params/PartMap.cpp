@@ -52,24 +52,15 @@ constexpr auto kPartMap = [] {
   return m.Build();
 }();
 
-constexpr int kPresetKitsInFirstGroup = 11;  // DrumKitSourceNames 0-10; the GM kits follow
-constexpr int kGmKits = 9;
 constexpr std::size_t kKitNumberWidth = 3;  // "01 " before the kit's name
 
 ToneReference Unknown() { return {" ?", "", " ?"}; }
 
 ToneReference TonePartReference(const ByteString& part, const Instrument* names) {
-  const int group = part[0];
-  const int bankInGroup = part[1];
+  const auto tonesBank = ToneBankOfReference(part[0], part[1]);
+  if (!tonesBank) return Unknown();
+  const int bank = *tonesBank;
   const int number = part[2];
-  int bank = 0;
-  if (group == 0) {
-    bank = 0;
-  } else if ((group == 1 || group == 2) && bankInGroup <= 1) {
-    bank = group * 2 + bankInGroup - 1;
-  } else {
-    return Unknown();
-  }
   ToneReference ref;
   ref.reference = bank == 0 ? " U:" + ThreeDigits(number + 1) : " P:" + ThreeDigits(RunningToneNumber(bank, number));
   if (names == nullptr) {
@@ -97,10 +88,10 @@ ToneReference DrumPartReference(const ByteString& part, const Instrument* names)
     }
     return ref;
   }
-  if (group != 1 && group != 2) return Unknown();
-  if (number >= (group == 1 ? kPresetKitsInFirstGroup : kGmKits)) return Unknown();
-  const int index = group == 1 ? number : number + kPresetKitsInFirstGroup;
-  const std::string entry = ValueListText(ValueList::DrumKitSource, index);
+  const auto row = DrumRowOfReference(group, number);
+  if (!row) return Unknown();
+  // The preset kit rows follow the user kits in the order of the source kit list.
+  const std::string entry = ValueListText(ValueList::DrumKitSource, *row - kFirstPresetKitRow);
   ref.reference = (group == 1 ? " DP:" : " DG:") + entry.substr(0, 2);
   ref.name = entry.substr(kKitNumberWidth);
   ref.line = (group == 1 ? " DR-PR: " : " DR-GM: ") + entry;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ByteString.h"
+#include "core/PartReference.h"  // the part reference arithmetic (bytes 0-2) the views use
 #include "params/ParameterMap.h"
 
 namespace patchora {

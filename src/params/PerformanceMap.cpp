@@ -21,8 +21,15 @@ constexpr ParameterSpec Chorus(std::string_view label, std::uint8_t max, EditKin
 constexpr ParameterSpec Reverb(std::string_view label, std::uint8_t max, EditKind edit, std::uint8_t initial) {
   return InGroup("Reverb", Number(label, 0, max, edit, initial));
 }
+constexpr ParameterSpec Menu(ChoiceMenu menu, std::string_view label, ValueList list, std::uint8_t max,
+                             std::uint8_t initial) {
+  return FromMenu(menu, Listed(label, list, max, EditKind::ChoiceMenu, initial));
+}
 constexpr ParameterSpec Assign(std::string_view label, std::uint8_t initial) {
-  return Listed(label, ValueList::ControlSource, kControlSourceMax, EditKind::ChoiceMenu, initial);
+  return Menu(ChoiceMenu::ControlAssign, label, ValueList::ControlSource, kControlSourceMax, initial);
+}
+constexpr ParameterSpec PartChoice(std::string_view label, std::uint8_t initial) {
+  return FromMenu(ChoiceMenu::Part, Ruled(label, TextRule::PartNumber, 0, kLastPart, EditKind::ChoiceMenu, initial));
 }
 
 constexpr auto kCommonMap = [] {
@@ -30,7 +37,7 @@ constexpr auto kCommonMap = [] {
   constexpr auto kSlider = EditKind::ValueSlider;
   m.Set(0, kNameLength - 1, Ruled("Name", TextRule::Name, 32, 126, EditKind::Rename, 0));
   m.NameInitials(0, "BasicPerform");
-  m.Set(kCommonChorusTypeOffset, Listed("Chorus Type", ValueList::ChorusType, 7, EditKind::ChoiceMenu, 2));
+  m.Set(kCommonChorusTypeOffset, Menu(ChoiceMenu::ChorusType, "Chorus Type", ValueList::ChorusType, 7, 2));
   m.Set(13, Chorus("Pre LPF", 7, kSlider, 0));
   m.Set(14, Chorus("Level", kSevenBitMax, kSlider, 20));
   m.Set(15, Chorus("Feedback", kSevenBitMax, kSlider, 8));
@@ -38,25 +45,26 @@ constexpr auto kCommonMap = [] {
   m.Set(17, Chorus("Rate", kSevenBitMax, kSlider, 3));
   m.Set(18, Chorus("Depth", kSevenBitMax, kSlider, 5));
   m.Set(19, Chorus("Send to Rev", kSevenBitMax, kSlider, 0));
-  m.Set(kCommonReverbTypeOffset, Listed("Reverb Type", ValueList::ReverbType, 7, EditKind::ChoiceMenu, 4));
+  m.Set(kCommonReverbTypeOffset, Menu(ChoiceMenu::ReverbType, "Reverb Type", ValueList::ReverbType, 7, 4));
   m.Set(21, Reverb("Charactor", 7, kSlider, 4));
   m.Set(22, Reverb("Pre LPF", 7, kSlider, 0));
   m.Set(23, Reverb("Level", kSevenBitMax, kSlider, 20));
   m.Set(24, Reverb("Time", kSevenBitMax, kSlider, 59));
   m.Set(25, Reverb("Delay Fbk", kSevenBitMax, kSlider, 0));
   m.Set(26, Hidden());
-  m.Set(kCommonMfxSourceOffset, Listed("MFX Source", ValueList::MfxSource, 2, EditKind::ChoiceMenu, 0));
+  m.Set(kCommonMfxSourceOffset, Menu(ChoiceMenu::MfxSource, "MFX Source", ValueList::MfxSource, 2, 0));
   m.Set(kCommonMfxOffset, kCommonMfxOffset + kMfxBlockSize - 1,
         Ruled("MFX", TextRule::Mfx, 0, kSevenBitMax, EditKind::MfxEditor, 0));
   m.Join(kCommonMfxOffset, kCommonMfxOffset, Ruled("MFX", TextRule::Mfx, 0, kMfxTypeMax, EditKind::MfxEditor, 0));
   m.Set(kCommonMfxSendChorusOffset, Number("MFX Send LEVEL to Chorus", 0, kSevenBitMax, EditKind::BarSlider, 0));
   m.Set(kCommonMfxSendReverbOffset, Number("MFX Send LEVEL to Reverb", 0, kSevenBitMax, EditKind::BarSlider, 0));
   m.Set(kCommonTransmitChannelOffset,
-        Ruled("Transmit Chn.", TextRule::TransmitChannel, 0, kPartChannelCount, EditKind::ChoiceMenu, 16));
+        FromMenu(ChoiceMenu::TransmitChannel, Ruled("Transmit Chn.", TextRule::TransmitChannel, 0, kPartChannelCount,
+                                                    EditKind::ChoiceMenu, 16)));
   m.Set(52, Signed("Transpose", 28, 100, kCentre, kSlider, 52));
   m.Set(53, Ruled("Split Point", TextRule::Note, 0, kSevenBitMax, kSlider, 60));
-  m.Set(kCommonUpperPartOffset, Ruled("Upper Part", TextRule::PartNumber, 0, kLastPart, EditKind::ChoiceMenu, 0));
-  m.Set(kCommonLowerPartOffset, Ruled("Lower Part", TextRule::PartNumber, 0, kLastPart, EditKind::ChoiceMenu, 15));
+  m.Set(kCommonUpperPartOffset, PartChoice("Upper Part", 0));
+  m.Set(kCommonLowerPartOffset, PartChoice("Lower Part", 15));
   m.Set(56, Assign("Modulation Assign", 0));
   m.Set(57, Assign("Control Ped Assign", 2));
   m.Set(58, Assign("C1 Knob Assign", 16));
@@ -68,14 +76,15 @@ constexpr auto kCommonMap = [] {
   m.Set(64, InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36)));
   m.Set(kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, 1, kSlider, 0));
   m.Join(kCommonTempoOffset + 1, kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, kSevenBitMax, kSlider, 124));
-  m.Set(kCommonOctaveRangeOffset, Signed("Octave Rg", 0, 6, kOctaveCentre, EditKind::ChoiceMenu, 1));
+  m.Set(kCommonOctaveRangeOffset,
+        FromMenu(ChoiceMenu::OctaveRange, Signed("Octave Rg", 0, 6, kOctaveCentre, EditKind::ChoiceMenu, 1)));
   m.Set(68, Ruled("Key Velocity", TextRule::KeyVelocity, 0, kSevenBitMax, kSlider, 0));
   m.Set(69, Ruled("Shuffle Rate", TextRule::Percent, 50, 90, kSlider, 50));
   m.Set(70, Ruled("Accent Rate", TextRule::Percent, 0, 100, kSlider, 100));
-  m.Set(kCommonSyncSourceOffset, Listed("Sync Source", ValueList::SyncSource, 1, EditKind::ChoiceMenu, 0));
+  m.Set(kCommonSyncSourceOffset, Menu(ChoiceMenu::SyncSource, "Sync Source", ValueList::SyncSource, 1, 0));
   m.Set(kCommonArpeggioSwitchOffset, InGroup("Arpeggio", Switch("Switch", 0)));
   m.Set(73, Switch("Transpose Switch", 0));
-  m.Set(kCommonKeyboardModeOffset, Listed("Keyboard Mode", ValueList::KeyboardMode, 2, EditKind::ChoiceMenu, 0));
+  m.Set(kCommonKeyboardModeOffset, Menu(ChoiceMenu::KeyboardMode, "Keyboard Mode", ValueList::KeyboardMode, 2, 0));
   return m.Build();
 }();
 

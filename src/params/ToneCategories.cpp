@@ -48,14 +48,6 @@ constexpr ToneCategory kCategories[] = {
     {"RYTHM and SFX", "Sound FX", "SFX", "477-512"},
 };
 
-constexpr int kUserBank = 0;
-constexpr int kLastPresetBank = 4;
-constexpr int kFirstGroupBanks = 2;       // group 1 holds banks 1-2, group 2 banks 3-4
-constexpr int kFirstPresetKitRow = 2;     // drum kit list: user kits in rows 0-1
-constexpr int kFirstGmKitRow = 13;
-constexpr int kFirstGroupKits = 11;
-constexpr int kGmKits = 9;
-
 }  // namespace
 
 std::span<const ToneCategory> ToneCategories() { return kCategories; }
@@ -71,30 +63,6 @@ std::vector<int> CategoryRunningNumbers(std::string_view code) {
   for (const auto& c : kCategories)
     if (c.code == code) return ExpandNumberList(c.members);
   return {};
-}
-
-std::optional<std::array<std::uint8_t, 3>> PartToneReferenceBytes(int bank, int number) {
-  if (bank < kUserBank || bank > kLastPresetBank || number < 0 || number >= kBankSize) return std::nullopt;
-  const auto n = static_cast<std::uint8_t>(number);
-  if (bank == kUserBank) return std::array<std::uint8_t, 3>{0, 0, n};
-  const auto group = static_cast<std::uint8_t>((bank + 1) / kFirstGroupBanks);  // 1, 1, 2, 2
-  const auto bankInGroup = static_cast<std::uint8_t>(bank % kFirstGroupBanks == 0 ? 1 : 0);
-  return std::array<std::uint8_t, 3>{group, bankInGroup, n};
-}
-
-std::optional<int> ToneBankOfReference(int group, int bankInGroup) {
-  if (group == 0) return kUserBank;
-  if ((group == 1 || group == 2) && (bankInGroup == 0 || bankInGroup == 1))
-    return (group - 1) * kFirstGroupBanks + bankInGroup + 1;
-  return std::nullopt;
-}
-
-std::optional<int> DrumKitListRow(int group, int number) {
-  if (number < 0) return std::nullopt;
-  if (group == 0 && number < kUserDrumKits) return number;
-  if (group == 1 && number < kFirstGroupKits) return number + kFirstPresetKitRow;
-  if (group == 2 && number < kGmKits) return number + kFirstGmKitRow;
-  return std::nullopt;
 }
 
 std::string ToneListNumberText(int bank, int number) {

@@ -1,7 +1,6 @@
 #include "params/ToneMap.h"
 
 #include "core/Instrument.h"
-#include "params/ParameterEdit.h"
 #include "params/MfxCatalogue.h"
 #include "params/ParameterMapBuilder.h"
 #include "params/ValueTexts.h"
@@ -70,14 +69,6 @@ std::string SourceReferenceText(const ByteString& tone, const Instrument& inst) 
   if (!place) return SourceReferenceNumber(tone);
   const auto& record = inst.ToneBanks[static_cast<std::size_t>(place->bank)][static_cast<std::size_t>(place->number)];
   return SourceReferenceNumber(tone) + " " + record.Name;
-}
-
-bool SetToneByte(Instrument& inst, MessageOutput& out, std::size_t byte, std::uint8_t value) {
-  return EditParameter(inst, out, BlockRef{BlockKind::PartTone, inst.Current.CurrentPart}, byte, value);
-}
-
-bool SetToneName(Instrument& inst, MessageOutput& out, std::string_view text) {
-  return EditName(inst, out, BlockRef{BlockKind::PartTone, inst.Current.CurrentPart}, text);
 }
 
 }  // namespace patchora

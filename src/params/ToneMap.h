@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/ByteString.h"
-#include "core/MessageOutput.h"
 #include "core/SysexAddress.h"
 #include "params/ParameterMap.h"
 
@@ -38,9 +37,5 @@ int SourceRunningNumber(const ByteString& tone);
 std::string SourceReferenceNumber(const ByteString& tone);
 // The source reference text: "P:082", a blank and the preset tone's name.
 std::string SourceReferenceText(const ByteString& tone, const Instrument& inst);
-
-// Edits of the current part's tone in the edit buffer (address 02 p 00 k), stored then sent.
-bool SetToneByte(Instrument& inst, MessageOutput& out, std::size_t byte, std::uint8_t value);
-bool SetToneName(Instrument& inst, MessageOutput& out, std::string_view text);
 
 }  // namespace patchora

@@ -5,23 +5,14 @@
 #include <stdexcept>
 
 #include "core/InitialRecords.h"
+#include "core/PartReference.h"
 #include "core/SysexCodec.h"
+#include "params/PartMap.h"
 #include "sim/SimMemory.h"
 
 namespace patchora {
 namespace {
 
-constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
-constexpr std::uint8_t kUniversalRealTime = 0x7F;
-constexpr std::uint8_t kGeneralInformation = 0x06;
-constexpr std::uint8_t kIdentityRequestId = 0x01;
-constexpr std::uint8_t kIdentityReplyId = 0x02;
-constexpr std::uint8_t kGeneralMidiId = 0x09;
-constexpr std::uint8_t kGmOn = 0x01;
-constexpr std::uint8_t kGmOff = 0x02;
-constexpr std::uint8_t kGm2On = 0x03;
-constexpr std::uint8_t kDeviceControl = 0x04;
-constexpr std::uint8_t kMasterVolumeId = 0x01;
 constexpr std::size_t kShortUniversalLength = 6;   // F0 7E dev 06 01 F7, F0 7E dev 09 nn F7
 constexpr std::size_t kMasterVolumeLength = 8;     // F0 7F dev 04 01 ll mm F7
 constexpr std::size_t kMasterVolumeMsbIndex = 6;
@@ -38,10 +29,6 @@ constexpr std::uint8_t kForeignFill = 0x2A;
 constexpr std::size_t kAddressIndex = 6;
 constexpr std::size_t kAddressLength = 4;
 
-// Part byte 32: 0 the part plays a tone, 1 or 2 a temporary drum kit.
-constexpr std::size_t kPartTypeOffset = 32;
-constexpr std::size_t kToneReferenceLength = 3;  // part bytes 0-2
-constexpr std::uint8_t kUserToneGroup = 0;
 
 std::optional<std::uint8_t> ParseByte(std::string_view token, int base, std::uint8_t max) {
   unsigned value = 0;
@@ -113,7 +100,7 @@ SimulatedInstrument::SimulatedInstrument(SimOptions options)
 }
 
 ByteString SimulatedInstrument::IdentityReply() const {
-  return {kSysexStart, kUniversalNonRealTime, m_options.deviceId, kGeneralInformation, kIdentityReplyId,
+  return {kSysexStart, kUniversalNonRealTime, m_options.deviceId, kGeneralInformationId, kIdentityReplyId,
           kRolandId,   kModelIdLow,           kModelIdHigh,        0x00,                0x00,
           m_version[0], m_version[1],         m_version[2],        m_version[3],        kSysexEnd};
 }
@@ -165,18 +152,19 @@ void SimulatedInstrument::HandleUniversal(const ByteString& m, Micros now) {
     return;
   }
   if (m[1] == kUniversalNonRealTime && m.size() == kShortUniversalLength) {
-    if (m[3] == kGeneralInformation && m[4] == kIdentityRequestId) {
+    if (m[3] == kGeneralInformationId && m[4] == kIdentityRequestId) {
       ++m_counters.identityRequests;
       QueueReply(IdentityReply(), now);
       return;
     }
-    if (m[3] == kGeneralMidiId && (m[4] == kGmOn || m[4] == kGmOff || m[4] == kGm2On)) {
-      m_gmMode = m[4] == kGmOn ? GmMode::Gm1 : m[4] == kGm2On ? GmMode::Gm2 : GmMode::Off;
+    const bool gmMessage = m[4] == kGeneralMidi1OnId || m[4] == kGeneralMidiOffId || m[4] == kGeneralMidi2OnId;
+    if (m[3] == kGeneralMidiId && gmMessage) {
+      m_gmMode = m[4] == kGeneralMidi1OnId ? GmMode::Gm1 : m[4] == kGeneralMidi2OnId ? GmMode::Gm2 : GmMode::Off;
       ++m_counters.generalMidi;
       return;
     }
   }
-  if (m[1] == kUniversalRealTime && m.size() == kMasterVolumeLength && m[3] == kDeviceControl &&
+  if (m[1] == kUniversalRealTime && m.size() == kMasterVolumeLength && m[3] == kDeviceControlId &&
       m[4] == kMasterVolumeId) {
     m_masterVolume = m[kMasterVolumeMsbIndex];
     ++m_counters.masterVolume;
@@ -209,7 +197,7 @@ void SimulatedInstrument::HandleDataSet(const ByteString& m) {
     return;
   }
   ++m_counters.dataStored;
-  if (dt1.location.block.kind == BlockKind::Part && dt1.location.offset < kToneReferenceLength)
+  if (dt1.location.block.kind == BlockKind::Part && dt1.location.offset < kPartReferenceLength)
     LoadPartTone(dt1.location.block.index);
 }
 
@@ -256,15 +244,14 @@ void SimulatedInstrument::HandleRequest(const ByteString& m, Micros now) {
 void SimulatedInstrument::LoadPartTone(int part) {
   const ByteString& block = m_memory.Buffer.Parts[static_cast<std::size_t>(part)];
   if (block.size() != kPartSize || block[kPartTypeOffset] != 0) return;  // a drum part names a kit
-  const std::uint8_t group = block[0];
-  const std::uint8_t page = block[1];
+  const auto bank = ToneBankOfReference(block[0], block[1]);
   const std::uint8_t number = block[2];
+  if (!bank || number >= kBankSize) return;
   ByteString tone;
-  if (group == kUserToneGroup) {
-    if (page > 1) return;
+  if (*bank == 0) {
     tone = m_memory.ToneBanks[0][number].Data;
   } else {
-    const ByteString reference{group, page, number};
+    const ByteString reference{block[0], block[1], number};
     const auto place = PartToneReference(reference);
     if (!place) return;
     if (m_options.presetTones) {

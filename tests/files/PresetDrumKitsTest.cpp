@@ -40,8 +40,8 @@ TEST(PresetDrumKits, EveryRowHasItsCommonAndFourSoundKeyBlocks) {
     EXPECT_EQ(common[1], c.number);
     EXPECT_EQ(NameAt(common, 2), CleanName(c.name));
     EXPECT_TRUE(std::all_of(common.begin() + 14, common.begin() + 35, [](std::uint8_t b) { return b == 0; }));
-    EXPECT_EQ(common[kDrumMfxSendChorusOffset], c.chorusSend);
-    EXPECT_EQ(common[kDrumMfxSendReverbOffset], 0);
+    EXPECT_EQ(common[kDrumSendChorusOffset], c.chorusSend);
+    EXPECT_EQ(common[kDrumSendReverbOffset], 0);
     for (int b = 1; b <= 4; ++b) {
       const ByteString& keys = kit->Blocks[static_cast<std::size_t>(b)];
       ASSERT_EQ(keys.size(), 128u);

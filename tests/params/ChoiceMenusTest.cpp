@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/Instrument.h"
-#include "core/InitialRecords.h"
+#include "core/BlockSizes.h"
 #include "params/ChoiceMenus.h"
 #include "params/ParameterMap.h"
-#include "params/RecordingOutput.h"  // test support
+#include "params/PerformanceMap.h"
 
 namespace patchora {
 namespace {
-
-using test::Dt1;
-using test::RecordingOutput;
 
 TEST(ChoiceMenus, EntryTextsAreExact) {
   struct Case { ChoiceMenu menu; std::size_t size; std::size_t index; const char* text; };
@@ -31,36 +27,31 @@ TEST(ChoiceMenus, EntryTextsAreExact) {
   }
 }
 
-class Choice : public ::testing::Test {
- protected:
-  void SetUp() override { EnsurePerformanceCommon(inst.Buffer); }
-  Instrument inst;
-  RecordingOutput out;
-};
-
-TEST_F(Choice, OctavePlusOneStoresFourAndShowsPlainOneLater) {
-  const auto text = ApplyChoice(inst, out, ChoiceMenu::OctaveRange, 4, 67);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(*text, "+1");
-  EXPECT_EQ(inst.Buffer.PerformanceCommon[67], 4);
-  EXPECT_EQ(out.sysex, std::vector<ByteString>{Dt1({0x01, 0x00, 0x00, 0x43, 4})});
-  EXPECT_EQ(ShownText(MapKind::PerformanceCommon, inst.Buffer.PerformanceCommon, 67), "1");
+TEST(ChoiceMenus, EachMenuWritesTheBytesWhoseRowsNameIt) {
+  struct Case { ChoiceMenu menu; std::size_t first, last; };
+  const Case cases[] = {
+      {ChoiceMenu::KeyboardMode, 74, 74}, {ChoiceMenu::ChorusType, 12, 12},   {ChoiceMenu::ReverbType, 20, 20},
+      {ChoiceMenu::SyncSource, 71, 71},   {ChoiceMenu::TransmitChannel, 51, 51}, {ChoiceMenu::Part, 54, 55},
+      {ChoiceMenu::ControlAssign, 56, 61}, {ChoiceMenu::MfxSource, 27, 27}, {ChoiceMenu::OctaveRange, 67, 67},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.menu));
+    for (std::size_t k = 0; k <= kPerformanceCommonSize; ++k)
+      EXPECT_EQ(ChoiceMenuWritesByte(c.menu, k), k >= c.first && k <= c.last) << "byte " << k;
+    EXPECT_EQ(ChoiceMenuByte(c.menu), c.first == c.last ? std::optional<std::size_t>(c.first) : std::nullopt);
+  }
+  EXPECT_FALSE(ChoiceMenuWritesByte(ChoiceMenu::None, 26));  // a hidden byte names no menu
+  EXPECT_FALSE(ChoiceMenuByte(ChoiceMenu::None));
 }
 
-TEST_F(Choice, MenusWriteOnlyTheirOwnBytes) {
-  EXPECT_TRUE(ApplyChoice(inst, out, ChoiceMenu::Part, 3, 55));
-  EXPECT_TRUE(ApplyChoice(inst, out, ChoiceMenu::ControlAssign, 21, 61));
-  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1({0x01, 0x00, 0x00, 0x37, 3}), Dt1({0x01, 0x00, 0x00, 0x3D, 21})}));
-  const ByteString before = inst.Buffer.PerformanceCommon;
-  EXPECT_FALSE(ApplyChoice(inst, out, ChoiceMenu::Part, 3, 56));
-  EXPECT_FALSE(ApplyChoice(inst, out, ChoiceMenu::ControlAssign, 0, 62));
-  EXPECT_FALSE(ApplyChoice(inst, out, ChoiceMenu::ChorusType, 0, 20));
-  EXPECT_FALSE(ApplyChoice(inst, out, ChoiceMenu::KeyboardMode, 3, 74));
-  EXPECT_FALSE(ApplyChoice(inst, out, ChoiceMenu::KeyboardMode, -1, 74));
-  EXPECT_EQ(inst.Buffer.PerformanceCommon, before);
-  EXPECT_EQ(out.sysex.size(), 2u);
-  EXPECT_EQ(ChoiceMenuByte(ChoiceMenu::TransmitChannel), 51u);
-  EXPECT_FALSE(ChoiceMenuByte(ChoiceMenu::ControlAssign));
+TEST(ChoiceMenus, EveryEntryIsAValueTheRowAccepts) {
+  for (const ParameterSpec& param : PerformanceCommonMap()) {
+    if (param.menu == ChoiceMenu::None) continue;
+    SCOPED_TRACE(std::string(param.label));
+    EXPECT_EQ(param.edit, EditKind::ChoiceMenu);
+    EXPECT_EQ(param.min, 0);
+    EXPECT_EQ(ChoiceMenuEntries(param.menu).size(), param.max + 1u);
+  }
 }
 
 }  // namespace

@@ -3,16 +3,11 @@
 #include "core/Instrument.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
-#include "params/ParameterEdit.h"
 #include "params/ParameterMap.h"
 #include "params/PartMap.h"
-#include "params/RecordingOutput.h"  // test support
 
 namespace patchora {
 namespace {
-
-using test::Dt1;
-using test::RecordingOutput;
 
 ByteString PartWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
   ByteString part = InitialPart();
@@ -43,43 +38,6 @@ TEST(PartMap, FineTuneCombinesTwoBytes) {
     EXPECT_EQ(ShownText(MapKind::Part, part, kPartFineTuneOffset), c.text);
     EXPECT_EQ(IsValidParameter(MapKind::Part, part, kPartFineTuneOffset + 1), c.valid) << c.text;
   }
-}
-
-class PartEdit : public ::testing::Test {
- protected:
-  void SetUp() override { EnsurePart(inst.Buffer, 4); }
-  Instrument inst;
-  RecordingOutput out;
-};
-
-// Regression: a fine-tune edit used to send only the low byte to 0C, so crossing 0 cents left
-// the instrument's high byte at its old value.
-TEST_F(PartEdit, FineTuneSendsBothBytesInOneMessageAtOffset0B) {
-  ASSERT_TRUE(EditFineTune(inst, out, 4, -1));
-  ASSERT_TRUE(EditFineTune(inst, out, 4, 0));
-  ASSERT_TRUE(EditFineTune(inst, out, 4, 100));
-  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1({0x01, 0x00, 0x14, 0x0B, 0x00, 0x7F}),
-                                                Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x00}),
-                                                Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x64})}));
-  EXPECT_EQ(inst.Buffer.Parts[4][11], 1);
-  EXPECT_EQ(inst.Buffer.Parts[4][12], 100);
-  // A single-byte edit of the low byte also carries the high byte along.
-  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 12, 0));
-  EXPECT_EQ(out.sysex.back(), Dt1({0x01, 0x00, 0x14, 0x0B, 0x01, 0x00}));
-}
-
-TEST_F(PartEdit, InvalidFineTuneAndValuesAreRefused) {
-  const ByteString before = inst.Buffer.Parts[4];
-  EXPECT_FALSE(EditFineTune(inst, out, 4, 101));
-  EXPECT_FALSE(EditFineTune(inst, out, 4, -101));
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 12, 101));  // 1 * 128 + 101 - 128
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 31, 65));   // voice reserve
-  EXPECT_FALSE(EditFineTune(inst, out, 5, 0));                                     // empty block
-  EXPECT_FALSE(EditFineTune(inst, out, 16, 0));                                    // no such part
-  EXPECT_EQ(inst.Buffer.Parts[4], before);
-  EXPECT_TRUE(out.sysex.empty());
-  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::Part, 4}, 3, 90));
-  EXPECT_EQ(out.sysex[0], Dt1({0x01, 0x00, 0x14, 0x03, 90}));
 }
 
 TEST(ToneReference, TonePartsNameTheirBankAndNumber) {

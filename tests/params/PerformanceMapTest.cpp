@@ -2,16 +2,11 @@
 
 #include "core/Instrument.h"
 #include "core/InitialRecords.h"
-#include "params/ParameterEdit.h"
 #include "params/ParameterMap.h"
 #include "params/PerformanceMap.h"
-#include "params/RecordingOutput.h"  // test support
 
 namespace patchora {
 namespace {
-
-using test::Dt1;
-using test::RecordingOutput;
 
 std::string Shown(const ByteString& common, std::size_t offset) {
   return ShownText(MapKind::PerformanceCommon, common, offset);
@@ -66,45 +61,6 @@ TEST(PerformanceMap, TempoIsTwoBytes) {
     EXPECT_EQ(Shown(common, kCommonTempoOffset + 1), c.text);  // either byte names the tempo
     EXPECT_EQ(IsValidParameter(MapKind::PerformanceCommon, common, kCommonTempoOffset + 1), c.valid) << c.text;
   }
-}
-
-class CommonEdit : public ::testing::Test {
- protected:
-  void SetUp() override { EnsurePerformanceCommon(inst.Buffer); }
-  ByteString& common() { return inst.Buffer.PerformanceCommon; }
-  Instrument inst;
-  RecordingOutput out;
-};
-
-TEST_F(CommonEdit, TempoGoesAsOneMessageWithBothBytes) {
-  ASSERT_TRUE(EditTempo(inst, out, 128));
-  EXPECT_EQ(common()[65], 1);
-  EXPECT_EQ(common()[66], 0);
-  ASSERT_EQ(out.sysex.size(), 1u);
-  EXPECT_EQ(out.sysex[0], Dt1({0x01, 0x00, 0x00, 0x41, 0x01, 0x00}));
-  // Editing one tempo byte still sends the pair from 41.
-  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, 66, 100));
-  EXPECT_EQ(out.sysex[1], Dt1({0x01, 0x00, 0x00, 0x41, 0x01, 0x64}));
-}
-
-TEST_F(CommonEdit, OutOfRangeValuesAreRefused) {
-  const ByteString before = common();
-  EXPECT_FALSE(EditTempo(inst, out, 19));
-  EXPECT_FALSE(EditTempo(inst, out, 251));
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, 66, 10));  // tempo 10
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, 52, 101));  // transpose
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::PerformanceCommon}, 51, 17));   // channel
-  EXPECT_EQ(common(), before);
-  EXPECT_TRUE(out.sysex.empty());
-}
-
-TEST_F(CommonEdit, NameIsPaddedAndSentPerCharacter) {
-  ASSERT_TRUE(EditName(inst, out, BlockRef{BlockKind::PerformanceCommon}, "Strings"));
-  EXPECT_EQ(Shown(common(), 0), "Strings     ");
-  ASSERT_EQ(out.sysex.size(), 12u);
-  EXPECT_EQ(out.sysex[0], Dt1({0x01, 0x00, 0x00, 0x00, 'S'}));
-  for (std::uint8_t i = 7; i < 12; ++i) EXPECT_EQ(out.sysex[i], Dt1({0x01, 0x00, 0x00, i, ' '}));
-  EXPECT_FALSE(EditName(inst, out, BlockRef{BlockKind::Part, 0}, "No name"));  // a part has no name
 }
 
 }  // namespace

@@ -2,16 +2,11 @@
 
 #include "core/Instrument.h"
 #include "core/InitialRecords.h"
-#include "params/ParameterEdit.h"
 #include "params/ParameterMap.h"
 #include "params/SystemMap.h"
-#include "params/RecordingOutput.h"  // test support
 
 namespace patchora {
 namespace {
-
-using test::Dt1;
-using test::RecordingOutput;
 
 TEST(SystemMap, MasterTuneNamesOnlyTheStandardTuning) {
   ByteString system = InitialSystemBlock();
@@ -43,16 +38,11 @@ class SystemLines : public ::testing::Test {
     inst.PerformanceBanks[0][99].Name = "User 100    ";
   }
   Instrument inst;
-  RecordingOutput out;
 };
 
 TEST_F(SystemLines, FavouriteThreeSetToPresetNine) {
-  const BlockRef system{BlockKind::System};
-  ASSERT_TRUE(EditParameter(inst, out, system, kSystemFavouriteBankOffset + 2, 1));
-  ASSERT_TRUE(EditParameter(inst, out, system, kSystemFavouriteNumberOffset + 2, 9));
-  EXPECT_EQ(inst.SystemBlock[11], 1);
-  EXPECT_EQ(inst.SystemBlock[19], 9);
-  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1({0, 0, 0, 0x0B, 1}), Dt1({0, 0, 0, 0x13, 9})}));
+  inst.SystemBlock[kSystemFavouriteBankOffset + 2] = 1;
+  inst.SystemBlock[kSystemFavouriteNumberOffset + 2] = 9;
   EXPECT_EQ(FavouriteLine(inst.SystemBlock, 2, inst), " P:009 Preset Nine ");
   EXPECT_EQ(FavouriteLine(inst.SystemBlock, 2), " P:009");
   // Favourites count from 000: the initial favourite 1 is user performance 0.
@@ -68,14 +58,6 @@ TEST_F(SystemLines, CurrentPerformanceCountsFromOne) {
   inst.Current.CurrentPerformanceNumber = 9;
   EXPECT_EQ(CurrentPerformanceLine(inst), " P:010 Preset Nine ");
   EXPECT_EQ(CurrentPerformanceLine(0, 128, inst), "?");
-}
-
-TEST_F(SystemLines, HoldPedalReverseStoresAndSendsOne) {
-  ASSERT_TRUE(EditParameter(inst, out, BlockRef{BlockKind::System}, kSystemHoldPedalOffset, 1));
-  EXPECT_EQ(inst.SystemBlock[5], 1);
-  EXPECT_EQ(out.sysex, std::vector<ByteString>{Dt1({0, 0, 0, 0x05, 1})});
-  EXPECT_FALSE(EditParameter(inst, out, BlockRef{BlockKind::System}, kSystemMasterKeyShiftOffset, 39));
-  EXPECT_EQ(out.sysex.size(), 1u);
 }
 
 }  // namespace

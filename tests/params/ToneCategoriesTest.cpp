@@ -38,27 +38,9 @@ TEST(ToneCategories, ListsKeepTableOrderAndMayOverlap) {
   EXPECT_TRUE(CategoryRunningNumbers("XYZ").empty());
 }
 
-TEST(ToneCategories, BankAndNumberArithmetic) {
+TEST(ToneCategories, ListNumbers) {
   // Part 3 on P:082 presses "P2": it plays number 81 of bank 2, running number 210.
-  EXPECT_EQ(PartToneReferenceBytes(2, 81), (std::array<std::uint8_t, 3>{1, 1, 0x51}));
   EXPECT_EQ(RunningToneNumber(2, 81), 210);
-  // Harmonica, running 308: bank 3 number 51.
-  const auto place = PresetToneFromRunningNumber(308);
-  ASSERT_TRUE(place);
-  EXPECT_EQ(PartToneReferenceBytes(place->bank, place->number), (std::array<std::uint8_t, 3>{2, 0, 0x33}));
-  EXPECT_EQ(PartToneReferenceBytes(0, 5), (std::array<std::uint8_t, 3>{0, 0, 5}));
-  EXPECT_EQ(PartToneReferenceBytes(4, 127), (std::array<std::uint8_t, 3>{2, 1, 127}));
-  EXPECT_FALSE(PartToneReferenceBytes(5, 0));
-  EXPECT_FALSE(PartToneReferenceBytes(1, 128));
-  for (int bank = 0; bank <= 4; ++bank) {
-    const auto bytes = PartToneReferenceBytes(bank, 7);
-    EXPECT_EQ(ToneBankOfReference((*bytes)[0], (*bytes)[1]), bank);
-  }
-  EXPECT_FALSE(ToneBankOfReference(3, 0));
-  EXPECT_EQ(DrumKitListRow(0, 1), 1);
-  EXPECT_EQ(DrumKitListRow(1, 10), 12);
-  EXPECT_EQ(DrumKitListRow(2, 2), 15);
-  EXPECT_FALSE(DrumKitListRow(2, 9));
   EXPECT_EQ(ToneListNumberText(1, 0), "001");
   EXPECT_EQ(ToneListNumberText(2, 0), "129");
   EXPECT_EQ(ToneListNumberText(4, 127), "512");

@@ -4,63 +4,9 @@
 #include "core/InitialRecords.h"
 #include "params/ParameterMap.h"
 #include "params/ToneMap.h"
-#include "params/RecordingOutput.h"  // test support
 
 namespace patchora {
 namespace {
-
-using test::Dt1;
-using test::RecordingOutput;
-
-class ToneEdit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (int p = 0; p < kPartCount; ++p) EnsurePartTone(inst.Buffer, p);
-  }
-  Instrument inst;
-  RecordingOutput out;
-};
-
-TEST_F(ToneEdit, CutoffOfPartThreeStoresAndSendsOneMessage) {
-  inst.Current.CurrentPart = 2;
-  ASSERT_TRUE(SetToneByte(inst, out, 43, 64 + 10));
-  EXPECT_EQ(inst.Buffer.PartTones[2][43], 74);
-  ASSERT_EQ(out.sysex.size(), 1u);
-  EXPECT_EQ(out.sysex[0], (ByteString{0xF0, 0x41, 0x10, 0x00, 0x3C, 0x12, 0x02, 0x02, 0x00, 0x2B, 0x4A, 0x07, 0xF7}));
-  EXPECT_EQ(ShownToneValue(43, inst.Buffer.PartTones[2][43]), 10);
-}
-
-TEST_F(ToneEdit, LfoFilterSwitchTogglesOnAndOff) {
-  ASSERT_TRUE(SetToneByte(inst, out, kToneLfoFilterSwitchOffset, 1));
-  ASSERT_TRUE(SetToneByte(inst, out, kToneLfoFilterSwitchOffset, 0));
-  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1({0x02, 0x00, 0x00, 0x2A, 1}), Dt1({0x02, 0x00, 0x00, 0x2A, 0})}));
-}
-
-TEST_F(ToneEdit, RenameSendsTwelveCharacterMessagesAndMirrorsTheName) {
-  inst.Current.CurrentPart = 15;
-  ASSERT_TRUE(SetToneName(inst, out, "Pad"));
-  ASSERT_EQ(out.sysex.size(), 12u);
-  const std::string expected = "Pad         ";
-  for (std::uint8_t i = 0; i < 12; ++i)
-    EXPECT_EQ(out.sysex[i], Dt1({0x02, 0x0F, 0x00, static_cast<std::uint8_t>(0x04 + i),
-                                 static_cast<std::uint8_t>(expected[i])}));
-  EXPECT_EQ(inst.Buffer.PartToneNames[15], expected);
-}
-
-TEST_F(ToneEdit, RefusedEditsStoreAndSendNothing) {
-  const ByteString before = inst.Buffer.PartTones[0];
-  EXPECT_FALSE(SetToneByte(inst, out, kToneLfoFilterSwitchOffset, 2));  // a switch is 0 or 1
-  EXPECT_FALSE(SetToneByte(inst, out, 0, 3));                            // source group is 1-2
-  EXPECT_FALSE(SetToneByte(inst, out, 16, 43));                          // MFX types 0-42
-  EXPECT_FALSE(SetToneByte(inst, out, 48, 0));                           // past the block
-  EXPECT_EQ(inst.Buffer.PartTones[0], before);
-  inst.Buffer.PartTones[1].clear();
-  inst.Current.CurrentPart = 1;
-  EXPECT_FALSE(SetToneByte(inst, out, 43, 64));
-  EXPECT_FALSE(SetToneName(inst, out, "Empty"));
-  EXPECT_TRUE(inst.Buffer.PartTones[1].empty());
-  EXPECT_TRUE(out.sysex.empty());
-}
 
 TEST(ToneMap, OffsetParametersShowValueMinus64AndSendsShowTheValue) {
   struct Case { std::size_t byte; int stored; int shown; const char* text; };
