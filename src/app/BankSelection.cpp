@@ -9,8 +9,6 @@ namespace patchora {
 namespace {
 
 constexpr int kLastRecord = kBankSize - 1;
-constexpr int kFirstPresetKitRow = kUserDrumKits;
-constexpr int kSecondPresetKitRow = 13;
 const BlockRef kSystem{BlockKind::System, 0, 0};
 
 // Tells the instrument which performance is current (system byte 25 or 26).
@@ -19,26 +17,13 @@ void SendSystemByte(AppState& state, std::size_t offset, int value) {
 }
 
 // Stores the reference in part bytes 0-2 and sends it as 01 00 (10h+p) 00 and 01 00 (10h+p) 01.
-void SetPartReference(AppState& state, int part, const GridReference& ref) {
-  state.model.ApplyWithoutUndo(BlockRef{BlockKind::Part, part, 0}, {{0, {ref.code}}, {1, {ref.page, ref.number}}},
+void SetPartReference(AppState& state, int part, const std::optional<PartReferenceBytes>& ref) {
+  if (!ref) return;
+  state.model.ApplyWithoutUndo(BlockRef{BlockKind::Part, part, 0}, {{0, {ref->group}}, {1, {ref->bank, ref->number}}},
                                &state);
 }
 
 }  // namespace
-
-GridReference ToneBankReference(int toneBank, int number) {
-  // User 0/0, preset 1: 1/0, preset 2: 1/1, preset 3: 2/0, preset 4: 2/1.
-  const auto n = static_cast<std::uint8_t>(number);
-  if (toneBank <= 0) return {0, 0, n};
-  const int presetIndex = toneBank - 1;
-  return {static_cast<std::uint8_t>(1 + presetIndex / 2), static_cast<std::uint8_t>(presetIndex % 2), n};
-}
-
-GridReference DrumRowReference(int row) {
-  if (row < kFirstPresetKitRow) return {0, 0, static_cast<std::uint8_t>(row)};
-  if (row < kSecondPresetKitRow) return {1, 0, static_cast<std::uint8_t>(row - kFirstPresetKitRow)};
-  return {2, 0, static_cast<std::uint8_t>(row - kSecondPresetKitRow)};
-}
 
 void SelectPerformanceRow(AppState& state, int row) {
   Instrument& inst = state.instrument;
@@ -68,7 +53,7 @@ void SelectToneRow(AppState& state, int row) {
   state.model.Select(Selection::CurrentToneNumber, row, &state);
   const ToneRecord& record = inst.ToneBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(row)];
   if (record.Data.size() == kToneSize) state.model.StoreBlock(BlockRef{BlockKind::PartTone, part, 0}, record.Data, &state);
-  SetPartReference(state, part, ToneBankReference(bank, row));
+  SetPartReference(state, part, PartReferenceOfTone(bank, row));
   // The instrument builds the part's tone from its own preset; ask for the result.
   if (bank > 0 && state.requestBufferData) state.requestBufferData(kRequestPartTone, part);
 }
@@ -78,7 +63,7 @@ void SelectDrumRow(AppState& state, int row) {
   if (row < 0 || row >= kDrumGridRows) return;
   const int part = inst.Current.CurrentPart;
   const int kit = inst.Current.CurrentDrumKit;
-  SetPartReference(state, part, DrumRowReference(row));
+  SetPartReference(state, part, PartReferenceOfDrumRow(row));
   const DrumKitRecord& record = inst.DrumKits[static_cast<std::size_t>(row)];
   bool whole = true;
   for (int b = 0; b < kDrumBlocksPerKit; ++b) whole = whole && record.Blocks[static_cast<std::size_t>(b)].size() == DrumBlockSize(b);

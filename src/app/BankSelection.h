@@ -5,19 +5,9 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "params/PartMap.h"
 
 namespace patchora {
-
-// Tone reference bytes (part bytes 0-2) for a tone bank and number.
-struct GridReference {
-  std::uint8_t code = 0;  // part byte 0
-  std::uint8_t page = 0;  // part byte 1
-  std::uint8_t number = 0;
-  friend bool operator==(const GridReference&, const GridReference&) = default;
-};
-GridReference ToneBankReference(int toneBank, int number);
-// The part reference of drum grid row `row` (user kits 0-1, preset kits from row 2).
-GridReference DrumRowReference(int row);
 
 inline constexpr int kDrumGridRows = kDrumKitCount;  // U01, U02, P01-P20
 

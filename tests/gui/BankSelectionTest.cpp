@@ -79,7 +79,7 @@ class BankSelectionTest : public QObject {
     QFETCH(int, bank);
     QFETCH(int, code);
     QFETCH(int, page);
-    QCOMPARE(ToneBankReference(bank, 9), (GridReference{std::uint8_t(code), std::uint8_t(page), 9}));
+    QCOMPARE(PartReferenceOfTone(bank, 9), (PartReferenceBytes{std::uint8_t(code), std::uint8_t(page), 9}));
   }
 
   void userToneIsNotFetchedBack() {
