@@ -230,7 +230,7 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
       const auto place = PresetToneFromRunningNumber(list[static_cast<std::size_t>(row)]);
       if (!place) return;
       // The organizer's tone becomes the current tone of its preset bank, as if chosen there.
-      m_state.instrument.Current.CurrentToneBank = place->bank;
+      m_state.model.Select(Selection::CurrentToneBank, place->bank, this);
       ColourBankButtons(GridKind::Tone, place->bank);
       m_models[Index(GridKind::Tone)]->RefreshNames();
       SelectToneRow(m_state, place->number);
@@ -254,7 +254,7 @@ void GridPanel::ChoosePerformanceBank(int bank, bool send) {
 void GridPanel::ChooseToneBank(int bank) {
   if (bank < 0 || bank >= kToneBankCount) return;
   ColourBankButtons(GridKind::Tone, bank);
-  m_state.instrument.Current.CurrentToneBank = bank;
+  m_state.model.Select(Selection::CurrentToneBank, bank, this);
   m_models[Index(GridKind::Tone)]->RefreshNames();
   // A bank button leaves the organizer list for the bank's tones.
   if (m_shown == GridKind::Organizer) ShowGrid(GridKind::Tone);
