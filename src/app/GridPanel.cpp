@@ -243,12 +243,12 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
 void GridPanel::ChoosePerformanceBank(int bank, bool send) {
   ColourBankButtons(GridKind::Performance, bank);
   BankGridView* view = m_views[Index(GridKind::Performance)];
-  // Hidden while refilled; a grid inside a hidden panel must not stay hidden on its own.
-  const bool wasHidden = view->isHidden();
-  view->setHidden(true);
+  // Not drawn while refilled. Hiding it instead would make a focused grid pass its focus on
+  // as a Tab does, which moves the current cell to the next row and chooses that row.
+  view->setUpdatesEnabled(false);
   SelectPerformanceBankData(m_state, bank, send);
   m_models[Index(GridKind::Performance)]->RefreshNames();
-  view->setHidden(wasHidden);
+  view->setUpdatesEnabled(true);
 }
 
 void GridPanel::ChooseToneBank(int bank) {

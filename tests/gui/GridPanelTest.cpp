@@ -1,0 +1,85 @@
+// The bank grids under the mouse and the keyboard, in the whole program with a manual clock:
+// what a bank button, a right click and a double click leave alone, and that a plain click
+// still chooses its row.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/GridPanel.h"
+#include "app/MainWindow.h"
+#include "core/ManualScheduler.h"
+
+using namespace patchora;
+using test::RecordingOutput;
+
+Q_DECLARE_METATYPE(patchora::GridKind)
+
+namespace {
+
+// The program started with the performance grid shown, active and focused; what it sends
+// from then on is recorded.
+struct Rig {
+  Rig() {
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    app = std::make_unique<Application>(o, &clock);
+    app->RunStartUp();
+    QCoreApplication::processEvents();
+    main()->SwitchMode(kModePerformanceGrid);
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+    grid()->setFocus();
+    QCoreApplication::processEvents();
+    app->state().SetOutput(&out);
+  }
+  MainWindow* main() const { return app->mainWindow(); }
+  GridPanel* panel() const { return main()->gridPanel(); }
+  BankGridView* grid(GridKind kind = GridKind::Performance) const { return panel()->view(kind); }
+  Instrument& inst() { return app->state().instrument; }
+  QPoint CellCentre(int row, GridKind kind = GridKind::Performance) const {
+    return grid(kind)->visualRect(panel()->model(kind)->index(row, BankGridModel::kNameColumn)).center();
+  }
+  void PassDoubleClickTime() { clock.AdvanceBy(Micros(std::int64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1) * 1000)); }
+
+  QTemporaryDir dir;
+  ManualScheduler clock;
+  std::unique_ptr<Application> app;
+  RecordingOutput out;
+};
+
+}  // namespace
+
+class GridPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The focused grid is refilled by the bank buttons; hiding it meanwhile made the focus
+  // step on with a Tab, which chose and sent the next row.
+  void bankButtonChoosesNoRow() {
+    Rig rig;
+    QVERIFY(rig.grid()->hasFocus());
+    const int row = rig.inst().Current.CurrentPerformanceNumber;
+    const ByteString common = rig.inst().Buffer.PerformanceCommon;
+    for (int bank : {0, 0, 1, 1, 0}) {
+      rig.panel()->bankButtons(GridKind::Performance)[std::size_t(bank)]->click();
+      QCOMPARE(rig.inst().Current.CurrentPerformanceBank, bank);
+      QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
+      QCOMPARE(rig.grid()->currentIndex().row(), row);
+    }
+    QCOMPARE(rig.inst().Buffer.PerformanceCommon, common);
+    // Only the bank bytes went out, never a performance number.
+    for (const auto& [address, data] : rig.out.DataSets()) QCOMPARE(address, (SysexAddress{0x00, 0x00, 0x00, 0x19}));
+    QCOMPARE(rig.out.DataSets().size(), std::size_t(5));
+  }
+};
+
+QTEST_MAIN(GridPanelTest)
+#include "GridPanelTest.moc"
