@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -40,6 +41,21 @@ class NameDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+void BankGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mousePressEvent(event);
+}
+
+void BankGridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseReleaseEvent(event);
+}
+
+void BankGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseDoubleClickEvent(event);
+}
 
 GridPanel::GridPanel(AppState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedWidget(this)), m_buttonRow(new QWidget(this)) {
@@ -86,20 +102,20 @@ void GridPanel::BuildOrganizerMenu() {
   m_buttons[Index(GridKind::Organizer)].push_back(button);
   connect(button, &QPushButton::clicked, this,
           [this, button] { m_organizerMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-  // A right click on a preset tone bank or on the organizer list pops the menu up too.
-  for (GridKind kind : {GridKind::Tone, GridKind::Organizer}) {
-    BankGridView* view = m_views[Index(kind)];
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, kind](const QPoint& position) { PopUpOrganizerMenu(kind, position); });
-  }
 }
 
-void GridPanel::PopUpOrganizerMenu(GridKind kind, const QPoint& position) {
-  if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == 0) return;
+void GridPanel::RequestRowMenu(GridKind kind, const QPoint& position) {
   BankGridView* view = m_views[Index(kind)];
-  m_organizerMenu->popup(view->viewport()->mapToGlobal(position));
+  const QPoint global = view->viewport()->mapToGlobal(position);
+  // A right click on a preset tone bank or on the organizer list pops the organizer menu up.
+  if (kind == GridKind::Organizer || (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank != 0)) {
+    m_organizerMenu->popup(global);
+    return;
+  }
+  const QModelIndex index = view->indexAt(position);
+  if (index.isValid()) emit rowMenuRequested(kind, index.row(), global);
 }
+
 
 void GridPanel::FillOrganizerList(std::string_view code) {
   m_models[Index(GridKind::Organizer)]->SetOrganizerList(CategoryRunningNumbers(code));
@@ -140,6 +156,9 @@ void GridPanel::BuildGrid(GridKind kind) {
     if (index.row() != m_justChosen) OnRowChosen(kind, index.row());
     m_justChosen = -1;
   });
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this,
+          [this, kind](const QPoint& position) { RequestRowMenu(kind, position); });
   m_models[Index(kind)] = model;
   m_views[Index(kind)] = view;
   m_stack->addWidget(view);

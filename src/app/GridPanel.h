@@ -17,11 +17,16 @@ class QStackedWidget;
 namespace patchora {
 
 // A grid that does not jump to rows by typed characters: typed keys belong to the player.
+// Only the left button moves the current cell; the right one opens the row's menu.
 class BankGridView : public QTableView {
   Q_OBJECT
  public:
   using QTableView::QTableView;
   void keyboardSearch(const QString&) override {}
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 class GridPanel : public QWidget {
@@ -54,6 +59,8 @@ class GridPanel : public QWidget {
   void performanceChosen(int row);
   void toneChosen(int row);
   void drumKitChosen(int row);
+  // A right click on `row` asks for the row's menu at `globalPos`; nothing is chosen.
+  void rowMenuRequested(patchora::GridKind grid, int row, const QPoint& globalPos);
 
  private:
   static std::size_t Index(GridKind kind) { return static_cast<std::size_t>(kind); }
@@ -62,7 +69,7 @@ class GridPanel : public QWidget {
   void ColourBankButtons(GridKind kind, int chosen);
   void OnRowChosen(GridKind kind, int row);
   void BuildOrganizerMenu();
-  void PopUpOrganizerMenu(GridKind kind, const QPoint& position);
+  void RequestRowMenu(GridKind kind, const QPoint& position);
   int CurrentRow(GridKind kind) const;
 
   AppState& m_state;

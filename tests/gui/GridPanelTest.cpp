@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -78,6 +77,46 @@ class GridPanelTest : public QObject {
     // Only the bank bytes went out, never a performance number.
     for (const auto& [address, data] : rig.out.DataSets()) QCOMPARE(address, (SysexAddress{0x00, 0x00, 0x00, 0x19}));
     QCOMPARE(rig.out.DataSets().size(), std::size_t(5));
+  }
+
+  void rightClickOnlyAsksForTheRowMenu_data() {
+    QTest::addColumn<GridKind>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("performances") << GridKind::Performance << int(kModePerformanceGrid);
+    QTest::newRow("user tones") << GridKind::Tone << int(kModeToneGrid);
+    QTest::newRow("drum kits") << GridKind::Drum << int(kModeDrumGrid);
+  }
+  void rightClickOnlyAsksForTheRowMenu() {
+    QFETCH(GridKind, kind);
+    QFETCH(int, mode);
+    Rig rig;
+    if (kind != GridKind::Performance) {
+      rig.main()->SwitchMode(kModePerformanceGrid);  // hides the panel
+      rig.main()->SwitchMode(mode);
+      rig.panel()->ChooseToneBank(0);
+      rig.app->state().SetOutput(&rig.out);
+      rig.out.sysex.clear();
+    }
+    QVERIFY(rig.main()->gridDock()->isVisible());
+    const QModelIndex before = rig.grid(kind)->currentIndex();
+    const Selections current = rig.inst().Current;
+    QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
+    QWidget* viewport = rig.grid(kind)->viewport();
+    const QPoint at = rig.CellCentre(5, kind);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menu);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    rig.PassDoubleClickTime();
+
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].value<GridKind>(), kind);
+    QCOMPARE(spy[0][1].toInt(), 5);
+    QCOMPARE(spy[0][2].toPoint(), viewport->mapToGlobal(at));
+    QVERIFY(rig.out.sysex.empty());
+    QCOMPARE(rig.grid(kind)->currentIndex(), before);
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, current.CurrentPerformanceNumber);
+    QCOMPARE(rig.inst().Current.CurrentToneNumber, current.CurrentToneNumber);
   }
 };
 
