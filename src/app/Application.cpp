@@ -53,6 +53,7 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
+  m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
   m_receiver = std::make_unique<Receiver>(m_state.instrument, m_sink);

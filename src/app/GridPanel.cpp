@@ -1,5 +1,6 @@
 #include "app/GridPanel.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -44,7 +46,9 @@ class NameDelegate : public QStyledItemDelegate {
 
 void BankGridView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return event->accept();
+  m_pressing = true;
   QTableView::mousePressEvent(event);
+  m_pressing = false;
 }
 
 void BankGridView::mouseReleaseEvent(QMouseEvent* event) {
@@ -77,6 +81,8 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
 }
+
+GridPanel::~GridPanel() { CancelPendingClick(); }
 
 void GridPanel::BuildOrganizerMenu() {
   m_organizerMenu = new QMenu(QStringLiteral("Org"), this);
@@ -116,6 +122,24 @@ void GridPanel::RequestRowMenu(GridKind kind, const QPoint& position) {
   if (index.isValid()) emit rowMenuRequested(kind, index.row(), global);
 }
 
+void GridPanel::ClickRow(GridKind kind, const QModelIndex& index) {
+  CancelPendingClick();
+  const int row = index.row();
+  if (!(index.flags() & Qt::ItemIsEditable) || m_state.clock == nullptr) {
+    OnRowChosen(kind, row);
+    return;
+  }
+  const Micros wait(std::int64_t{QGuiApplication::styleHints()->mouseDoubleClickInterval()} * 1000);
+  m_pendingClickTimer = m_state.clock->StartTimer(wait, [this, kind, row] {
+    CancelPendingClick();
+    OnRowChosen(kind, row);
+  });
+}
+
+void GridPanel::CancelPendingClick() {
+  if (m_pendingClickTimer != 0 && m_state.clock != nullptr) m_state.clock->StopTimer(m_pendingClickTimer);
+  m_pendingClickTimer = 0;
+}
 
 void GridPanel::FillOrganizerList(std::string_view code) {
   m_models[Index(GridKind::Organizer)]->SetOrganizerList(CategoryRunningNumbers(code));
@@ -144,18 +168,18 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
                                      // The selected cell is the current one: drawn in the current cell's colours.
                                      "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  // The keyboard chooses a row by moving to it; the mouse by a click (on the row that is
+  // already current too, which runs its selection again), never by a press alone.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this, kind, model](const QModelIndex& current, const QModelIndex& previous) {
+          [this, kind, model, view](const QModelIndex& current, const QModelIndex& previous) {
             model->SetCurrentCell(current);
-            if (m_loading || !current.isValid() || current.row() == previous.row()) return;
-            m_justChosen = current.row();
+            if (m_loading || view->pressing() || !current.isValid() || current.row() == previous.row()) return;
+            CancelPendingClick();
             OnRowChosen(kind, current.row());
           });
-  connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) {
-    // A click on the row that is already current runs its selection again.
-    if (index.row() != m_justChosen) OnRowChosen(kind, index.row());
-    m_justChosen = -1;
-  });
+  connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) { ClickRow(kind, index); });
+  // A double click renames: the click before it must not choose its row.
+  connect(view, &QAbstractItemView::doubleClicked, this, [this] { CancelPendingClick(); });
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this,
           [this, kind](const QPoint& position) { RequestRowMenu(kind, position); });

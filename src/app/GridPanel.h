@@ -23,16 +23,23 @@ class BankGridView : public QTableView {
  public:
   using QTableView::QTableView;
   void keyboardSearch(const QString&) override {}
+  // True while a mouse press moves the current cell (the click, not the move, chooses).
+  bool pressing() const { return m_pressing; }
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool m_pressing = false;
 };
 
 class GridPanel : public QWidget {
   Q_OBJECT
  public:
   GridPanel(AppState& state, QWidget* parent = nullptr);
+  ~GridPanel() override;
 
   // Shows the grid alone with its bank buttons, scrolled to and marking the current record.
   void ShowGrid(GridKind kind);
@@ -70,6 +77,10 @@ class GridPanel : public QWidget {
   void OnRowChosen(GridKind kind, int row);
   void BuildOrganizerMenu();
   void RequestRowMenu(GridKind kind, const QPoint& position);
+  // A click chooses its row; on a name that a double click would rename, only once the
+  // double-click time has passed without a second click.
+  void ClickRow(GridKind kind, const QModelIndex& index);
+  void CancelPendingClick();
   int CurrentRow(GridKind kind) const;
 
   AppState& m_state;
@@ -81,7 +92,7 @@ class GridPanel : public QWidget {
   QMenu* m_organizerMenu = nullptr;
   GridKind m_shown = GridKind::Performance;
   bool m_loading = false;
-  int m_justChosen = -1;
+  int m_pendingClickTimer = 0;
 };
 
 }  // namespace patchora

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -117,6 +118,36 @@ class GridPanelTest : public QObject {
     QCOMPARE(rig.grid(kind)->currentIndex(), before);
     QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, current.CurrentPerformanceNumber);
     QCOMPARE(rig.inst().Current.CurrentToneNumber, current.CurrentToneNumber);
+  }
+
+  // A double click on a user name opens the rename box; the instrument keeps playing what it
+  // played. A single click on the same cell chooses the row once the double-click time passed.
+  void doubleClickRenamesWithoutChoosing() {
+    Rig rig;
+    rig.panel()->bankButtons(GridKind::Performance)[0]->click();
+    rig.out.sysex.clear();
+    const int row = rig.inst().Current.CurrentPerformanceNumber;
+    const int other = row + 3;
+    const RsBuffer buffer = rig.inst().Buffer;
+    QWidget* viewport = rig.grid()->viewport();
+    const QPoint at = rig.CellCentre(other);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    rig.PassDoubleClickTime();
+
+    QVERIFY(rig.grid()->findChild<QLineEdit*>() != nullptr);  // the rename box is open
+    QVERIFY(rig.out.sysex.empty());
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
+    QVERIFY(rig.inst().Buffer.PerformanceCommon == buffer.PerformanceCommon);
+    QVERIFY(rig.inst().Buffer.Parts == buffer.Parts);
+
+    QTest::keyClick(rig.grid()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rig.CellCentre(other + 1));
+    QVERIFY(rig.out.sysex.empty());  // not before the double-click time
+    rig.PassDoubleClickTime();
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, other + 1);
+    QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(other + 1)}}));
   }
 };
 
