@@ -231,7 +231,10 @@ void MainWindow::changeEvent(QEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) return QMainWindow::eventFilter(watched, event);
+    // Keys with Ctrl are shortcuts, not notes; a release always reaches the player, so a note
+    // let go while Ctrl is held still ends.
+    if ((key->modifiers() & Qt::ControlModifier) && event->type() == QEvent::KeyPress)
+      return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
       const int code = PlayerKeyCode(*key);
       const bool used = code != 0 && keyPressed && keyPressed(code, (key->modifiers() & Qt::ShiftModifier) != 0);
