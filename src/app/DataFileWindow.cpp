@@ -1,10 +1,12 @@
 #include "app/DataFileWindow.h"
 
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/MessageWindow.h"
@@ -76,14 +78,14 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
 }
 
 DataFileWindow::DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFileAction action, QWidget* parent)
-    : QDialog(parent), m_state(state), m_dialogs(dialogs), m_action(action) {
+    : QDialog(parent), m_state(state), m_dialogs(dialogs), m_action(action), m_kinds(new QButtonGroup(this)) {
   setObjectName(action == DataFileAction::Load ? QStringLiteral("LoadWindow") : QStringLiteral("SaveWindow"));
   setWindowTitle(Q(action == DataFileAction::Load ? kLoadWindowCaption : kSaveWindowCaption));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   for (std::size_t i = 0; i < kDataFileChoiceCount; ++i) {
-    auto* box = new QCheckBox(Q(DataFileChoices()[i].caption), this);
-    connect(box, &QCheckBox::clicked, this, [this, i] { SetChoice(static_cast<int>(i)); });
+    auto* box = new QRadioButton(Q(DataFileChoices()[i].caption), this);
+    m_kinds->addButton(box, static_cast<int>(i));
     m_boxes[i] = box;
     layout->addWidget(box);
   }
@@ -96,18 +98,15 @@ DataFileWindow::DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFi
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &DataFileWindow::Accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  m_kinds->setExclusive(true);
   SetChoice(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int DataFileWindow::choice() const {
-  for (std::size_t i = 0; i < m_boxes.size(); ++i)
-    if (m_boxes[i]->isChecked()) return static_cast<int>(i);
-  return 0;
-}
+int DataFileWindow::choice() const { return std::max(0, m_kinds->checkedId()); }
 
 void DataFileWindow::SetChoice(int index) {
-  for (std::size_t i = 0; i < m_boxes.size(); ++i) m_boxes[i]->setChecked(static_cast<int>(i) == index);
+  if (QAbstractButton* box = m_kinds->button(index)) box->setChecked(true);
 }
 
 void DataFileWindow::Accept() {
