@@ -193,6 +193,21 @@ class StartUpTest : public QObject {
     window->close();
   }
 
+  // A receive the instrument does not answer says so, and names the button as it reads.
+  void noAnswerNamesTheStopButton() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    app.midiSetup()->Disable();  // nothing reaches the instrument
+    TransferWindow* window = app.OpenReceiveWindow(TransferKind::ToneBank, false, false);
+    window->Start();
+    clock.AdvanceBy(Micros(3'100'000));
+    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
+    QCOMPARE(window->statusText(), QStringLiteral("No answer from the RS - press Stop to stop the transfer."));
+    window->close();
+  }
+
   void transmitLeavesInstrumentEqual() {
     QTemporaryDir dir;
     ManualScheduler clock;
