@@ -219,8 +219,8 @@ void Application::CompleteEditBuffer() {
   }
 }
 
-bool Application::LoadFile(const QString& path) {
-  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state)).loaded;
+DataFileLoadResult Application::LoadFile(const QString& path) {
+  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state));
 }
 
 void Application::LoadCommandLineFile() {

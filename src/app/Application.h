@@ -12,6 +12,7 @@
 #include "app/DataFileWindow.h"
 #include "app/GuiViewSink.h"
 #include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
 #include "midi/SettingsFile.h"
 
 namespace patchora {
@@ -84,7 +85,7 @@ class Application : public QObject {
   MidiSettings FirstStartSettings();
   void CompleteEditBuffer();
   void LoadCommandLineFile();
-  bool LoadFile(const QString& path);
+  DataFileLoadResult LoadFile(const QString& path);
   void Shutdown();
 
   ProgramOptions m_options;

@@ -63,10 +63,13 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   const std::filesystem::path file(path.toStdString());
   bool done = false;
   if (action == DataFileAction::Load) {
-    done = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
-             if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
-           }).loaded;
+    const DataFileLoadResult result = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
+      if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+    });
+    done = result.loaded;
     if (!done) ShowMessage(Q(kFileNotLoadedText), true, parent);
+    // Messages passed over are told, so that a partly loaded file is not taken as whole.
+    if (done && result.passedOver > 0) ShowMessage(QString::fromStdString(LoadedWithPassedOverText(result.passedOver)), true, parent);
   } else {
     // A write that fails (no such folder, no right to write, a full disk) leaves any old file
     // as it was, and the musician is told rather than left believing the data is saved.

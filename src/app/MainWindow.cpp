@@ -22,12 +22,11 @@
 #include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
 #include "app/PartTabs.h"
+#include "files/DataFileKinds.h"
 
 namespace patchora {
 
 namespace {
-const QString kLoaded = QStringLiteral(" Loaded.");
-const QString kNotLoaded = QStringLiteral(" Not Loaded.");
 const QString kOffLine = QStringLiteral("OFF-LINE");
 }  // namespace
 
@@ -182,8 +181,8 @@ QString MainWindow::status(int panel) const {
 }
 
 void MainWindow::LoadDroppedFile(const QString& path) {
-  const bool loaded = loadFile && loadFile(path);
-  SetStatus(4, path + (loaded ? kLoaded : kNotLoaded));
+  const DataFileLoadResult result = loadFile ? loadFile(path) : DataFileLoadResult{};
+  SetStatus(4, QString::fromStdString(DropLoadStatusText(path.toStdString(), result.loaded, result.passedOver)));
 }
 
 void MainWindow::ShowHelp() {

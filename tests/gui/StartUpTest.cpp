@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "app/DataFileWindow.h"
 #include "app/GridPanel.h"
 #include "app/IntroWindow.h"
 #include "app/MainWindow.h"
@@ -151,6 +153,27 @@ class StartUpTest : public QObject {
     WriteBytes(syx, BuildFileImage(app.state().instrument, "rbf"));
     app.mainWindow()->LoadDroppedFile(syx);
     QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
+  }
+
+  // A file with an unsound message loads the rest and says how many were passed over, both
+  // when dropped and through the file dialog.
+  void partlyLoadedFileTellsWhatWasPassedOver() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    ByteString image = BuildFileImage(app.state().instrument, "rbf");
+    const auto firstEnd = std::find(image.begin(), image.end(), std::uint8_t(0xF7));
+    *(firstEnd - 1) ^= 0x01;  // the first message's checksum no longer fits
+    const QString path = dir.filePath(QStringLiteral("damaged.rbf"));
+    WriteBytes(path, image);
+    app.mainWindow()->LoadDroppedFile(path);
+    QCOMPARE(app.mainWindow()->status(4), path + QStringLiteral(" Loaded; 1 message passed over as unsound."));
+
+    test::MessageCatcher catcher;
+    app.fileDialogs().chooseFile = [&](DataFileAction, const DataFileKind&, const QString&) { return path; };
+    QVERIFY(RunDataFileDialog(app.state(), app.fileDialogs(), DataFileAction::Load, "rbf", nullptr));
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("File Loaded\n1 message passed over as unsound")});
   }
 
   void partTabsFollowChosenPerformance() {
