@@ -2,6 +2,7 @@
 // simulated instrument, the command line, dropped files, transfers, shutdown and the
 // single-instance rule.
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,6 +95,24 @@ class StartUpTest : public QObject {
     QVERIFY(app.midiSetup()->enableButton()->isEnabled());
     QVERIFY(!app.midiSetup()->disableButton()->isEnabled());
     QCOMPARE(main->status(1), QStringLiteral("OFF-LINE"));
+  }
+
+  // The MIDI setup caption (connection, instrument, version, device ID) is long: the window is
+  // wide enough for it in a bold title bar with its buttons, and shows it inside as well.
+  void midiSetupShowsItsWholeCaption() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    MidiSetupWindow* window = app.midiSetup();
+    QVERIFY(Pump([&] { return window->windowTitle().startsWith(QLatin1String("MIDI OK")); }));
+    QCOMPARE(window->captionLabel()->text(), window->windowTitle());
+    QVERIFY(!window->captionLabel()->accessibleName().isEmpty());
+    window->show();
+    QFont bold = window->font();
+    bold.setBold(true);
+    QVERIFY(window->width() >= QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100);
+    window->hide();
   }
 
   void missingPresetFileIsReported() {
