@@ -13,6 +13,7 @@
 #include "app/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "app/SingleInstance.h"
+#include "app/WindowPlacement.h"
 #include "core/InitialRecords.h"
 #include "files/BankFileStore.h"
 #include "files/DataFiles.h"
@@ -61,6 +62,9 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
+  m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
+  m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
+  m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
   WireState();

@@ -33,6 +33,7 @@ class SendQueue;
 class SimulatedPort;
 class SingleInstance;
 class TransferWindow;
+class WindowPlacement;
 enum class TransferKind;
 
 class Application : public QObject {
@@ -107,6 +108,7 @@ class Application : public QObject {
   std::unique_ptr<PortOutput> m_output;
   std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<ChannelInput> m_channels;
+  std::unique_ptr<WindowPlacement> m_placement;
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;

@@ -53,7 +53,8 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
       return false;
     }
   }
-  const QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
+  QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
+  if (lastPath.isEmpty() && dialogs.startFolder) lastPath = dialogs.startFolder();
   // No reception may change the data while the dialog is open.
   if (dialogs.setInputDelivery) dialogs.setInputDelivery(false);
   const QString path = dialogs.chooseFile ? dialogs.chooseFile(action, *kind, lastPath)
@@ -77,6 +78,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
     if (!done) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, parent);
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
+  if (done && dialogs.fileUsed) dialogs.fileUsed(path);
   return done;
 }
 

@@ -20,6 +20,10 @@ enum class DataFileAction { Load, Save };
 struct DataFileDialogs {
   DataFileLastPaths* lastPaths = nullptr;
   std::function<void(bool enabled)> setInputDelivery;
+  // The folder a dialog opens in when its kind has no last path yet, and where a file was
+  // loaded or saved (remembered across runs); both may be empty.
+  std::function<QString()> startFolder;
+  std::function<void(const QString& path)> fileUsed;
   // Chooses a file; empty when cancelled. Replaced by tests; defaults to the system dialog.
   std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
 };
