@@ -136,6 +136,7 @@ void Application::RunStartUp() {
   inst.SystemBlock = InitialSystemBlock();
 
   m_main = std::make_unique<MainWindow>(m_state);
+  m_placement->Restore(*m_main, *m_main->gridDock());
   m_sink.SetMainWindow(m_main.get());
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
@@ -236,6 +237,7 @@ void Application::LoadCommandLineFile() {
 }
 
 void Application::Shutdown() {
+  m_placement->Save(*m_main, *m_main->gridDock());
   if (m_setup) {
     m_setup->WriteSettings();
     m_setup->Deactivate();

@@ -73,6 +73,28 @@ class WindowPlacementTest : public QObject {
     next.Dialog(DataFileAction::Load, "rbf");
     QCOMPARE(next.offered, QStringList{mine});
   }
+
+  void mainWindowKeepsPlaceSizeAndPanelWidth() {
+    QTemporaryDir dir;
+    const QRect place(60, 70, 900, 640);
+    {
+      Run run(dir.path());
+      MainWindow* main = run.app.mainWindow();
+      main->setGeometry(place);
+      main->SwitchMode(kModePerformanceGrid);
+      main->resizeDocks({main->gridDock()}, {333}, Qt::Horizontal);
+      QCoreApplication::processEvents();
+      QCOMPARE(main->gridDock()->width(), 333);
+    }
+    QVERIFY(QFile::exists(QDir(dir.path()).filePath(kWindowPlacementFileName)));
+    Run next(dir.path());
+    MainWindow* main = next.app.mainWindow();
+    QCOMPARE(main->geometry(), place);
+    QVERIFY(main->gridDock()->isHidden());  // the panel still starts hidden
+    main->SwitchMode(kModePerformanceGrid);
+    QCoreApplication::processEvents();
+    QCOMPARE(main->gridDock()->width(), 333);
+  }
 };
 
 QTEST_MAIN(WindowPlacementTest)
