@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/AboutWindow.h"
+#include "app/EmptyAreaHint.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
 #include "app/KeyCodes.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   setAcceptDrops(true);
   m_area->setBackground(QColor(40, 40, 40));
   setCentralWidget(m_area);
+  new EmptyAreaHint(m_area);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();

@@ -3,6 +3,8 @@
 // single-instance rule.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,6 +115,29 @@ class StartUpTest : public QObject {
     bold.setBold(true);
     QVERIFY(window->width() >= QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100);
     window->hide();
+  }
+
+  // The empty editor area tells a new user where to begin until an editor window shows.
+  void emptyEditorAreaShowsWhereToBegin() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    QMdiArea* area = app.mainWindow()->editorArea();
+    auto* hint = area->findChild<QLabel*>(QStringLiteral("emptyAreaHint"));
+    QVERIFY(hint != nullptr);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Choose a part, open an editor from the View menu, or receive data from the "
+                                          "instrument (View > Receive RS Data)."));
+    QVERIFY(!hint->accessibleName().isEmpty());
+    QMdiSubWindow* editor = area->addSubWindow(new QWidget);
+    editor->show();
+    QVERIFY(!hint->isVisible());
+    editor->hide();
+    QVERIFY(hint->isVisible());
+    editor->show();
+    delete editor;
+    QVERIFY(hint->isVisible());
   }
 
   void missingPresetFileIsReported() {
