@@ -9,6 +9,7 @@
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "model/EditModel.h"
+#include "core/Scheduler.h"
 
 namespace patchora {
 
@@ -49,6 +50,8 @@ struct AppState {
   std::function<void(int kit)> startTemporaryDrumKit;
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
+  // The program's clock (a grid click waits on it for a possible double click); may be null.
+  Scheduler* clock = nullptr;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

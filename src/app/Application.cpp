@@ -13,6 +13,7 @@
 #include "app/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "app/SingleInstance.h"
+#include "app/WindowPlacement.h"
 #include "core/InitialRecords.h"
 #include "files/BankFileStore.h"
 #include "files/DataFiles.h"
@@ -53,6 +54,7 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
+  m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
   m_receiver = std::make_unique<Receiver>(m_state.model, m_sink);
@@ -60,6 +62,9 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
+  m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
+  m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
+  m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
   // A user record the user changed (a rename in a grid, its undo) is kept in its bank file at
@@ -143,6 +148,7 @@ void Application::RunStartUp() {
   inst.SystemBlock = InitialSystemBlock();
 
   m_main = std::make_unique<MainWindow>(m_state);
+  m_placement->Restore(*m_main, *m_main->gridDock());
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
   m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
@@ -230,8 +236,8 @@ void Application::CompleteEditBuffer() {
   }
 }
 
-bool Application::LoadFile(const QString& path) {
-  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state)).loaded;
+DataFileLoadResult Application::LoadFile(const QString& path) {
+  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state));
 }
 
 void Application::LoadCommandLineFile() {
@@ -243,6 +249,7 @@ void Application::LoadCommandLineFile() {
 }
 
 void Application::Shutdown() {
+  m_placement->Save(*m_main, *m_main->gridDock());
   if (m_setup) {
     m_setup->WriteSettings();
     m_setup->Deactivate();

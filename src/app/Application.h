@@ -12,6 +12,7 @@
 #include "app/DataFileWindow.h"
 #include "app/GuiViewSink.h"
 #include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
 #include "midi/SettingsFile.h"
 
 namespace patchora {
@@ -32,6 +33,7 @@ class SendQueue;
 class SimulatedPort;
 class SingleInstance;
 class TransferWindow;
+class WindowPlacement;
 enum class TransferKind;
 
 class Application : public QObject {
@@ -84,7 +86,7 @@ class Application : public QObject {
   MidiSettings FirstStartSettings();
   void CompleteEditBuffer();
   void LoadCommandLineFile();
-  bool LoadFile(const QString& path);
+  DataFileLoadResult LoadFile(const QString& path);
   void Shutdown();
 
   ProgramOptions m_options;
@@ -106,6 +108,7 @@ class Application : public QObject {
   std::unique_ptr<PortOutput> m_output;
   std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<ChannelInput> m_channels;
+  std::unique_ptr<WindowPlacement> m_placement;
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;

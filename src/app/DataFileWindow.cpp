@@ -1,10 +1,12 @@
 #include "app/DataFileWindow.h"
 
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/MessageWindow.h"
@@ -51,7 +53,8 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
       return false;
     }
   }
-  const QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
+  QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
+  if (lastPath.isEmpty() && dialogs.startFolder) lastPath = dialogs.startFolder();
   // No reception may change the data while the dialog is open.
   if (dialogs.setInputDelivery) dialogs.setInputDelivery(false);
   const QString path = dialogs.chooseFile ? dialogs.chooseFile(action, *kind, lastPath)
@@ -61,10 +64,13 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   const std::filesystem::path file(path.toStdString());
   bool done = false;
   if (action == DataFileAction::Load) {
-    done = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
-             if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
-           }).loaded;
+    const DataFileLoadResult result = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
+      if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+    });
+    done = result.loaded;
     if (!done) ShowMessage(Q(kFileNotLoadedText), true, parent);
+    // Messages passed over are told, so that a partly loaded file is not taken as whole.
+    if (done && result.passedOver > 0) ShowMessage(QString::fromStdString(LoadedWithPassedOverText(result.passedOver)), true, parent);
   } else {
     // A write that fails (no such folder, no right to write, a full disk) leaves any old file
     // as it was, and the musician is told rather than left believing the data is saved.
@@ -72,18 +78,19 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
     if (!done) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, parent);
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
+  if (done && dialogs.fileUsed) dialogs.fileUsed(path);
   return done;
 }
 
 DataFileWindow::DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFileAction action, QWidget* parent)
-    : QDialog(parent), m_state(state), m_dialogs(dialogs), m_action(action) {
+    : QDialog(parent), m_state(state), m_dialogs(dialogs), m_action(action), m_kinds(new QButtonGroup(this)) {
   setObjectName(action == DataFileAction::Load ? QStringLiteral("LoadWindow") : QStringLiteral("SaveWindow"));
   setWindowTitle(Q(action == DataFileAction::Load ? kLoadWindowCaption : kSaveWindowCaption));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   for (std::size_t i = 0; i < kDataFileChoiceCount; ++i) {
-    auto* box = new QCheckBox(Q(DataFileChoices()[i].caption), this);
-    connect(box, &QCheckBox::clicked, this, [this, i] { SetChoice(static_cast<int>(i)); });
+    auto* box = new QRadioButton(Q(DataFileChoices()[i].caption), this);
+    m_kinds->addButton(box, static_cast<int>(i));
     m_boxes[i] = box;
     layout->addWidget(box);
   }
@@ -96,18 +103,15 @@ DataFileWindow::DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFi
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &DataFileWindow::Accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  m_kinds->setExclusive(true);
   SetChoice(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int DataFileWindow::choice() const {
-  for (std::size_t i = 0; i < m_boxes.size(); ++i)
-    if (m_boxes[i]->isChecked()) return static_cast<int>(i);
-  return 0;
-}
+int DataFileWindow::choice() const { return std::max(0, m_kinds->checkedId()); }
 
 void DataFileWindow::SetChoice(int index) {
-  for (std::size_t i = 0; i < m_boxes.size(); ++i) m_boxes[i]->setChecked(static_cast<int>(i) == index);
+  if (QAbstractButton* box = m_kinds->button(index)) box->setChecked(true);
 }
 
 void DataFileWindow::Accept() {

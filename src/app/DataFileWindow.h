@@ -1,5 +1,5 @@
 #pragma once
-// The windows "Load  RS File" and "Save RS File": five choices of file kind, "OK" runs the
+// The windows "Load  RS File" and "Save RS File": one choice of five file kinds (radio buttons), "OK" runs the
 // file dialog of the ticked kind, "Cancel" closes.
 #include <QDialog>
 #include <array>
@@ -8,7 +8,8 @@
 #include "app/AppState.h"
 #include "files/DataFileKinds.h"
 
-class QCheckBox;
+class QButtonGroup;
+class QRadioButton;
 
 namespace patchora {
 
@@ -19,6 +20,10 @@ enum class DataFileAction { Load, Save };
 struct DataFileDialogs {
   DataFileLastPaths* lastPaths = nullptr;
   std::function<void(bool enabled)> setInputDelivery;
+  // The folder a dialog opens in when its kind has no last path yet, and where a file was
+  // loaded or saved (remembered across runs); both may be empty.
+  std::function<QString()> startFolder;
+  std::function<void(const QString& path)> fileUsed;
   // Chooses a file; empty when cancelled. Replaced by tests; defaults to the system dialog.
   std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
 };
@@ -32,10 +37,10 @@ class DataFileWindow : public QDialog {
   Q_OBJECT
  public:
   DataFileWindow(AppState& state, DataFileDialogs& dialogs, DataFileAction action, QWidget* parent = nullptr);
-  // The ticked choice (0-4); ticking one unticks the others.
+  // The ticked choice (0-4).
   int choice() const;
   void SetChoice(int index);
-  QCheckBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+  QRadioButton* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
 
  private:
   void Accept();
@@ -43,7 +48,8 @@ class DataFileWindow : public QDialog {
   AppState& m_state;
   DataFileDialogs& m_dialogs;
   DataFileAction m_action;
-  std::array<QCheckBox*, kDataFileChoiceCount> m_boxes{};
+  std::array<QRadioButton*, kDataFileChoiceCount> m_boxes{};
+  QButtonGroup* m_kinds;
 };
 
 }  // namespace patchora

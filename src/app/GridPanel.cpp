@@ -1,12 +1,15 @@
 #include "app/GridPanel.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -41,6 +44,23 @@ class NameDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+void BankGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  m_pressing = true;
+  QTableView::mousePressEvent(event);
+  m_pressing = false;
+}
+
+void BankGridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseReleaseEvent(event);
+}
+
+void BankGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseDoubleClickEvent(event);
+}
+
 GridPanel::GridPanel(AppState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedWidget(this)), m_buttonRow(new QWidget(this)) {
   setObjectName(QStringLiteral("GridPanel"));
@@ -61,6 +81,8 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
 }
+
+GridPanel::~GridPanel() { CancelPendingClick(); }
 
 void GridPanel::BuildOrganizerMenu() {
   m_organizerMenu = new QMenu(QStringLiteral("Org"), this);
@@ -86,19 +108,37 @@ void GridPanel::BuildOrganizerMenu() {
   m_buttons[Index(GridKind::Organizer)].push_back(button);
   connect(button, &QPushButton::clicked, this,
           [this, button] { m_organizerMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-  // A right click on a preset tone bank or on the organizer list pops the menu up too.
-  for (GridKind kind : {GridKind::Tone, GridKind::Organizer}) {
-    BankGridView* view = m_views[Index(kind)];
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, kind](const QPoint& position) { PopUpOrganizerMenu(kind, position); });
-  }
 }
 
-void GridPanel::PopUpOrganizerMenu(GridKind kind, const QPoint& position) {
-  if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == 0) return;
+void GridPanel::RequestRowMenu(GridKind kind, const QPoint& position) {
   BankGridView* view = m_views[Index(kind)];
-  m_organizerMenu->popup(view->viewport()->mapToGlobal(position));
+  const QPoint global = view->viewport()->mapToGlobal(position);
+  // A right click on a preset tone bank or on the organizer list pops the organizer menu up.
+  if (kind == GridKind::Organizer || (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank != 0)) {
+    m_organizerMenu->popup(global);
+    return;
+  }
+  const QModelIndex index = view->indexAt(position);
+  if (index.isValid()) emit rowMenuRequested(kind, index.row(), global);
+}
+
+void GridPanel::ClickRow(GridKind kind, const QModelIndex& index) {
+  CancelPendingClick();
+  const int row = index.row();
+  if (!(index.flags() & Qt::ItemIsEditable) || m_state.clock == nullptr) {
+    OnRowChosen(kind, row);
+    return;
+  }
+  const Micros wait(std::int64_t{QGuiApplication::styleHints()->mouseDoubleClickInterval()} * 1000);
+  m_pendingClickTimer = m_state.clock->StartTimer(wait, [this, kind, row] {
+    CancelPendingClick();
+    OnRowChosen(kind, row);
+  });
+}
+
+void GridPanel::CancelPendingClick() {
+  if (m_pendingClickTimer != 0 && m_state.clock != nullptr) m_state.clock->StopTimer(m_pendingClickTimer);
+  m_pendingClickTimer = 0;
 }
 
 void GridPanel::FillOrganizerList(std::string_view code) {
@@ -128,18 +168,21 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
                                      // The selected cell is the current one: drawn in the current cell's colours.
                                      "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  // The keyboard chooses a row by moving to it; the mouse by a click (on the row that is
+  // already current too, which runs its selection again), never by a press alone.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this, kind, model](const QModelIndex& current, const QModelIndex& previous) {
+          [this, kind, model, view](const QModelIndex& current, const QModelIndex& previous) {
             model->SetCurrentCell(current);
-            if (m_loading || !current.isValid() || current.row() == previous.row()) return;
-            m_justChosen = current.row();
+            if (m_loading || view->pressing() || !current.isValid() || current.row() == previous.row()) return;
+            CancelPendingClick();
             OnRowChosen(kind, current.row());
           });
-  connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) {
-    // A click on the row that is already current runs its selection again.
-    if (index.row() != m_justChosen) OnRowChosen(kind, index.row());
-    m_justChosen = -1;
-  });
+  connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) { ClickRow(kind, index); });
+  // A double click renames: the click before it must not choose its row.
+  connect(view, &QAbstractItemView::doubleClicked, this, [this] { CancelPendingClick(); });
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this,
+          [this, kind](const QPoint& position) { RequestRowMenu(kind, position); });
   m_models[Index(kind)] = model;
   m_views[Index(kind)] = view;
   m_stack->addWidget(view);
@@ -243,12 +286,12 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
 void GridPanel::ChoosePerformanceBank(int bank, bool send) {
   ColourBankButtons(GridKind::Performance, bank);
   BankGridView* view = m_views[Index(GridKind::Performance)];
-  // Hidden while refilled; a grid inside a hidden panel must not stay hidden on its own.
-  const bool wasHidden = view->isHidden();
-  view->setHidden(true);
+  // Not drawn while refilled. Hiding it instead would make a focused grid pass its focus on
+  // as a Tab does, which moves the current cell to the next row and chooses that row.
+  view->setUpdatesEnabled(false);
   SelectPerformanceBankData(m_state, bank, send);
   m_models[Index(GridKind::Performance)]->RefreshNames();
-  view->setHidden(wasHidden);
+  view->setUpdatesEnabled(true);
 }
 
 void GridPanel::ChooseToneBank(int bank) {

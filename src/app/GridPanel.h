@@ -17,17 +17,29 @@ class QStackedWidget;
 namespace patchora {
 
 // A grid that does not jump to rows by typed characters: typed keys belong to the player.
+// Only the left button moves the current cell; the right one opens the row's menu.
 class BankGridView : public QTableView {
   Q_OBJECT
  public:
   using QTableView::QTableView;
   void keyboardSearch(const QString&) override {}
+  // True while a mouse press moves the current cell (the click, not the move, chooses).
+  bool pressing() const { return m_pressing; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool m_pressing = false;
 };
 
 class GridPanel : public QWidget {
   Q_OBJECT
  public:
   GridPanel(AppState& state, QWidget* parent = nullptr);
+  ~GridPanel() override;
 
   // Shows the grid alone with its bank buttons, scrolled to and marking the current record.
   void ShowGrid(GridKind kind);
@@ -54,6 +66,8 @@ class GridPanel : public QWidget {
   void performanceChosen(int row);
   void toneChosen(int row);
   void drumKitChosen(int row);
+  // A right click on `row` asks for the row's menu at `globalPos`; nothing is chosen.
+  void rowMenuRequested(patchora::GridKind grid, int row, const QPoint& globalPos);
 
  private:
   static std::size_t Index(GridKind kind) { return static_cast<std::size_t>(kind); }
@@ -62,7 +76,11 @@ class GridPanel : public QWidget {
   void ColourBankButtons(GridKind kind, int chosen);
   void OnRowChosen(GridKind kind, int row);
   void BuildOrganizerMenu();
-  void PopUpOrganizerMenu(GridKind kind, const QPoint& position);
+  void RequestRowMenu(GridKind kind, const QPoint& position);
+  // A click chooses its row; on a name that a double click would rename, only once the
+  // double-click time has passed without a second click.
+  void ClickRow(GridKind kind, const QModelIndex& index);
+  void CancelPendingClick();
   int CurrentRow(GridKind kind) const;
 
   AppState& m_state;
@@ -74,7 +92,7 @@ class GridPanel : public QWidget {
   QMenu* m_organizerMenu = nullptr;
   GridKind m_shown = GridKind::Performance;
   bool m_loading = false;
-  int m_justChosen = -1;
+  int m_pendingClickTimer = 0;
 };
 
 }  // namespace patchora

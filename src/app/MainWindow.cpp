@@ -17,18 +17,18 @@
 #include <QToolButton>
 
 #include "app/AboutWindow.h"
+#include "app/EmptyAreaHint.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
 #include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
 #include "app/PartTabs.h"
 #include "app/EditorTable.h"
+#include "files/DataFileKinds.h"
 
 namespace patchora {
 
 namespace {
-const QString kLoaded = QStringLiteral(" Loaded.");
-const QString kNotLoaded = QStringLiteral(" Not Loaded.");
 const QString kOffLine = QStringLiteral("OFF-LINE");
 }  // namespace
 
@@ -39,6 +39,7 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   setAcceptDrops(true);
   m_area->setBackground(QColor(40, 40, 40));
   setCentralWidget(m_area);
+  new EmptyAreaHint(m_area);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
@@ -253,8 +254,8 @@ QString MainWindow::status(int panel) const {
 }
 
 void MainWindow::LoadDroppedFile(const QString& path) {
-  const bool loaded = loadFile && loadFile(path);
-  SetStatus(4, path + (loaded ? kLoaded : kNotLoaded));
+  const DataFileLoadResult result = loadFile ? loadFile(path) : DataFileLoadResult{};
+  SetStatus(4, QString::fromStdString(DropLoadStatusText(path.toStdString(), result.loaded, result.passedOver)));
 }
 
 void MainWindow::ShowHelp() {
@@ -302,7 +303,10 @@ void MainWindow::changeEvent(QEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) return QMainWindow::eventFilter(watched, event);
+    // Keys with Ctrl are shortcuts, not notes; a release always reaches the player, so a note
+    // let go while Ctrl is held still ends.
+    if ((key->modifiers() & Qt::ControlModifier) && event->type() == QEvent::KeyPress)
+      return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
       const int code = PlayerKeyCode(*key);
       const bool used = code != 0 && keyPressed && keyPressed(code, (key->modifiers() & Qt::ShiftModifier) != 0);

@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
 #include "app/EditorRegistry.h"
+#include "files/DataFiles.h"
 #include "midi/StatusPanels.h"
 
 class QAction;
@@ -76,7 +77,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void RefreshPartTabToolTips();
 
   // Loads a dropped file or the command-line file; panel 4 shows the result.
-  std::function<bool(const QString& path)> loadFile;
+  std::function<DataFileLoadResult(const QString& path)> loadFile;
   // Writes the settings and buffer.dat; runs once when the window closes.
   std::function<void()> onShutdown;
   // Passes a key to the computer-keyboard player; true when it used the key.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,11 @@
 #include "app/MessageWindow.h"
 
 namespace patchora {
+
+namespace {
+// Room the title bar takes beside its text: icon, margins and the close button.
+constexpr int kTitleBarReserve = 120;
+}  // namespace
 
 MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
     : QDialog(parent),
@@ -27,7 +33,8 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
       m_enable(new QPushButton(QStringLiteral("Enable"), this)),
       m_disable(new QPushButton(QStringLiteral("Disable"), this)),
       m_test(new QPushButton(QStringLiteral("Test"), this)),
-      m_exit(new QPushButton(QStringLiteral("Exit"), this)) {
+      m_exit(new QPushButton(QStringLiteral("Exit"), this)),
+      m_caption(new QLabel(this)) {
   setObjectName(QStringLiteral("MidiSetupWindow"));
   setWindowTitle(kMidiSetupCaption);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -58,6 +65,14 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   grid->addWidget(m_disable, 4, 1);
   grid->addWidget(m_test, 4, 2);
   grid->addWidget(m_exit, 4, 3);
+  // The caption names the connection, the instrument and its version; a title bar may cut it.
+  m_caption->setObjectName(QStringLiteral("captionLabel"));
+  m_caption->setAccessibleName(QStringLiteral("MIDI connection"));
+  m_caption->setFrameShape(QFrame::Panel);
+  m_caption->setFrameShadow(QFrame::Sunken);
+  m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(m_caption, 5, 0, 1, 4);
+  SetCaption(kMidiSetupCaption.toStdString());
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(m_enable, &QPushButton::clicked, this, &MidiSetupWindow::Enable);
@@ -121,7 +136,15 @@ void MidiSetupWindow::ShowMessage(const std::string& text) {
   patchora::ShowMessage(QString::fromStdString(text), true, this);
 }
 
-void MidiSetupWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void MidiSetupWindow::SetCaption(const std::string& caption) {
+  const QString text = QString::fromStdString(caption);
+  setWindowTitle(text);
+  m_caption->setText(text.trimmed());
+  // Wide enough for the caption in a bold title bar beside its icon and buttons.
+  QFont bold = font();
+  bold.setBold(true);
+  m_caption->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(text) + kTitleBarReserve);
+}
 
 void MidiSetupWindow::SetPortButtons(bool enableUsable) {
   // Enable and Disable are never usable together.

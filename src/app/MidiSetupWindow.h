@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace patchora {
@@ -54,6 +55,8 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* disableButton() const { return m_disable; }
   QCheckBox* playBox() const { return m_play; }
   QCheckBox* thruBox() const { return m_thru; }
+  // The caption shown inside the window too, in full.
+  QLabel* captionLabel() const { return m_caption; }
   // Passes keys to the computer-keyboard player.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
@@ -87,6 +90,7 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* m_disable;
   QPushButton* m_test;
   QPushButton* m_exit;
+  QLabel* m_caption;
   bool m_closed = false;
 };
 

@@ -1,11 +1,12 @@
 #include "app/TransferWindow.h"
 
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace patchora {
@@ -17,7 +18,8 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
       m_progress(new QProgressBar(this)),
       m_status(new QLabel(this)),
       m_start(new QPushButton(QStringLiteral("Start"), this)),
-      m_cancel(new QPushButton(QString::fromLatin1(kCaptionCancel), this)) {
+      m_cancel(new QPushButton(QString::fromLatin1(kCaptionCancel), this)),
+      m_kinds(new QButtonGroup(this)) {
   const bool receiving = direction == TransferDirection::Receive;
   setObjectName(receiving ? QStringLiteral("ReceiveWindow") : QStringLiteral("TransmitWindow"));
   setWindowTitle(receiving ? kReceiveCaption : kTransmitCaption);
@@ -29,11 +31,13 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
   }
   auto* layout = new QVBoxLayout(this);
   for (std::size_t i = 0; i < kTransferKinds.size(); ++i) {
-    auto* box = new QCheckBox(QString::fromStdString(TransferKindCaption(kTransferKinds[i])), this);
-    connect(box, &QCheckBox::clicked, this, [this, i] { SetKind(kTransferKinds[i]); });
+    auto* box = new QRadioButton(QString::fromStdString(TransferKindCaption(kTransferKinds[i])), this);
+    m_kinds->addButton(box, static_cast<int>(i));
+    connect(box, &QRadioButton::clicked, this, [this, i] { SetKind(kTransferKinds[i]); });
     m_boxes[i] = box;
     layout->addWidget(box);
   }
+  m_kinds->setExclusive(true);
   m_progress->setTextVisible(false);
   m_status->setMinimumWidth(360);
   m_status->setFrameShape(QFrame::Panel);
@@ -98,9 +102,15 @@ void TransferWindow::SetProgress(int value, int maximum) {
 
 void TransferWindow::SetStatusText(const QString& text) { m_status->setText(text); }
 
-void TransferWindow::ReceiveEnded() { m_cancel->setText(QString::fromLatin1(kCaptionExit)); }
+void TransferWindow::ReceiveEnded() { ShowCancelCaption(QString::fromLatin1(kCaptionExit)); }
 
-void TransferWindow::TransferCaption(const std::string& caption) { m_cancel->setText(QString::fromStdString(caption)); }
+void TransferWindow::TransferCaption(const std::string& caption) { ShowCancelCaption(QString::fromStdString(caption)); }
+
+void TransferWindow::ShowCancelCaption(const QString& caption) {
+  m_cancel->setText(caption);
+  const bool running = caption == QLatin1String(kCaptionStop);
+  for (QRadioButton* box : m_boxes) box->setEnabled(!running);
+}
 
 void TransferWindow::CloseTransferWindow() { done(QDialog::Accepted); }
 

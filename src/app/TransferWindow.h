@@ -1,5 +1,6 @@
 #pragma once
-// The receive and transmit windows: five kinds that act as one choice, a progress bar, a
+// The receive and transmit windows: five kinds as one choice of radio buttons (locked while a
+// transfer runs), a progress bar, a
 // status line, a start button and a cancel button whose caption tells the state ("Stop" while
 // running, "Cancel", "Exit" after a finished receive).
 #include <QDialog>
@@ -10,10 +11,11 @@
 #include "midi/ReceiveCounters.h"
 #include "midi/TransferSessions.h"
 
-class QCheckBox;
+class QButtonGroup;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 
 namespace patchora {
 
@@ -41,7 +43,7 @@ class TransferWindow : public QDialog, public TransferView, public ReceiveDispla
   QString cancelCaption() const;
   int progressValue() const;
   int progressMaximum() const;
-  QCheckBox* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+  QRadioButton* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
 
   // From the receiver, through the view sink.
   void SetProgress(int value, int maximum) override;
@@ -62,11 +64,15 @@ class TransferWindow : public QDialog, public TransferView, public ReceiveDispla
   TransferDirection m_direction;
   std::unique_ptr<ReceiveSession> m_receive;
   std::unique_ptr<TransmitSession> m_transmit;
-  std::array<QCheckBox*, kTransferKinds.size()> m_boxes{};
+  // The kind cannot change while a transfer runs (the cancel button reads "Stop").
+  void ShowCancelCaption(const QString& caption);
+
+  std::array<QRadioButton*, kTransferKinds.size()> m_boxes{};
   QProgressBar* m_progress;
   QLabel* m_status;
   QPushButton* m_start;
   QPushButton* m_cancel;
+  QButtonGroup* m_kinds;
   bool m_busy = false;
   bool m_closing = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AsciiCase.h"
+#include "core/LineBreak.h"
 
 namespace patchora {
 namespace {
@@ -49,8 +50,17 @@ std::string SaveRefusalText(const DataFileKind& kind, std::size_t actualLength) 
   return "Can't " + std::string(kind.saveTitle) + std::string(kLineBreak) + "(" + std::to_string(actualLength) + ")";
 }
 
-std::string DropLoadStatusText(std::string_view path, bool loaded) {
+std::string DropLoadStatusText(std::string_view path, bool loaded, int passedOver) {
+  if (loaded && passedOver > 0) return std::string(path) + " Loaded; " + PassedOverText(passedOver) + ".";
   return std::string(path) + (loaded ? " Loaded." : " Not Loaded.");
+}
+
+std::string PassedOverText(int passedOver) {
+  return std::to_string(passedOver) + (passedOver == 1 ? " message" : " messages") + " passed over as unsound";
+}
+
+std::string LoadedWithPassedOverText(int passedOver) {
+  return "File Loaded" + std::string(kLineBreak) + PassedOverText(passedOver);
 }
 
 const std::array<DataFileChoice, kDataFileChoiceCount>& DataFileChoices() { return kChoices; }

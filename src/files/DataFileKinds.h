@@ -43,8 +43,15 @@ std::string SaveRefusalText(const DataFileKind& kind, std::size_t actualLength);
 inline constexpr std::string_view kFileNotLoadedText = "File not Loaded";
 // Shown, with a line break and the path, when a chosen file could not be written.
 inline constexpr std::string_view kFileNotSavedText = "File not Saved";
-// Status-bar text after a dropped file: the path followed by " Loaded." or " Not Loaded.".
-std::string DropLoadStatusText(std::string_view path, bool loaded);
+// Status-bar text after a dropped file: the path followed by " Loaded." or " Not Loaded.";
+// a load that passed messages over as unsound says how many ("path Loaded; 2 messages passed
+// over as unsound.").
+std::string DropLoadStatusText(std::string_view path, bool loaded, int passedOver = 0);
+// "1 message passed over as unsound", "2 messages passed over as unsound".
+std::string PassedOverText(int passedOver);
+// Shown after a load through the file dialog that passed messages over: "File Loaded", a line
+// break and the count as above.
+std::string LoadedWithPassedOverText(int passedOver);
 
 // The captions of the load and save windows' five choices and their kinds, in box order.
 struct DataFileChoice {

@@ -20,7 +20,7 @@
 namespace patchora {
 
 // Shown when a running receive got no byte from the instrument for kStallTimeout.
-inline constexpr const char* kNoAnswerStatus = "No answer from the RS - press Cancel to stop the transfer.";
+inline constexpr const char* kNoAnswerStatus = "No answer from the RS - press Stop to stop the transfer.";
 inline constexpr Micros kStallTimeout{3'000'000};
 
 class Receiver {

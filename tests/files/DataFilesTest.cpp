@@ -205,6 +205,8 @@ TEST(DataFileKinds, TextsAndLastPaths) {
   EXPECT_EQ(SaveRefusalText(*kind, 1100), "Can't Save Drum Kit File\r\n(1100)");
   EXPECT_EQ(DropLoadStatusText("/a/b.syx", true), "/a/b.syx Loaded.");
   EXPECT_EQ(DropLoadStatusText("/a/b.syx", false), "/a/b.syx Not Loaded.");
+  EXPECT_EQ(DropLoadStatusText("/a/b.syx", true, 2), "/a/b.syx Loaded; 2 messages passed over as unsound.");
+  EXPECT_EQ(DropLoadStatusText("/a/b.syx", false, 2), "/a/b.syx Not Loaded.");
   EXPECT_EQ(FindDataFileKind("syx"), nullptr);
 
   DataFileLastPaths paths;

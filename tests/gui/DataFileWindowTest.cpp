@@ -1,7 +1,9 @@
 // The file dialogs of the data files, with the file chooser replaced: a save that cannot be
 // written is reported and changes nothing, a save that works writes the file and remembers the
 // path, and a file of no known length is not loaded.
+#include <QButtonGroup>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +39,19 @@ class DataFileWindowTest : public QObject {
     QVERIFY(RunDataFileDialog(state, dialogs, DataFileAction::Save, "r_s", nullptr));
     QCOMPARE(QFile(good).size(), qint64(39));
     QCOMPARE(QString::fromStdString(lastPaths.Get("r_s")), good);
+  }
+
+  void kindsAreOneChoiceOfRadioButtons() {
+    AppState state;
+    DataFileDialogs dialogs;
+    DataFileWindow window(state, dialogs, DataFileAction::Load);
+    QVERIFY(window.box(0)->group() != nullptr && window.box(0)->group()->exclusive());
+    QCOMPARE(window.choice(), 0);
+    window.box(3)->click();
+    QCOMPARE(window.choice(), 3);
+    QVERIFY(!window.box(0)->isChecked());
+    window.box(3)->click();  // a second click keeps the choice
+    QCOMPARE(window.choice(), 3);
   }
 
   void fileOfNoKnownLengthIsNotLoaded() {

@@ -16,6 +16,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
+#include "app/PartTabs.h"
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
 #include "midi/PortRegistry.h"
@@ -177,6 +178,18 @@ class MidiSetupWindowTest : public QObject {
     QTest::keyRelease(window, Qt::Key_Less, Qt::ShiftModifier);
     const auto sent = rig.backend->ShortMessagesSent();
     QCOMPARE(sent.size(), noteOn + 2);
+    QCOMPARE(sent.back(), (Bytes{0x80, 59, 0}));
+  }
+
+  // Ctrl keeps a key from the player, but a key let go while Ctrl is held still ends its note.
+  void noteKeyReleasedWithCtrlOnTheMainWindowEndsItsNote() {
+    Rig rig(false);
+    QWidget* tabs = rig.app->mainWindow()->partTabs();
+    const auto before = rig.backend->ShortMessagesSent().size();
+    QTest::keyPress(tabs, Qt::Key_Comma);
+    QTest::keyRelease(tabs, Qt::Key_Comma, Qt::ControlModifier);
+    const auto sent = rig.backend->ShortMessagesSent();
+    QCOMPARE(sent.size(), before + 2);
     QCOMPARE(sent.back(), (Bytes{0x80, 59, 0}));
   }
 

@@ -2,13 +2,18 @@
 // simulated instrument, the command line, dropped files, transfers, shutdown and the
 // single-instance rule.
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "app/DataFileWindow.h"
 #include "app/GridPanel.h"
 #include "app/IntroWindow.h"
 #include "app/MainWindow.h"
@@ -94,6 +99,47 @@ class StartUpTest : public QObject {
     QCOMPARE(main->status(1), QStringLiteral("OFF-LINE"));
   }
 
+  // The MIDI setup caption (connection, instrument, version, device ID) is long: the window is
+  // wide enough for it in a bold title bar with its buttons, and shows it inside as well.
+  void midiSetupShowsItsWholeCaption() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    MidiSetupWindow* window = app.midiSetup();
+    QVERIFY(Pump([&] { return window->windowTitle().startsWith(QLatin1String("MIDI OK")); }));
+    QCOMPARE(window->captionLabel()->text(), window->windowTitle());
+    QVERIFY(!window->captionLabel()->accessibleName().isEmpty());
+    window->show();
+    QFont bold = window->font();
+    bold.setBold(true);
+    QVERIFY(window->width() >= QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100);
+    window->hide();
+  }
+
+  // The empty editor area tells a new user where to begin until an editor window shows.
+  void emptyEditorAreaShowsWhereToBegin() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    QMdiArea* area = app.mainWindow()->editorArea();
+    auto* hint = area->findChild<QLabel*>(QStringLiteral("emptyAreaHint"));
+    QVERIFY(hint != nullptr);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Choose a part, open an editor from the View menu, or receive data from the "
+                                          "instrument (View > Receive RS Data)."));
+    QVERIFY(!hint->accessibleName().isEmpty());
+    QMdiSubWindow* editor = area->addSubWindow(new QWidget);
+    editor->show();
+    QVERIFY(!hint->isVisible());
+    editor->hide();
+    QVERIFY(hint->isVisible());
+    editor->show();
+    delete editor;
+    QVERIFY(hint->isVisible());
+  }
+
   void missingPresetFileIsReported() {
     QTemporaryDir dir;
     ManualScheduler clock;
@@ -153,6 +199,27 @@ class StartUpTest : public QObject {
     QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
   }
 
+  // A file with an unsound message loads the rest and says how many were passed over, both
+  // when dropped and through the file dialog.
+  void partlyLoadedFileTellsWhatWasPassedOver() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    ByteString image = BuildFileImage(app.state().instrument, "rbf");
+    const auto firstEnd = std::find(image.begin(), image.end(), std::uint8_t(0xF7));
+    *(firstEnd - 1) ^= 0x01;  // the first message's checksum no longer fits
+    const QString path = dir.filePath(QStringLiteral("damaged.rbf"));
+    WriteBytes(path, image);
+    app.mainWindow()->LoadDroppedFile(path);
+    QCOMPARE(app.mainWindow()->status(4), path + QStringLiteral(" Loaded; 1 message passed over as unsound."));
+
+    test::MessageCatcher catcher;
+    app.fileDialogs().chooseFile = [&](DataFileAction, const DataFileKind&, const QString&) { return path; };
+    QVERIFY(RunDataFileDialog(app.state(), app.fileDialogs(), DataFileAction::Load, "rbf", nullptr));
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("File Loaded\n1 message passed over as unsound")});
+  }
+
   void partTabsFollowChosenPerformance() {
     QTemporaryDir dir;
     ManualScheduler clock;
@@ -190,6 +257,21 @@ class StartUpTest : public QObject {
     QCOMPARE(window->cancelCaption(), QStringLiteral("Exit"));
     QCOMPARE(window->progressValue(), window->progressMaximum());
     QCOMPARE(BuildFileImage(app.state().instrument, "rbf"), BuildFileImage(sim, "rbf"));
+    window->close();
+  }
+
+  // A receive the instrument does not answer says so, and names the button as it reads.
+  void noAnswerNamesTheStopButton() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    app.RunStartUp();
+    app.midiSetup()->Disable();  // nothing reaches the instrument
+    TransferWindow* window = app.OpenReceiveWindow(TransferKind::ToneBank, false, false);
+    window->Start();
+    clock.AdvanceBy(Micros(3'100'000));
+    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
+    QCOMPARE(window->statusText(), QStringLiteral("No answer from the RS - press Stop to stop the transfer."));
     window->close();
   }
 

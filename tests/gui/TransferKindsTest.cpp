@@ -4,7 +4,8 @@
 // the instrument's.
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -166,6 +167,35 @@ class TransferKindsTest : public QObject {
     });
     transmit->trigger();
     QCOMPARE(title, kTransmitCaption);
+  }
+
+  // The kinds are one choice; while a transfer runs the choice is locked, so the status keeps
+  // naming what actually goes out.
+  void kindChoiceIsLockedWhileATransferRuns() {
+    Rig rig;
+    TransferWindow* transmit = rig.app->OpenTransmitWindow(TransferKind::ToneBank, false);
+    QButtonGroup* group = transmit->box(0)->group();
+    QVERIFY(group != nullptr && group->exclusive());
+    QCOMPARE(group->buttons().size(), int(kTransferKinds.size()));
+    transmit->Start();
+    for (std::size_t i = 0; i < kTransferKinds.size(); ++i) QVERIFY(!transmit->box(int(i))->isEnabled());
+    rig.clock.AdvanceBy(kTick);
+    transmit->box(BoxIndex(TransferKind::UserDrumKits))->click();
+    rig.clock.AdvanceBy(kTick);
+    QCOMPARE(transmit->kind(), TransferKind::ToneBank);
+    QVERIFY(transmit->statusText().startsWith(QStringLiteral("Sending Tone ")));
+    for (int tick = 0; tick < 2000 && transmit->cancelCaption() == QLatin1String("Stop"); ++tick)
+      rig.clock.AdvanceBy(kTick);
+    QVERIFY(transmit->box(BoxIndex(TransferKind::UserDrumKits))->isEnabled());
+    transmit->close();
+
+    TransferWindow* receive = rig.app->OpenReceiveWindow(TransferKind::BufferPerformance, false, false);
+    QVERIFY(receive->box(0)->group()->exclusive());
+    receive->Start();
+    QVERIFY(!receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
+    QVERIFY(Pump([&] { return receive->cancelCaption() == QLatin1String("Exit"); }));
+    QVERIFY(receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
+    receive->close();
   }
 
   void transmitEachKind_data() { AddKindRows(); }

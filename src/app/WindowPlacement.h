@@ -1,0 +1,36 @@
+#pragma once
+// What the frame keeps between runs outside the settings file, in a file of its own in the data
+// folder: the main window's place and size, the bank panel's width, and the folder the file
+// dialogs last used.
+#include <QObject>
+#include <QString>
+
+class QDockWidget;
+class QMainWindow;
+class QSettings;
+
+namespace patchora {
+
+inline const QString kWindowPlacementFileName = QStringLiteral("patchora-window.ini");
+
+class WindowPlacement : public QObject {
+  Q_OBJECT
+ public:
+  explicit WindowPlacement(const QString& dataFolder, QObject* parent = nullptr);
+  ~WindowPlacement() override;
+
+  // The folder a file dialog opens in: the folder of the last file used, else the data folder.
+  QString DialogFolder() const;
+  void RememberDialogFile(const QString& path);
+
+  // Gives the window its last place and size; the panel takes its last width when shown.
+  void Restore(QMainWindow& window, QDockWidget& panel);
+  void Save(const QMainWindow& window, const QDockWidget& panel);
+
+ private:
+  QString m_dataFolder;
+  QSettings* m_settings;
+  int m_panelWidth = 0;
+};
+
+}  // namespace patchora

@@ -1,0 +1,155 @@
+// The bank grids under the mouse and the keyboard, in the whole program with a manual clock:
+// what a bank button, a right click and a double click leave alone, and that a plain click
+// still chooses its row.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/GridPanel.h"
+#include "app/MainWindow.h"
+#include "core/ManualScheduler.h"
+
+using namespace patchora;
+using test::RecordingOutput;
+
+Q_DECLARE_METATYPE(patchora::GridKind)
+
+namespace {
+
+// The program started with the performance grid shown, active and focused; what it sends
+// from then on is recorded.
+struct Rig {
+  Rig() {
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    app = std::make_unique<Application>(o, &clock);
+    app->RunStartUp();
+    QCoreApplication::processEvents();
+    main()->SwitchMode(kModePerformanceGrid);
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+    grid()->setFocus();
+    QCoreApplication::processEvents();
+    app->state().SetOutput(&out);
+  }
+  MainWindow* main() const { return app->mainWindow(); }
+  GridPanel* panel() const { return main()->gridPanel(); }
+  BankGridView* grid(GridKind kind = GridKind::Performance) const { return panel()->view(kind); }
+  Instrument& inst() { return app->state().instrument; }
+  QPoint CellCentre(int row, GridKind kind = GridKind::Performance) const {
+    return grid(kind)->visualRect(panel()->model(kind)->index(row, BankGridModel::kNameColumn)).center();
+  }
+  void PassDoubleClickTime() { clock.AdvanceBy(Micros(std::int64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1) * 1000)); }
+
+  QTemporaryDir dir;
+  ManualScheduler clock;
+  std::unique_ptr<Application> app;
+  RecordingOutput out;
+};
+
+}  // namespace
+
+class GridPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The focused grid is refilled by the bank buttons; hiding it meanwhile made the focus
+  // step on with a Tab, which chose and sent the next row.
+  void bankButtonChoosesNoRow() {
+    Rig rig;
+    QVERIFY(rig.grid()->hasFocus());
+    const int row = rig.inst().Current.CurrentPerformanceNumber;
+    const ByteString common = rig.inst().Buffer.PerformanceCommon;
+    for (int bank : {0, 0, 1, 1, 0}) {
+      rig.panel()->bankButtons(GridKind::Performance)[std::size_t(bank)]->click();
+      QCOMPARE(rig.inst().Current.CurrentPerformanceBank, bank);
+      QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
+      QCOMPARE(rig.grid()->currentIndex().row(), row);
+    }
+    QCOMPARE(rig.inst().Buffer.PerformanceCommon, common);
+    // Only the bank bytes went out, never a performance number.
+    for (const auto& [address, data] : rig.out.DataSets()) QCOMPARE(address, (SysexAddress{0x00, 0x00, 0x00, 0x19}));
+    QCOMPARE(rig.out.DataSets().size(), std::size_t(5));
+  }
+
+  void rightClickOnlyAsksForTheRowMenu_data() {
+    QTest::addColumn<GridKind>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("performances") << GridKind::Performance << int(kModePerformanceGrid);
+    QTest::newRow("user tones") << GridKind::Tone << int(kModeToneGrid);
+    QTest::newRow("drum kits") << GridKind::Drum << int(kModeDrumGrid);
+  }
+  void rightClickOnlyAsksForTheRowMenu() {
+    QFETCH(GridKind, kind);
+    QFETCH(int, mode);
+    Rig rig;
+    if (kind != GridKind::Performance) {
+      rig.main()->SwitchMode(kModePerformanceGrid);  // hides the panel
+      rig.main()->SwitchMode(mode);
+      rig.panel()->ChooseToneBank(0);
+      rig.app->state().SetOutput(&rig.out);
+      rig.out.sysex.clear();
+    }
+    QVERIFY(rig.main()->gridDock()->isVisible());
+    const QModelIndex before = rig.grid(kind)->currentIndex();
+    const Selections current = rig.inst().Current;
+    QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
+    QWidget* viewport = rig.grid(kind)->viewport();
+    const QPoint at = rig.CellCentre(5, kind);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menu);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    rig.PassDoubleClickTime();
+
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].value<GridKind>(), kind);
+    QCOMPARE(spy[0][1].toInt(), 5);
+    QCOMPARE(spy[0][2].toPoint(), viewport->mapToGlobal(at));
+    QVERIFY(rig.out.sysex.empty());
+    QCOMPARE(rig.grid(kind)->currentIndex(), before);
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, current.CurrentPerformanceNumber);
+    QCOMPARE(rig.inst().Current.CurrentToneNumber, current.CurrentToneNumber);
+  }
+
+  // A double click on a user name opens the rename box; the instrument keeps playing what it
+  // played. A single click on the same cell chooses the row once the double-click time passed.
+  void doubleClickRenamesWithoutChoosing() {
+    Rig rig;
+    rig.panel()->bankButtons(GridKind::Performance)[0]->click();
+    rig.out.sysex.clear();
+    const int row = rig.inst().Current.CurrentPerformanceNumber;
+    const int other = row + 3;
+    const RsBuffer buffer = rig.inst().Buffer;
+    QWidget* viewport = rig.grid()->viewport();
+    const QPoint at = rig.CellCentre(other);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    rig.PassDoubleClickTime();
+
+    QVERIFY(rig.grid()->findChild<QLineEdit*>() != nullptr);  // the rename box is open
+    QVERIFY(rig.out.sysex.empty());
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
+    QVERIFY(rig.inst().Buffer.PerformanceCommon == buffer.PerformanceCommon);
+    QVERIFY(rig.inst().Buffer.Parts == buffer.Parts);
+
+    QTest::keyClick(rig.grid()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rig.CellCentre(other + 1));
+    QVERIFY(rig.out.sysex.empty());  // not before the double-click time
+    rig.PassDoubleClickTime();
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, other + 1);
+    QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(other + 1)}}));
+  }
+};
+
+QTEST_MAIN(GridPanelTest)
+#include "GridPanelTest.moc"

@@ -1,0 +1,101 @@
+// What the frame keeps across runs in its own file in the data folder, over the whole program:
+// the folder the file dialogs open in, and the main window's place, size and bank panel width.
+// The settings file keeps its own layout.
+#include <QDockWidget>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/DataFileWindow.h"
+#include "app/MainWindow.h"
+#include "app/WindowPlacement.h"
+#include "core/InitialRecords.h"
+#include "core/ManualScheduler.h"
+#include "files/DataFiles.h"
+
+using namespace patchora;
+
+namespace {
+
+ProgramOptions Options(const QString& folder) {
+  ProgramOptions o;
+  o.dataDir = folder;
+  o.noHardwareMidi = true;
+  return o;
+}
+
+// Runs the program in `folder` from start to close.
+struct Run {
+  explicit Run(const QString& folder) : app(Options(folder), &clock) {
+    app.RunStartUp();
+    app.fileDialogs().chooseFile = [this](DataFileAction, const DataFileKind&, const QString& start) {
+      offered << start;
+      return chosen;
+    };
+  }
+  ~Run() { app.mainWindow()->close(); }
+  bool Dialog(DataFileAction action, const char* extension) {
+    return RunDataFileDialog(app.state(), app.fileDialogs(), action, extension, nullptr);
+  }
+  ManualScheduler clock;
+  Application app;
+  QStringList offered;
+  QString chosen;
+};
+
+}  // namespace
+
+class WindowPlacementTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // A dialog opens in the data folder, then in the folder last used for any kind, this run
+  // and the next.
+  void fileDialogsOpenInTheLastFolderUsed() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString mine = dir.filePath(QStringLiteral("my sounds"));
+    QVERIFY(QDir().mkpath(mine));
+    {
+      Run run(data);
+      run.chosen = QDir(mine).filePath(QStringLiteral("system.r_s"));
+      QVERIFY(run.Dialog(DataFileAction::Save, "r_s"));
+      run.chosen.clear();
+      run.Dialog(DataFileAction::Load, "rtb");
+      QCOMPARE(run.offered, (QStringList{QDir(data).absolutePath(), mine}));
+    }
+    QFile ini(QDir(data).filePath(QStringLiteral("Patchora.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().startsWith("[Editor]\n"));
+    ini.close();
+    Run next(data);
+    next.Dialog(DataFileAction::Load, "rbf");
+    QCOMPARE(next.offered, QStringList{mine});
+  }
+
+  void mainWindowKeepsPlaceSizeAndPanelWidth() {
+    QTemporaryDir dir;
+    const QRect place(60, 70, 900, 640);
+    {
+      Run run(dir.path());
+      MainWindow* main = run.app.mainWindow();
+      main->setGeometry(place);
+      main->SwitchMode(kModePerformanceGrid);
+      main->resizeDocks({main->gridDock()}, {333}, Qt::Horizontal);
+      QCoreApplication::processEvents();
+      QCOMPARE(main->gridDock()->width(), 333);
+    }
+    QVERIFY(QFile::exists(QDir(dir.path()).filePath(kWindowPlacementFileName)));
+    Run next(dir.path());
+    MainWindow* main = next.app.mainWindow();
+    QCOMPARE(main->geometry(), place);
+    QVERIFY(main->gridDock()->isHidden());  // the panel still starts hidden
+    main->SwitchMode(kModePerformanceGrid);
+    QCoreApplication::processEvents();
+    QCOMPARE(main->gridDock()->width(), 333);
+  }
+};
+
+QTEST_MAIN(WindowPlacementTest)
+#include "WindowPlacementTest.moc"
