@@ -15,6 +15,7 @@ PartTabs::PartTabs(QWidget* parent) : QWidget(parent) {
     tab->setObjectName(QStringLiteral("partTab%1").arg(p + 1));
     tab->setText(QString::number(p + 1));
     tab->setToolTip(QString::number(p + 1));
+    tab->setAccessibleName(QStringLiteral("Part %1").arg(p + 1));
     tab->setFocusPolicy(Qt::NoFocus);
     tab->setAutoRaise(false);
     tab->setMinimumWidth(26);
@@ -54,7 +55,9 @@ void PartTabs::SetColour(int part, Rgb colour) {
 
 void PartTabs::SetToolTip(int part, const QString& text) {
   if (part < 0 || part >= kPartCount) return;
-  m_tabs[static_cast<std::size_t>(part)]->setToolTip(text);
+  QToolButton* tab = m_tabs[static_cast<std::size_t>(part)];
+  tab->setToolTip(text);
+  tab->setAccessibleDescription(text);  // the part's tone, read after "Part n"
 }
 
 }  // namespace patchora
