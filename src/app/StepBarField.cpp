@@ -54,9 +54,10 @@ StepBarField::StepBarField(EditModel& model, BlockResolver block, std::size_t of
 
   row->addWidget(title);
   row->addWidget(m_down);
-  row->addWidget(m_bar, 1);
+  row->addWidget(m_bar);
   row->addWidget(m_up);
   row->addWidget(m_value);
+  row->addStretch(1);
   title->setBuddy(m_bar);
   setAccessibleName(label);
 }

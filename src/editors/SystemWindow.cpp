@@ -25,8 +25,10 @@ namespace patchora {
 namespace {
 
 const BlockRef kSystem{BlockKind::System};
-const QString kFavouritePlain = QStringLiteral("background-color: #80e080; text-align: left");    // green
-const QString kFavouritePressed = QStringLiteral("background-color: #00ffff; text-align: left");  // cyan
+const QString kFavouritePlain =
+    QStringLiteral("background-color: #80e080; color: black; border: 1px solid gray; padding: 2px; text-align: left");
+const QString kFavouritePressed =
+    QStringLiteral("background-color: #00ffff; color: black; border: 1px solid gray; padding: 2px; text-align: left");
 constexpr int kTuneBarMinimum = 24;
 constexpr int kTuneBarMaximum = 2024;
 constexpr int kTuneBarStandard = 1024;
@@ -80,8 +82,6 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
   for (int i = 0; i < kFavouriteCount; ++i) {
     auto* panel = new QPushButton(this);
     panel->setObjectName(QStringLiteral("favourite%1").arg(i + 1));
-    panel->setFlat(true);
-    panel->setAutoFillBackground(true);
     panel->setStyleSheet(kFavouritePlain);
     panel->setAccessibleName(QStringLiteral("Favourite %1").arg(i + 1));
     panel->setToolTip(panel->accessibleName());
