@@ -257,7 +257,10 @@ void ArpeggiatorWindow::Activate() {
   ShowLists();
 }
 
-void ArpeggiatorWindow::Deactivate() { HideFrame(this); }
+void ArpeggiatorWindow::Deactivate() {
+  HideFrame(this);
+  emit deactivated();
+}
 
 void ArpeggiatorWindow::FillOffered(QListWidget* list, const std::vector<int>& values,
                                     const std::vector<std::string>& names, std::optional<int> selected) {
@@ -440,24 +443,27 @@ QString ArpeggiatorWindow::ChooseFile(bool save) {
   // No reception may change the data while the dialog is open.
   DataFileDialogs* dialogs = m_state.fileDialogs;
   if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(false);
+  // The folder last used, where the program remembers one.
+  const QString folder = dialogs && dialogs->startFolder ? dialogs->startFolder() : QString();
   QString path;
   if (chooseFile) {
     path = chooseFile(save);
   } else if (save) {
-    path = QFileDialog::getSaveFileName(this, QStringLiteral("Save RS Arpeggio File"), QString(),
+    path = QFileDialog::getSaveFileName(this, QStringLiteral("Save RS Arpeggio File"), folder,
                                         QStringLiteral("RS Arpeggios (*.arp)"));
   } else {
     path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Load RS File to Arpeggio Librarian"), QString(),
+        this, QStringLiteral("Load RS File to Arpeggio Librarian"), folder,
         QStringLiteral("RS Arpeggios(*.arp);;Arpeggios from Performance Bank (*.rpb);;Raw Sysex (*.syx)"));
   }
   if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(true);
+  if (!path.isEmpty() && dialogs && dialogs->fileUsed) dialogs->fileUsed(path);
   return path;
 }
 
 void ArpeggiatorWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  HideFrame(this);
+  Deactivate();
 }
 
 void ArpeggiatorWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -64,6 +64,11 @@ class ArpeggiatorWindow : public QWidget {
   // Chooses a file to load (save false) or save to; empty when cancelled. Tests replace it.
   std::function<QString(bool save)> chooseFile;
 
+ signals:
+  // The window hid itself (it lost the focus or was closed): the performance editor's arpeggio
+  // labels go back to their plain colour.
+  void deactivated();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -4,6 +4,7 @@
 // instrument every control changes the instrument's own system block.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BoundControls.h"
+#include "app/DataFileWindow.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "app/OnOffSwitch.h"
@@ -198,6 +200,31 @@ class SystemWindowTest : public QObject {
     rig.Action("getSystemBuffer")->trigger();
     QCOMPARE(rig.requests.size(), std::size_t{1});
     QCOMPARE(rig.requests[0], (std::pair<int, int>{kRequestSystem, 0}));
+  }
+
+  void theSystemFileSavesAndLoadsWithoutSending() {
+    SystemRig rig;
+    ViewSink quiet;
+    Receiver receiver(rig.state.model, quiet);
+    rig.state.dispatch = [&receiver](const ByteString& m) { receiver.DispatchIncomingSysex(m); };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.r_s"));
+    DataFileLastPaths lastPaths;
+    DataFileDialogs dialogs;
+    dialogs.lastPaths = &lastPaths;
+    dialogs.chooseFile = [&path](DataFileAction, const DataFileKind&, const QString&) { return path; };
+    rig.state.fileDialogs = &dialogs;
+    SystemWindow window(rig.state, nullptr);
+    auto* shift = qobject_cast<ValueControl*>(rig.Field(1)->control());
+    emit shift->valueEdited(30);  // 70: +6
+    window.findChild<QAction*>(QStringLiteral("saveSystem"))->trigger();
+    QCOMPARE(QFileInfo(path).size(), qint64{39});
+    emit shift->valueEdited(0);
+    const std::size_t sent = rig.out.sysex.size();
+    window.findChild<QAction*>(QStringLiteral("loadSystem"))->trigger();
+    QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(70));
+    QCOMPARE(shift->value(), 30);
+    QCOMPARE(rig.out.sysex.size(), sent);
   }
 
   void everyControlIsNamedByItsLabel() {
