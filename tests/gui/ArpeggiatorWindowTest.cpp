@@ -19,6 +19,7 @@
 #include "app/BoundControls.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "app/OnOffSwitch.h"
 #include "app/StepBarField.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
@@ -265,12 +266,26 @@ class ArpeggiatorWindowTest : public QObject {
     emit window->styleList()->itemClicked(window->styleList()->item(36));  // RANDOM
     window->bar(65)->upButton()->click();
     window->bar(68)->upButton()->click();
+    window->bar(69)->upButton()->click();
     window->bar(70)->downButton()->click();
+    emit window->motifList()->itemClicked(window->motifList()->item(2));
+    emit window->beatList()->itemClicked(window->beatList()->item(10));
+    for (auto* field : window->findChildren<BoundField*>()) {
+      if (auto* sw = qobject_cast<OnOffSwitch*>(field->control())) sw->click();
+      if (auto* button = qobject_cast<QToolButton*>(field->control())) {
+        emit button->menu()->aboutToShow();
+        button->menu()->actions().back()->trigger();  // "+3", "MIDI"
+      }
+    }
     for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
     const ByteString& program = app.state().instrument.Buffer.PerformanceCommon;
     const ByteString& sim = app.simulatedPort().Instrument().EditMemory().Buffer.PerformanceCommon;
     QCOMPARE(program[62], std::uint8_t(36));
-    QCOMPARE(program[63], std::uint8_t(3));
+    QCOMPARE(program[63], std::uint8_t(28));
+    QCOMPARE(program[64], std::uint8_t(96));
+    QCOMPARE(program[67], std::uint8_t(6));
+    QCOMPARE(program[71], std::uint8_t(1));
+    QCOMPARE(program[72], std::uint8_t(1));
     QCOMPARE(ByteString(sim.begin() + 62, sim.begin() + 73), ByteString(program.begin() + 62, program.begin() + 73));
 
     const QString path = dir.filePath(QStringLiteral("dropped.arp"));
