@@ -157,8 +157,12 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
     item->setText(Q(m_sets.at(static_cast<std::size_t>(r)).Name));
   });
   connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    // Not while a name is being edited.
-    if (m_grid->indexWidget(m_grid->currentIndex()) != nullptr) return;
+    // An open rename box is left first, which keeps the name typed so far.
+    if (QWidget* box = m_grid->indexWidget(m_grid->currentIndex())) {
+      box->clearFocus();
+      m_grid->setFocus();
+      if (m_grid->indexWidget(m_grid->currentIndex()) != nullptr) return;  // still open: no commands
+    }
     QMenu* menu = ArpMenu();
     menu->exec(m_grid->viewport()->mapToGlobal(at));
     menu->deleteLater();
