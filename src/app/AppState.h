@@ -13,6 +13,8 @@
 
 namespace patchora {
 
+struct DataFileDialogs;
+
 // The output everything sends through: it passes messages on to the port that is open now,
 // and drops them while none is, so senders keep one reference across port changes.
 class ForwardingOutput : public MessageOutput {
@@ -52,6 +54,9 @@ struct AppState {
   std::function<void(int row)> buildPresetDrumKit;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
+  // The file dialogs' last paths and the input suspension, for windows with their own file
+  // menus; may be null.
+  DataFileDialogs* fileDialogs = nullptr;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

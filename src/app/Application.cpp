@@ -122,6 +122,7 @@ QString Application::ResolveDataFolder(const QString& option) {
 
 void Application::WireState() {
   m_state.dispatch = [this](const ByteString& message) { m_receiver->DispatchIncomingSysex(message); };
+  m_state.fileDialogs = &m_dialogs;
   m_state.requestBufferData = [this](int kind, int index) {
     RequestBufferData(m_state.Output(), m_state.instrument.DeviceId, kind, index);
   };

@@ -4,6 +4,10 @@
 
 namespace patchora {
 
+// The windows of src/editors.
+QWidget* MakeSystemWindow(EditorContext& context);
+QWidget* MakeArpeggiatorWindow(EditorContext& context);
+
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
   const auto others = [&](std::initializer_list<QString> shown) {
@@ -14,7 +18,7 @@ std::vector<EditorEntry> EditorTable() {
   std::vector<EditorEntry> rows;
   rows.push_back({kSystemEditor, QStringLiteral("RS - System"), QStringLiteral("System"), QKeySequence(Qt::Key_F8),
                   QStringLiteral("SYSTEM"), QStringLiteral("Display System Settings"), kModeSystem, {}, false, false, -1,
-                  {}});
+                  MakeSystemWindow});
   rows.push_back({kToneOverview, QStringLiteral("Tones"), QStringLiteral("Tones"), QKeySequence(Qt::Key_F6),
                   QStringLiteral("TONES"), QStringLiteral("Display Tones"), kModeToneOverview, others({kToneOverview}),
                   true, false, -1, {}});
@@ -29,6 +33,9 @@ std::vector<EditorEntry> EditorTable() {
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  // Opened from the performance editor's arpeggio labels, and from the View menu.
+  rows.push_back({kArpeggiator, QStringLiteral("Arpeggiator"), QStringLiteral("Arpeggiator"), {}, {}, {},
+                  kModeArpeggiator, {}, false, false, -1, MakeArpeggiatorWindow});
   return rows;
 }
 

@@ -39,6 +39,7 @@ enum Mode {
   kModeToneGrid = 5,
   kModeDrumGrid = 6,
   kModeToneOverview = 11,
+  kModeArpeggiator = 12,
 };
 
 inline constexpr int kStatusPanels = 4;

@@ -29,6 +29,14 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->gridPanel()->FillOrganizerList("EP");
     return main;
   }
+  if (view == QLatin1String("system")) {
+    main->SwitchMode(kModeSystem);
+    return main;
+  }
+  if (view == QLatin1String("arpeggiator")) {
+    main->SwitchMode(kModeArpeggiator);
+    return main;
+  }
   if (view == QLatin1String("help")) {
     main->ShowHelp();
     return main->findChild<HelpWindow*>();

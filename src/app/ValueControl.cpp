@@ -20,6 +20,9 @@ ValueControl::ValueControl(ValueControlKind kind, int maximum, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_maximum(maximum) {
   m_thumb = ThumbFor(0);
   setFocusPolicy(Qt::NoFocus);
+  // The travel is fixed in twips: a control stretched by its layout would draw its thumb away
+  // from the value it stands for.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 int ValueControl::TravelTwips() const {

@@ -179,6 +179,14 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
 
 // ---- from outside
 
+bool EditModel::SendUniversal(const ByteString& message) {
+  if (message.size() < 3 || message.front() != kSysexStart || message.back() != kSysexEnd) return false;
+  if (message[1] != kUniversalNonRealTime && message[1] != kUniversalRealTime) return false;
+  for (std::size_t i = 1; i + 1 < message.size(); ++i)
+    if (message[i] > kDataMax) return false;
+  return SendSysex(m_out, message);
+}
+
 bool EditModel::StoreBlock(const BlockRef& block, const ByteString& data, Origin origin) {
   if (!patchora::StoreBlock(m_inst, block, data)) return false;
   m_history.DropBytes(block, 0, data.size());

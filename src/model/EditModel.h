@@ -95,6 +95,11 @@ class EditModel {
   // as one message. Refused when its length is not the block's or a byte is above 7Fh.
   bool ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
 
+  // ---- messages that write no image byte
+  // A universal SysEx message (F0 7E or F0 7F ... F7: the General MIDI modes, master volume)
+  // sent as it is; refused (false, nothing sent) for any other message.
+  bool SendUniversal(const ByteString& message);
+
   // ---- from outside: stored, not sent, no undo; drops the undo steps that wrote these bytes
   bool StoreBlock(const BlockRef& block, const ByteString& data, Origin origin);
   bool StoreBytes(const BlockLocation& where, const ByteString& bytes, Origin origin);

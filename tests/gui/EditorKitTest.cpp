@@ -159,6 +159,8 @@ class EditorKitTest : public QObject {
   void theRegistryBuildsMenusButtonsAndModes() {
     KitRig rig;
     EditorRegistry registry = DefaultEditorRegistry();
+    registry.Register({QStringLiteral("future"), QStringLiteral("Future"), QStringLiteral("Future"), {}, {}, {}, 99,
+                       {}, false, false, -1, {}});
     int built = 0;
     QVERIFY(registry.Provide(kPerformanceEditor, [&built](EditorContext&) {
       ++built;
@@ -175,9 +177,9 @@ class EditorKitTest : public QObject {
     QVERIFY(menuEntry->isEnabled() && button->isEnabled());
     QCOMPARE(menuEntry->shortcut(), QKeySequence(Qt::Key_F5));
     // An editor without a window keeps its entries disabled and says why.
-    auto* system = main.findChild<QAction*>(QStringLiteral("view_") + kSystemEditor);
-    QVERIFY(system != nullptr && !system->isEnabled());
-    QCOMPARE(system->toolTip(), kNotAvailableYet);
+    auto* future = main.findChild<QAction*>(QStringLiteral("view_future"));
+    QVERIFY(future != nullptr && !future->isEnabled());
+    QCOMPARE(future->toolTip(), kNotAvailableYet);
 
     menuEntry->trigger();
     QCOMPARE(built, 1);

@@ -188,5 +188,20 @@ TEST_F(Model, AnObserverMayEndItsObservationWhileBeingTold) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Model, UniversalMessagesGoOutAsTheyAreAndNothingElseDoes) {
+  ASSERT_TRUE(model.SendUniversal(GeneralMidi2On()));
+  ASSERT_TRUE(model.SendUniversal(MasterVolume(100)));
+  EXPECT_EQ(out.sysex, (std::vector<ByteString>{GeneralMidi2On(), MasterVolume(100)}));
+  // A DT1 writes the image and must come through an edit; broken framing or data bytes above
+  // 7Fh are never sent.
+  EXPECT_FALSE(model.SendUniversal(Dt1(common, 65, {0, 120})));
+  EXPECT_FALSE(model.SendUniversal({0xF0, 0x7E, 0x7F, 0x09, 0x03}));
+  EXPECT_FALSE(model.SendUniversal({0xF0, 0x7E, 0x7F, 0x89, 0x03, 0xF7}));
+  EXPECT_FALSE(model.SendUniversal({}));
+  EXPECT_EQ(out.sysex.size(), 2u);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_FALSE(model.CanUndo());
+}
+
 }  // namespace
 }  // namespace patchora

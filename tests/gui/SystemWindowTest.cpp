@@ -1,0 +1,293 @@
+// "RS - System": its controls edit the system block through the model and send one message
+// each, a received block redraws without sending, favourites go out as two messages, the
+// General MIDI entries send their universal messages, and against the built-in simulated
+// instrument every control changes the instrument's own system block.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/AppState.h"
+#include "app/BoundControls.h"
+#include "app/DataFileWindow.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "app/OnOffSwitch.h"
+#include "app/ValueControl.h"
+#include "core/InitialRecords.h"
+#include "core/ManualScheduler.h"
+#include "editors/FavouriteDialog.h"
+#include "editors/SystemWindow.h"
+#include "midi/Receiver.h"
+#include "sim/SimulatedPort.h"
+
+using namespace patchora;
+using test::RecordingOutput;
+
+namespace {
+
+const BlockRef kSystem{BlockKind::System};
+
+struct SystemRig {
+  SystemRig() {
+    state.SetOutput(&out);
+    state.model.StoreBlock(kSystem, InitialSystemBlock(), nullptr);
+    state.instrument.PerformanceBanks[0][9].Name = "User Ten    ";
+    state.instrument.PerformanceBanks[0][99].Name = "User Hundred";
+    state.instrument.PerformanceBanks[1][9].Name = "Preset Nine ";
+    state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
+  }
+  BoundField* Field(std::size_t offset) {
+    for (auto* f : window.findChildren<BoundField*>())
+      if (f->binding()->offset() == offset) return f;
+    return nullptr;
+  }
+  QAction* Action(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
+  AppState state;
+  RecordingOutput out;
+  std::vector<std::pair<int, int>> requests;
+  SystemWindow window{state, nullptr};
+};
+
+ByteString SystemWith(std::size_t offset, std::uint8_t value) {
+  ByteString block = InitialSystemBlock();
+  block[offset] = value;
+  return block;
+}
+
+void Choose(QWidget* menuButton, const QString& entry) {
+  auto* button = qobject_cast<QToolButton*>(menuButton);
+  QVERIFY(button != nullptr && button->menu() != nullptr);
+  emit button->menu()->aboutToShow();
+  for (QAction* a : button->menu()->actions())
+    if (a->text() == entry) return a->trigger();
+  QFAIL("no such entry");
+}
+
+}  // namespace
+
+class SystemWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void theMasterTuneReadsOnlyTheStandardTuning() {
+    SystemRig rig;
+    auto* tune = qobject_cast<QLabel*>(rig.Field(2)->control());
+    QVERIFY(tune != nullptr);
+    QCOMPARE(tune->text(), QStringLiteral("440.0"));
+    rig.state.model.StoreBlock(kSystem, SystemWith(3, 1), nullptr);
+    QCOMPARE(tune->text(), QStringLiteral("?"));
+    QVERIFY(rig.out.sysex.empty());
+  }
+
+  void theKeyShiftBarSendsAndAReceivedBlockSendsNothing() {
+    SystemRig rig;
+    BoundField* shift = rig.Field(1);
+    auto* bar = qobject_cast<ValueControl*>(shift->control());
+    QVERIFY(bar != nullptr);
+    emit bar->valueEdited(0);  // the bar's left end
+    QCOMPARE(shift->valueLabel()->text(), QStringLiteral("-24"));
+    QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(40));
+    QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
+    QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0, 0, 0, 1}));
+    QCOMPARE(rig.out.DataSets()[0].second, ByteString{40});
+
+    ViewSink quiet;
+    Receiver receiver(rig.state.model, quiet);
+    ByteString received = SystemWith(1, 70);
+    received[9] = 0;
+    received[17] = 9;  // favourite 1: user performance 9
+    receiver.DispatchIncomingSysex(BuildDt1(kDefaultDeviceId, AddressOf(kSystem), received));
+    QCOMPARE(bar->value(), 30);
+    QCOMPARE(shift->valueLabel()->text(), QStringLiteral("6"));
+    QCOMPARE(rig.window.favouritePanel(0)->text(), QStringLiteral(" U:009 User Ten    "));
+    QCOMPARE(rig.out.sysex.size(), std::size_t{1});
+  }
+
+  void choosingReverseForTheHoldPedalStoresAndSendsOne() {
+    SystemRig rig;
+    QWidget* pedal = rig.Field(5)->control();
+    Choose(pedal, QStringLiteral("REVERSE"));
+    QCOMPARE(rig.state.instrument.SystemBlock[5], std::uint8_t(1));
+    QCOMPARE(qobject_cast<QToolButton*>(pedal)->text(), QStringLiteral("REVERSE"));
+    QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
+    QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0, 0, 0, 5}));
+    QCOMPARE(rig.out.DataSets()[0].second, ByteString{1});
+  }
+
+  void theMasterSwitchesToggleTheirByte() {
+    SystemRig rig;
+    for (std::size_t offset : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{8}}) {
+      auto* sw = qobject_cast<OnOffSwitch*>(rig.Field(offset)->control());
+      QVERIFY(sw != nullptr);
+      const int before = rig.state.instrument.SystemBlock[offset];
+      sw->click();
+      QCOMPARE(int(rig.state.instrument.SystemBlock[offset]), 1 - before);
+      QCOMPARE(rig.out.DataSets().back().first, (SysexAddress{0, 0, 0, static_cast<std::uint8_t>(offset)}));
+      QCOMPARE(rig.out.DataSets().back().second, ByteString{static_cast<std::uint8_t>(1 - before)});
+    }
+    QCOMPARE(rig.out.DataSets().size(), std::size_t{4});
+  }
+
+  void aFavouriteIsChosenFromTheDialogAndSentAsTwoMessages() {
+    SystemRig rig;
+    rig.window.favouritePanel(2)->click();
+    FavouriteDialog* dialog = rig.window.favouriteDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Favourite Perf. No. 3"));
+    // Opening shows the stored choice (preset 2) and stores nothing.
+    QCOMPARE(dialog->bank(), 1);
+    QCOMPARE(dialog->list()->currentRow(), 2);
+    QCOMPARE(dialog->list()->count(), 128);
+    QVERIFY(rig.out.sysex.empty());
+    QVERIFY(rig.window.favouritePanel(2)->styleSheet().contains(QStringLiteral("#00ffff")));
+
+    dialog->bankButton(0)->click();
+    QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("U:009 User Ten    "));
+    dialog->bankButton(1)->click();
+    QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("P:009 Preset Nine "));
+    emit dialog->list()->itemClicked(dialog->list()->item(9));
+    QCOMPARE(rig.state.instrument.SystemBlock[11], std::uint8_t(1));
+    QCOMPARE(rig.state.instrument.SystemBlock[19], std::uint8_t(9));
+    const auto sent = rig.out.DataSets();
+    QCOMPARE(sent.size(), std::size_t{2});
+    QCOMPARE(sent[0].first, (SysexAddress{0, 0, 0, 0x0B}));
+    QCOMPARE(sent[0].second, ByteString{1});
+    QCOMPARE(sent[1].first, (SysexAddress{0, 0, 0, 0x13}));
+    QCOMPARE(sent[1].second, ByteString{9});
+    QCOMPARE(rig.window.favouritePanel(2)->text(), QStringLiteral(" P:009 Preset Nine "));
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
+  }
+
+  void theCurrentPerformanceLineCountsFromOne() {
+    SystemRig rig;
+    QCOMPARE(rig.window.currentPerformance()->toolTip(), QStringLiteral("Current Performance"));
+    rig.state.model.Select(Selection::CurrentPerformanceBank, 0, nullptr);
+    rig.state.model.Select(Selection::CurrentPerformanceNumber, 9, nullptr);
+    QCOMPARE(rig.window.currentPerformance()->text(), QStringLiteral(" U:010 User Ten    "));
+    rig.state.model.Select(Selection::CurrentPerformanceNumber, 99, nullptr);
+    QCOMPARE(rig.window.currentPerformance()->text(), QStringLiteral(" U:100 User Hundred"));
+  }
+
+  void theGeneralMidiEntriesSendTheirUniversalMessages() {
+    SystemRig rig;
+    const std::pair<const char*, ByteString> cases[] = {
+        {"gm_GeneralMIDIOFF", {0xF0, 0x7E, 0x7F, 0x09, 0x02, 0xF7}},
+        {"gm_GeneralMIDI1ON", {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        {"gm_GeneralMIDI2ON", {0xF0, 0x7E, 0x7F, 0x09, 0x03, 0xF7}},
+    };
+    for (const auto& [name, bytes] : cases) {
+      QAction* a = rig.Action(name);
+      QVERIFY2(a != nullptr, name);
+      a->trigger();
+      QCOMPARE(rig.out.sysex.back(), bytes);
+    }
+    QCOMPARE(rig.Action("gm_GeneralMIDIOFF")->text(), QStringLiteral("General MIDI  OFF"));
+    QCOMPARE(rig.out.sysex.size(), std::size_t{3});
+    QCOMPARE(rig.state.instrument.SystemBlock, InitialSystemBlock());
+  }
+
+  void getSystemBufferAsksForTheSystemBlock() {
+    SystemRig rig;
+    rig.Action("getSystemBuffer")->trigger();
+    QCOMPARE(rig.requests.size(), std::size_t{1});
+    QCOMPARE(rig.requests[0], (std::pair<int, int>{kRequestSystem, 0}));
+  }
+
+  void theSystemFileSavesAndLoadsWithoutSending() {
+    SystemRig rig;
+    ViewSink quiet;
+    Receiver receiver(rig.state.model, quiet);
+    rig.state.dispatch = [&receiver](const ByteString& m) { receiver.DispatchIncomingSysex(m); };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.r_s"));
+    DataFileLastPaths lastPaths;
+    DataFileDialogs dialogs;
+    dialogs.lastPaths = &lastPaths;
+    dialogs.chooseFile = [&path](DataFileAction, const DataFileKind&, const QString&) { return path; };
+    rig.state.fileDialogs = &dialogs;
+    SystemWindow window(rig.state, nullptr);
+    auto* shift = qobject_cast<ValueControl*>(rig.Field(1)->control());
+    emit shift->valueEdited(30);  // 70: +6
+    window.findChild<QAction*>(QStringLiteral("saveSystem"))->trigger();
+    QCOMPARE(QFileInfo(path).size(), qint64{39});
+    emit shift->valueEdited(0);
+    const std::size_t sent = rig.out.sysex.size();
+    window.findChild<QAction*>(QStringLiteral("loadSystem"))->trigger();
+    QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(70));
+    QCOMPARE(shift->value(), 30);
+    QCOMPARE(rig.out.sysex.size(), sent);
+  }
+
+  void everyControlIsNamedByItsLabel() {
+    SystemRig rig;
+    for (auto* field : rig.window.findChildren<BoundField*>()) {
+      QVERIFY(!field->binding()->label().isEmpty());
+      QCOMPARE(field->control()->accessibleName(), field->binding()->label());
+    }
+    for (int i = 0; i < kFavouriteCount; ++i)
+      QCOMPARE(rig.window.favouritePanel(i)->accessibleName(), QStringLiteral("Favourite %1").arg(i + 1));
+  }
+
+  // The whole program against its simulated instrument: the window is reached from the View
+  // menu, asks for the system block, and every edit reaches the instrument's memory.
+  void everyEditReachesTheSimulatedInstrument() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    Application app(o, &clock);
+    app.RunStartUp();
+    QCoreApplication::processEvents();
+    MainWindow* main = app.mainWindow();
+    auto* entry = main->findChild<QAction*>(QStringLiteral("view_") + kSystemEditor);
+    QVERIFY(entry != nullptr && entry->isEnabled());
+    entry->trigger();
+    auto* window = qobject_cast<SystemWindow*>(main->editorWindow(kSystemEditor));
+    QVERIFY(window != nullptr && window->isVisibleTo(main));
+    window->Activate();
+    for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+
+    Instrument& sim = app.simulatedPort().Instrument().EditMemory();
+    const auto field = [&](std::size_t offset) {
+      for (auto* f : window->findChildren<BoundField*>())
+        if (f->binding()->offset() == offset) return f;
+      return static_cast<BoundField*>(nullptr);
+    };
+    emit qobject_cast<ValueControl*>(field(1)->control())->valueEdited(10);
+    Choose(field(4)->control(), QStringLiteral("REVERSE"));
+    Choose(field(5)->control(), QStringLiteral("REVERSE"));
+    for (std::size_t offset : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{8}})
+      qobject_cast<OnOffSwitch*>(field(offset)->control())->click();
+    window->OpenFavourite(7);
+    window->favouriteDialog()->bankButton(0)->click();
+    window->favouriteDialog()->Choose(77);
+    for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+
+    const ByteString& program = app.state().instrument.SystemBlock;
+    QCOMPARE(program[1], std::uint8_t(50));
+    QCOMPARE(program[16], std::uint8_t(0));
+    QCOMPARE(program[24], std::uint8_t(77));
+    QCOMPARE(sim.SystemBlock, program);
+
+    // A close only hides the window; it is shown again as it was.
+    QVERIFY(!window->close());
+    QVERIFY(!window->isVisible());
+    entry->trigger();
+    QCOMPARE(main->editorWindow(kSystemEditor), static_cast<QWidget*>(window));
+    QVERIFY(window->isVisibleTo(main));
+    window->favouriteDialog()->hide();
+  }
+};
+
+QTEST_MAIN(SystemWindowTest)
+#include "SystemWindowTest.moc"
