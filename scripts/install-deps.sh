@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2 \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xauth imagemagick fonts-dejavu-core
+  xvfb xauth imagemagick fonts-dejavu-core \
+  poppler-utils

@@ -29,6 +29,8 @@ std::vector<EditorEntry> EditorTable() {
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  // Opened from the File menus' "Patch Viewer" entries and the libraries, not by a mode.
+  rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePatchViewer});
   return rows;
 }
 
