@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the pictures of the manual: the main window with the performance grid and with the
 # tone organizer's list, the MIDI setup window, and the receive and transmit windows at work
-# with the built-in instrument.
+# with the built-in instrument, and the patch viewer with the user tones.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +26,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main organizer setup receive transmit; do
+for view in main organizer setup receive transmit patchviewer; do
   shoot "$view"
 done
