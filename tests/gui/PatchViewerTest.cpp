@@ -18,6 +18,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
+#include "app/Twips.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
 #include "editors/PatchViewer.h"
@@ -102,6 +103,27 @@ class PatchViewerTest : public QObject {
     QVERIFY(!viewer.toneBanksBox()->isChecked());
     QVERIFY(!viewer.toneInstrumentsBox()->isChecked());
     QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
+  }
+
+  void controlsAreNamedAndTheTextBoxFollowsTheWindowSize() {
+    AppState state;
+    PatchViewer viewer(state);
+    QCOMPARE(viewer.toneUserBankButton()->accessibleName(), QStringLiteral("Tone User Bank"));
+    QCOMPARE(viewer.performanceUserBankButton()->accessibleName(), QStringLiteral("Performance User Bank"));
+    QCOMPARE(viewer.toneBanksBox()->accessibleName(), QStringLiteral("Tone Banks"));
+    QCOMPARE(viewer.toneInstrumentsBox()->accessibleName(), QStringLiteral("Tone Instruments"));
+    QCOMPARE(viewer.cubaseButton()->accessibleName(), QStringLiteral("Create Cubase Script"));
+    QCOMPARE(viewer.cakewalkButton()->accessibleName(), QStringLiteral("Create Cakewalk Instrument Definition File"));
+    QVERIFY(!viewer.textBox()->accessibleName().isEmpty());
+
+    viewer.show();
+    for (const QSize size : {QSize(600, 500), QSize(900, 700)}) {
+      viewer.resize(size);
+      QCoreApplication::processEvents();
+      const QRect box = viewer.textBox()->geometry();
+      QCOMPARE(viewer.width() - box.right() - 1, TwipsToPixels(&viewer, 120));
+      QCOMPARE(viewer.height() - box.bottom() - 1, TwipsToPixels(&viewer, 120));
+    }
   }
 
   void fontDialogCancelChangesNothing() {
