@@ -142,6 +142,10 @@ void PatchViewer::ShowText(const QString& caption, const std::string& text) {
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   m_text->setPlainText(shown);
+  ShowOnTop();
+}
+
+void PatchViewer::ShowOnTop() {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     frame->show();
     frame->raise();
@@ -190,6 +194,12 @@ void PatchViewer::closeEvent(QCloseEvent* event) {
 
 PatchViewer* FindPatchViewer(MainWindow& main) {
   return qobject_cast<PatchViewer*>(main.editorWindow(kPatchViewer));
+}
+
+PatchViewer* OpenPatchViewer(MainWindow& main) {
+  PatchViewer* viewer = FindPatchViewer(main);
+  if (viewer) viewer->ShowOnTop();
+  return viewer;
 }
 
 void DisplayInPatchView(MainWindow& main, const QString& title, const std::vector<ListingRow>& rows) {

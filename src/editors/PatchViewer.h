@@ -59,6 +59,8 @@ class PatchViewer : public QWidget {
   void CreateCakewalkInstrumentFile();
   // Hides the window; its text, title, font, layout choice and remembered path stay.
   void Exit();
+  // Shows the window (and its frame in the main window's editor area) on top.
+  void ShowOnTop();
 
   ScriptLayout scriptLayout() const { return m_layout; }
   QString title() const { return m_title; }
@@ -105,6 +107,8 @@ class PatchViewer : public QWidget {
 
 // The main window's viewer, built the first time; null when the registry has none.
 PatchViewer* FindPatchViewer(MainWindow& main);
+// What the other windows' "Patch Viewer" entries call: the viewer shown on top, as it was.
+PatchViewer* OpenPatchViewer(MainWindow& main);
 // What the libraries' "Display in Patch View" calls: the viewer opens with the rows.
 void DisplayInPatchView(MainWindow& main, const QString& title, const std::vector<ListingRow>& rows);
 

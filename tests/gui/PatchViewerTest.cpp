@@ -300,6 +300,9 @@ class PatchViewerTest : public QObject {
     QCOMPARE(OpenFromMenu(app), viewer);
     QVERIFY(viewer->isVisible());
     QCOMPARE(Lines(*viewer)[0], QStringLiteral("     Tone User Bank"));  // the text is kept
+    viewer->Exit();
+    QCOMPARE(OpenPatchViewer(*app.mainWindow()), viewer);  // another window's entry
+    QVERIFY(viewer->isVisible() && viewer->parentWidget()->isVisible());
     DisplayInPatchView(*app.mainWindow(), QStringLiteral("Library"), {{"1", "One"}});
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Library"));
   }
