@@ -16,6 +16,7 @@
 #include "GuiTestSupport.h"
 #include "app/AppState.h"
 #include "app/Application.h"
+#include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/Twips.h"
@@ -281,6 +282,27 @@ class PatchViewerTest : public QObject {
     QCOMPARE(proposed.value(1), first);  // the path chosen last time
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("Invalid Path\nUse DevazEzuz's File Menu to set new path to Cakewalk INS")});
     QVERIFY(!QFile::exists(answer));
+  }
+
+  void saveDialogsHoldBackIncomingMidiWhileOpen() {
+    AppState state;
+    DataFileDialogs dialogs;
+    QList<bool> delivery;
+    dialogs.setInputDelivery = [&](bool enabled) { delivery << enabled; };
+    state.fileDialogs = &dialogs;
+    PatchViewer viewer(state);
+    QList<bool> whileOpen;
+    viewer.chooseSaveFile = [&](const SaveDialogRequest&) {
+      whileOpen = delivery;
+      return QString();
+    };
+    viewer.CreateCubaseScript();
+    QCOMPARE(whileOpen, QList<bool>{false});
+    QCOMPARE(delivery, (QList<bool>{false, true}));
+    delivery.clear();
+    viewer.CreateCakewalkInstrumentFile();
+    QCOMPARE(whileOpen, QList<bool>{false});
+    QCOMPARE(delivery, (QList<bool>{false, true}));
   }
 
   void exitHidesTheViewerAndTheMenuOpensItAgain() {
