@@ -54,9 +54,11 @@ struct AppState {
   std::function<void(int row)> buildPresetDrumKit;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
-  // The file dialogs' last paths and the input suspension, for windows with their own file
-  // menus; may be null.
+  // The file dialogs' folders and input suspension; may be null.
   DataFileDialogs* fileDialogs = nullptr;
+  // The patch-name script path of the settings file, and remembering a new one; may be empty.
+  std::function<QString()> scriptPath;
+  std::function<void(const QString& path)> setScriptPath;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

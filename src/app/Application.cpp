@@ -65,6 +65,7 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
   m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
   m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
   m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
+  m_state.fileDialogs = &m_dialogs;
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
   // A user record the user changed (a rename in a grid, its undo) is kept in its bank file at
@@ -102,7 +103,10 @@ void Application::BuildPorts() {
   m_output = std::make_unique<PortOutput>(*m_registry, kOutputTag);
   // Everything sends through the one output; it sends nothing while its port is closed.
   m_state.SetOutput(m_output.get());
-  m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
+  m_dialogs.setInputDelivery = [this](bool enabled) {
+    m_input->SetDeliveryEnabled(enabled);
+    m_keyboardInput->SetDeliveryEnabled(enabled);
+  };
 }
 
 Application::~Application() = default;
@@ -175,6 +179,8 @@ void Application::RunStartUp() {
     m_setup->activateWindow();
   });
   m_setup->Load(FirstStartSettings());
+  m_state.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
+  m_state.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
   m_main->onShutdown = [this] { Shutdown(); };
   m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
   connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {

@@ -36,6 +36,8 @@ std::vector<EditorEntry> EditorTable() {
   // Opened from the performance editor's arpeggio labels, and from the View menu.
   rows.push_back({kArpeggiator, QStringLiteral("Arpeggiator"), QStringLiteral("Arpeggiator"), {}, {}, {},
                   kModeArpeggiator, {}, false, false, -1, MakeArpeggiatorWindow});
+  // Opened from the File menus' "Patch Viewer" entries and the libraries, not by a mode.
+  rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePatchViewer});
   return rows;
 }
 

@@ -15,6 +15,10 @@ inline const QString kPartEditor = QStringLiteral("part");
 inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
 inline const QString kArpeggiator = QStringLiteral("arpeggiator");
+inline const QString kPatchViewer = QStringLiteral("patchViewer");
+
+// The factories of the windows in src/editors (defined beside each window).
+QWidget* MakePatchViewer(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable();
 

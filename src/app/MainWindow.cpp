@@ -58,8 +58,14 @@ void MainWindow::BuildMenus() {
   file->addAction(QStringLiteral("RS-Buffer Library"))->setEnabled(false);
   file->addSeparator();
   QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));
+  viewer->setObjectName(QStringLiteral("patchViewerAction"));
   viewer->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-  viewer->setEnabled(false);
+  if (const EditorEntry* e = m_registry.Find(kPatchViewer); e && e->available()) {
+    connect(viewer, &QAction::triggered, this, [this] { ShowEditor(editorWindow(kPatchViewer)); });
+  } else {
+    viewer->setEnabled(false);
+    viewer->setToolTip(kNotAvailableYet);
+  }
   file->addSeparator();
   connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 

@@ -1,11 +1,14 @@
 #include "app/Screenshot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/Application.h"
+#include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -54,6 +57,15 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
     window->Start();
     return window;
+  }
+  if (view == QLatin1String("patchviewer")) {
+    // Opened as the musician opens it, showing the user tone bank.
+    main->findChild<QAction*>(QStringLiteral("patchViewerAction"))->trigger();
+    if (QWidget* viewer = main->editorWindow(kPatchViewer)) {
+      for (auto* button : viewer->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Tone User Bank")) button->click();
+    }
+    return main;
   }
   return main;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/LineBreak.h"
 #include "export/ExportText.h"
 #include "export/PresetKitList.h"
 #include "export/PresetToneList.h"
@@ -165,6 +166,11 @@ std::string BuildDrumMapText(std::string_view kitName) {
   AppendLine(out);
   AppendLine(out);
   return out;
+}
+
+std::string InsCreatedMessage(std::string_view path, bool fileWritten) {
+  if (!fileWritten) return std::string(kInsInvalidPathText) + std::string(kLineBreak) + std::string(kInsInvalidPathHint);
+  return std::string(kInsCreatedText) + std::string(kLineBreak) + std::string(path);
 }
 
 }  // namespace patchora

@@ -11,6 +11,13 @@ namespace patchora {
 // The proposed file name when no path has been remembered yet.
 inline constexpr std::string_view kDefaultInsFileName = "Roland RS-5~9.ins";
 
+// The message after the main file is written: where it went, or (when the file is not there
+// afterwards or is empty) that the path is invalid.
+inline constexpr std::string_view kInsCreatedText = "Cakewalk Instrument File created in: ";
+inline constexpr std::string_view kInsInvalidPathText = "Invalid Path";
+inline constexpr std::string_view kInsInvalidPathHint = "Use DevazEzuz's File Menu to set new path to Cakewalk INS";
+std::string InsCreatedMessage(std::string_view path, bool fileWritten);
+
 // "; " and 70 hyphens.
 std::string InsSeparator();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LineBreak.h"
 #include "export/ExportText.h"
 
 namespace patchora {
@@ -38,6 +39,11 @@ std::string UserToneBankListing(const Instrument& inst) {
 
 std::string UserPerformanceBankListing(const Instrument& inst) {
   return BankListing(kPerformanceUserBankTitle, inst.PerformanceBanks[0]);
+}
+
+std::string CutForViewer(std::string_view text) {
+  if (text.size() <= kViewerTextLimit) return std::string(text);
+  return std::string(text.substr(0, kViewerTextLimit)) + std::string(kLineBreak) + std::string(kViewerCutMark);
 }
 
 }  // namespace patchora

@@ -25,4 +25,10 @@ inline constexpr std::string_view kPerformanceUserBankTitle = "Performance User 
 std::string UserToneBankListing(const Instrument& inst);
 std::string UserPerformanceBankListing(const Instrument& inst);
 
+// The viewer shows at most this many characters of a text; a longer one is cut there and
+// ends with a line break and kViewerCutMark.
+inline constexpr std::size_t kViewerTextLimit = 32000;
+inline constexpr std::string_view kViewerCutMark = "--------------Cut--------------";
+std::string CutForViewer(std::string_view text);
+
 }  // namespace patchora

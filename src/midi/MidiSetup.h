@@ -73,6 +73,12 @@ class MidiSetup {
   // Closing the window releases the ports; the program writes the settings when it ends.
   void Close() { DeactivatePorts(); }
   bool WriteSettings() { return WriteIni(m_settingsFile, m_settings); }
+  // A new patch-name script path (line 8): kept and written at once, since loading the window
+  // again reads the settings file again.
+  bool SetScriptPath(std::string path) {
+    m_settings.ScriptPath = std::move(path);
+    return WriteSettings();
+  }
 
   void ActivatePorts();    // closes all, then opens the SysEx input, the keyboard input, the output
   void DeactivatePorts();  // closes the three ports

@@ -119,5 +119,11 @@ TEST(DrumMapText, KitNameLosesTrailingBlanks) {
   EXPECT_NE(text.find("Key[*,*]=Roland RS-5/9 Funk Kit Rhythm\r\n"), std::string::npos);
 }
 
+TEST(InsCreatedMessage, NamesThePathOrSaysItIsInvalid) {
+  EXPECT_EQ(InsCreatedMessage("/music/rs.ins", true), "Cakewalk Instrument File created in: \r\n/music/rs.ins");
+  EXPECT_EQ(InsCreatedMessage("/music/rs.ins", false),
+            "Invalid Path\r\nUse DevazEzuz's File Menu to set new path to Cakewalk INS");
+}
+
 }  // namespace
 }  // namespace patchora

@@ -31,5 +31,12 @@ TEST(PatchListing, UserBanks) {
   EXPECT_NE(perfs.find("\r\n128  Live Set    \r\n"), std::string::npos);
 }
 
+TEST(PatchListing, ViewerCutsLongTextsAt32000Characters) {
+  const std::string exact(32000, 'a');
+  EXPECT_EQ(CutForViewer(exact), exact);
+  const std::string longer = exact + "bc";
+  EXPECT_EQ(CutForViewer(longer), exact + "\r\n--------------Cut--------------");
+}
+
 }  // namespace
 }  // namespace patchora

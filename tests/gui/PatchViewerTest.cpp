@@ -1,0 +1,334 @@
+// The patch viewer: its listings and layout boxes, font and printing to a PDF file, and the
+// two sequencer files written from it in the running program.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/AppState.h"
+#include "app/Application.h"
+#include "app/DataFileWindow.h"
+#include "app/MainWindow.h"
+#include "app/MidiSetupWindow.h"
+#include "app/Twips.h"
+#include "core/ManualScheduler.h"
+#include "core/Names.h"
+#include "editors/PatchViewer.h"
+#include "export/CakewalkInstruments.h"
+#include "midi/SettingsFile.h"
+
+using namespace patchora;
+
+namespace {
+
+ProgramOptions Options(const QString& folder) {
+  ProgramOptions o;
+  o.dataDir = folder;
+  o.noHardwareMidi = true;
+  return o;
+}
+
+void NameUserTone(Instrument& inst, int index, std::string_view name) {
+  ByteString tone(kToneSize, 0);
+  SetName(tone, kToneNameOffset, name);
+  StoreToneData(inst.ToneBanks[0][static_cast<std::size_t>(index)], tone);
+}
+
+QStringList Lines(const PatchViewer& viewer) { return viewer.text().split(QLatin1Char('\n')); }
+
+// The viewer of a running program, opened as the musician opens it: File > Patch Viewer.
+PatchViewer* OpenFromMenu(Application& app) {
+  auto* action = app.mainWindow()->findChild<QAction*>(QStringLiteral("patchViewerAction"));
+  if (action == nullptr || !action->isEnabled()) return nullptr;
+  action->trigger();
+  return FindPatchViewer(*app.mainWindow());
+}
+
+}  // namespace
+
+class PatchViewerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void userBankListsNumbersAndTwelveCharacterNames() {
+    AppState state;
+    NameUserTone(state.instrument, 0, "");
+    NameUserTone(state.instrument, 1, "Bass 1");
+    PatchViewer viewer(state);
+    viewer.toneUserBankButton()->click();
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Tone User Bank"));
+    QCOMPARE(viewer.title(), QStringLiteral("Tone User Bank"));
+    const QStringList lines = Lines(viewer);
+    QCOMPARE(lines[0], QStringLiteral("     Tone User Bank"));
+    QCOMPARE(lines[1], QStringLiteral("001") + QString(14, QLatin1Char(' ')));
+    QCOMPARE(lines[2], QStringLiteral("002  Bass 1      "));
+    QCOMPARE(lines[128], QStringLiteral("128  ") + QString(12, QLatin1Char(' ')));
+
+    viewer.performanceUserBankButton()->click();
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Performance User Bank"));
+    QCOMPARE(Lines(viewer)[0], QStringLiteral("     Performance User Bank"));
+  }
+
+  void displayViewListsTheRowsUnderTheTitle() {
+    AppState state;
+    PatchViewer viewer(state);
+    viewer.DisplayView(QStringLiteral("Live Set"),
+                       {{"1", "Perf One    "}, {"2", std::string("Tw\0o", 4)}, {"3", "Third       "}});
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Live Set"));
+    QCOMPARE(Lines(viewer), (QStringList{QStringLiteral("     Live Set"), QString(), QStringLiteral("1  Perf One    "),
+                                         QStringLiteral("2  Tw o"), QStringLiteral("3  Third       "), QString()}));
+  }
+
+  void layoutBoxesAreExclusiveAndUncheckingKeepsTheLayout() {
+    AppState state;
+    PatchViewer viewer(state);
+    QVERIFY(viewer.toneBanksBox()->isChecked());
+    QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
+    viewer.toneInstrumentsBox()->click();
+    QVERIFY(!viewer.toneBanksBox()->isChecked());
+    QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneInstruments);
+    viewer.toneBanksBox()->click();
+    QVERIFY(viewer.toneBanksBox()->isChecked());
+    QVERIFY(!viewer.toneInstrumentsBox()->isChecked());
+    QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
+    viewer.toneBanksBox()->click();
+    QVERIFY(!viewer.toneBanksBox()->isChecked());
+    QVERIFY(!viewer.toneInstrumentsBox()->isChecked());
+    QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
+  }
+
+  void controlsAreNamedAndTheTextBoxFollowsTheWindowSize() {
+    AppState state;
+    PatchViewer viewer(state);
+    QCOMPARE(viewer.toneUserBankButton()->accessibleName(), QStringLiteral("Tone User Bank"));
+    QCOMPARE(viewer.performanceUserBankButton()->accessibleName(), QStringLiteral("Performance User Bank"));
+    QCOMPARE(viewer.toneBanksBox()->accessibleName(), QStringLiteral("Tone Banks"));
+    QCOMPARE(viewer.toneInstrumentsBox()->accessibleName(), QStringLiteral("Tone Instruments"));
+    QCOMPARE(viewer.cubaseButton()->accessibleName(), QStringLiteral("Create Cubase Script"));
+    QCOMPARE(viewer.cakewalkButton()->accessibleName(), QStringLiteral("Create Cakewalk Instrument Definition File"));
+    QVERIFY(!viewer.textBox()->accessibleName().isEmpty());
+
+    viewer.show();
+    for (const QSize size : {QSize(600, 500), QSize(900, 700)}) {
+      viewer.resize(size);
+      QCoreApplication::processEvents();
+      const QRect box = viewer.textBox()->geometry();
+      QCOMPARE(viewer.width() - box.right() - 1, TwipsToPixels(&viewer, 120));
+      QCOMPARE(viewer.height() - box.bottom() - 1, TwipsToPixels(&viewer, 120));
+    }
+  }
+
+  void fontDialogCancelChangesNothing() {
+    AppState state;
+    PatchViewer viewer(state);
+    const QFont initial = viewer.textBox()->font();
+    QCOMPARE(initial.family(), QStringLiteral("Arial"));
+    QCOMPARE(initial.pointSizeF(), 8.25);
+    viewer.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
+    viewer.ChooseFont();
+    QCOMPARE(viewer.textBox()->font(), initial);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
+    chosen.setItalic(true);
+    chosen.setStrikeOut(true);
+    viewer.chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
+    viewer.ChooseFont();
+    QCOMPARE(viewer.textBox()->font().pointSize(), 11);
+    QVERIFY(viewer.textBox()->font().italic());
+    QVERIFY(viewer.textBox()->font().strikeOut());
+  }
+
+  void printingToPdfWritesTheListing() {
+    AppState state;
+    NameUserTone(state.instrument, 0, "Printed One");
+    NameUserTone(state.instrument, 127, "Last Sound");
+    PatchViewer viewer(state);
+    viewer.ShowToneUserBank();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
+    viewer.printer().setOutputFormat(QPrinter::PdfFormat);
+    viewer.printer().setOutputFileName(pdf);
+    bool setupOpened = false;
+    viewer.setUpPrinter = [&](QPrinter&) { return setupOpened = true; };
+    QVERIFY(viewer.Print());
+    QVERIFY(!setupOpened);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not read back");
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("Tone User Bank")), qPrintable(printed.left(300)));
+    // The text tool measures blanks from the glyphs' places, so the gap may read as one blank.
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("001\\s+Printed One"))), qPrintable(printed.left(400)));
+    // The whole text is one job: the last line of the listing is printed too.
+    QVERIFY(printed.contains(QRegularExpression(QStringLiteral("128\\s+Last Sound"))));
+  }
+
+  void printWithoutADestinationOpensTheSetupFirst() {
+    AppState state;
+    PatchViewer viewer(state);
+    viewer.printer().setOutputFormat(QPrinter::PdfFormat);
+    viewer.printer().setOutputFileName({});
+    int setups = 0;
+    viewer.setUpPrinter = [&](QPrinter&) {
+      ++setups;
+      return false;  // cancelled
+    };
+    QVERIFY(!viewer.Print());
+    QCOMPARE(setups, 1);
+  }
+
+  void scriptIsWrittenShownAndItsPathRememberedAcrossARestart() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("rs-names.txt"));
+    SaveDialogRequest asked;
+    {
+      ManualScheduler clock;
+      Application app(Options(dir.path()), &clock);
+      QVERIFY(app.Acquire());
+      app.RunStartUp();
+      PatchViewer* viewer = OpenFromMenu(app);
+      QVERIFY(viewer != nullptr);
+      QVERIFY(viewer->isVisible());
+      viewer->chooseSaveFile = [&](const SaveDialogRequest& request) {
+        asked = request;
+        return script;
+      };
+      viewer->toneInstrumentsBox()->click();
+      viewer->cubaseButton()->click();
+      QCOMPARE(asked.title, QStringLiteral("Create Cubase Patchname File"));
+      QCOMPARE(asked.filter, QStringLiteral("Cubase Patchname File (*.txt)"));
+      QCOMPARE(asked.defaultSuffix, QStringLiteral("txt"));
+      QFile file(script);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QByteArray written = file.readAll();
+      QVERIFY(written.startsWith("[cubase parse file]\r\n[parser version 0001]\r\n"));
+      QVERIFY(written.contains("[g2]        Harmonica\r\n[p3, 22, 121, 0] P308  Harmonica"));
+      QVERIFY(viewer->text().startsWith(QStringLiteral("[cubase parse file]\n")));
+      QVERIFY(viewer->text().contains(QStringLiteral("[g2]        Harmonica")));
+      // Loading the MIDI setup again reads the settings file again: the path is kept there.
+      app.midiSetup()->Load();
+      QCOMPARE(app.state().scriptPath(), script);
+      app.mainWindow()->close();
+    }
+    const auto settings = ReadIni(std::filesystem::path(dir.filePath(QStringLiteral("Patchora.ini")).toStdString()));
+    QVERIFY(settings.has_value());
+    QCOMPARE(QString::fromStdString(settings->ScriptPath), script);
+
+    ManualScheduler clock;
+    Application next(Options(dir.path()), &clock);
+    QVERIFY(next.Acquire());
+    next.RunStartUp();
+    PatchViewer* viewer = OpenFromMenu(next);
+    QVERIFY(viewer != nullptr);
+    asked = {};
+    viewer->chooseSaveFile = [&](const SaveDialogRequest& request) {
+      asked = request;
+      return QString();  // cancelled: nothing else happens
+    };
+    const QString before = viewer->text();
+    viewer->CreateCubaseScript();
+    QCOMPARE(asked.initialPath, script);
+    QCOMPARE(viewer->text(), before);
+  }
+
+  void instrumentFileProposesTheDefaultNameAndConfirms() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    QVERIFY(app.Acquire());
+    app.RunStartUp();
+    PatchViewer* viewer = OpenFromMenu(app);
+    QVERIFY(viewer != nullptr);
+    QStringList proposed;
+    SaveDialogRequest asked;
+    QString answer = dir.filePath(QStringLiteral("rs.ins"));
+    viewer->chooseSaveFile = [&](const SaveDialogRequest& request) {
+      proposed << request.initialPath;
+      asked = request;
+      return answer;
+    };
+    test::MessageCatcher catcher;
+    viewer->cakewalkButton()->click();
+    QCOMPARE(asked.title, QStringLiteral("Create Cakewalk/Sonar Instrument Definition File"));
+    QCOMPARE(asked.filter, QStringLiteral("Cakewalk Instrument File (*.ins)"));
+    QCOMPARE(asked.defaultSuffix, QStringLiteral("ins"));
+    QVERIFY(proposed.value(0).endsWith(QStringLiteral("/Roland RS-5~9.ins")));
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Cakewalk Instrument File created in: \n") + answer});
+    QFile file(answer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string expected = BuildInstrumentText(app.state().instrument);
+    QCOMPARE(file.readAll().toStdString(), expected);
+    QCOMPARE(viewer->text(), QString::fromStdString(CutForViewer(expected)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // A folder that does not exist: nothing is written, and the message says so.
+    const QString first = answer;
+    answer = dir.filePath(QStringLiteral("missing/rs.ins"));
+    catcher.texts.clear();
+    viewer->CreateCakewalkInstrumentFile();
+    QCOMPARE(proposed.value(1), first);  // the path chosen last time
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Invalid Path\nUse DevazEzuz's File Menu to set new path to Cakewalk INS")});
+    QVERIFY(!QFile::exists(answer));
+  }
+
+  void saveDialogsHoldBackIncomingMidiWhileOpen() {
+    AppState state;
+    DataFileDialogs dialogs;
+    QList<bool> delivery;
+    dialogs.setInputDelivery = [&](bool enabled) { delivery << enabled; };
+    state.fileDialogs = &dialogs;
+    PatchViewer viewer(state);
+    QList<bool> whileOpen;
+    viewer.chooseSaveFile = [&](const SaveDialogRequest&) {
+      whileOpen = delivery;
+      return QString();
+    };
+    viewer.CreateCubaseScript();
+    QCOMPARE(whileOpen, QList<bool>{false});
+    QCOMPARE(delivery, (QList<bool>{false, true}));
+    delivery.clear();
+    viewer.CreateCakewalkInstrumentFile();
+    QCOMPARE(whileOpen, QList<bool>{false});
+    QCOMPARE(delivery, (QList<bool>{false, true}));
+  }
+
+  void exitHidesTheViewerAndTheMenuOpensItAgain() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    Application app(Options(dir.path()), &clock);
+    QVERIFY(app.Acquire());
+    app.RunStartUp();
+    PatchViewer* viewer = OpenFromMenu(app);
+    QVERIFY(viewer != nullptr);
+    viewer->ShowToneUserBank();
+    QCOMPARE(app.mainWindow()->findChild<QAction*>(QStringLiteral("patchViewerAction"))->shortcut(),
+             QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    viewer->Exit();
+    QVERIFY(!viewer->isVisible());
+    QVERIFY(!viewer->parentWidget()->isVisible());
+    QCOMPARE(OpenFromMenu(app), viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(Lines(*viewer)[0], QStringLiteral("     Tone User Bank"));  // the text is kept
+    viewer->Exit();
+    QCOMPARE(OpenPatchViewer(*app.mainWindow()), viewer);  // another window's entry
+    QVERIFY(viewer->isVisible() && viewer->parentWidget()->isVisible());
+    DisplayInPatchView(*app.mainWindow(), QStringLiteral("Library"), {{"1", "One"}});
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Library"));
+  }
+};
+
+QTEST_MAIN(PatchViewerTest)
+#include "PatchViewerTest.moc"
