@@ -1,6 +1,9 @@
 #include "app/EditorTable.h"
 
 #include "app/MainWindow.h"
+#include "editors/ToneEditor.h"
+#include "editors/ToneOverview.h"
+#include "editors/ToneSelector.h"
 
 namespace patchora {
 
@@ -17,7 +20,7 @@ std::vector<EditorEntry> EditorTable() {
                   {}});
   rows.push_back({kToneOverview, QStringLiteral("Tones"), QStringLiteral("Tones"), QKeySequence(Qt::Key_F6),
                   QStringLiteral("TONES"), QStringLiteral("Display Tones"), kModeToneOverview, others({kToneOverview}),
-                  true, false, -1, {}});
+                  true, false, -1, MakeToneOverview});
   rows.push_back({kPerformanceEditor, QStringLiteral("Performance"), QStringLiteral("Performance"),
                   QKeySequence(Qt::Key_F5), QStringLiteral("PERF"), QStringLiteral("Display Performance"),
                   kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
@@ -26,9 +29,9 @@ std::vector<EditorEntry> EditorTable() {
                   true, true, kMfxTargetDrumKit, {}});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
-                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
+                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, MakeToneEditor});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
-  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneSelector});
   return rows;
 }
 

@@ -11,6 +11,8 @@
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/TransferWindow.h"
+#include "app/EditorTable.h"
+#include "editors/ToneSelector.h"
 #include "midi/ReceiveCounters.h"
 
 namespace patchora {
@@ -28,6 +30,23 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModeToneGrid);
     main->gridPanel()->FillOrganizerList("EP");
     return main;
+  }
+  if (view == QLatin1String("tones")) {
+    main->SelectPart(0);
+    return main;
+  }
+  if (view == QLatin1String("overview")) {
+    main->SwitchMode(kModeToneOverview);
+    return main;
+  }
+  if (view == QLatin1String("selector")) {
+    // The selector shows itself beside the part editor; its picture is taken on its own.
+    auto* selector = qobject_cast<ToneSelector*>(main->editorWindow(kToneSelector));
+    if (selector == nullptr) return main;
+    selector->setParent(nullptr);
+    selector->resize(selector->minimumWidth(), 420);
+    selector->PressBank(app.state().instrument.Current.CurrentToneBank);
+    return selector;
   }
   if (view == QLatin1String("help")) {
     main->ShowHelp();
