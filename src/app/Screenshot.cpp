@@ -44,8 +44,9 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     auto* selector = qobject_cast<ToneSelector*>(main->editorWindow(kToneSelector));
     if (selector == nullptr) return main;
     selector->setParent(nullptr);
-    selector->resize(selector->minimumWidth(), 420);
-    selector->PressBank(app.state().instrument.Current.CurrentToneBank);
+    app.state().model.Select(Selection::CurrentToneNumber, 81, nullptr);
+    selector->PressBank(1);
+    selector->resize(selector->minimumSizeHint().expandedTo(QSize(selector->minimumWidth(), 420)));
     return selector;
   }
   if (view == QLatin1String("help")) {

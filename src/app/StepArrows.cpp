@@ -94,9 +94,14 @@ ArrowBarField::ArrowBarField(EditModel& model, BlockResolver block, std::size_t 
   draw();
   row->addWidget(title);
   row->addWidget(m_down);
-  if (m_bar) row->addWidget(m_bar, 1);
+  // The bar's travel is fixed: it keeps its own width.
+  if (m_bar) {
+    m_bar->setFixedWidth(m_bar->sizeHint().width());
+    row->addWidget(m_bar);
+  }
   row->addWidget(m_up);
   row->addWidget(m_number);
+  row->addStretch(1);
   setAccessibleName(label);
 
   connect(m_down, &QToolButton::pressed, this, [this] { m_repeat.Press(m_binding, StepDirection::Down); });

@@ -9,7 +9,7 @@
 namespace patchora {
 
 namespace {
-constexpr int kWidthTwips = 2600;
+constexpr int kWidthTwips = 6144;
 constexpr int kHeightTwips = 720;
 constexpr int kLeft = 30;
 constexpr int kBottom = 615;
@@ -31,6 +31,7 @@ std::array<QPoint, 5> EnvelopeCorners(int attack, int decay, int release, int sc
 EnvelopeDiagram::EnvelopeDiagram(EditModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_scale(static_cast<int>(std::lround(kWidthTwips / 512.0))) {
   setAccessibleName(QStringLiteral("Envelope"));
+  setFixedSize(sizeHint());
   setToolTip(QStringLiteral("Envelope"));
   m_watch = m_model.Observe([this](const Change& change) {
     if (change.kind == Change::Kind::Selection ? change.selection == Selection::CurrentPart

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -191,6 +193,7 @@ QWidget* ToneEditor::BuildSwitches() {
   int column = 0;
   for (const auto& s : switches) {
     auto* field = new BoundField(model, s.block, s.offset, QString::fromLatin1(s.caption), box);
+    field->control()->setFixedSize(field->control()->sizeHint());
     grid->addWidget(field, 1 + column / 2, column % 2);
     ++column;
   }
@@ -205,13 +208,24 @@ QWidget* ToneEditor::BuildBars() {
   column->setSpacing(3);
   for (std::size_t offset : {kToneSendChorusOffset, kToneSendReverbOffset}) {
     auto* field = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), offset, {}, box);
-    if (auto* bar = qobject_cast<ValueControl*>(field->control())) bar->SetHighlightGroup(&m_highlight);
+    if (auto* bar = qobject_cast<ValueControl*>(field->control())) {
+      bar->SetHighlightGroup(&m_highlight);
+      bar->setFixedWidth(bar->sizeHint().width());
+    }
+    // Lined up with the offset bars, whose captions are followed by an arrow.
+    if (auto* title = field->findChild<QLabel*>()) {
+      const int arrow = QToolButton().sizeHint().width() + 2;
+      title->setMinimumWidth(title->fontMetrics().horizontalAdvance(QStringLiteral("Cutoff Frequency")) + 8 + arrow);
+    }
+    field->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
     column->addWidget(field);
   }
   for (std::size_t offset : kOffsetBytes) {
     if (offset == kCutoffOffset) {
       auto* lfoSwitch = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), kToneLfoFilterSwitchOffset, {}, box);
       lfoSwitch->control()->setToolTip(QStringLiteral("On/OFF"));
+      lfoSwitch->control()->setFixedSize(lfoSwitch->control()->sizeHint());
+      lfoSwitch->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
       column->addWidget(lfoSwitch);
     }
     auto* field = new ArrowBarField(model, CurrentPartBlock(BlockKind::PartTone), offset, *m_repeat, {}, 64, box);

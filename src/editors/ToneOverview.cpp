@@ -103,6 +103,12 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   });
   ShowToneOverview();
   m_grid->resizeColumnsToContents();
+  // All sixteen rows and fifteen columns in view.
+  int width = 2 * m_grid->frameWidth();
+  for (int c = 0; c < kColumns; ++c) width += m_grid->columnWidth(c);
+  const int height = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() +
+                     kPartCount * m_grid->verticalHeader()->defaultSectionSize();
+  m_grid->setMinimumSize(width, height);
 }
 
 void ToneOverview::FillRow(int part) {
