@@ -264,10 +264,9 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
       const auto place = PresetToneFromRunningNumber(list[static_cast<std::size_t>(row)]);
       if (!place) return;
       // The organizer's tone becomes the current tone of its preset bank, as if chosen there.
-      m_state.model.Select(Selection::CurrentToneBank, place->bank, this);
+      ChooseOrganizerTone(m_state, list[static_cast<std::size_t>(row)]);
       ColourBankButtons(GridKind::Tone, place->bank);
       m_models[Index(GridKind::Tone)]->RefreshNames();
-      SelectToneRow(m_state, place->number);
       emit toneChosen(place->number);
       break;
     }

@@ -302,6 +302,38 @@ class ToneEditorTest : public QObject {
     QCOMPARE(rig.program().Buffer.PartTones[9], InitialTone());
   }
 
+  void aRenameSendsTwelveCharacters() {
+    Rig rig;
+    rig.main()->SelectPart(15);
+    rig.Settle();
+    rig.Clear();
+    QTest::mouseDClick(rig.editor->namePanel(), Qt::LeftButton);
+    QVERIFY(rig.editor->renameBox()->isVisible());
+    QCOMPARE(rig.editor->renameBox()->text(), rig.editor->namePanel()->text());
+    rig.editor->renameBox()->setText(QStringLiteral("Pad"));
+    emit rig.editor->renameBox()->editingFinished();
+    QVERIFY(rig.editor->renameBox()->isHidden());
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{12});
+    const std::string expected = "Pad         ";
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      QCOMPARE(sent[i].first, (SysexAddress{0x02, 0x0F, 0x00, std::uint8_t(4 + i)}));
+      QCOMPARE(sent[i].second, ByteString{std::uint8_t(expected[i])});
+    }
+    QCOMPARE(rig.editor->namePanel()->text(), QString::fromStdString(expected));
+  }
+
+  void theToneBufferGoesOutAsOneMessage() {
+    Rig rig;
+    rig.SetTone(2, kCutoff, 11);
+    for (QAction* a : rig.editor->menuBar()->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("&Send Tone Buffer")) a->trigger();
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0].first, (SysexAddress{0x02, 0x02, 0x00, 0x00}));
+    QCOMPARE(sent[0].second, rig.program().Buffer.PartTones[2]);
+  }
+
   void theEnvelopeIsDrawnFromTheStoredTimes() {
     const auto c = EnvelopeCorners(10, 20, 30, 5);
     QCOMPARE(c[0], QPoint(30, 615));
@@ -387,6 +419,14 @@ class ToneEditorTest : public QObject {
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x00}, {1}}, {{0x01, 0x00, 0x12, 0x01}, {0x01, 0x51}}}));
     QCOMPARE(selector->toneList()->model()->index(81, 0).data().toString(), QStringLiteral("210"));
     QVERIFY(Pump([&] { return rig.Same(BlockRef{BlockKind::Part, 2, 0}); }));
+    // From a drum kit, a bank button makes the part a tone part first.
+    selector->drumButton(0)->click();
+    rig.Clear();
+    selector->bankButton(0)->click();
+    QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {0}},
+                                {{0x01, 0x00, 0x12, 0x00}, {0}},
+                                {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x51}}}));
+    QVERIFY(!selector->toneList()->isHidden());
   }
 
   void theOrganizerListsACategoryAndChoosesFromIt() {
