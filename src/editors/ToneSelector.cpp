@@ -247,6 +247,13 @@ void ToneSelector::showEvent(QShowEvent* event) {
   Activate();
 }
 
+void ToneSelector::hideEvent(QHideEvent* event) {
+  // A close only hides the window: its frame in the main window goes with it.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && isHidden() && !sub->isHidden())
+    sub->hide();
+  QWidget::hideEvent(event);
+}
+
 void ToneSelector::keyPressEvent(QKeyEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) return QWidget::keyPressEvent(event);
   event->accept();

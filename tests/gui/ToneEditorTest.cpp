@@ -17,6 +17,7 @@
 #include "app/Application.h"
 #include "app/BankGridModel.h"
 #include "app/BoundControls.h"
+#include "app/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
@@ -141,6 +142,22 @@ class ToneEditorTest : public QObject {
     QVERIFY(rig.main()->gridDock()->isHidden());
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("3"));
     QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Tones"));
+  }
+
+  void aDigitKeyChoosesThePartToEdit() {
+    Rig rig;
+    QTest::keyClick(rig.editor, Qt::Key_5);
+    rig.Settle();
+    QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
+    QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
+    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+  }
+
+  void escapeClosesTheEditorAndTheMainWindow() {
+    Rig rig;
+    QTest::keyClick(rig.editor, Qt::Key_Escape);
+    rig.Settle();
+    QVERIFY(!rig.main()->isVisible());
   }
 
   void everyToneControlEditsTheInstrument() {
@@ -478,6 +495,21 @@ class ToneEditorTest : public QObject {
     ToneSelector* selector = rig.OpenSelector(false);
     QVERIFY(selector->isHidden());
     QVERIFY(selector->parentWidget()->isHidden());
+  }
+
+  void closingTheSelectorOnlyHidesIt() {
+    Rig rig;
+    ToneSelector* selector = rig.OpenSelector();
+    QVERIFY(selector->isVisible());
+    QVERIFY(!selector->parentWidget()->close());
+    rig.Settle();
+    QVERIFY(selector->parentWidget()->isHidden());
+    QCOMPARE(selector->openState()->value(), int(EditorOpenState::kClosed));
+    // Opened again as the frame opens its windows: frame and window.
+    selector->parentWidget()->show();
+    selector->show();
+    rig.Settle();
+    QVERIFY(selector->isVisible());
   }
 
   void aShortPartBlockIsResetWhenTheSelectorOpens() {
