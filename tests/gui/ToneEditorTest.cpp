@@ -287,6 +287,8 @@ class ToneEditorTest : public QObject {
     QCOMPARE(values.front(), values.back());
     QVERIFY(values[1] != values[0]);
     QVERIFY(bar->highlighted());
+    // Pressing the bar made its parameter the one the arrow keys step.
+    QCOMPARE(rig.editor->repeat().selected(), rig.Field(kResonance)->binding());
   }
 
   void aDrumPartHidesTheBankChoiceAndShowsTheDrumKitLabel() {
