@@ -52,6 +52,11 @@ struct AppState {
   std::function<void(int kit)> startTemporaryDrumKit;
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
+  // The receive or transmit window with a kind of transfer ticked (the numbers of
+  // TransferKind), and the load or save window with a file choice ticked.
+  std::function<void(int kind)> openReceiveWindow;
+  std::function<void(int kind)> openTransmitWindow;
+  std::function<void(bool save, int choice)> openDataFileWindow;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
   // The file dialogs' folders and input suspension; may be null.

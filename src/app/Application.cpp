@@ -132,6 +132,13 @@ void Application::WireState() {
   };
   m_state.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
   m_state.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.instrument, row); };
+  m_state.openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
+  m_state.openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
+  m_state.openDataFileWindow = [this](bool save, int choice) {
+    DataFileWindow window(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, m_main.get());
+    window.SetChoice(choice);
+    window.exec();
+  };
 }
 
 bool Application::Acquire() {

@@ -2,6 +2,7 @@
 
 #include "core/BlockSizes.h"
 #include "core/InitialRecords.h"
+#include "core/PartReference.h"
 #include "params/SystemMap.h"
 
 namespace patchora {
@@ -56,6 +57,38 @@ void SelectToneRow(AppState& state, int row) {
   SetPartReference(state, part, PartReferenceOfTone(bank, row));
   // The instrument builds the part's tone from its own preset; ask for the result.
   if (bank > 0 && state.requestBufferData) state.requestBufferData(kRequestPartTone, part);
+}
+
+void SetPartToneMode(AppState& state) {
+  const int part = state.instrument.Current.CurrentPart;
+  const BlockRef block{BlockKind::Part, part, 0};
+  const ByteString& data = state.model.Block(block);
+  if (data.size() != kPartSize || data[kPartTypeOffset] == 0) return;
+  state.model.ApplyWithoutUndo(block, {{kPartTypeOffset, {0}}}, &state);
+}
+
+void ChoosePartDrumKit(AppState& state, int kit) {
+  if (kit < 0 || kit >= kTemporaryDrumKits) return;
+  const int part = state.instrument.Current.CurrentPart;
+  const BlockRef block{BlockKind::Part, part, 0};
+  const auto type = static_cast<std::uint8_t>(kit + 1);
+  if (state.model.Block(block).size() != kPartSize) return;
+  state.model.ApplyWithoutUndo(block, {{kPartTypeOffset, {type}}}, &state);
+  // The instrument has one reference per temporary kit: the first part playing the kit names it.
+  for (int p = 0; p < kPartCount; ++p) {
+    const ByteString& other = state.model.Block(BlockRef{BlockKind::Part, p, 0});
+    if (other.size() != kPartSize || other[kPartTypeOffset] != type) continue;
+    if (p != part)
+      state.model.StoreBytes({block, 0}, ByteString(other.begin(), other.begin() + kPartReferenceLength), &state);
+    break;
+  }
+}
+
+void ChooseOrganizerTone(AppState& state, int running) {
+  const auto place = PresetToneFromRunningNumber(running);
+  if (!place) return;
+  state.model.Select(Selection::CurrentToneBank, place->bank, &state);
+  SelectToneRow(state, place->number);
 }
 
 void SelectDrumRow(AppState& state, int row) {

@@ -15,6 +15,15 @@ void SelectPerformanceRow(AppState& state, int row);
 void SelectToneRow(AppState& state, int row);
 void SelectDrumRow(AppState& state, int row);
 
+// The current part plays a tone again (part byte 32 = 0, sent) when it played a drum kit.
+void SetPartToneMode(AppState& state);
+// The current part plays temporary drum kit `kit` (0-1): byte 32 = kit + 1 is sent; its
+// reference bytes 0-2 become, unsent, those of the first part playing that kit.
+void ChoosePartDrumKit(AppState& state, int kit);
+// A preset tone by running number (1-512) becomes the current tone bank and number and the
+// part's tone, as a click on its row of the bank list would choose it.
+void ChooseOrganizerTone(AppState& state, int running);
+
 // The performance bank becomes current; an unnamed user bank takes the preset names first;
 // with `send` the instrument is told the bank (system byte 25).
 void SelectPerformanceBankData(AppState& state, int bank, bool send);

@@ -7,6 +7,9 @@ namespace patchora {
 // The windows of src/editors.
 QWidget* MakeSystemWindow(EditorContext& context);
 QWidget* MakeArpeggiatorWindow(EditorContext& context);
+QWidget* MakeToneEditor(EditorContext& context);
+QWidget* MakeToneOverview(EditorContext& context);
+QWidget* MakeToneSelector(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
@@ -21,7 +24,7 @@ std::vector<EditorEntry> EditorTable() {
                   MakeSystemWindow});
   rows.push_back({kToneOverview, QStringLiteral("Tones"), QStringLiteral("Tones"), QKeySequence(Qt::Key_F6),
                   QStringLiteral("TONES"), QStringLiteral("Display Tones"), kModeToneOverview, others({kToneOverview}),
-                  true, false, -1, {}});
+                  true, false, -1, MakeToneOverview});
   rows.push_back({kPerformanceEditor, QStringLiteral("Performance"), QStringLiteral("Performance"),
                   QKeySequence(Qt::Key_F5), QStringLiteral("PERF"), QStringLiteral("Display Performance"),
                   kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
@@ -30,9 +33,9 @@ std::vector<EditorEntry> EditorTable() {
                   true, true, kMfxTargetDrumKit, {}});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
-                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
+                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, MakeToneEditor});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
-  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneSelector});
   // Opened from the performance editor's arpeggio labels, and from the View menu.
   rows.push_back({kArpeggiator, QStringLiteral("Arpeggiator"), QStringLiteral("Arpeggiator"), {}, {}, {},
                   kModeArpeggiator, {}, false, false, -1, MakeArpeggiatorWindow});

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/BankSelection.h"
+#include "app/OrganizerMenu.h"
 #include "app/Twips.h"
 #include "params/ToneCategories.h"
 
@@ -85,17 +86,7 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
 GridPanel::~GridPanel() { CancelPendingClick(); }
 
 void GridPanel::BuildOrganizerMenu() {
-  m_organizerMenu = new QMenu(QStringLiteral("Org"), this);
-  m_organizerMenu->setObjectName(QStringLiteral("organizerMenu"));
-  QMenu* group = nullptr;
-  for (const ToneCategory& category : ToneCategories()) {
-    const QString groupName = QString::fromUtf8(category.group.data(), static_cast<qsizetype>(category.group.size()));
-    if (group == nullptr || group->title() != groupName) group = m_organizerMenu->addMenu(groupName);
-    QAction* entry =
-        group->addAction(QString::fromUtf8(category.entry.data(), static_cast<qsizetype>(category.entry.size())));
-    const std::string_view code = category.code;
-    connect(entry, &QAction::triggered, this, [this, code] { FillOrganizerList(code); });
-  }
+  m_organizerMenu = patchora::BuildOrganizerMenu(this, [this](std::string_view code) { FillOrganizerList(code); });
   // The organizer's own button beside the tone bank buttons opens the same menu.
   auto* button = new QPushButton(QStringLiteral("ORG"), m_buttonRow);
   button->setObjectName(QStringLiteral("organizerButton"));
@@ -273,10 +264,9 @@ void GridPanel::OnRowChosen(GridKind kind, int row) {
       const auto place = PresetToneFromRunningNumber(list[static_cast<std::size_t>(row)]);
       if (!place) return;
       // The organizer's tone becomes the current tone of its preset bank, as if chosen there.
-      m_state.model.Select(Selection::CurrentToneBank, place->bank, this);
+      ChooseOrganizerTone(m_state, list[static_cast<std::size_t>(row)]);
       ColourBankButtons(GridKind::Tone, place->bank);
       m_models[Index(GridKind::Tone)]->RefreshNames();
-      SelectToneRow(m_state, place->number);
       emit toneChosen(place->number);
       break;
     }

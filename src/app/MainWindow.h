@@ -62,6 +62,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   const EditorRegistry& editorRegistry() const { return m_registry; }
   // The editor's window, built by its factory the first time; null while it has none.
   QWidget* editorWindow(const QString& id);
+  // The editor's window if it was built, without building it.
+  QWidget* builtEditorWindow(const QString& id) const { return m_editorWindows.value(id); }
   // Puts a window into an editor's place (tests, windows built elsewhere).
   void SetEditorWindow(const QString& id, QWidget* window) { m_editorWindows[id] = window; }
   int mfxTarget() const { return m_mfxTarget; }

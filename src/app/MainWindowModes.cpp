@@ -101,7 +101,10 @@ void MainWindow::SelectPart(int part) {
   RefreshPartTab(part);
   emit partSelected(part);
   if (m_state.requestBufferData) m_state.requestBufferData(kRequestPartTone, part);
-  SwitchMode(kModeTone);
+  // A drum part is edited in the drum kit editor once it exists, else the tone editor shows
+  // it with its drum kit label.
+  const EditorEntry* drums = m_registry.Find(kDrumKitEditor);
+  SwitchMode(mode != kTonePart && drums != nullptr && drums->available() ? kModeDrumKit : kModeTone);
 }
 
 void MainWindow::SetPartType(int type) {

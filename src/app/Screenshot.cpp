@@ -40,6 +40,24 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModeArpeggiator);
     return main;
   }
+  if (view == QLatin1String("tones")) {
+    main->SelectPart(0);
+    return main;
+  }
+  if (view == QLatin1String("overview")) {
+    main->SwitchMode(kModeToneOverview);
+    return main;
+  }
+  if (view == QLatin1String("selector")) {
+    // The selector shows itself beside the part editor; its picture is taken on its own.
+    QWidget* selector = main->editorWindow(kToneSelector);
+    if (selector == nullptr) return main;
+    selector->setParent(nullptr);
+    app.state().model.Select(Selection::CurrentToneNumber, 81, nullptr);
+    QMetaObject::invokeMethod(selector, "PressBank", Q_ARG(int, 1));
+    selector->resize(selector->minimumSizeHint().expandedTo(QSize(selector->minimumWidth(), 420)));
+    return selector;
+  }
   if (view == QLatin1String("help")) {
     main->ShowHelp();
     return main->findChild<HelpWindow*>();

@@ -1,0 +1,526 @@
+// The tone editor, the tone overview and the tone selector against the built-in simulated
+// instrument: every control edits the program and the instrument alike, the messages are
+// checked as bytes, the arrows repeat on the manual clock.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/BankGridModel.h"
+#include "app/BoundControls.h"
+#include "app/EditorSupport.h"
+#include "app/EditorTable.h"
+#include "app/GridPanel.h"
+#include "app/MainWindow.h"
+#include "app/OnOffSwitch.h"
+#include "app/StepArrows.h"
+#include "app/ValueControl.h"
+#include "core/InitialRecords.h"
+#include "core/ManualScheduler.h"
+#include "core/Names.h"
+#include "editors/EnvelopeDiagram.h"
+#include "editors/ToneEditor.h"
+#include "editors/ToneOverview.h"
+#include "editors/ToneSelector.h"
+#include "midi/ReceiveCounters.h"
+#include "midi/Receiver.h"
+#include "params/ToneCategories.h"
+#include "params/ToneMap.h"
+#include "sim/SimulatedPort.h"
+
+using namespace patchora;
+
+namespace {
+
+constexpr std::size_t kCutoff = 43;
+constexpr std::size_t kResonance = 44;
+constexpr std::size_t kLfoDepth = 40;
+constexpr Micros kTick{90'000};
+
+bool Pump(const std::function<bool()>& done) {
+  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
+  return done();
+}
+
+// Passes every message on to the program's port and keeps a copy.
+class TeeOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    copy.SendShortMessage(s, d1, d2);
+    if (next) next->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    copy.SendSysexBytes(bytes);
+    if (next) next->SendSysexBytes(bytes);
+  }
+  MessageOutput* next = nullptr;
+  test::RecordingOutput copy;
+};
+
+// The whole program with its simulated instrument, the edit buffer fetched first so both hold
+// the same bytes; the part 3 is current and its tone editor shown.
+struct Rig {
+  Rig() {
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    app = std::make_unique<Application>(o, &clock);
+    app->RunStartUp();
+    QCoreApplication::processEvents();
+    app->receiver().StartReceive(TransferKind::AllBuffer);
+    Pump([&] { return !app->receiver().Counters().AnyActive(); });
+    auto& forward = dynamic_cast<ForwardingOutput&>(state().Output());
+    tee.next = forward.target();
+    state().SetOutput(&tee);
+    state().openReceiveWindow = [this](int kind) { opened << QStringLiteral("receive %1").arg(kind); };
+    state().openTransmitWindow = [this](int kind) { opened << QStringLiteral("transmit %1").arg(kind); };
+    main()->resize(1280, 900);
+    main()->show();
+    main()->SelectPart(2);
+    Settle();
+    editor = qobject_cast<ToneEditor*>(main()->editorWindow(kToneEditor));
+    Clear();
+  }
+  AppState& state() { return app->state(); }
+  EditModel& model() { return state().model; }
+  MainWindow* main() { return app->mainWindow(); }
+  Instrument& program() { return state().instrument; }
+  Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
+  bool Same(const BlockRef& b) { return *BlockData(program(), b) == *BlockData(instrument(), b); }
+  void Settle() {
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  }
+  void Clear() { tee.copy.sysex.clear(); }
+  std::vector<std::pair<SysexAddress, ByteString>> Sent() const { return tee.copy.DataSets(); }
+  ArrowBarField* Field(std::size_t byte) { return editor->offsetField(byte); }
+  void SetTone(int part, std::size_t byte, std::uint8_t value) {
+    QVERIFY(model().Set({BlockRef{BlockKind::PartTone, part, 0}, byte}, value, nullptr));
+    Settle();
+    Clear();
+  }
+  ToneSelector* OpenSelector(bool partEditorOpen = true) {
+    if (partEditorOpen) {
+      auto* partEditor = new QWidget;
+      main()->SetEditorWindow(kPartEditor, partEditor);
+      partEditor->setParent(main());
+      partEditor->show();
+    }
+    auto* selector = qobject_cast<ToneSelector*>(main()->editorWindow(kToneSelector));
+    selector->parentWidget()->show();
+    Settle();
+    return selector;
+  }
+
+  QTemporaryDir dir;
+  ManualScheduler clock;
+  std::unique_ptr<Application> app;
+  TeeOutput tee;
+  ToneEditor* editor = nullptr;
+  QStringList opened;
+};
+
+using Sends = std::vector<std::pair<SysexAddress, ByteString>>;
+
+}  // namespace
+
+class ToneEditorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void choosingATonePartShowsTheToneEditor() {
+    Rig rig;
+    QVERIFY(rig.editor != nullptr);
+    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+    QVERIFY(rig.main()->gridDock()->isHidden());
+    QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("3"));
+    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Tones"));
+  }
+
+  void aDigitKeyChoosesThePartToEdit() {
+    Rig rig;
+    QTest::keyClick(rig.editor, Qt::Key_5);
+    rig.Settle();
+    QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
+    QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
+    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+  }
+
+  void escapeClosesTheEditorAndTheMainWindow() {
+    Rig rig;
+    QTest::keyClick(rig.editor, Qt::Key_Escape);
+    rig.Settle();
+    QVERIFY(!rig.main()->isVisible());
+  }
+
+  void everyToneControlEditsTheInstrument() {
+    Rig rig;
+    const BlockRef tone{BlockKind::PartTone, 2, 0};
+    // Sends and offsets by their bars, the switches by a click, the name by the rename box.
+    for (std::size_t offset : {std::size_t{37}, std::size_t{38}}) {
+      bool found = false;
+      for (BoundField* field : rig.editor->findChildren<BoundField*>())
+        if (field->binding()->offset() == offset && field->binding()->block() == tone) {
+          emit qobject_cast<ValueControl*>(field->control())->valueEdited(int(offset) + 3);
+          found = true;
+        }
+      QVERIFY(found);
+    }
+    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) emit rig.Field(offset)->bar()->valueEdited(int(offset) * 2);
+    const auto switches = rig.editor->findChildren<OnOffSwitch*>();
+    QCOMPARE(switches.size(), 5);
+    for (OnOffSwitch* s : switches) s->click();
+    rig.editor->StartNameEdit();
+    rig.editor->renameBox()->setText(QStringLiteral("Glass Pad"));
+    emit rig.editor->renameBox()->editingFinished();
+    QVERIFY(Pump([&] { return rig.Same(tone); }));
+    const ByteString& bytes = rig.program().Buffer.PartTones[2];
+    QCOMPARE(bytes[37], std::uint8_t(40));
+    QCOMPARE(bytes[47], std::uint8_t(94));
+    QCOMPARE(NameAt(bytes, kToneNameOffset), std::string("Glass Pad   "));
+    QCOMPARE(rig.editor->namePanel()->text(), QStringLiteral("Glass Pad   "));
+    QVERIFY(rig.Same(BlockRef{BlockKind::Part, 2, 0}));
+    QVERIFY(rig.Same(BlockRef{BlockKind::System, 0, 0}));
+    // Five switches, each one message: the LFO filter, the part's MFX, three master switches.
+    const Sends sent = rig.Sent();
+    const std::vector<SysexAddress> switchAddresses{
+        {0x01, 0x00, 0x12, 0x07}, {0x00, 0x00, 0x00, 0x06}, {0x00, 0x00, 0x00, 0x07}, {0x00, 0x00, 0x00, 0x08},
+        {0x02, 0x02, 0x00, 0x2A}};
+    for (const SysexAddress& a : switchAddresses)
+      QCOMPARE(std::count_if(sent.begin(), sent.end(), [&](const auto& s) { return s.first == a; }), 1);
+  }
+
+  void theCutoffOfPart3GoesOutAsOneMessage() {
+    Rig rig;
+    rig.SetTone(2, kCutoff, 64);
+    emit rig.Field(kCutoff)->bar()->valueEdited(74);
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(74));
+    QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("10"));
+    QCOMPARE(rig.tee.copy.sysex.size(), std::size_t{1});
+    QCOMPARE(rig.tee.copy.sysex[0], (ByteString{0xF0, 0x41, 0x10, 0x00, 0x3C, 0x12, 0x02, 0x02, 0x00, 0x2B, 0x4A, 0x07, 0xF7}));
+  }
+
+  void anArrowStepsEvery90msAndStopsAtItsLimit_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("Resonance up from 60") << int(kResonance) << 124 << true << QList<int>{125, 126, 127};
+    QTest::newRow("LFO Rate down from -62") << 39 << 2 << false << QList<int>{1, 0};
+    QTest::newRow("Release down at -64") << 47 << 0 << false << QList<int>{};
+  }
+  void anArrowStepsEvery90msAndStopsAtItsLimit() {
+    QFETCH(int, offset);
+    QFETCH(int, start);
+    QFETCH(bool, up);
+    QFETCH(QList<int>, sent);
+    Rig rig;
+    rig.SetTone(2, std::size_t(offset), std::uint8_t(start));
+    const std::size_t undoBefore = rig.model().UndoCount();
+    QToolButton* arrow = rig.Field(std::size_t(offset))->arrow(up ? StepDirection::Up : StepDirection::Down);
+    QTest::mousePress(arrow, Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) rig.clock.AdvanceBy(kTick);
+    QVERIFY(!rig.editor->repeat().repeating());
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    QList<int> values;
+    for (const auto& [address, data] : rig.Sent()) {
+      QCOMPARE(address, (SysexAddress{0x02, 0x02, 0x00, std::uint8_t(offset)}));
+      values << data[0];
+    }
+    QCOMPARE(values, sent);
+    QCOMPARE(rig.editor->repeat().selected(), rig.Field(std::size_t(offset))->binding());
+    // A hold is one undo step.
+    QCOMPARE(rig.model().UndoCount(), undoBefore + (sent.isEmpty() ? 0 : 1));
+  }
+
+  void theArrowKeysStepTheSelectedParameterWhileHeld() {
+    Rig rig;
+    rig.SetTone(2, kCutoff, 64);
+    // The cutoff is selected at first; a click on the depth number selects the depth.
+    QCOMPARE(rig.editor->repeat().selected(), rig.Field(kCutoff)->binding());
+    QTest::keyPress(rig.editor, Qt::Key_Up);
+    rig.clock.AdvanceBy(kTick);
+    QVERIFY(rig.Field(kCutoff)->arrow(StepDirection::Up)->isDown());
+    QTest::keyRelease(rig.editor, Qt::Key_Up);
+    rig.clock.AdvanceBy(kTick * 3);
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(66));
+    QVERIFY(!rig.Field(kCutoff)->arrow(StepDirection::Up)->isDown());
+    QTest::keyClick(rig.editor, Qt::Key_Left);
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(65));
+    QCOMPARE(rig.Sent().size(), std::size_t{3});
+  }
+
+  void clickingAnOffsetNumberSetsItToTheCentre() {
+    Rig rig;
+    rig.SetTone(2, kLfoDepth, 76);
+    QCOMPARE(rig.Field(kLfoDepth)->number()->text(), QStringLiteral("12"));
+    rig.Field(kLfoDepth)->number()->click();
+    QCOMPARE(rig.Field(kLfoDepth)->number()->text(), QStringLiteral("0"));
+    QCOMPARE(rig.Sent(), (Sends{{{0x02, 0x02, 0x00, 0x28}, {0x40}}}));
+    QCOMPARE(rig.editor->repeat().selected(), rig.Field(kLfoDepth)->binding());
+  }
+
+  void draggingABarSendsOneMessagePerChange() {
+    Rig rig;
+    ValueControl* bar = rig.Field(kResonance)->bar();
+    QVERIFY(bar->isVisible() && bar->width() > 50);
+    const auto at = [bar](int value) {
+      const double twips = 142 + value * (1350.0 / 127) + 2;
+      return QPoint(int(twips * bar->logicalDpiX() / 1440.0), bar->height() / 2);
+    };
+    QTest::mousePress(bar, Qt::LeftButton, {}, at(20));
+    QTest::mouseMove(bar, at(20) + QPoint(0, 1));
+    QTest::mouseMove(bar, at(30));
+    QTest::mouseMove(bar, at(30) + QPoint(0, 2));
+    QTest::mouseMove(bar, at(20));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at(20));
+    std::vector<int> values;
+    for (const auto& [address, data] : rig.Sent()) values.push_back(data[0]);
+    QCOMPARE(values.size(), std::size_t{3});
+    QCOMPARE(values.front(), values.back());
+    QVERIFY(values[1] != values[0]);
+    QVERIFY(bar->highlighted());
+    // Pressing the bar made its parameter the one the arrow keys step.
+    QCOMPARE(rig.editor->repeat().selected(), rig.Field(kResonance)->binding());
+  }
+
+  void aDrumPartHidesTheBankChoiceAndShowsTheDrumKitLabel() {
+    Rig rig;
+    QVERIFY(!rig.editor->selectButton()->isHidden());
+    QVERIFY(rig.editor->drumKitLabel()->isHidden());
+    rig.editor->channelModeMenu()->actions()[2]->trigger();  // "DRUM KIT 2"
+    rig.Settle();
+    QCOMPARE(rig.Sent().front(), (std::pair<SysexAddress, ByteString>{{0x01, 0x00, 0x12, 0x20}, {2}}));
+    QVERIFY(rig.editor->selectButton()->isHidden());
+    QVERIFY(!rig.editor->librarianMenu()->menuAction()->isVisible());
+    QVERIFY(!rig.editor->drumKitLabel()->isHidden());
+    emit rig.editor->channelModeMenu()->aboutToShow();
+    QVERIFY(rig.editor->channelModeMenu()->actions()[2]->isChecked());
+    QVERIFY(!rig.editor->channelModeMenu()->actions()[0]->isChecked());
+  }
+
+  void anEmptyPartToneShowsAndStaysAsTheInitialTone() {
+    Rig rig;
+    rig.program().Buffer.PartTones[6].clear();
+    rig.main()->SelectPart(6);
+    QCOMPARE(rig.program().Buffer.PartTones[6], InitialTone());
+    QCOMPARE(rig.editor->namePanel()->text(), QStringLiteral("RS Choir    "));
+    QVERIFY(rig.editor->sourcePanel()->text().startsWith(QStringLiteral("P:082 ")));
+    rig.program().Buffer.PartTones[9].clear();
+    rig.main()->SwitchMode(kModeToneOverview);
+    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
+    QVERIFY(overview != nullptr);
+    QCOMPARE(overview->grid()->item(9, 1)->text(), QStringLiteral("RS Choir    "));
+    QCOMPARE(rig.program().Buffer.PartTones[9], InitialTone());
+  }
+
+  void aRenameSendsTwelveCharacters() {
+    Rig rig;
+    rig.main()->SelectPart(15);
+    rig.Settle();
+    rig.Clear();
+    QTest::mouseDClick(rig.editor->namePanel(), Qt::LeftButton);
+    QVERIFY(rig.editor->renameBox()->isVisible());
+    QCOMPARE(rig.editor->renameBox()->text(), rig.editor->namePanel()->text());
+    rig.editor->renameBox()->setText(QStringLiteral("Pad"));
+    emit rig.editor->renameBox()->editingFinished();
+    QVERIFY(rig.editor->renameBox()->isHidden());
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{12});
+    const std::string expected = "Pad         ";
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      QCOMPARE(sent[i].first, (SysexAddress{0x02, 0x0F, 0x00, std::uint8_t(4 + i)}));
+      QCOMPARE(sent[i].second, ByteString{std::uint8_t(expected[i])});
+    }
+    QCOMPARE(rig.editor->namePanel()->text(), QString::fromStdString(expected));
+  }
+
+  void theToneBufferGoesOutAsOneMessage() {
+    Rig rig;
+    rig.SetTone(2, kCutoff, 11);
+    for (QAction* a : rig.editor->menuBar()->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("&Send Tone Buffer")) a->trigger();
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0].first, (SysexAddress{0x02, 0x02, 0x00, 0x00}));
+    QCOMPARE(sent[0].second, rig.program().Buffer.PartTones[2]);
+  }
+
+  void theEnvelopeIsDrawnFromTheStoredTimes() {
+    const auto c = EnvelopeCorners(10, 20, 30, 5);
+    QCOMPARE(c[0], QPoint(30, 615));
+    QCOMPARE(c[1], QPoint(80, 100));
+    QCOMPARE(c[2], QPoint(180, 300));
+    QCOMPARE(c[3], QPoint(820, 300));
+    QCOMPARE(c[4], QPoint(970, 615));
+    Rig rig;
+    emit rig.Field(45)->bar()->valueEdited(100);
+    QCOMPARE(rig.editor->envelope()->corners()[1].x(), 30 + 100 * rig.editor->envelope()->scale());
+  }
+
+  void theMenusStartTheTransfersOfTheirKinds() {
+    Rig rig;
+    QAction* receive = nullptr;
+    QAction* transmit = nullptr;
+    for (QAction* a : rig.editor->menuBar()->findChildren<QAction*>()) {
+      if (a->text() == QStringLiteral("Receive RS Data")) receive = a;
+      if (a->text() == QStringLiteral("Transmit RS Data")) transmit = a;
+    }
+    QVERIFY(receive && transmit);
+    receive->trigger();
+    transmit->trigger();
+    // The tone banks are shown first while the part plays a tone.
+    QVERIFY(!rig.main()->gridDock()->isHidden());
+    QCOMPARE(rig.main()->gridPanel()->shownGrid(), GridKind::Tone);
+    rig.main()->SwitchMode(kModeToneOverview);
+    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
+    overview->findChild<QAction*>(QStringLiteral("Get All Tones"))->trigger();
+    overview->findChild<QAction*>(QStringLiteral("Send All Tones"))->trigger();
+    QCOMPARE(rig.opened, (QStringList{QStringLiteral("receive 11"), QStringLiteral("transmit 11"),
+                                      QStringLiteral("receive 8"), QStringLiteral("transmit 8")}));
+  }
+
+  void theOverviewShowsEveryPartAndOpensOneByDoubleClick() {
+    Rig rig;
+    rig.SetTone(4, kCutoff, 99);
+    rig.SetTone(4, kToneLfoFilterSwitchOffset, 1);
+    rig.main()->SwitchMode(kModeToneOverview);
+    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
+    QVERIFY(overview->isVisibleTo(rig.main()));
+    QVERIFY(!rig.editor->isVisibleTo(rig.main()));
+    QTableWidget* grid = overview->grid();
+    QCOMPARE(grid->rowCount(), 16);
+    QCOMPARE(grid->columnCount(), 15);
+    QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("CuF"));
+    QCOMPARE(grid->horizontalHeaderItem(14)->text(), QStringLiteral("   MultiFX"));
+    QCOMPARE(grid->item(4, 0)->text(), QStringLiteral("5"));
+    QCOMPARE(grid->item(4, 3)->text(), QStringLiteral("99"));
+    QCOMPARE(grid->item(4, 11)->text(), QStringLiteral("ON"));
+    QCOMPARE(grid->currentRow(), 2);
+    emit grid->cellDoubleClicked(4, 1);
+    rig.Settle();
+    QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
+    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+    QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
+  }
+
+  void controlsAreNamedByTheirParameter() {
+    Rig rig;
+    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) {
+      const QString label = QString::fromStdString(ParameterLabel(MapKind::Tone, offset));
+      QCOMPARE(rig.Field(offset)->bar()->accessibleName(), label);
+      QCOMPARE(rig.Field(offset)->number()->accessibleName(), label);
+      QVERIFY(rig.Field(offset)->arrow(StepDirection::Up)->accessibleName().startsWith(label));
+    }
+    QCOMPARE(rig.editor->namePanel()->toolTip(), QStringLiteral("Rename"));
+    QCOMPARE(rig.editor->mfxLabel()->toolTip(), QStringLiteral("Tone MFX"));
+  }
+
+  // ---- the tone selector
+
+  void aBankButtonKeepsTheNumberAndTellsTheInstrument() {
+    Rig rig;
+    QVERIFY(rig.model().Apply(BlockRef{BlockKind::Part, 2, 0}, {{0, {1}}, {1, {0, 81}}}, nullptr, "test"));
+    ToneSelector* selector = rig.OpenSelector();
+    QVERIFY(selector->isVisibleTo(rig.main()));
+    QCOMPARE(selector->windowTitle(), QStringLiteral("Part 3"));
+    QCOMPARE(rig.program().Current.CurrentToneBank, 1);
+    QCOMPARE(selector->toneList()->currentIndex().row(), 81);
+    rig.Clear();
+    selector->bankButton(2)->click();
+    QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x00}, {1}}, {{0x01, 0x00, 0x12, 0x01}, {0x01, 0x51}}}));
+    QCOMPARE(selector->toneList()->model()->index(81, 0).data().toString(), QStringLiteral("210"));
+    QVERIFY(Pump([&] { return rig.Same(BlockRef{BlockKind::Part, 2, 0}); }));
+    // From a drum kit, a bank button makes the part a tone part first.
+    selector->drumButton(0)->click();
+    rig.Clear();
+    selector->bankButton(0)->click();
+    QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {0}},
+                                {{0x01, 0x00, 0x12, 0x00}, {0}},
+                                {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x51}}}));
+    QVERIFY(!selector->toneList()->isHidden());
+  }
+
+  void theOrganizerListsACategoryAndChoosesFromIt() {
+    Rig rig;
+    ToneSelector* selector = rig.OpenSelector();
+    QMenu* menu = selector->organizerMenu();
+    QStringList groups;
+    for (QAction* a : menu->actions()) groups << a->text();
+    QCOMPARE(groups.size(), 10);
+    QCOMPARE(groups.front(), QStringLiteral("PIANOS"));
+    QCOMPARE(groups.back(), QStringLiteral("RYTHM and SFX"));
+    for (const ToneCategory& category : ToneCategories()) {
+      QAction* entry = menu->findChild<QAction*>(QStringLiteral("org_") + QString::fromUtf8(category.code.data(), qsizetype(category.code.size())));
+      QVERIFY(entry != nullptr);
+      entry->trigger();
+      QCOMPARE(selector->organizerModel()->organizerList(), CategoryRunningNumbers(category.code));
+    }
+    menu->findChild<QAction*>(QStringLiteral("org_HRM"))->trigger();
+    QVERIFY(!selector->organizerList()->isHidden() && selector->toneList()->isHidden());
+    QAbstractItemModel* list = selector->organizerList()->model();
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("308"));
+    const ToneRecord& harmonica = rig.program().ToneBanks[3][51];
+    QCOMPARE(list->index(0, 1).data().toString(), QString::fromStdString(harmonica.Name));
+    rig.Clear();
+    selector->ChooseOrganizerRow(0);
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent, (Sends{{{0x01, 0x00, 0x12, 0x00}, {2}}, {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x33}}}));
+    QCOMPARE(rig.program().Current.CurrentToneBank, 3);
+    QCOMPARE(rig.program().Current.CurrentToneNumber, 51);
+    QCOMPARE(NameAt(rig.program().Buffer.PartTones[2], kToneNameOffset), harmonica.Name);
+    QCOMPARE(rig.editor->namePanel()->text(), QString::fromStdString(harmonica.Name));
+  }
+
+  void aDrumKitButtonSwitchesThePartOnce() {
+    Rig rig;
+    ToneSelector* selector = rig.OpenSelector();
+    rig.Clear();
+    selector->drumButton(1)->click();
+    QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {2}}}));
+    QVERIFY(selector->toneList()->isHidden());
+    rig.Clear();
+    selector->drumButton(1)->click();
+    QVERIFY(rig.Sent().empty());
+  }
+
+  void theSelectorHidesItselfWhileThePartEditorIsClosed() {
+    Rig rig;
+    ToneSelector* selector = rig.OpenSelector(false);
+    QVERIFY(selector->isHidden());
+    QVERIFY(selector->parentWidget()->isHidden());
+  }
+
+  void closingTheSelectorOnlyHidesIt() {
+    Rig rig;
+    ToneSelector* selector = rig.OpenSelector();
+    QVERIFY(selector->isVisible());
+    QVERIFY(!selector->parentWidget()->close());
+    rig.Settle();
+    QVERIFY(selector->parentWidget()->isHidden());
+    QCOMPARE(selector->openState()->value(), int(EditorOpenState::kClosed));
+    // Opened again as the frame opens its windows: frame and window.
+    selector->parentWidget()->show();
+    selector->show();
+    rig.Settle();
+    QVERIFY(selector->isVisible());
+  }
+
+  void aShortPartBlockIsResetWhenTheSelectorOpens() {
+    Rig rig;
+    rig.program().Buffer.Parts[2].resize(32);
+    rig.OpenSelector();
+    QCOMPARE(rig.program().Buffer.Parts[2], InitialPart());
+  }
+};
+
+QTEST_MAIN(ToneEditorTest)
+#include "ToneEditorTest.moc"
