@@ -13,13 +13,6 @@
 
 namespace patchora {
 
-namespace {
-// Channel mode values of part byte 32.
-constexpr std::uint8_t kTonePart = 0;
-constexpr std::uint8_t kDrumKit1Part = 1;
-constexpr std::uint8_t kDrumKit2Part = 2;
-}  // namespace
-
 void MainWindow::ShowEditor(QWidget* editor) {
   if (editor == nullptr) return;
   QWidget* frame = editor->parentWidget() && qobject_cast<QMdiSubWindow*>(editor->parentWidget())
@@ -74,7 +67,7 @@ void MainWindow::RefreshPartTab(int part) {
   if (part < 0 || part >= kPartCount) return;
   const ByteString& block = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(part)];
   if (block.size() == kPartSize)
-    m_tabs->SetColour(part, block[kPartTypeOffset] != kTonePart ? kDrumPartTabColour : kTonePartTabColour);
+    m_tabs->SetColour(part, block[kPartTypeOffset] != kTonePartType ? kDrumPartTabColour : kTonePartTabColour);
   m_tabs->SetToolTip(part, QString::number(part + 1) + QLatin1Char(' ') +
                                QString::fromStdString(m_state.instrument.Buffer.PartToneNames[static_cast<std::size_t>(part)]));
 }
@@ -93,9 +86,9 @@ void MainWindow::SelectPart(int part) {
   const BlockRef partBlock{BlockKind::Part, part, 0};
   if (model.Block(partBlock).size() != kPartSize) model.StoreBlock(partBlock, InitialPart(), this);
   const std::uint8_t mode = inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset];
-  if (mode == kDrumKit1Part || mode == kDrumKit2Part) {
+  if (mode == kDrumKit1PartType || mode == kDrumKit2PartType) {
     model.Select(Selection::CurrentDrumKit, mode - 1, this);
-  } else if (mode != kTonePart) {
+  } else if (mode != kTonePartType) {
     return;
   }
   RefreshPartTab(part);
@@ -119,12 +112,12 @@ void MainWindow::SetPartType(int type) {
                            {{kPartTypeOffset, {static_cast<std::uint8_t>(type)}}, {0, {0}}, {1, {0, 0}}}, this,
                            "Channel Mode"))
     return;
-  if (type == kDrumKit1Part || type == kDrumKit2Part) {
+  if (type == kDrumKit1PartType || type == kDrumKit2PartType) {
     SwitchMode(kModeDrumKit);
     SelectPart(part);
     // The receiver takes the kit's block 0 as the start of a whole-kit receive.
     if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(type - 1);
-  } else if (type == kTonePart) {
+  } else if (type == kTonePartType) {
     SwitchMode(kModeTone);
     SelectPart(part);
   }

@@ -7,7 +7,7 @@ namespace patchora {
 bool SendSysex(MessageOutput& out, const ByteString& message) {
   if (message.empty()) return false;
   for (auto b : message)
-    if (b > 0x7F && b != kSysexStart && b != kSysexEnd) return false;
+    if (b > kMaxDataByte && b != kSysexStart && b != kSysexEnd) return false;
   out.SendSysexBytes(message);
   return true;
 }
@@ -18,7 +18,7 @@ bool SendParameter(MessageOutput& out, std::uint8_t deviceId, const SysexAddress
 }
 
 void SendChannelMessage(MessageOutput& out, std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-  out.SendShortMessage(status, data1 & 0x7F, data2 & 0x7F);
+  out.SendShortMessage(status, data1 & kMaxDataByte, data2 & kMaxDataByte);
 }
 
 }  // namespace patchora

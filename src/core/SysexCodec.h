@@ -18,6 +18,8 @@ inline constexpr std::uint8_t kModelIdLow = 0x3C;
 inline constexpr std::uint8_t kCommandDt1 = 0x12;
 inline constexpr std::uint8_t kCommandRq1 = 0x11;
 inline constexpr std::uint8_t kBroadcastDeviceId = 0x7F;
+// The largest data byte a MIDI message may carry.
+inline constexpr std::uint8_t kMaxDataByte = 0x7F;
 
 // Universal SysEx: F0, the universal ID, the device ID, sub-ID 1, sub-ID 2.
 inline constexpr std::uint8_t kUniversalNonRealTime = 0x7E;

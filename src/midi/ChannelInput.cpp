@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Send.h"
+#include "core/SysexCodec.h"
 #include "params/ValueTexts.h"
 
 namespace patchora {
@@ -15,7 +16,6 @@ constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kFirstChannelStatus = 0x80;
 constexpr std::uint8_t kLastChannelStatus = 0xEF;
 constexpr std::uint8_t kChannelMask = 0x0F;
-constexpr std::uint8_t kDataMax = 0x7F;
 
 bool IsChannelStatus(std::uint8_t status) { return status >= kFirstChannelStatus && status <= kLastChannelStatus; }
 
@@ -71,7 +71,7 @@ void ChannelInput::HandleKeyboardMessage(const MidiMessage& m) {
 
 bool ChannelInput::ApplySoundControllerEcho(int channel, int controller, int value) {
   const auto offset = SoundControllerToneByte(controller);
-  if (!offset || channel < 0 || channel >= kPartCount || value < 0 || value > kDataMax) return false;
+  if (!offset || channel < 0 || channel >= kPartCount || value < 0 || value > kMaxDataByte) return false;
   // The instrument already has the controller: nothing is sent.
   const BlockLocation where{{BlockKind::PartTone, channel, 0}, *offset};
   return m_model.StoreBytes(where, {static_cast<std::uint8_t>(value)}, this);

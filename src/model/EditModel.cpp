@@ -13,7 +13,6 @@ namespace patchora {
 namespace {
 
 const ByteString kNoBlock;
-constexpr std::uint8_t kDataMax = 0x7F;
 
 bool IsTwoByteRule(TextRule rule) { return rule == TextRule::Tempo || rule == TextRule::FineTune; }
 
@@ -81,7 +80,7 @@ bool EditModel::Set(const ParamRef& ref, int value, Origin origin) {
     const auto bytes = FineTuneBytes(value);
     return Commit(ref.block, {{param.lead, {bytes[0], bytes[1]}}}, origin, StepName(ref.block, param.lead));
   }
-  if (value < 0 || value > kDataMax) return false;
+  if (value < 0 || value > kMaxDataByte) return false;
   return SetByte(ref, static_cast<std::uint8_t>(value), origin);
 }
 
@@ -123,7 +122,7 @@ bool EditModel::ApplyWithoutUndo(const BlockRef& block, const std::vector<BytePa
 bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
   ByteString* stored = BlockData(m_inst, block);
   if (stored == nullptr || !IsValidBlock(block) || data.size() != BlockSize(block)) return false;
-  if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > kDataMax; })) return false;
+  if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > kMaxDataByte; })) return false;
   // A whole block is always sent, even when the image already holds it: the user asked for it.
   // A block that was never held has nothing to go back to: its paste cannot be undone.
   const bool undoable = stored->size() == data.size();

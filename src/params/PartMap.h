@@ -16,6 +16,10 @@ inline constexpr std::size_t kPartReceiveChannelOffset = 8;
 inline constexpr std::size_t kPartFineTuneOffset = 11;  // high byte; low byte at 12
 inline constexpr std::size_t kPartVoiceReserveOffset = 31;
 inline constexpr std::size_t kPartTypeOffset = 32;
+// Values of the part type byte: a tone part, or a drum part playing temporary kit 1 or 2.
+inline constexpr std::uint8_t kTonePartType = 0;
+inline constexpr std::uint8_t kDrumKit1PartType = 1;
+inline constexpr std::uint8_t kDrumKit2PartType = 2;
 
 std::span<const ParameterSpec> PartMap();
 
