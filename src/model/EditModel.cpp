@@ -182,7 +182,7 @@ bool EditModel::SendUniversal(const ByteString& message) {
   if (message.size() < 3 || message.front() != kSysexStart || message.back() != kSysexEnd) return false;
   if (message[1] != kUniversalNonRealTime && message[1] != kUniversalRealTime) return false;
   for (std::size_t i = 1; i + 1 < message.size(); ++i)
-    if (message[i] > kDataMax) return false;
+    if (message[i] > kMaxDataByte) return false;
   return SendSysex(m_out, message);
 }
 
