@@ -97,7 +97,7 @@ void MainWindow::SelectPart(int part) {
   // A drum part is edited in the drum kit editor once it exists, else the tone editor shows
   // it with its drum kit label.
   const EditorEntry* drums = m_registry.Find(kDrumKitEditor);
-  SwitchMode(mode != kTonePart && drums != nullptr && drums->available() ? kModeDrumKit : kModeTone);
+  SwitchMode(mode != kTonePartType && drums != nullptr && drums->available() ? kModeDrumKit : kModeTone);
 }
 
 void MainWindow::SetPartType(int type) {
