@@ -50,6 +50,15 @@ struct AppState {
   std::function<void(int kit)> startTemporaryDrumKit;
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
+  // The keyboard player's play part (0-15) and velocity; the drum pads and key grids play
+  // their notes with them. May be empty (then part = the current part, velocity 100).
+  std::function<int()> keyboardPart;
+  std::function<int()> noteVelocity;
+  // The receive and transmit windows with one transfer kind ticked (TransferKind values).
+  std::function<void(int kind)> openReceiveWindow;
+  std::function<void(int kind)> openTransmitWindow;
+  // Turns the delivery of the instrument's input on or off (off while a file dialog is open).
+  std::function<void(bool enabled)> setInputDelivery;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
 

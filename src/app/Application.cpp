@@ -103,6 +103,7 @@ void Application::BuildPorts() {
   // Everything sends through the one output; it sends nothing while its port is closed.
   m_state.SetOutput(m_output.get());
   m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
+  m_state.setInputDelivery = m_dialogs.setInputDelivery;
 }
 
 Application::~Application() = default;
@@ -152,6 +153,10 @@ void Application::RunStartUp() {
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
   m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
+  m_state.keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_state.noteVelocity = [this] { return m_player->NoteVelocity(); };
+  m_state.openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
+  m_state.openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
   m_main->keyPressed = [this](int key, bool shift) { return m_player->KeyPressed(key, shift); };
   m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
 

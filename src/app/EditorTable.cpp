@@ -1,6 +1,8 @@
 #include "app/EditorTable.h"
 
 #include "app/MainWindow.h"
+#include "editors/DrumKitWindow.h"
+#include "editors/DrumMapWindow.h"
 
 namespace patchora {
 
@@ -23,12 +25,15 @@ std::vector<EditorEntry> EditorTable() {
                   kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
   rows.push_back({kDrumKitEditor, QStringLiteral("Drum Kit"), QStringLiteral("Drums"), QKeySequence(Qt::Key_F7),
                   QStringLiteral("DRUMS"), QStringLiteral("Display Drum Kits"), kModeDrumKit, others({kDrumKitEditor}),
-                  true, true, kMfxTargetDrumKit, {}});
+                  true, true, kMfxTargetDrumKit, MakeDrumKitWindow});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  // Opened from the drum kit editor's File menu.
+  rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1,
+                  MakeDrumMapWindow});
   return rows;
 }
 
