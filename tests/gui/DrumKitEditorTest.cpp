@@ -2,6 +2,9 @@
 // repeat on a manual clock), the block list, reset, rename, the source line and sound names,
 // the send bars, playing the pads and the key grid, and, in the whole program against the
 // simulated instrument, a kit edited key by key and read back equal.
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +27,9 @@
 #include "editors/DrumKeyGrid.h"
 #include "editors/DrumKitWindow.h"
 #include "editors/DrumPads.h"
+#include "export/CakewalkInstruments.h"
 #include "export/DrumNoteNames.h"
+#include "files/AtomicFile.h"
 #include "files/PresetDrumKits.h"
 #include "midi/Receiver.h"
 #include "params/DrumKitMap.h"
@@ -259,6 +264,60 @@ class DrumKitEditorTest : public QObject {
     QCOMPARE(grid->item(61, 3)->text(), QStringLiteral("12"));
     rig.window->ToggleKeyGrid();
     QVERIFY(!rig.window->keyGridShown());
+  }
+
+  void theMidiMenuOpensTheTransferWindowsForTheUserKits() {
+    DrumRig rig;
+    std::vector<std::pair<char, int>> opened;
+    rig.state.openReceiveWindow = [&](int kind) { opened.push_back({'R', kind}); };
+    rig.state.openTransmitWindow = [&](int kind) { opened.push_back({'T', kind}); };
+    std::vector<int> kits;
+    rig.state.startTemporaryDrumKit = [&](int kit) { kits.push_back(kit); };
+    for (const char* name : {"drumReceiveAction", "drumTransmitAction", "getDrumKit2", "getDrumKit1"})
+      rig.window->findChild<QAction*>(QLatin1String(name))->trigger();
+    QCOMPARE(opened, (std::vector<std::pair<char, int>>{{'R', 14}, {'T', 14}}));
+    QCOMPARE(kits, (std::vector<int>{1, 0}));
+  }
+
+  void theInstrumentDefinitionForADrumMapIsWrittenUnderTheKitName() {
+    DrumRig rig(0);
+    QTemporaryDir dir;
+    QStringList proposals;
+    rig.window->chooseInsPath = [&](const QString& proposed) {
+      proposals << proposed;
+      return proposals.size() == 1 ? dir.filePath(QStringLiteral("kit.ins")) : QString();
+    };
+    auto* create = rig.window->findChild<QAction*>(QStringLiteral("cakewalkDrumMapAction"));
+    create->trigger();
+    QCOMPARE(proposals, QStringList{QStringLiteral("RS Pop Kit 1")});
+    const auto file = ReadWholeFile(dir.filePath(QStringLiteral("kit.ins")).toStdString());
+    QVERIFY(file.has_value());
+    const std::string text = BuildDrumMapText("RS Pop Kit 1");
+    QCOMPARE(std::string(file->begin(), file->end()), text);
+    QVERIFY(text.find("[Roland RS-5/9 RS Pop Kit 1 Rhythm]") != std::string::npos);
+    // The next dialog opens in the folder of the last file; a cancel writes nothing.
+    create->trigger();
+    QCOMPARE(proposals.last(), QFileInfo(dir.filePath(QStringLiteral("kit.ins"))).absolutePath() +
+                                   QStringLiteral("/RS Pop Kit 1"));
+  }
+
+  void everyControlIsNamedForScreenReaders() {
+    DrumRig rig;
+    rig.window->blockList()->setCurrentRow(1);
+    for (int pad = 0; pad < 12; ++pad) {
+      QCOMPARE(rig.window->fader(pad)->accessibleName(),
+               QStringLiteral("Level ") + QString::fromStdString(NoteName(24 + pad)));
+      QVERIFY(rig.window->arrow(pad, true)->accessibleName().endsWith(QStringLiteral(" up")));
+      QVERIFY(!rig.window->pads()->pad(pad)->accessibleName().isEmpty());
+    }
+    for (QWidget* w : rig.window->findChildren<QWidget*>()) {
+      // Qt's own menu bar extension and table corner buttons are not ours to name.
+      if (qobject_cast<QAbstractButton*>(w) == nullptr || w->objectName().startsWith(QStringLiteral("qt_")) ||
+          rig.window->keyGrid()->isAncestorOf(w))
+        continue;
+      const auto* b = qobject_cast<QAbstractButton*>(w);
+      QVERIFY2(!b->text().isEmpty() || !b->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
   }
 
   void aReceivedKeyBlockRedrawsWithoutSending() {
