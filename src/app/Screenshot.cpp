@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include "app/Application.h"
+#include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/TransferWindow.h"
+#include "editors/DrumKitWindow.h"
+#include "editors/DrumMapWindow.h"
 #include "midi/ReceiveCounters.h"
 
 namespace patchora {
@@ -46,6 +49,22 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
     window->Start();
     return window;
+  }
+  if (view == QLatin1String("drumkit")) {
+    main->SwitchMode(kModeDrumKit);
+    if (auto* drums = qobject_cast<DrumKitWindow*>(main->editorWindow(kDrumKitEditor))) {
+      drums->ToggleKeyGrid();
+      if (drums->parentWidget()) drums->parentWidget()->adjustSize();
+    }
+    return main;
+  }
+  if (view == QLatin1String("drummap")) {
+    main->SwitchMode(kModeDrumKit);
+    if (auto* drums = qobject_cast<DrumKitWindow*>(main->editorWindow(kDrumKitEditor))) drums->OpenDrumMapEditor();
+    if (auto* map = qobject_cast<DrumMapWindow*>(main->editorWindow(kDrumMapEditor))) {
+      map->BuildTemplate(DrumMapTemplate::Gm64);
+      return map;
+    }
   }
   return main;
 }

@@ -1,6 +1,7 @@
 #include "editors/DrumKeyGrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -29,7 +30,13 @@ DrumKeyGrid::DrumKeyGrid(QWidget* parent) : QTableWidget(kKeys, kColumns, parent
                              QStringLiteral("Level"), QStringLiteral("Pan"), QStringLiteral("Reverb")});
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  for (int c = 0; c < kColumns; ++c) setColumnWidth(c, TwipsToPixels(this, kColumnTwips[static_cast<std::size_t>(c)]));
+  // The columns keep their widths unless the screen's font would cut their texts.
+  const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("R63")) + 8;
+  for (int c = 0; c < kColumns; ++c)
+    setColumnWidth(c, std::max(TwipsToPixels(this, kColumnTwips[static_cast<std::size_t>(c)]),
+                               c == 1   ? fontMetrics().horizontalAdvance(QStringLiteral("ScratchPull [EXC7]")) + 8
+                               : c == 0 ? fontMetrics().horizontalAdvance(QStringLiteral("C#-1")) + 8
+                                        : valueWidth));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setMouseTracking(true);

@@ -1,6 +1,7 @@
 #include "editors/DrumMapWindow.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,13 +65,22 @@ DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+  // The columns keep their widths unless the screen's font would cut their texts.
+  const QStringList widest{QStringLiteral("128"), {}, QStringLiteral("Close HiHat"), QStringLiteral("128T"),
+                           QStringLiteral("C#-1"), QStringLiteral("128T"), QStringLiteral("C#-1"), {},
+                           QStringLiteral("16"), QStringLiteral("Output"), QStringLiteral("Lev1"),
+                           QStringLiteral("Lev2"), QStringLiteral("Lev3"), QStringLiteral("Lev4"), {}, {}};
   for (int c = 0; c < kColumnCount; ++c) {
-    const int pixels = TwipsToPixels(this, kColumnTwips[static_cast<std::size_t>(c)]);
+    const int twips = kColumnTwips[static_cast<std::size_t>(c)];
+    const int pixels = twips == 0 ? 0
+                                  : std::max(TwipsToPixels(this, twips),
+                                             fontMetrics().horizontalAdvance(widest[c]) + 12);
     m_grid->setColumnWidth(c, pixels);
     if (pixels == 0) m_grid->setColumnHidden(c, true);
     width += pixels;
   }
   m_grid->setMinimumWidth(width);
+  setMinimumWidth(width + 2 * layout->contentsMargins().left());
   m_grid->viewport()->installEventFilter(this);
   m_edit->setParent(m_grid->viewport());
   m_edit->setObjectName(QStringLiteral("drumMapEditBox"));
