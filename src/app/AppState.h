@@ -4,6 +4,7 @@
 // reference to the windows.
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "core/ByteString.h"
 #include "core/Instrument.h"
@@ -57,6 +58,8 @@ struct AppState {
   // The receive and transmit windows with one transfer kind ticked (TransferKind values).
   std::function<void(int kind)> openReceiveWindow;
   std::function<void(int kind)> openTransmitWindow;
+  // The load or save file dialog of one data file kind, by its extension ("rdk").
+  std::function<void(bool save, std::string_view extension)> runDataFileDialog;
   // Turns the delivery of the instrument's input on or off (off while a file dialog is open).
   std::function<void(bool enabled)> setInputDelivery;
   // The program's clock (a grid click waits on it for a possible double click); may be null.

@@ -104,6 +104,9 @@ void Application::BuildPorts() {
   m_state.SetOutput(m_output.get());
   m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
   m_state.setInputDelivery = m_dialogs.setInputDelivery;
+  m_state.runDataFileDialog = [this](bool save, std::string_view extension) {
+    RunDataFileDialog(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, extension, m_main.get());
+  };
 }
 
 Application::~Application() = default;

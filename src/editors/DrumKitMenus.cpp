@@ -20,6 +20,8 @@ namespace patchora {
 
 namespace {
 
+constexpr std::string_view kUserDrumKitsExtension = "rdk";
+
 // Shows a window of the registry that has no mode of its own; false when it has no window.
 bool ShowRegistered(MainWindow* main, const QString& id) {
   if (main == nullptr) return false;
@@ -55,12 +57,14 @@ QAction* WithShownKey(QMenu* menu, const QString& text, const QString& key) {
 
 void DrumKitWindow::BuildMenus(QMenuBar* bar) {
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  connect(file->addAction(QStringLiteral("&Load  RS Data File")), &QAction::triggered, this, [this] {
-    if (m_main) emit m_main->loadRsFileRequested();
-  });
-  connect(file->addAction(QStringLiteral("&Save RS Data File")), &QAction::triggered, this, [this] {
-    if (m_main) emit m_main->saveRsFileRequested();
-  });
+  // The file dialogs of the user drum kits' kind.
+  for (const bool save : {false, true}) {
+    QAction* a = file->addAction(save ? QStringLiteral("&Save RS Data File") : QStringLiteral("&Load  RS Data File"));
+    a->setObjectName(save ? QStringLiteral("drumSaveFileAction") : QStringLiteral("drumLoadFileAction"));
+    connect(a, &QAction::triggered, this, [this, save] {
+      if (m_state.runDataFileDialog) m_state.runDataFileDialog(save, kUserDrumKitsExtension);
+    });
+  }
   file->addSeparator();
   QAction* drumMap = file->addAction(QStringLiteral("Cubase Drum Map Editor"));
   drumMap->setObjectName(QStringLiteral("drumMapAction"));

@@ -266,7 +266,7 @@ class DrumKitEditorTest : public QObject {
     QVERIFY(!rig.window->keyGridShown());
   }
 
-  void theMidiMenuOpensTheTransferWindowsForTheUserKits() {
+  void theMenusOpenTheTransferWindowsAndFileDialogsOfTheUserKits() {
     DrumRig rig;
     std::vector<std::pair<char, int>> opened;
     rig.state.openReceiveWindow = [&](int kind) { opened.push_back({'R', kind}); };
@@ -277,6 +277,11 @@ class DrumKitEditorTest : public QObject {
       rig.window->findChild<QAction*>(QLatin1String(name))->trigger();
     QCOMPARE(opened, (std::vector<std::pair<char, int>>{{'R', 14}, {'T', 14}}));
     QCOMPARE(kits, (std::vector<int>{1, 0}));
+    std::vector<std::pair<bool, std::string>> dialogs;
+    rig.state.runDataFileDialog = [&](bool save, std::string_view ext) { dialogs.push_back({save, std::string(ext)}); };
+    for (const char* name : {"drumLoadFileAction", "drumSaveFileAction"})
+      rig.window->findChild<QAction*>(QLatin1String(name))->trigger();
+    QCOMPARE(dialogs, (std::vector<std::pair<bool, std::string>>{{false, "rdk"}, {true, "rdk"}}));
   }
 
   void theInstrumentDefinitionForADrumMapIsWrittenUnderTheKitName() {
