@@ -438,7 +438,22 @@ void DrumKitWindow::OnChange(const Change& change) {
       m_grid->UpdateKey(m_model, kit(), change.block.sub, static_cast<int>(key));
 }
 
+bool DrumKitWindow::event(QEvent* event) {
+  // The frame the main window puts the editor in: closing it closes the program's main window.
+  if (event->type() == QEvent::ParentChange) {
+    if (m_frame) m_frame->removeEventFilter(this);
+    m_frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_frame) m_frame->installEventFilter(this);
+  }
+  return QWidget::event(event);
+}
+
 bool DrumKitWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_frame && event->type() == QEvent::Close) {
+    ReleaseArrow();
+    if (m_main) m_main->close();
+    return false;
+  }
   if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
     StartRename(this, m_name, m_renameBox);
     return true;

@@ -4,6 +4,7 @@
 // faders, value texts and arrows; the key grid of all 128 keys; the kit's menus. Every edit
 // goes through the editing model; the pads and the grid play notes on the keyboard player's
 // part.
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -81,6 +82,7 @@ class DrumKitWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -123,6 +125,7 @@ class DrumKitWindow : public QWidget {
   std::array<QToolButton*, 12> m_downs{};
   DrumKeyGrid* m_grid = nullptr;
   QString m_insPath;
+  QPointer<QWidget> m_frame;
   Subscription m_watch;
 };
 

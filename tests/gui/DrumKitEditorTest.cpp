@@ -380,6 +380,35 @@ class DrumKitEditorTest : public QObject {
     app.state().startTemporaryDrumKit(kit);
     QVERIFY(Pump([&] { return !app.receiver().Counters().AnyActive(); }));
     QCOMPARE(program.Buffer.DrumKitBlocks, before);
+    // Esc, like closing the window, closes the main window; Exit only hides the editor.
+    int shutDowns = 0;
+    main->onShutdown = [&] { ++shutDowns; };
+    auto* exit = window->findChildren<QAction*>().at(0);
+    for (QAction* a : window->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("E&xit")) exit = a;
+    exit->trigger();
+    QVERIFY(!window->isVisibleTo(main));
+    QCOMPARE(shutDowns, 0);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(shutDowns, 1);
+  }
+
+  void closingTheDrumKitWindowClosesTheMainWindow() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    Application app(o, &clock);
+    app.RunStartUp();
+    MainWindow* main = app.mainWindow();
+    int shutDowns = 0;
+    main->onShutdown = [&] { ++shutDowns; };
+    main->SwitchMode(kModeDrumKit);
+    QWidget* window = main->editorWindow(kDrumKitEditor);
+    QVERIFY(qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr);
+    window->parentWidget()->close();
+    QCOMPARE(shutDowns, 1);
   }
 };
 
