@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDockWidget>
 #include <QTimer>
 #include <QWidget>
@@ -54,7 +55,10 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModeDrumKit);
     if (auto* drums = qobject_cast<DrumKitWindow*>(main->editorWindow(kDrumKitEditor))) {
       drums->ToggleKeyGrid();
-      if (drums->parentWidget()) drums->parentWidget()->adjustSize();
+      if (QWidget* frame = drums->parentWidget()) {
+        frame->adjustSize();
+        main->resize(std::max(main->width(), frame->width() + 16), main->height());
+      }
     }
     return main;
   }

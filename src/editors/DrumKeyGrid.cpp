@@ -36,7 +36,8 @@ DrumKeyGrid::DrumKeyGrid(QWidget* parent) : QTableWidget(kKeys, kColumns, parent
     setColumnWidth(c, std::max(TwipsToPixels(this, kColumnTwips[static_cast<std::size_t>(c)]),
                                c == 1   ? fontMetrics().horizontalAdvance(QStringLiteral("ScratchPull [EXC7]")) + 8
                                : c == 0 ? fontMetrics().horizontalAdvance(QStringLiteral("C#-1")) + 8
-                                        : valueWidth));
+                                        : std::max(valueWidth, fontMetrics().horizontalAdvance(
+                                                                   horizontalHeaderItem(c)->text()) + 12)));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setMouseTracking(true);
