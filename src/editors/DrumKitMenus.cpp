@@ -111,10 +111,14 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
     if (m_state.openTransmitWindow) m_state.openTransmitWindow(static_cast<int>(TransferKind::UserDrumKits));
   });
   midi->addSeparator();
-  connect(WithShownKey(midi, QStringLiteral("&Midi Setup"), QStringLiteral("F2")), &QAction::triggered, this, [this] {
+  QAction* setup = midi->addAction(QStringLiteral("&Midi Setup"));
+  setup->setObjectName(QStringLiteral("drumMidiSetupAction"));
+  setup->setShortcut(QKeySequence(Qt::Key_F2));
+  setup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(setup, &QAction::triggered, this, [this] {
     if (m_main) emit m_main->midiSetupRequested();
   });
-  addActions({receive, transmit});
+  addActions({receive, transmit, setup});
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setToolTipsVisible(true);
