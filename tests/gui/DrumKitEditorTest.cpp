@@ -97,6 +97,22 @@ class DrumKitEditorTest : public QObject {
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
   }
 
+  void aFaderDragIsOneUndoStepAndUndoRedrawsThePad() {
+    DrumRig rig;
+    rig.window->blockList()->setCurrentRow(1);
+    const std::uint8_t before = rig.Key(2, 24);
+    ValueControl* fader = rig.window->fader(0);
+    emit fader->dragStarted();
+    for (int v : {10, 20, 30}) emit fader->valueEdited(v);
+    emit fader->dragFinished();
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
+    rig.state.model.Undo();
+    QCOMPARE(rig.Key(2, 24), before);
+    QCOMPARE(rig.window->valueText(0)->text(), QString::number(before));
+    QCOMPARE(fader->value(), int(before));
+    QCOMPARE(rig.out.DataSets().back().second, ByteString{before});
+  }
+
   void theTopOctaveHasFourEmptyPadsThatDoNothing() {
     DrumRig rig;
     rig.window->SelectOctave(10);
