@@ -4,6 +4,7 @@
 // reference to the windows.
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "core/ByteString.h"
 #include "core/Instrument.h"
@@ -57,6 +58,14 @@ struct AppState {
   std::function<void(int kind)> openReceiveWindow;
   std::function<void(int kind)> openTransmitWindow;
   std::function<void(bool save, int choice)> openDataFileWindow;
+  // The keyboard player's play part (0-15) and velocity; the drum pads and key grids play
+  // their notes with them. May be empty (then part = the current part, velocity 100).
+  std::function<int()> keyboardPart;
+  std::function<int()> noteVelocity;
+  // The load or save file dialog of one data file kind, by its extension ("rdk").
+  std::function<void(bool save, std::string_view extension)> runDataFileDialog;
+  // Turns the delivery of the instrument's input on or off (off while a file dialog is open).
+  std::function<void(bool enabled)> setInputDelivery;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
   // The file dialogs' folders and input suspension; may be null.

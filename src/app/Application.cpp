@@ -107,6 +107,10 @@ void Application::BuildPorts() {
     m_input->SetDeliveryEnabled(enabled);
     m_keyboardInput->SetDeliveryEnabled(enabled);
   };
+  m_state.setInputDelivery = m_dialogs.setInputDelivery;
+  m_state.runDataFileDialog = [this](bool save, std::string_view extension) {
+    RunDataFileDialog(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, extension, m_main.get());
+  };
 }
 
 Application::~Application() = default;
@@ -164,6 +168,8 @@ void Application::RunStartUp() {
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
   m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
+  m_state.keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_state.noteVelocity = [this] { return m_player->NoteVelocity(); };
   m_main->keyPressed = [this](int key, bool shift) { return m_player->KeyPressed(key, shift); };
   m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
 

@@ -10,6 +10,8 @@ QWidget* MakeArpeggiatorWindow(EditorContext& context);
 QWidget* MakeToneEditor(EditorContext& context);
 QWidget* MakeToneOverview(EditorContext& context);
 QWidget* MakeToneSelector(EditorContext& context);
+QWidget* MakeDrumKitWindow(EditorContext& context);
+QWidget* MakeDrumMapWindow(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
@@ -30,7 +32,7 @@ std::vector<EditorEntry> EditorTable() {
                   kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
   rows.push_back({kDrumKitEditor, QStringLiteral("Drum Kit"), QStringLiteral("Drums"), QKeySequence(Qt::Key_F7),
                   QStringLiteral("DRUMS"), QStringLiteral("Display Drum Kits"), kModeDrumKit, others({kDrumKitEditor}),
-                  true, true, kMfxTargetDrumKit, {}});
+                  true, true, kMfxTargetDrumKit, MakeDrumKitWindow});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, MakeToneEditor});
@@ -41,6 +43,9 @@ std::vector<EditorEntry> EditorTable() {
                   kModeArpeggiator, {}, false, false, -1, MakeArpeggiatorWindow});
   // Opened from the File menus' "Patch Viewer" entries and the libraries, not by a mode.
   rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePatchViewer});
+  // Opened from the drum kit editor's File menu.
+  rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1,
+                  MakeDrumMapWindow});
   return rows;
 }
 

@@ -19,6 +19,7 @@ inline const QString kPatchViewer = QStringLiteral("patchViewer");
 
 // The factories of the windows in src/editors (defined beside each window).
 QWidget* MakePatchViewer(EditorContext& context);
+inline const QString kDrumMapEditor = QStringLiteral("drumMap");
 
 std::vector<EditorEntry> EditorTable();
 

@@ -16,6 +16,7 @@
 #include "app/BankSelection.h"
 #include "app/OrganizerMenu.h"
 #include "app/Twips.h"
+#include "core/PartReference.h"
 #include "params/ToneCategories.h"
 
 namespace patchora {
@@ -213,6 +214,12 @@ int GridPanel::CurrentRow(GridKind kind) const {
       return current.CurrentPerformanceNumber;
     case GridKind::Tone:
       return current.CurrentToneNumber;
+    case GridKind::Drum: {
+      // The kit the current part plays.
+      const ByteString& part = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(current.CurrentPart)];
+      if (part.size() < 3) return 0;
+      return DrumRowOfReference(part[0], part[2]).value_or(0);
+    }
     default:
       return 0;
   }
@@ -226,7 +233,7 @@ void GridPanel::ShowGrid(GridKind kind) {
     for (QPushButton* b : m_buttons[k]) b->setVisible(k == Index(kind) || (toneLike(k) && toneLike(Index(kind))));
   m_stack->setCurrentWidget(m_views[Index(kind)]);
   if (kind == GridKind::Drum) m_models[Index(kind)]->RefreshRow(0), m_models[Index(kind)]->RefreshRow(1);
-  if (kind == GridKind::Performance || kind == GridKind::Tone) {
+  if (kind == GridKind::Performance || kind == GridKind::Tone || kind == GridKind::Drum) {
     MarkRow(kind, CurrentRow(kind));
     m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(CurrentRow(kind), 0), QAbstractItemView::PositionAtTop);
   }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -84,6 +85,25 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
         if (button->text() == QLatin1String("Tone User Bank")) button->click();
     }
     return main;
+  }
+  if (view == QLatin1String("drumkit")) {
+    main->SwitchMode(kModeDrumKit);
+    if (QWidget* drums = main->editorWindow(kDrumKitEditor)) {
+      QMetaObject::invokeMethod(drums, "ToggleKeyGrid");
+      if (QWidget* frame = drums->parentWidget()) {
+        frame->adjustSize();
+        main->resize(std::max(main->width(), frame->width() + 16), main->height());
+      }
+    }
+    return main;
+  }
+  if (view == QLatin1String("drummap")) {
+    main->SwitchMode(kModeDrumKit);
+    if (QWidget* drums = main->editorWindow(kDrumKitEditor)) QMetaObject::invokeMethod(drums, "OpenDrumMapEditor");
+    if (QWidget* map = main->editorWindow(kDrumMapEditor)) {
+      QMetaObject::invokeMethod(map, "BuildGm64Template");
+      return map;
+    }
   }
   return main;
 }

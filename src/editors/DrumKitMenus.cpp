@@ -1,0 +1,196 @@
+// The drum kit window's menus and the windows and files they open.
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/AppState.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "core/BlockSizes.h"
+#include "editors/DrumKitWindow.h"
+#include "editors/SaveDialog.h"
+#include "export/CakewalkInstruments.h"
+#include "files/AtomicFile.h"
+#include "midi/ReceiveCounters.h"
+#include "params/PartMap.h"
+
+namespace patchora {
+
+namespace {
+
+constexpr std::string_view kUserDrumKitsExtension = "rdk";
+
+// Shows a window of the registry that has no mode of its own; false when it has no window.
+bool ShowRegistered(MainWindow* main, const QString& id) {
+  if (main == nullptr) return false;
+  QWidget* window = main->editorWindow(id);
+  if (window == nullptr) return false;
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    frame->show();
+    frame->raise();
+  }
+  window->show();
+  return true;
+}
+
+bool Registered(MainWindow* main, const QString& id) {
+  if (main == nullptr) return false;
+  const EditorEntry* entry = main->editorRegistry().Find(id);
+  return entry != nullptr && entry->available();
+}
+
+QAction* NotYet(QMenu* menu, const QString& text) {
+  QAction* a = menu->addAction(text);
+  a->setEnabled(false);
+  a->setToolTip(kNotAvailableYet);
+  return a;
+}
+
+// An entry whose shortcut the main window already serves: the key is shown, not bound twice.
+QAction* WithShownKey(QMenu* menu, const QString& text, const QString& key) {
+  return menu->addAction(text + QLatin1Char('\t') + key);
+}
+
+}  // namespace
+
+void DrumKitWindow::BuildMenus(QMenuBar* bar) {
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  // The file dialogs of the user drum kits' kind.
+  for (const bool save : {false, true}) {
+    QAction* a = file->addAction(save ? QStringLiteral("&Save RS Data File") : QStringLiteral("&Load  RS Data File"));
+    a->setObjectName(save ? QStringLiteral("drumSaveFileAction") : QStringLiteral("drumLoadFileAction"));
+    connect(a, &QAction::triggered, this, [this, save] {
+      if (m_state.runDataFileDialog) m_state.runDataFileDialog(save, kUserDrumKitsExtension);
+    });
+  }
+  file->addSeparator();
+  QAction* drumMap = file->addAction(QStringLiteral("Cubase Drum Map Editor"));
+  drumMap->setObjectName(QStringLiteral("drumMapAction"));
+  drumMap->setEnabled(Registered(m_main, kDrumMapEditor));
+  connect(drumMap, &QAction::triggered, this, &DrumKitWindow::OpenDrumMapEditor);
+  QAction* ins = file->addAction(QStringLiteral("Create Cakewalk INS Drum Map"));
+  ins->setObjectName(QStringLiteral("cakewalkDrumMapAction"));
+  connect(ins, &QAction::triggered, this, &DrumKitWindow::CreateCakewalkDrumMap);
+  file->addSeparator();
+  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
+    ReleaseArrow();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->hide();
+    hide();
+  });
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->setToolTipsVisible(true);
+  NotYet(edit, QStringLiteral("&Copy"));
+  NotYet(edit, QStringLiteral("&Paste"));
+
+  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
+  midi->setToolTipsVisible(true);
+  for (int k = 0; k < 2; ++k) {
+    QAction* get = midi->addAction(QStringLiteral("Get Drum Kit Buffer %1").arg(k + 1));
+    get->setObjectName(QStringLiteral("getDrumKit%1").arg(k + 1));
+    connect(get, &QAction::triggered, this, [this, k] {
+      if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(k);
+    });
+  }
+  NotYet(midi, QStringLiteral("&Write To RS"));
+  midi->addSeparator();
+  QAction* receive = midi->addAction(QStringLiteral("Receive RS Data"));
+  receive->setObjectName(QStringLiteral("drumReceiveAction"));
+  receive->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  receive->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(receive, &QAction::triggered, this, [this] {
+    if (m_state.openReceiveWindow) m_state.openReceiveWindow(static_cast<int>(TransferKind::UserDrumKits));
+  });
+  QAction* transmit = midi->addAction(QStringLiteral("Transmit RS Data"));
+  transmit->setObjectName(QStringLiteral("drumTransmitAction"));
+  transmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  transmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(transmit, &QAction::triggered, this, [this] {
+    if (m_state.openTransmitWindow) m_state.openTransmitWindow(static_cast<int>(TransferKind::UserDrumKits));
+  });
+  midi->addSeparator();
+  QAction* setup = midi->addAction(QStringLiteral("&Midi Setup"));
+  setup->setObjectName(QStringLiteral("drumMidiSetupAction"));
+  setup->setShortcut(QKeySequence(Qt::Key_F2));
+  setup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(setup, &QAction::triggered, this, [this] {
+    if (m_main) emit m_main->midiSetupRequested();
+  });
+  addActions({receive, transmit, setup});
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->setToolTipsVisible(true);
+  connect(view->addAction(QStringLiteral("&Drum Bank")), &QAction::triggered, this, [this] {
+    if (m_main) m_main->SwitchMode(kModeDrumGrid);
+  });
+  QAction* effect = view->addAction(QStringLiteral("&Effect"));
+  effect->setObjectName(QStringLiteral("drumEffectAction"));
+  effect->setShortcut(QKeySequence(Qt::Key_F12));
+  effect->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  effect->setEnabled(Registered(m_main, kMfxEditorId));
+  if (!effect->isEnabled()) effect->setToolTip(kNotAvailableYet);
+  connect(effect, &QAction::triggered, this, &DrumKitWindow::OpenMfxEditor);
+  addAction(effect);
+  const struct {
+    const char* text;
+    const char* key;
+    int mode;
+  } modes[] = {{"&System", "F8", kModeSystem}, {"&Performance", "F5", kModePerformance}, {"&Tones", "F6", kModeTone}};
+  for (const auto& m : modes)
+    connect(WithShownKey(view, QString::fromLatin1(m.text), QString::fromLatin1(m.key)), &QAction::triggered, this,
+            [this, mode = m.mode] {
+              if (m_main) m_main->SwitchMode(mode);
+            });
+
+  QMenu* channel = bar->addMenu(QStringLiteral("&Channel Mode"));
+  auto* types = new QActionGroup(channel);
+  const QStringList captions{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction* a = channel->addAction(captions[i]);
+    a->setCheckable(true);
+    types->addAction(a);
+    connect(a, &QAction::triggered, this, [this, i] {
+      if (m_main) m_main->SetPartType(i);
+    });
+  }
+  connect(channel, &QMenu::aboutToShow, this, [this, channel] {
+    const ByteString& part = m_model.Block({BlockKind::Part, m_model.Selected(Selection::CurrentPart), 0});
+    const int type = part.size() == kPartSize ? part[kPartTypeOffset] : -1;
+    const auto entries = channel->actions();
+    for (int i = 0; i < entries.size(); ++i) entries[i]->setChecked(i == type);
+  });
+
+  QAction* mixer = bar->addAction(QStringLiteral("MIXER"));
+  mixer->setEnabled(false);
+  mixer->setToolTip(kNotAvailableYet);
+  for (QMenu* menu : {file, edit, midi, view, channel})
+    connect(menu, &QMenu::aboutToShow, this, [this] { ReleaseArrow(); });
+}
+
+void DrumKitWindow::OpenMfxEditor() { ShowRegistered(m_main, kMfxEditorId); }
+
+void DrumKitWindow::OpenDrumMapEditor() { ShowRegistered(m_main, kDrumMapEditor); }
+
+void DrumKitWindow::CreateCakewalkDrumMap() {
+  const ByteString& common = m_model.Block({BlockKind::TempDrumBlock, kit(), 0});
+  std::string name;
+  if (common.size() == kDrumBlock0Size)
+    name.assign(common.begin() + static_cast<std::ptrdiff_t>(kDrumNameOffset),
+                common.begin() + static_cast<std::ptrdiff_t>(kDrumNameOffset + kNameLength));
+  const QString kitName = QString::fromStdString(name).trimmed();
+  const QString folder = m_insPath.isEmpty() ? QString() : QFileInfo(m_insPath).absolutePath() + QLatin1Char('/');
+  const QString proposed = folder + kitName;
+  const QString path = chooseInsPath ? chooseInsPath(proposed)
+                                     : AskSavePath(m_state, this, QStringLiteral("Cakewalk Instrument File for Drum Map"),
+                                                   QStringLiteral("Cakewalk Instrument File (*.ins)"),
+                                                   QStringLiteral("ins"), proposed);
+  if (path.isEmpty()) return;
+  m_insPath = path;
+  const std::string text = BuildDrumMapText(name);
+  WriteFileAtomically(path.toStdString(),
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace patchora
