@@ -50,6 +50,8 @@ struct AppState {
   std::function<void(int kit)> startTemporaryDrumKit;
   // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
   std::function<void(int row)> buildPresetDrumKit;
+  // Turns the delivery of MIDI input off while a file dialog is open, and on again; may be null.
+  std::function<void(bool enabled)> setInputDelivery;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
 

@@ -103,6 +103,7 @@ void Application::BuildPorts() {
   // Everything sends through the one output; it sends nothing while its port is closed.
   m_state.SetOutput(m_output.get());
   m_dialogs.setInputDelivery = [this](bool enabled) { m_input->SetDeliveryEnabled(enabled); };
+  m_state.setInputDelivery = m_dialogs.setInputDelivery;
 }
 
 Application::~Application() = default;

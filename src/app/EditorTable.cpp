@@ -29,6 +29,10 @@ std::vector<EditorEntry> EditorTable() {
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  // The multi-effects window has no mode: the owners' editors open it for their effect; until
+  // they do, the View menu shows it for the owner of the current mode.
+  rows.push_back({kMfxEditor, QStringLiteral("Multi-Effects"), QStringLiteral("Multi-Effects"), {}, {}, {}, -1, {},
+                  false, false, -1, MakeMfxEditor});
   return rows;
 }
 

@@ -14,6 +14,10 @@ inline const QString kDrumKitEditor = QStringLiteral("drumKit");
 inline const QString kPartEditor = QStringLiteral("part");
 inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
+inline const QString kMfxEditor = QStringLiteral("mfx");
+
+// The factories of the editor windows (defined beside the windows).
+QWidget* MakeMfxEditor(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable();
 

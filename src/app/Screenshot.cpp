@@ -1,7 +1,9 @@
 #include "app/Screenshot.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,6 +29,17 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   if (view == QLatin1String("organizer")) {
     main->SwitchMode(kModeToneGrid);
     main->gridPanel()->FillOrganizerList("EP");
+    return main;
+  }
+  if (view == QLatin1String("mfx")) {
+    // The multi-effects window for the performance, a type with many parameters, and the
+    // MFX sets of the first preset tone bank.
+    if (auto* open = main->findChild<QAction*>(QStringLiteral("view_mfx"))) open->trigger();
+    if (QWidget* window = main->editorWindow(QStringLiteral("mfx"))) {
+      if (auto* types = window->findChild<QListWidget*>(QStringLiteral("mfxTypes"))) types->setCurrentRow(1);
+      for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QLatin1String("Tone Rom 1 ")) a->trigger();
+    }
     return main;
   }
   if (view == QLatin1String("help")) {
