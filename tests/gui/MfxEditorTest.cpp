@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,7 @@
 #include "editors/MfxEditor.h"
 #include "editors/MfxSetGrid.h"
 #include "files/DataFiles.h"
+#include "files/RawBankImages.h"
 #include "midi/Receiver.h"
 #include "params/MfxValueText.h"
 #include "sim/SimulatedPort.h"
@@ -215,6 +217,11 @@ class MfxEditorTest : public QObject {
     QCOMPARE(rig.editor->typeList()->currentRow(), 24);
     QCOMPARE(rig.editor->workingCopy(), reverb);
     QVERIFY(rig.out.sysex.empty());
+    // Typed characters play notes or stop at the window; they never pick a type.
+    QTest::keyClick(rig.editor->typeList(), Qt::Key_3, Qt::NoModifier);
+    QTest::keyClick(rig.editor->typeList(), Qt::Key_H, Qt::NoModifier);
+    QCOMPARE(rig.editor->typeList()->currentRow(), 24);
+    QVERIFY(rig.out.sysex.empty());
   }
 
   void anEmptyOwnerStaysEmptyUntilTheUserChangesIt() {
@@ -285,6 +292,22 @@ class MfxEditorTest : public QObject {
     QCOMPARE(grid->item(127, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("128"));
     QCOMPARE(grid->item(0, MfxSetGrid::kNameColumn)->text(), QStringLiteral("RS Choir    "));
     QVERIFY(messages.texts.isEmpty());
+
+    // "Load MFX Set From " takes a bank file of the data folder.
+    rig.state.dataFolder = dir.path();
+    Instrument presets;
+    for (auto& tone : presets.ToneBanks[2]) StoreToneData(tone, InitialTone());
+    SetName(presets.ToneBanks[2][127].Data, kToneNameOffset, "Last One");
+    const ByteString raw = BuildToneBankImage(presets.ToneBanks[2]);
+    WriteFile(dir, QStringLiteral("tonebn2.dat"), QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
+    QAction* rom2 = nullptr;
+    for (QAction* a : rig.editor->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Tone Rom 2")) rom2 = a;
+    QVERIFY(rom2 != nullptr);
+    rom2->trigger();
+    QCOMPARE(grid->rowCount(), 128);
+    QCOMPARE(grid->item(127, MfxSetGrid::kNameColumn)->text(), QStringLiteral("Last One    "));
+    QCOMPARE(grid->toolTip(), dir.filePath(QStringLiteral("tonebn2.dat")));
 
     const QString missing = dir.filePath(QStringLiteral("gone.mfx"));
     QVERIFY(!rig.editor->LoadSets(missing));
@@ -371,11 +394,20 @@ class MfxEditorTest : public QObject {
     QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Multi-Effects"));
     QCOMPARE(rig.editor->openState(), 2);
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("PERFORMANCE"));
-    // Closing only hides it.
-    rig.editor->close();
-    QVERIFY(!rig.editor->isVisible());
+    // Closing its frame only hides it: the window and its set list stay.
+    QTemporaryDir dir;
+    QVERIFY(rig.editor->LoadSets(WriteFile(dir, QStringLiteral("one.mfx"), QByteArray(33, 'A'))));
+    auto* frame = qobject_cast<QMdiSubWindow*>(rig.editor->parentWidget());
+    QVERIFY(frame != nullptr);
+    QPointer<MfxEditor> alive(rig.editor);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive && !rig.editor->isVisible() && !frame->isVisible());
     QCOMPARE(rig.editor->openState(), 0);
-    QVERIFY(rig.main.editorWindow(kMfxEditor) == rig.editor);
+    QCOMPARE(rig.editor->sets().size(), std::size_t(1));
+    entry->trigger();
+    QVERIFY(rig.editor->isVisible() && frame->isVisible());
+    QCOMPARE(rig.editor->openState(), 2);
   }
 
   void everyTypeAndParameterReachesTheSimulatedInstrument() {
