@@ -46,6 +46,10 @@ std::vector<EditorEntry> EditorTable() {
   // Opened from the drum kit editor's File menu.
   rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1,
                   MakeDrumMapWindow});
+  // The multi-effects window has no mode: the owners' editors open it for their effect; until
+  // they do, the View menu shows it for the owner of the current mode.
+  rows.push_back({kMfxEditor, QStringLiteral("Multi-Effects"), QStringLiteral("Multi-Effects"), {}, {}, {}, -1, {},
+                  false, false, -1, MakeMfxEditor});
   return rows;
 }
 

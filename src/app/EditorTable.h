@@ -20,6 +20,10 @@ inline const QString kPatchViewer = QStringLiteral("patchViewer");
 // The factories of the windows in src/editors (defined beside each window).
 QWidget* MakePatchViewer(EditorContext& context);
 inline const QString kDrumMapEditor = QStringLiteral("drumMap");
+inline const QString kMfxEditor = QStringLiteral("mfx");
+
+// The factories of the editor windows (defined beside the windows).
+QWidget* MakeMfxEditor(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable();
 

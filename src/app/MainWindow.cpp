@@ -179,7 +179,15 @@ void MainWindow::BuildViewMenu(QMenu* view) {
     a->setShortcut(e.shortcut);
     a->setEnabled(e.available());
     if (!e.available()) a->setToolTip(kNotAvailableYet);
-    connect(a, &QAction::triggered, this, [this, mode = e.mode] { SwitchMode(mode); });
+    // A window without a mode of its own is shown where it is and made active.
+    if (e.mode < 0)
+      connect(a, &QAction::triggered, this, [this, id = e.id] {
+        QWidget* w = editorWindow(id);
+        ShowEditor(w);
+        if (auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) m_area->setActiveSubWindow(sub);
+      });
+    else
+      connect(a, &QAction::triggered, this, [this, mode = e.mode] { SwitchMode(mode); });
   }
   view->setToolTipsVisible(true);
 }

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <algorithm>
+#include <QAction>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +60,17 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     QMetaObject::invokeMethod(selector, "PressBank", Q_ARG(int, 1));
     selector->resize(selector->minimumSizeHint().expandedTo(QSize(selector->minimumWidth(), 420)));
     return selector;
+  }
+  if (view == QLatin1String("mfx")) {
+    // The multi-effects window for the performance, a type with many parameters, and the
+    // MFX sets of the first preset tone bank.
+    if (auto* open = main->findChild<QAction*>(QStringLiteral("view_mfx"))) open->trigger();
+    if (QWidget* window = main->editorWindow(QStringLiteral("mfx"))) {
+      if (auto* types = window->findChild<QListWidget*>(QStringLiteral("mfxTypes"))) types->setCurrentRow(1);
+      for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QLatin1String("Tone Rom 1 ")) a->trigger();
+    }
+    return main;
   }
   if (view == QLatin1String("help")) {
     main->ShowHelp();

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/Twips.h"
 #include "params/ValueArithmetic.h"
@@ -26,7 +27,11 @@ ValueControl::ValueControl(ValueControlKind kind, int maximum, QWidget* parent)
 }
 
 int ValueControl::TravelTwips() const {
-  return m_kind == ValueControlKind::ValueSlider ? kValueSliderTravel : kBarTravel;
+  switch (m_kind) {
+    case ValueControlKind::ValueSlider: return kValueSliderTravel;
+    case ValueControlKind::LongBar: return kLongBarTravel;
+    default: return kBarTravel;
+  }
 }
 
 int ValueControl::ValueAtTwips(int c) const {
@@ -37,6 +42,8 @@ int ValueControl::ValueAtTwips(int c) const {
       return BarSliderValue(m_maximum, c);
     case ValueControlKind::Fader:
       return FaderValue(m_maximum, c);
+    case ValueControlKind::LongBar:
+      return LongBarValue(m_maximum, c);
   }
   return 0;
 }
@@ -49,6 +56,8 @@ int ValueControl::ThumbFor(int value) const {
       return BarSliderThumbLeft(0, m_maximum, value);
     case ValueControlKind::Fader:
       return FaderThumbTop(0, m_maximum, value);
+    case ValueControlKind::LongBar:
+      return LongBarThumbLeft(0, m_maximum, value);
   }
   return 0;
 }
@@ -59,6 +68,13 @@ void ValueControl::SetValue(int value) {
   // The thumb only moves when its position changes.
   if (thumb == m_thumb) return;
   m_thumb = thumb;
+  update();
+}
+
+void ValueControl::SetMaximum(int maximum) {
+  m_maximum = std::max(maximum, 0);
+  m_value = std::clamp(m_value, 0, m_maximum);
+  m_thumb = ThumbFor(m_value);
   update();
 }
 

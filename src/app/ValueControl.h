@@ -6,7 +6,8 @@
 
 namespace patchora {
 
-enum class ValueControlKind { ValueSlider, BarSlider, Fader };
+// LongBar: the horizontal bar of the multi-effects parameters, with a longer travel.
+enum class ValueControlKind { ValueSlider, BarSlider, Fader, LongBar };
 
 class ThumbHighlight;
 
@@ -20,6 +21,8 @@ class ValueControl : public QWidget {
   int value() const { return m_value; }
   // Shows a stored value (no edit is reported).
   void SetValue(int value);
+  // Gives the control another range (a bar whose parameter changed) and replaces the thumb.
+  void SetMaximum(int maximum);
   // The value at a mouse coordinate in twips along the control's travel axis.
   int ValueAtTwips(int c) const;
   // The thumb's position in twips (top for vertical controls, left for bars).
@@ -45,7 +48,7 @@ class ValueControl : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool Vertical() const { return m_kind != ValueControlKind::BarSlider; }
+  bool Vertical() const { return m_kind != ValueControlKind::BarSlider && m_kind != ValueControlKind::LongBar; }
   int TravelTwips() const;
   int ThumbFor(int value) const;
   void TrackMouse(QMouseEvent* event);

@@ -138,8 +138,12 @@ bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Orig
   return true;
 }
 
+bool EditModel::SetWithFollowers(const ParamRef& lead, const ByteString& bytes, Origin origin, std::string_view what) {
+  return Commit(lead.block, {{lead.offset, bytes}}, origin, std::string(what), true, false, true);
+}
+
 bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
-                       const std::string& what, bool record, bool always) {
+                       const std::string& what, bool record, bool always, bool leadOnly) {
   ByteString* data = BlockData(m_inst, block);
   if (data == nullptr || !IsValidBlock(block) || data->size() != BlockSize(block) || patches.empty()) return false;
   ByteString candidate = *data;
@@ -163,7 +167,8 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   }
   if (!patchora::StoreBlock(m_inst, block, candidate)) return false;
   for (const BytePatch& p : patches)
-    SendParameter(m_out, m_inst.DeviceId, AddressOf(block, static_cast<std::uint8_t>(p.offset)), p.bytes);
+    SendParameter(m_out, m_inst.DeviceId, AddressOf(block, static_cast<std::uint8_t>(p.offset)),
+                  leadOnly ? ByteString(p.bytes.begin(), p.bytes.begin() + 1) : p.bytes);
   if (record) {
     const bool join = m_stepDepth > 0;
     const std::string& name = join ? m_stepName : what;

@@ -94,6 +94,11 @@ class EditModel {
   // A whole block (a paste, a reset, a library entry sent to the edit buffer): stored and sent
   // as one message. Refused when its length is not the block's or a byte is above 7Fh.
   bool ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
+  // A value whose change makes the instrument set the bytes after it by itself (an MFX type
+  // and the start values of its parameters): `bytes` are validated and stored from `lead`
+  // on, but only the first of them goes out; an undo or redo sends them all as one message,
+  // so the instrument ends up with the bytes the image holds.
+  bool SetWithFollowers(const ParamRef& lead, const ByteString& bytes, Origin origin, std::string_view what);
 
   // ---- messages that write no image byte
   // A universal SysEx message (F0 7E or F0 7F ... F7: the General MIDI modes, master volume)
@@ -130,7 +135,7 @@ class EditModel {
 
  private:
   bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what,
-              bool record = true, bool always = false);
+              bool record = true, bool always = false, bool leadOnly = false);
   void ReplaySide(const UndoStep& step, bool undo);
   void Notify(const Change& change);
   std::string StepName(const BlockRef& block, std::size_t offset) const;

@@ -52,6 +52,12 @@ int BarSliderStep(int maximum, int value, int direction) {
   return std::clamp(value + (direction < 0 ? -1 : 1), 0, std::max(maximum, 0));
 }
 
+int LongBarValue(int maximum, int c) { return ValueOnTravel(maximum, c, kLongBarTravel, false); }
+
+int LongBarThumbLeft(int barLeft, int maximum, int value) {
+  return Position(barLeft, kBarThumbInset, value, maximum, kLongBarTravel);
+}
+
 int FaderValue(int maximum, int c) { return ValueOnTravel(maximum, c, kBarTravel, true); }
 
 int FaderThumbTop(int faderTop, int maximum, int value) {

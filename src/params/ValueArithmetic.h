@@ -8,6 +8,7 @@ namespace patchora {
 
 inline constexpr int kValueSliderTravel = 1770;  // pop-up slider of the performance and part editors
 inline constexpr int kBarTravel = 1350;          // bars and faders
+inline constexpr int kLongBarTravel = 1770;      // the multi-effects editor's parameter bars
 inline constexpr int kMouseOffset = 142;         // travel starts this far into the picture
 inline constexpr int kValueSliderThumbInset = 30;
 inline constexpr int kBarThumbInset = 15;
@@ -29,6 +30,12 @@ int BarSliderValue(int maximum, int c);
 int BarSliderThumbLeft(int barLeft, int maximum, int value);
 // A step button: the value one unit below (direction < 0) or above, kept inside 0..M.
 int BarSliderStep(int maximum, int value, int direction);
+
+// Long horizontal bar (the multi-effects parameters), maximum M: v = d / (1770 / M); at or
+// left of the travel's start 0, at or right of its end M.
+int LongBarValue(int maximum, int c);
+// Thumb left: bar left + 15 + v * (1770 / M).
+int LongBarThumbLeft(int barLeft, int maximum, int value);
 
 // Vertical fader, maximum M (127 for the drum key fader, any M for the mixer's FaderSlider),
 // top = M: v = M - d / (1350 / M); above the travel M, below it 0.

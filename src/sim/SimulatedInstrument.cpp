@@ -7,7 +7,11 @@
 #include "core/InitialRecords.h"
 #include "core/PartReference.h"
 #include "core/SysexCodec.h"
+#include "params/DrumKitMap.h"
+#include "params/MfxCatalogue.h"
 #include "params/PartMap.h"
+#include "params/PerformanceMap.h"
+#include "params/ToneMap.h"
 #include "sim/SimMemory.h"
 
 namespace patchora {
@@ -186,6 +190,37 @@ void SimulatedInstrument::HandleRoland(const ByteString& m, Micros now) {
   }
 }
 
+namespace {
+
+// The offset of the MFX block in a block that holds one; nothing for other blocks.
+std::optional<std::size_t> MfxOffsetOf(const BlockRef& block) {
+  switch (block.kind) {
+    case BlockKind::PerformanceCommon:
+    case BlockKind::UserPerformanceCommon: return kCommonMfxOffset;
+    case BlockKind::PartTone:
+    case BlockKind::UserTone: return kToneMfxOffset;
+    case BlockKind::TempDrumBlock:
+    case BlockKind::UserDrumBlock:
+      if (block.sub == 0) return kDrumMfxOffset;
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SimulatedInstrument::TakeMfxDefaults(const BlockLocation& where) {
+  // A new MFX type alone makes the instrument start its parameters from the type's defaults.
+  const auto offset = MfxOffsetOf(where.block);
+  if (!offset || where.offset != *offset) return;
+  const ByteString* data = BlockData(m_memory, where.block);
+  if (data == nullptr || where.offset >= data->size()) return;
+  const MfxBlock initial = InitialMfxBlock((*data)[where.offset]);
+  if (initial.size() != kMfxBlockSize) return;
+  StoreBytes(m_memory, BlockLocation{where.block, where.offset + 1}, ByteString(initial.begin() + 1, initial.end()));
+}
+
 void SimulatedInstrument::HandleDataSet(const ByteString& m) {
   const Dt1Message dt1 = ParseDt1(m);
   if (!dt1.ok()) {
@@ -197,6 +232,7 @@ void SimulatedInstrument::HandleDataSet(const ByteString& m) {
     return;
   }
   ++m_counters.dataStored;
+  if (dt1.data.size() == 1) TakeMfxDefaults(dt1.location);
   if (dt1.location.block.kind == BlockKind::Part && dt1.location.offset < kPartReferenceLength)
     LoadPartTone(dt1.location.block.index);
 }

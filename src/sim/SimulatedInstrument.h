@@ -115,6 +115,7 @@ class SimulatedInstrument {
   void HandleUniversal(const ByteString& message, Micros now);
   void HandleRoland(const ByteString& message, Micros now);
   void HandleDataSet(const ByteString& message);
+  void TakeMfxDefaults(const BlockLocation& where);
   void HandleRequest(const ByteString& message, Micros now);
   void LoadPartTone(int part);
   void QueueReply(ByteString reply, Micros now);

@@ -158,6 +158,28 @@ TEST_F(Model, AWholeBlockIsOneMessageAndOneStep) {
   EXPECT_EQ(out.sysex.back(), Dt1(pan, 0, ByteString(128, 10)));
 }
 
+TEST_F(Model, AValueWithFollowersStoresThemAllButSendsOnlyItself) {
+  const ByteString before(inst.Buffer.PartTones[2].begin() + 16, inst.Buffer.PartTones[2].begin() + 37);
+  ByteString mfx(21, 0);
+  mfx[0] = 24;
+  mfx[1] = 5;
+  ASSERT_TRUE(model.SetWithFollowers({tone3, 16}, mfx, nullptr, "MFX Type"));
+  EXPECT_EQ(ByteString(inst.Buffer.PartTones[2].begin() + 16, inst.Buffer.PartTones[2].begin() + 37), mfx);
+  ASSERT_EQ(out.sysex.size(), 1u);
+  EXPECT_EQ(out.sysex[0], Dt1(tone3, 16, {24}));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(changes[0].Covers(tone3, 16) && changes[0].Covers(tone3, 36));
+  // Undo and redo send every byte, so the instrument holds what the image holds.
+  EXPECT_EQ(model.Undo(), "MFX Type");
+  EXPECT_EQ(out.sysex.back(), Dt1(tone3, 16, before));
+  model.Redo();
+  EXPECT_EQ(out.sysex.back(), Dt1(tone3, 16, mfx));
+  // Bytes the parameter map refuses refuse the whole change.
+  mfx[0] = 43;
+  EXPECT_FALSE(model.SetWithFollowers({tone3, 16}, mfx, nullptr, "MFX Type"));
+  EXPECT_EQ(out.sysex.size(), 3u);
+}
+
 TEST_F(Model, HistoryKeepsAtLeastAThousandSteps) {
   for (int i = 0; i < 1200; ++i) model.Set({tone3, 43}, i % 2 == 0 ? 10 : 11, nullptr);
   EXPECT_GE(model.UndoCount(), 1000u);

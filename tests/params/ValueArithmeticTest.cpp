@@ -23,6 +23,13 @@ TEST(ValueArithmetic, ValuesFromMousePositions) {
       {"Fader above travel", FaderValue(127, At(-5)), 127},
       {"Fader below travel", FaderValue(127, At(1351)), 0},
       {"Zero maximum", BarSliderValue(0, At(600)), 0},
+      {"Long bar 63.5 -> 64", LongBarValue(127, At(885)), 64},
+      {"Long bar 0.5 -> 0", LongBarValue(1, At(885)), 0},
+      {"Long bar 30 steps", LongBarValue(30, At(1000)), 17},  // 16.95
+      {"Long bar start", LongBarValue(127, At(0)), 0},
+      {"Long bar far left", LongBarValue(127, 0), 0},
+      {"Long bar end", LongBarValue(17, At(1770)), 17},
+      {"Long bar right of travel", LongBarValue(125, At(2000)), 125},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.control;
 }
@@ -45,10 +52,13 @@ TEST(ValueArithmetic, ThumbPositionsFollowTheValue) {
   EXPECT_EQ(BarSliderThumbLeft(0, 127, 64), 15 + 680);  // 64 * 10.6299 = 680.31
   EXPECT_EQ(FaderThumbTop(200, 127, 127), 215);
   EXPECT_EQ(FaderThumbTop(200, 200, 100), 200 + 15 + 675);
+  EXPECT_EQ(LongBarThumbLeft(100, 30, 30), 100 + 15 + 1770);
+  EXPECT_EQ(LongBarThumbLeft(0, 4, 1), 15 + 442);  // 442.5 to the even neighbour
   // A thumb placed from a value gives that value back when the mouse is there.
   for (int v = 0; v <= 127; ++v) {
     EXPECT_EQ(BarSliderValue(127, At(BarSliderThumbLeft(0, 127, v) - kBarThumbInset)), v);
     EXPECT_EQ(FaderValue(127, At(FaderThumbTop(0, 127, v) - kBarThumbInset)), v);
+    EXPECT_EQ(LongBarValue(127, At(LongBarThumbLeft(0, 127, v) - kBarThumbInset)), v);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "SimTestSupport.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "params/MfxCatalogue.h"
 
 namespace patchora::test {
 namespace {
@@ -42,6 +43,28 @@ TEST_F(SimDataSetTest, StoresOneByteTwoBytesAndWholeBlocks) {
   Request(part1);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], BuildDt1(kDefaultDeviceId, AddressOf(part1), expectedPart));
+}
+
+TEST_F(SimDataSetTest, AnMfxTypeAloneStartsItsParametersFromTheTypesDefaults) {
+  const struct {
+    BlockRef block;
+    std::size_t offset;
+  } owners[] = {{{BlockKind::PerformanceCommon, 0, 0}, 28}, {{BlockKind::PartTone, 4, 0}, 16},
+                {{BlockKind::TempDrumBlock, 1, 0}, 14}, {{BlockKind::UserTone, 9, 0}, 16}};
+  for (const auto& o : owners) {
+    SCOPED_TRACE(static_cast<int>(o.block.kind));
+    Send(BuildDt1(kDefaultDeviceId, AddressOf(o.block, static_cast<std::uint8_t>(o.offset)), {24}));
+    const ByteString stored = Stored(o.block);
+    EXPECT_EQ(ByteString(stored.begin() + static_cast<long>(o.offset), stored.begin() + static_cast<long>(o.offset) + 21),
+              InitialMfxBlock(24));
+    // A parameter byte alone, or the type sent with its parameters, is stored as it is.
+    Send(BuildDt1(kDefaultDeviceId, AddressOf(o.block, static_cast<std::uint8_t>(o.offset + 1)), {3}));
+    EXPECT_EQ(Stored(o.block)[o.offset + 1], 3);
+    Send(BuildDt1(kDefaultDeviceId, AddressOf(o.block, static_cast<std::uint8_t>(o.offset)), {2, 9}));
+    EXPECT_EQ(Stored(o.block)[o.offset], 2);
+    EXPECT_EQ(Stored(o.block)[o.offset + 1], 9);
+    EXPECT_EQ(Stored(o.block)[o.offset + 2], InitialMfxBlock(24)[2]);
+  }
 }
 
 TEST_F(SimDataSetTest, RefusesUnsoundOrForeignDataSets) {
