@@ -1,6 +1,9 @@
 #include "app/EditorTable.h"
 
 #include "app/MainWindow.h"
+#include "editors/MixerPanel.h"
+#include "editors/PartWindow.h"
+#include "editors/PerformanceWindow.h"
 
 namespace patchora {
 
@@ -20,15 +23,17 @@ std::vector<EditorEntry> EditorTable() {
                   true, false, -1, {}});
   rows.push_back({kPerformanceEditor, QStringLiteral("Performance"), QStringLiteral("Performance"),
                   QKeySequence(Qt::Key_F5), QStringLiteral("PERF"), QStringLiteral("Display Performance"),
-                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
+                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance,
+                  MakePerformanceWindow});
   rows.push_back({kDrumKitEditor, QStringLiteral("Drum Kit"), QStringLiteral("Drums"), QKeySequence(Qt::Key_F7),
                   QStringLiteral("DRUMS"), QStringLiteral("Display Drum Kits"), kModeDrumKit, others({kDrumKitEditor}),
                   true, true, kMfxTargetDrumKit, {}});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
-  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePartWindow});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  rows.push_back({kMixerPanel, QStringLiteral("Mixer"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeMixerPanel});
   return rows;
 }
 

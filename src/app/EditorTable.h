@@ -14,6 +14,8 @@ inline const QString kDrumKitEditor = QStringLiteral("drumKit");
 inline const QString kPartEditor = QStringLiteral("part");
 inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
+// Not an editor window: the mixer panel across the top of the main window ("MIXER").
+inline const QString kMixerPanel = QStringLiteral("mixer");
 
 std::vector<EditorEntry> EditorTable();
 

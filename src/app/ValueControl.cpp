@@ -59,6 +59,14 @@ void ValueControl::SetValue(int value) {
   update();
 }
 
+void ValueControl::SetMaximum(int maximum) {
+  if (maximum <= 0 || maximum == m_maximum) return;
+  m_maximum = maximum;
+  m_value = std::clamp(m_value, 0, m_maximum);
+  m_thumb = ThumbFor(m_value);
+  update();
+}
+
 void ValueControl::SetHighlighted(bool on) {
   if (m_highlighted == on) return;
   m_highlighted = on;

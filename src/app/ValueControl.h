@@ -18,6 +18,9 @@ class ValueControl : public QWidget {
   ValueControlKind kind() const { return m_kind; }
   int maximum() const { return m_maximum; }
   int value() const { return m_value; }
+  // A new maximum (the mixer's faders change it with their parameter); the value is kept
+  // inside it and the thumb placed anew.
+  void SetMaximum(int maximum);
   // Shows a stored value (no edit is reported).
   void SetValue(int value);
   // The value at a mouse coordinate in twips along the control's travel axis.
