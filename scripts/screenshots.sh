@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the pictures of the manual: the main window with the performance grid and with the
 # tone organizer's list, the MIDI setup window, and the receive and transmit windows at work
-# with the built-in instrument.
+# with the built-in instrument, the performance and parts windows and the mixer.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +26,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main organizer setup receive transmit; do
+for view in main organizer setup receive transmit performance parts mixer; do
   shoot "$view"
 done

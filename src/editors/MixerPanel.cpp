@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -36,7 +37,11 @@ const std::vector<MixerParameter>& MixerParameters() {
 MixerPanel::MixerPanel(AppState& state, QWidget* parent) : QWidget(parent), m_state(state), m_list(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Mixer"));
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("MixerPanel { background: #202830; } QLabel { color: #e0e0e0; }"));
+  QPalette dark = palette();
+  dark.setColor(QPalette::Window, QColor(32, 40, 48));
+  setPalette(dark);
+  setStyleSheet(QStringLiteral("QLabel { color: #e0e0e0; }"
+                               "QListWidget { background: #101820; color: #e0e0e0; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 4, 6, 4);
   m_list->setObjectName(QStringLiteral("mixerParameters"));

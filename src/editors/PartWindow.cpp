@@ -31,6 +31,7 @@ BlockRef PartBlock(int part) { return {BlockKind::Part, part, 0}; }
 
 constexpr std::size_t kScaleTuneFirst = 13;
 constexpr int kWindowHeightTwips = 5685;
+constexpr int kGridMaxHeightTwips = 4635;
 
 }  // namespace
 
@@ -91,6 +92,7 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   // Scrolling the grid puts the slider away.
   connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
+  m_grid->setMaximumHeight(TwipsToPixels(this, kGridMaxHeightTwips));
   column->addWidget(m_grid, 1);
 
   // The receive channel menu: "Chn. 1" to "Chn. 16" and "     OFF".
@@ -120,7 +122,12 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
       ShowFreeVoices();
   });
   ShowFreeVoices();
-  resize(1000, TwipsToPixels(this, kWindowHeightTwips));
+}
+
+QSize PartWindow::sizeHint() const {
+  // Every column in view; the window's height 5685 twips, the grid at most 4635 of it.
+  const int width = m_grid->verticalHeader()->width() + m_grid->horizontalHeader()->length() + 40;
+  return {std::max(width, 900), TwipsToPixels(this, kWindowHeightTwips)};
 }
 
 int PartWindow::openState() const { return m_open->value(); }

@@ -54,6 +54,7 @@ class PartWindow : public QWidget {
   void ApplyScalePreset(int preset);
   // Voices left: 64 minus the reserves of all parts, or of the other parts and `own`.
   int FreeVoices(std::optional<int> ownPart = {}, int own = 0) const;
+  QSize sizeHint() const override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

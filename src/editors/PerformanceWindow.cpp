@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,9 +60,14 @@ PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget*
       m_thumbs(std::make_unique<ThumbHighlight>()) {
   setWindowTitle(QStringLiteral("Performance"));
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("PerformanceWindow, QGroupBox { background: #1c2430; color: #e0e0e0; }"
-                               "QGroupBox { font-weight: bold; border: 1px solid #506070; margin-top: 8px; }"
-                               "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+  QPalette dark = palette();
+  dark.setColor(QPalette::Window, QColor(28, 36, 48));
+  setPalette(dark);
+  setStyleSheet(QStringLiteral("QGroupBox { background: #1c2430; color: #e0e0e0; }"
+                               "QGroupBox { font-weight: bold; border: 1px solid #506070; margin-top: 16px;"
+                               " padding-top: 6px; }"
+                               "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                               " left: 8px; padding: 0 3px; color: #9fd3ff; }"
                                "QLabel { color: #e0e0e0; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 0, 6, 6);
@@ -278,6 +284,7 @@ QWidget* PerformanceWindow::BuildNameArea() {
   m_currentLine = new QLabel;
   m_currentLine->setObjectName(QStringLiteral("currentPerformance"));
   m_currentLine->setAccessibleName(QStringLiteral("Current Performance"));
+  m_currentLine->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
   grid->addWidget(m_name, 0, 0, 1, 3);
   grid->addWidget(m_currentLine, 1, 0, 1, 3);
   const struct {
@@ -409,12 +416,12 @@ QWidget* PerformanceWindow::BuildPartsArea() {
     auto* line = new ClickableLabel;
     line->setObjectName(QStringLiteral("partLine%1").arg(p + 1));
     line->setAccessibleName(QStringLiteral("Part %1").arg(p + 1));
-    line->setMinimumWidth(220);
     connect(line, &ClickableLabel::pressed, this, [this, p] { PressPartLine(p); });
     grid->addWidget(new QLabel(QString::number(p + 1)), p, 0, Qt::AlignRight);
     grid->addWidget(line, p, 1);
     m_partLines[static_cast<std::size_t>(p)] = line;
   }
+  grid->setColumnStretch(1, 1);
   return box;
 }
 

@@ -127,6 +127,18 @@ class PerformanceEditorTest : public QObject {
     QCOMPARE(sent.size(), std::size_t{2});
     QCOMPARE(sent[0], (std::pair{Common(0x48), ByteString{1}}));
     QCOMPARE(sent[1], (std::pair{Common(0x48), ByteString{0}}));
+    // The master switches are system bytes 6-8; the send bars common bytes 49 and 50.
+    OnOffSwitch* chorusMaster = nullptr;
+    for (OnOffSwitch* s : window.findChildren<OnOffSwitch*>())
+      if (s->accessibleName() == QStringLiteral("Chorus Master Sw.")) chorusMaster = s;
+    QVERIFY(chorusMaster != nullptr);
+    QTest::mouseClick(chorusMaster, Qt::LeftButton);
+    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
+    QCOMPARE(rig.state.instrument.SystemBlock[7], std::uint8_t(1));
+    auto* bar = qobject_cast<ValueControl*>(window.control(kCommonMfxSendReverbOffset));
+    QVERIFY(bar != nullptr);
+    emit bar->valueEdited(90);
+    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x32), {90}}}));
   }
 
   void choiceMenusOfferTheirExactTextsAndWriteTheirByte() {
