@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "app/AppState.h"
+#include "app/MainWindow.h"
 #include "app/ClickableLabel.h"
 #include "app/ValueControl.h"
 #include "core/BlockSizes.h"
@@ -34,7 +35,8 @@ const std::vector<MixerParameter>& MixerParameters() {
   return entries;
 }
 
-MixerPanel::MixerPanel(AppState& state, QWidget* parent) : QWidget(parent), m_state(state), m_list(new QListWidget(this)) {
+MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
+    : QWidget(parent), m_state(state), m_list(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Mixer"));
   setAutoFillBackground(true);
   QPalette dark = palette();
@@ -50,6 +52,8 @@ MixerPanel::MixerPanel(AppState& state, QWidget* parent) : QWidget(parent), m_st
   for (const MixerParameter& p : MixerParameters()) m_list->addItem(QString::fromLatin1(p.name));
   m_list->setFixedWidth(130);
   connect(m_list, &QListWidget::currentRowChanged, this, &MixerPanel::OnEntryChanged);
+  // Keys in the list play the computer keyboard unless Ctrl is held.
+  if (keys != nullptr) m_list->installEventFilter(keys);
   row->addWidget(m_list);
 
   auto* faders = new QGridLayout;
@@ -152,6 +156,6 @@ void MixerPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-QWidget* MakeMixerPanel(EditorContext& context) { return new MixerPanel(context.state); }
+QWidget* MakeMixerPanel(EditorContext& context) { return new MixerPanel(context.state, &context.main); }
 
 }  // namespace patchora

@@ -31,7 +31,8 @@ const std::vector<MixerParameter>& MixerParameters();
 class MixerPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit MixerPanel(AppState& state, QWidget* parent = nullptr);
+  // `keys` gets the list's key presses for the computer keyboard (null: none).
+  explicit MixerPanel(AppState& state, QObject* keys = nullptr, QWidget* parent = nullptr);
 
   QListWidget* parameterList() const { return m_list; }
   ValueControl* fader(int part) const { return m_faders[static_cast<std::size_t>(part)]; }

@@ -122,6 +122,9 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
       ShowFreeVoices();
   });
   ShowFreeVoices();
+  // Keys play the computer keyboard; typed characters never reach the grid.
+  installEventFilter(&main);
+  m_grid->installEventFilter(&main);
 }
 
 QSize PartWindow::sizeHint() const {

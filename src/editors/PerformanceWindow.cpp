@@ -85,6 +85,8 @@ PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget*
   column->addLayout(areas);
   m_slider->raise();
   m_watch = state.model.Observe([this](const Change& change) { OnModelChange(change); });
+  // Keys play the computer keyboard; typed characters go nowhere (the rename box keeps its own).
+  installEventFilter(&main);
   m_keyboardPart = state.model.Selected(Selection::CurrentPart);
   ShowPerformanceCommon();
 }

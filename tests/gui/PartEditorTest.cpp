@@ -352,6 +352,38 @@ class PartEditorTest : public QObject {
     for (int p = 0; p < kPartCount; ++p) QVERIFY(rig.Same(Part(p)));
   }
 
+  void menuStartersAndKeys() {
+    WindowRig rig;
+    std::vector<std::pair<int, int>> requests;
+    std::vector<int> chains;
+    rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
+    rig.main->startReceive = [&](int kind) { chains.push_back(kind); };
+    std::vector<int> keys;
+    rig.main->keyPressed = [&](int key, bool) {
+      keys.push_back(key);
+      return true;
+    };
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    const auto entry = [&window](const QString& text) -> QAction* {
+      for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
+        if (a->text() == text) return a;
+      return nullptr;
+    };
+    window.ClickCell(7, 5);
+    entry(QStringLiteral("Get Single"))->trigger();
+    QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 7}}));
+    entry(QStringLiteral("Get Buffer"))->trigger();
+    QCOMPARE(chains, std::vector<int>{1});
+    rig.Sent();
+    entry(QStringLiteral("Send Buffer"))->trigger();
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.instrument.Buffer.Parts[7]}}));
+    QCOMPARE(entry(QStringLiteral("Send Buffer"))->shortcut(), QKeySequence(Qt::Key_F9));
+    // A note key on the grid goes to the computer keyboard.
+    QTest::keyClick(window.grid(), Qt::Key_Z);
+    QCOMPARE(keys, std::vector<int>{Qt::Key_Z});
+  }
+
   void theMixerEntryOfTheMainWindowTogglesThePanel() {
     WindowRig rig;
     QAction* entry = rig.main->findChild<QAction*>(QStringLiteral("mixerAction"));
