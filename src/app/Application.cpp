@@ -193,6 +193,11 @@ void Application::RunStartUp() {
   m_main->openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
   m_main->startReceive = [this](int kind) { m_receiver->StartReceive(static_cast<TransferKind>(kind)); };
   m_main->sendMessages = [this](const std::vector<ByteString>& messages) { OpenSendWindow(messages); };
+  m_main->openDataFileWindow = [this](bool save, int choice) {
+    DataFileWindow window(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, m_main.get());
+    window.SetChoice(choice);
+    window.exec();
+  };
 
   // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
   for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {

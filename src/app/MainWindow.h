@@ -90,6 +90,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   std::function<void(int kind)> openTransmitWindow;
   std::function<void(int kind)> startReceive;
   std::function<void(const std::vector<ByteString>& messages)> sendMessages;
+  // The load (or save) window with one of its five choices ticked.
+  std::function<void(bool save, int choice)> openDataFileWindow;
 
   // The mixer panel across the top: built from its registry row the first time, then shown
   // or hidden. Null until then.

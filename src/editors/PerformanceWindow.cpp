@@ -127,10 +127,14 @@ QWidget* PerformanceWindow::BuildMenus() {
   };
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddEntry(file, this, QStringLiteral("&Load RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_O),
-           [&main] { emit main.loadRsFileRequested(); });
-  AddEntry(file, this, QStringLiteral("&Save RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_S),
-           [&main] { emit main.saveRsFileRequested(); });
+  // The load and save windows open with "Performance User Bank" ticked.
+  constexpr int kPerformanceBankChoice = 2;
+  AddEntry(file, this, QStringLiteral("&Load RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_O), [&main] {
+    if (main.openDataFileWindow) main.openDataFileWindow(false, kPerformanceBankChoice);
+  });
+  AddEntry(file, this, QStringLiteral("&Save RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_S), [&main] {
+    if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
+  });
   AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {}, {});
   AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
   file->addSeparator();

@@ -249,6 +249,9 @@ class PerformanceEditorTest : public QObject {
     rig.main->openTransmitWindow = [&](int kind) { asked.push_back({QStringLiteral("transmit"), kind}); };
     rig.main->startReceive = [&](int kind) { asked.push_back({QStringLiteral("chain"), kind}); };
     rig.main->sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
+    rig.main->openDataFileWindow = [&](bool save, int choice) {
+      asked.push_back({save ? QStringLiteral("save") : QStringLiteral("load"), choice});
+    };
     PerformanceWindow window(rig.state, *rig.main);
     window.show();
     const struct {
@@ -257,7 +260,8 @@ class PerformanceEditorTest : public QObject {
       int kind;
     } cases[] = {{"&Get Performance Buffer", "chain", 1}, {"Get RS Buffer", "receive", 8},
                  {"Receive RS Data", "receive", 12},      {"Send RS Buffer", "transmit", 8},
-                 {"Transmit Data", "transmit", 12}};
+                 {"Transmit Data", "transmit", 12},        {"&Load RS Data File", "load", 2},
+                 {"&Save RS Data File", "save", 2}};
     for (const auto& c : cases) {
       asked.clear();
       QAction* entry = MenuEntry(&window, QString::fromLatin1(c.entry));
