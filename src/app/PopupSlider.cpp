@@ -37,14 +37,7 @@ bool PopupSlider::Bind(const ParamRef& ref, QWidget* anchor) {
   if (!domain) return false;
   m_ref = ref;
   m_domain = *domain;
-  // A new maximum means a new control: the thumb arithmetic depends on it.
-  if (m_control->maximum() != m_domain.maximum) {
-    auto* control = new ValueControl(ValueControlKind::ValueSlider, m_domain.maximum, this);
-    layout()->replaceWidget(m_control, control);
-    delete m_control;
-    m_control = control;
-    Wire();
-  }
+  m_control->SetMaximum(m_domain.maximum);
   const QString label = QString::fromStdString(ParameterLabel(MapKindOf(ref.block), ref.offset));
   m_control->setAccessibleName(label);
   m_control->setToolTip(label);
