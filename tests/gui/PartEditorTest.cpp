@@ -22,6 +22,7 @@
 #include "editors/PartWindow.h"
 #include "editors/PerformanceWindow.h"
 #include "params/PartMap.h"
+#include "params/PerformanceMap.h"
 
 using namespace patchora;
 using test::ProgramRig;
@@ -334,6 +335,50 @@ class PartEditorTest : public QObject {
     for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
     QCOMPARE(rig.instrument().Buffer.PerformanceCommon[66], std::uint8_t((200 + 20) % 128));
     QCOMPARE(rig.instrument().Buffer.Parts[4][12], std::uint8_t(37 + 28));
+  }
+
+  void everyControlReachesTheInstrument() {
+    ProgramRig rig;
+    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
+    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    rig.main().SwitchMode(kModePerformance);
+    parts->resize(1000, 500);
+    parts->show();
+    rig.main().ToggleMixer();
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    const ByteString commonBefore = rig.program().Buffer.PerformanceCommon;
+    // Every slider-bound value of the performance, every choice menu, every switch and bar.
+    for (std::size_t offset : {13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 52, 53, 65, 68, 69, 70}) {
+      performance->BindSlider(offset);
+      performance->slider()->DragTo(performance->slider()->domain().maximum / 3);
+    }
+    for (std::size_t offset : {12, 20, 27, 51, 54, 55, 56, 57, 58, 59, 60, 61, 67, 71, 74})
+      performance->choiceLabel(offset)->Choose(1);
+    for (std::size_t offset : {kCommonArpeggioSwitchOffset, std::size_t{73}})
+      QTest::mouseClick(performance->control(offset), Qt::LeftButton);
+    for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset})
+      emit qobject_cast<ValueControl*>(performance->control(offset))->valueEdited(99);
+    // Every slider and switch column of the part grid, on a part each, and the receive channel.
+    for (int column = 5; column < kPartGridColumns; ++column) {
+      const int part = column % kPartCount;
+      parts->ClickCell(part, column);
+      if (parts->slider()->isVisible()) parts->slider()->DragTo(parts->slider()->domain().maximum / 4);
+    }
+    parts->ClickCell(12, kPartGridReceiveChannelColumn);
+    parts->ChooseReceiveChannel(9);
+    // Every mixer entry on one fader.
+    for (int entry = 0; entry < static_cast<int>(MixerParameters().size()); ++entry) {
+      mixer->SelectEntry(entry);
+      mixer->SetMixerValue(entry % kPartCount, mixer->domain().maximum / 5);
+    }
+    test::Settle();
+    QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
+    QVERIFY(rig.Same({BlockKind::System}));
+    for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
+    // Each common parameter changed (the reserved and the arpeggiator's bytes aside).
+    int changed = 0;
+    for (std::size_t k = 12; k < 75; ++k) changed += rig.program().Buffer.PerformanceCommon[k] != commonBefore[k] ? 1 : 0;
+    QVERIFY2(changed >= 34, qPrintable(QString::number(changed)));
   }
 
   void sendAllGoesThroughTheSimpleSendWindow() {
