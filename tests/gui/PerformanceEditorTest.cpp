@@ -114,6 +114,33 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(!window.sliderLabel(25)->styleSheet().contains(QStringLiteral("bold")));
   }
 
+  void aSliderDragIsOneStepAndAReleaseOutsidePutsItAway() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.resize(900, 600);
+    window.show();
+    window.BindSlider(14);  // chorus level
+    ValueControl* control = window.slider()->control();
+    const int x = control->width() / 2;
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, control->height() / 2));
+    QTest::mouseMove(control, QPoint(x, control->height() / 3));
+    QTest::mouseMove(control, QPoint(x, control->height() / 4));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x, control->height() / 4));
+    QVERIFY(window.slider()->isVisible());  // released on the slider: it stays
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
+    QVERIFY(rig.state.instrument.Buffer.PerformanceCommon[14] > 64);
+    QCOMPARE(window.slider()->panelText(), window.sliderLabel(14)->text());
+    rig.state.model.Undo();
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[14], std::uint8_t(20));
+    QCOMPARE(window.sliderLabel(14)->text(), QStringLiteral("20"));
+    QCOMPARE(control->value(), 20);
+    // Released outside the slider's picture: it goes.
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, 40));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x + 400, 40));
+    QCoreApplication::processEvents();
+    QVERIFY(!window.slider()->isVisible());
+  }
+
   void theArpeggioSwitchSendsOneThenZero() {
     WindowRig rig;
     PerformanceWindow window(rig.state, *rig.main);
