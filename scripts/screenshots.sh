@@ -1,8 +1,8 @@
 #!/bin/sh
 # Takes the pictures of the manual: the main window with the performance grid and with the
 # tone organizer's list, the MIDI setup window, and the receive and transmit windows at work
-# with the built-in instrument, the system window and the arpeggiator, and the patch viewer
-# with the user tones.
+# with the built-in instrument, the performance and parts windows and the mixer, the system window
+# and the arpeggiator, and the patch viewer with the user tones.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +27,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main organizer setup receive transmit system arpeggiator patchviewer; do
+for view in main organizer setup receive transmit performance parts mixer system arpeggiator patchviewer; do
   shoot "$view"
 done

@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/SimpleSendWindow.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
@@ -206,6 +208,16 @@ void Application::RunStartUp() {
           [this] { OpenReceiveWindow(TransferKind::AllBuffer, false, true); });
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
+  // The editors' transfer starters.
+  m_main->openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
+  m_main->openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
+  m_main->startReceive = [this](int kind) { m_receiver->StartReceive(static_cast<TransferKind>(kind)); };
+  m_main->sendMessages = [this](const std::vector<ByteString>& messages) { OpenSendWindow(messages); };
+  m_main->openDataFileWindow = [this](bool save, int choice) {
+    DataFileWindow window(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, m_main.get());
+    window.SetChoice(choice);
+    window.exec();
+  };
 
   // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
   for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {
@@ -297,6 +309,14 @@ TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic
   window->Activate(kind, automatic);
   OpenTransferWindow(window, modal);
   return modal ? nullptr : window;
+}
+
+SimpleSendWindow* Application::OpenSendWindow(const std::vector<ByteString>& messages) {
+  auto* window = new SimpleSendWindow(messages, *m_clock, m_state.Output(), m_main.get());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  window->Start();
+  return window;
 }
 
 TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {

@@ -30,6 +30,7 @@ class QtScheduler;
 class Receiver;
 class Scheduler;
 class SendQueue;
+class SimpleSendWindow;
 class SimulatedPort;
 class SingleInstance;
 class TransferWindow;
@@ -64,6 +65,8 @@ class Application : public QObject {
   // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
   TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
   TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
+  // The simple send window with prepared messages, started at once; it closes when done.
+  SimpleSendWindow* OpenSendWindow(const std::vector<ByteString>& messages);
   // The port lists' backends; tests add stand-in ports before the start-up.
   PortRegistry& portRegistry() { return *m_registry; }
   BankFileStore& bankFiles() { return *m_store; }

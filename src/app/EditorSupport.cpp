@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace patchora {
@@ -29,6 +30,8 @@ bool EditorOpenState::eventFilter(QObject* watched, QEvent* event) {
       if (m_hidesOnClose) {
         static_cast<QCloseEvent*>(event)->ignore();
         m_window->hide();
+        // Inside the editor area its frame goes too.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget())) frame->hide();
         return true;
       }
       break;

@@ -12,6 +12,9 @@ QWidget* MakeToneOverview(EditorContext& context);
 QWidget* MakeToneSelector(EditorContext& context);
 QWidget* MakeDrumKitWindow(EditorContext& context);
 QWidget* MakeDrumMapWindow(EditorContext& context);
+QWidget* MakePerformanceWindow(EditorContext& context);
+QWidget* MakePartWindow(EditorContext& context);
+QWidget* MakeMixerPanel(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
@@ -29,14 +32,15 @@ std::vector<EditorEntry> EditorTable() {
                   true, false, -1, MakeToneOverview});
   rows.push_back({kPerformanceEditor, QStringLiteral("Performance"), QStringLiteral("Performance"),
                   QKeySequence(Qt::Key_F5), QStringLiteral("PERF"), QStringLiteral("Display Performance"),
-                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance, {}});
+                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance,
+                  MakePerformanceWindow});
   rows.push_back({kDrumKitEditor, QStringLiteral("Drum Kit"), QStringLiteral("Drums"), QKeySequence(Qt::Key_F7),
                   QStringLiteral("DRUMS"), QStringLiteral("Display Drum Kits"), kModeDrumKit, others({kDrumKitEditor}),
                   true, true, kMfxTargetDrumKit, MakeDrumKitWindow});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
   rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, MakeToneEditor});
-  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePartWindow});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneSelector});
   // Opened from the performance editor's arpeggio labels, and from the View menu.
   rows.push_back({kArpeggiator, QStringLiteral("Arpeggiator"), QStringLiteral("Arpeggiator"), {}, {}, {},
@@ -50,6 +54,7 @@ std::vector<EditorEntry> EditorTable() {
   // they do, the View menu shows it for the owner of the current mode.
   rows.push_back({kMfxEditor, QStringLiteral("Multi-Effects"), QStringLiteral("Multi-Effects"), {}, {}, {}, -1, {},
                   false, false, -1, MakeMfxEditor});
+  rows.push_back({kMixerPanel, QStringLiteral("Mixer"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeMixerPanel});
   return rows;
 }
 

@@ -24,6 +24,8 @@ inline const QString kMfxEditor = QStringLiteral("mfx");
 
 // The factories of the editor windows (defined beside the windows).
 QWidget* MakeMfxEditor(EditorContext& context);
+// Not an editor window: the mixer panel across the top of the main window ("MIXER").
+inline const QString kMixerPanel = QStringLiteral("mixer");
 
 std::vector<EditorEntry> EditorTable();
 

@@ -107,7 +107,12 @@ void MainWindow::BuildMenus() {
   transmit->setObjectName(QStringLiteral("transmitAction"));
   connect(transmit, &QAction::triggered, this, &MainWindow::transmitRequested);
 
-  menuBar()->addAction(QStringLiteral("MIXER"))->setEnabled(false);
+  QAction* mixer = menuBar()->addAction(QStringLiteral("MIXER"));
+  mixer->setObjectName(QStringLiteral("mixerAction"));
+  const EditorEntry* mixerRow = m_registry.Find(kMixerPanel);
+  mixer->setEnabled(mixerRow != nullptr && mixerRow->available());
+  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
+  connect(mixer, &QAction::triggered, this, &MainWindow::ToggleMixer);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   QAction* contents = help->addAction(QStringLiteral("Help Contents"));
@@ -190,6 +195,25 @@ void MainWindow::BuildViewMenu(QMenu* view) {
       connect(a, &QAction::triggered, this, [this, mode = e.mode] { SwitchMode(mode); });
   }
   view->setToolTipsVisible(true);
+}
+
+void MainWindow::ToggleMixer() {
+  if (m_mixer == nullptr) {
+    const EditorEntry* e = m_registry.Find(kMixerPanel);
+    if (e == nullptr || !e->available()) return;
+    EditorContext context{m_state, *this};
+    m_mixer = e->factory(context);
+    if (m_mixer == nullptr) return;
+    m_mixer->setObjectName(kMixerPanel);
+    m_mixerDock = new QDockWidget(e->caption, this);
+    m_mixerDock->setObjectName(QStringLiteral("mixerDock"));
+    m_mixerDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_mixerDock->setTitleBarWidget(new QWidget(m_mixerDock));
+    m_mixerDock->setWidget(m_mixer);
+    addDockWidget(Qt::TopDockWidgetArea, m_mixerDock);
+    m_mixerDock->hide();
+  }
+  m_mixerDock->setVisible(m_mixerDock->isHidden());
 }
 
 QWidget* MainWindow::editorWindow(const QString& id) {

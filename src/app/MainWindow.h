@@ -6,6 +6,7 @@
 #include <QMap>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
@@ -86,6 +87,19 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // Passes a key to the computer-keyboard player; true when it used the key.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
+  // The editors' transfer starters: the receive or transmit window with a kind ticked, a
+  // receive chain without a window, and prepared messages through the simple send window.
+  std::function<void(int kind)> openReceiveWindow;
+  std::function<void(int kind)> openTransmitWindow;
+  std::function<void(int kind)> startReceive;
+  std::function<void(const std::vector<ByteString>& messages)> sendMessages;
+  // The load (or save) window with one of its five choices ticked.
+  std::function<void(bool save, int choice)> openDataFileWindow;
+
+  // The mixer panel across the top: built from its registry row the first time, then shown
+  // or hidden. Null until then.
+  void ToggleMixer();
+  QWidget* mixerPanel() const { return m_mixer; }
 
   void LoadDroppedFile(const QString& path);
   // Help Contents: the user manual in its own window.
@@ -127,6 +141,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   PartTabs* m_tabs = nullptr;
   GridPanel* m_grid = nullptr;
   QDockWidget* m_gridDock = nullptr;
+  QDockWidget* m_mixerDock = nullptr;
+  QWidget* m_mixer = nullptr;
   std::array<QLabel*, kStatusPanels> m_panels{};
   EditorRegistry m_registry;
   QMap<QString, QWidget*> m_editorWindows;

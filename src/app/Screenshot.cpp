@@ -14,6 +14,7 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
+#include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
 #include "app/TransferWindow.h"
@@ -79,6 +80,26 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   if (view == QLatin1String("setup")) {
     app.midiSetup()->show();
     return app.midiSetup();
+  }
+  if (view == QLatin1String("performance") || view == QLatin1String("mixer")) {
+    main->resize(1240, 780);
+    main->SwitchMode(kModePerformance);
+    if (view == QLatin1String("mixer")) {
+      main->ToggleMixer();
+      return main;
+    }
+    return main->editorWindow(kPerformanceEditor);
+  }
+  if (view == QLatin1String("parts")) {
+    main->resize(1240, 780);
+    QWidget* parts = main->editorWindow(kPartEditor);
+    if (parts == nullptr) return main;
+    if (auto* frame = parts->parentWidget()) {
+      frame->show();
+      frame->adjustSize();
+    }
+    parts->show();
+    return parts;
   }
   if (view == QLatin1String("receive")) {
     TransferWindow* window = app.OpenReceiveWindow(TransferKind::AllBuffer, false, false);

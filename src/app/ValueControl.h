@@ -19,10 +19,11 @@ class ValueControl : public QWidget {
   ValueControlKind kind() const { return m_kind; }
   int maximum() const { return m_maximum; }
   int value() const { return m_value; }
+  // A new maximum (the mixer's faders change it with their parameter); the value is kept
+  // inside it and the thumb placed anew.
+  void SetMaximum(int maximum);
   // Shows a stored value (no edit is reported).
   void SetValue(int value);
-  // Gives the control another range (a bar whose parameter changed) and replaces the thumb.
-  void SetMaximum(int maximum);
   // The value at a mouse coordinate in twips along the control's travel axis.
   int ValueAtTwips(int c) const;
   // The thumb's position in twips (top for vertical controls, left for bars).

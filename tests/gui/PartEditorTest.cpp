@@ -1,0 +1,447 @@
+// The "Parts" window and the mixer: the grid's cells, the slider with the voice reserve
+// limit, switches, the receive channel menu, fine tune, scale presets, the mixer's faders and
+// resets, and the three windows refreshing one another against the simulated instrument.
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "app/ChoiceLabel.h"
+#include "app/ClickableLabel.h"
+#include "app/EditorTable.h"
+#include "app/PopupSlider.h"
+#include "app/ValueControl.h"
+#include "core/SysexCodec.h"
+#include "editors/MixerPanel.h"
+#include "editors/PartGridModel.h"
+#include "editors/PartWindow.h"
+#include "editors/PerformanceWindow.h"
+#include "params/PartMap.h"
+#include "params/PerformanceMap.h"
+
+using namespace patchora;
+using test::ProgramRig;
+using test::WindowRig;
+
+namespace {
+
+BlockRef Part(int p) { return {BlockKind::Part, p, 0}; }
+SysexAddress PartAddress(int p, std::uint8_t offset) { return {0x01, 0x00, static_cast<std::uint8_t>(0x10 + p), offset}; }
+using Sent = std::vector<std::pair<SysexAddress, ByteString>>;
+
+}  // namespace
+
+class PartEditorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void theGridShowsHeadersAndCells() {
+    WindowRig rig;
+    ByteString part = InitialPart();
+    part[8] = 16;  // receive channel OFF
+    part[4] = 0;   // pan Rnd
+    part[0] = 1;   // preset kit 1 of a drum part
+    part[2] = 0;
+    part[kPartTypeOffset] = 1;
+    rig.state.model.StoreBlock(Part(4), part, nullptr);
+    PartWindow window(rig.state, *rig.main);
+    PartGridModel* grid = window.gridModel();
+    QCOMPARE(grid->rowCount(), 16);
+    QCOMPARE(grid->columnCount(), 32);
+    QCOMPARE(grid->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("   TONE"));
+    QCOMPARE(grid->headerData(19, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("FTn"));
+    QCOMPARE(grid->headerData(31, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("B"));
+    QCOMPARE(grid->CellText(4, 0), QStringLiteral("5"));
+    QCOMPARE(grid->CellText(4, 1), QStringLiteral(" DP:01"));
+    QCOMPARE(grid->CellText(4, 2), QStringLiteral("RS Pop Kit 1"));
+    QCOMPARE(grid->CellText(4, 3), QStringLiteral("DR1"));
+    QCOMPARE(grid->CellText(4, 4), QStringLiteral("OFF"));
+    QCOMPARE(grid->CellText(4, 6), QStringLiteral("Rnd"));
+    QCOMPARE(grid->CellText(0, 4), QStringLiteral("1"));
+    QCOMPARE(grid->CellText(0, 11), QStringLiteral("0"));   // key shift 64
+    QCOMPARE(grid->CellText(0, 16), QStringLiteral("2"));   // pitch bend 66
+    QCOMPARE(grid->CellText(0, 19), QStringLiteral("0"));   // fine tune (1, 0)
+    QCOMPARE(grid->CellText(0, 25), QStringLiteral("0"));   // scale tune F
+    // Switch cells show a picture, a different one for each state.
+    const QModelIndex m = grid->index(0, 9);
+    QVERIFY(grid->data(m, Qt::DisplayRole).isNull());
+    const auto on = grid->data(m, Qt::DecorationRole).value<QIcon>().pixmap(22, 16).toImage();
+    const auto off = grid->data(grid->index(0, 18), Qt::DecorationRole).value<QIcon>().pixmap(22, 16).toImage();
+    QVERIFY(!on.isNull() && on != off);
+    QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 0"));
+  }
+
+  void theVoiceReserveLimitRefusesWithABeep() {
+    WindowRig rig;
+    rig.state.model.StoreBytes({Part(15), kPartVoiceReserveOffset}, {0}, nullptr);
+    PartWindow window(rig.state, *rig.main);
+    window.resize(1000, 500);
+    window.show();
+    QSignalSpy dragged(window.slider(), &PopupSlider::dragged);
+    window.ClickCell(15, kPartGridVoiceReserveColumn);
+    QCOMPARE(window.parameterLabel()->text(), QStringLiteral("Voice Reserve"));
+    QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 16"));
+    QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 4"));
+    QVERIFY(window.slider()->isVisible());
+    rig.Sent();
+    window.slider()->DragTo(5);
+    QCOMPARE(dragged.last().at(1).toBool(), false);
+    QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
+    QVERIFY(rig.Sent().empty());
+    QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: -1"));
+    window.slider()->DragTo(4);
+    QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(15, 0x1F), {4}}}));
+    QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 0"));
+    QCOMPARE(window.gridModel()->CellText(15, kPartGridVoiceReserveColumn), QStringLiteral("4"));
+  }
+
+  void switchCellsFlipOnAClick() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    window.ClickCell(2, 9);
+    QCOMPARE(rig.state.instrument.Buffer.Parts[2][7], std::uint8_t(0));
+    QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
+    QCOMPARE(window.parameterLabel()->text(), QStringLiteral("MFX Switch"));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x07), {0}}}));
+    const struct {
+      int column;
+      std::uint8_t offset;
+      const char* name;
+    } switches[] = {{10, 0x09, "Tone Change Receive Switch"}, {12, 0x1A, "Portamento Switch"}, {18, 0x19, "Solo Switch"}};
+    for (const auto& s : switches) {
+      const std::uint8_t before = rig.state.instrument.Buffer.Parts[5][s.offset];
+      window.ClickCell(5, s.column);
+      QCOMPARE(window.parameterLabel()->text(), QString::fromLatin1(s.name));
+      QCOMPARE(rig.Sent(), (Sent{{PartAddress(5, s.offset), {static_cast<std::uint8_t>(1 - before)}}}));
+      QCOMPARE(window.valueLabel()->text(), before != 0 ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    }
+    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 5);
+  }
+
+  void theSliderConvertsEachColumn() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    window.resize(1000, 500);
+    window.show();
+    struct Case {
+      int column;
+      int position;
+      const char* text;
+      std::uint8_t offset;
+      ByteString stored;
+      ByteString sent;
+    };
+    const Case cases[] = {
+        {19, 99, "-1", 0x0B, {0, 127}, {0, 127}},   // fine tune: one message with both bytes
+        {19, 100, "0", 0x0B, {1, 0}, {1, 0}},
+        {19, 0, "-100", 0x0B, {0, 28}, {0, 28}},
+        {11, 0, "-24", 0x0A, {40}, {40}},           // key shift
+        {16, 24, "24", 0x1E, {88}, {88}},           // pitch bend range
+        {6, 127, "R63", 0x04, {127}, {127}},        // pan
+        {5, 7, "7", 0x03, {7}, {7}},                // level
+        {21, 0, "-64", 0x0E, {0}, {0}},             // scale tune C#
+    };
+    for (const Case& c : cases) {
+      window.ClickCell(6, c.column);
+      rig.Sent();
+      window.slider()->DragTo(c.position);
+      QCOMPARE(window.valueLabel()->text(), QString::fromLatin1(c.text));
+      QCOMPARE(window.gridModel()->CellText(6, c.column), QString::fromLatin1(c.text));
+      const ByteString& part = rig.state.instrument.Buffer.Parts[6];
+      QCOMPARE(ByteString(part.begin() + c.offset, part.begin() + c.offset + static_cast<std::ptrdiff_t>(c.stored.size())),
+               c.stored);
+      QCOMPARE(rig.Sent(), (Sent{{PartAddress(6, c.offset), c.sent}}));
+    }
+    QCOMPARE(window.parameterLabel()->text(), QStringLiteral("Scale Tune C#"));
+    // The slider starts at the stored value in slider units: pan 0 ("Rnd") at 0, key shift
+    // 64 at 24.
+    rig.state.model.StoreBytes({Part(1), 4}, {0}, nullptr);
+    window.ClickCell(1, 6);
+    QCOMPARE(window.slider()->control()->value(), 0);
+    window.ClickCell(1, 11);
+    QCOMPARE(window.slider()->control()->value(), 24);
+  }
+
+  void theReceiveChannelMenu() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    window.ClickCell(3, kPartGridReceiveChannelColumn);
+    const QList<QAction*> entries = window.receiveChannelMenu()->actions();
+    QCOMPARE(entries.size(), 17);
+    QCOMPARE(entries[0]->text(), QStringLiteral("Chn. 1"));
+    QCOMPARE(entries[16]->text(), QStringLiteral("     OFF"));
+    entries[16]->trigger();
+    QCOMPARE(rig.state.instrument.Buffer.Parts[3][8], std::uint8_t(16));
+    QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
+    QCOMPARE(window.gridModel()->CellText(3, 4), QStringLiteral("OFF"));
+    QCOMPARE(rig.Sent().back(), (std::pair{PartAddress(3, 0x08), ByteString{16}}));
+    entries[15]->trigger();
+    QCOMPARE(window.valueLabel()->text(), QStringLiteral("16"));
+  }
+
+  void scalePresetsSendTwelveMessages() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    rig.state.model.Select(Selection::CurrentPart, 2, nullptr);
+    window.ApplyScalePreset(1);  // "Tonic C"
+    const Sent sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{12});
+    for (std::size_t i = 0; i < 12; ++i) QCOMPARE(sent[i].first, PartAddress(2, static_cast<std::uint8_t>(0x0D + i)));
+    QCOMPARE(sent[1].second, ByteString{56});
+    QCOMPARE(window.gridModel()->CellText(2, 21), QStringLiteral("-8"));
+    QCOMPARE(window.gridModel()->CellText(2, 31), QStringLiteral("-12"));
+    window.ApplyScalePreset(2);  // "Arabian"
+    QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));
+    window.ApplyScalePreset(0);  // "Equal Temp"
+    for (int c = 20; c < 32; ++c) QCOMPARE(window.gridModel()->CellText(2, c), QStringLiteral("0"));
+    rig.state.model.Undo();
+    QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));  // one undo step
+  }
+
+  void closingOnlyHides() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    QVERIFY(window.openState() > 0);
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.openState(), 0);
+  }
+
+  void mixerFadersEditTheirPart() {
+    WindowRig rig;
+    int played = -1;
+    rig.state.setKeyboardPart = [&played](int p) { played = p; };
+    MixerPanel mixer(rig.state);
+    mixer.show();
+    QCOMPARE(mixer.parameterList()->currentItem()->text(), QStringLiteral("Level"));
+    QCOMPARE(mixer.parameterList()->toolTip(), QStringLiteral("Select Mixer Parameter"));
+    QCOMPARE(mixer.valueLabel(0)->toolTip(), QStringLiteral("Click To reset"));
+
+    // Key shift: byte 64 shows "0" with the thumb in the middle; the top stores 88.
+    mixer.SelectEntry(9);
+    QCOMPARE(mixer.fader(0)->maximum(), 48);
+    QCOMPARE(mixer.fader(0)->value(), 24);
+    QCOMPARE(mixer.valueLabel(0)->text(), QStringLiteral("0"));
+    QTest::mousePress(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
+    QTest::mouseRelease(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
+    QCOMPARE(played, 0);
+    QCOMPARE(rig.state.instrument.Buffer.Parts[0][10], std::uint8_t(88));
+    QCOMPARE(mixer.valueLabel(0)->text(), QStringLiteral("24"));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(0, 0x0A), {88}}}));
+    // Below the bottom: 0, key shift -24.
+    QTest::mousePress(mixer.fader(1), Qt::LeftButton, {}, QPoint(2, mixer.fader(1)->height() - 1));
+    QCOMPARE(rig.state.instrument.Buffer.Parts[1][10], std::uint8_t(40));
+
+    // A level reset on fader 5 stores 100.
+    mixer.SelectEntry(0);
+    rig.state.model.StoreBytes({Part(4), 3}, {50}, nullptr);
+    QCOMPARE(mixer.valueLabel(4)->text(), QStringLiteral("50"));
+    rig.Sent();
+    emit mixer.valueLabel(4)->pressed();
+    QCOMPARE(rig.state.instrument.Buffer.Parts[4][3], std::uint8_t(100));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(4, 0x03), {100}}}));
+
+    // A fine tune reset stores (1, 0) in one message to 0B.
+    mixer.SelectEntry(10);
+    rig.state.model.StoreBytes({Part(2), 11}, {0, 50}, nullptr);
+    emit mixer.valueLabel(2)->pressed();
+    QCOMPARE(ByteString(rig.state.instrument.Buffer.Parts[2].begin() + 11, rig.state.instrument.Buffer.Parts[2].begin() + 13),
+             (ByteString{1, 0}));
+    QCOMPARE(mixer.valueLabel(2)->text(), QStringLiteral("0"));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x0B), {1, 0}}}));
+
+    // Voice reserve 64 on every part: the mixer does not apply the limit.
+    mixer.SelectEntry(8);
+    for (int p = 0; p < kPartCount; ++p) mixer.SetMixerValue(p, 64);
+    for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state.instrument.Buffer.Parts[p][31], std::uint8_t(64));
+    // A scale tune byte of 64 is "0" with the thumb in the middle.
+    mixer.SelectEntry(11);
+    QCOMPARE(mixer.valueLabel(7)->text(), QStringLiteral("0"));
+    QCOMPARE(mixer.fader(7)->value(), 64);
+  }
+
+  void theMixerAndThePartGridFollowEachOther() {
+    WindowRig rig;
+    MixerPanel mixer(rig.state);
+    mixer.show();
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    mixer.SetMixerValue(3, 77);
+    QCOMPARE(window.gridModel()->CellText(3, 5), QStringLiteral("77"));
+    window.ClickCell(3, 5);
+    window.slider()->DragTo(12);
+    QCOMPARE(mixer.valueLabel(3)->text(), QStringLiteral("12"));
+    QCOMPARE(mixer.fader(3)->value(), 12);
+  }
+
+  void aReceivedPartBlockRefreshesAllThreeWindows() {
+    ProgramRig rig;
+    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
+    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    QVERIFY(performance != nullptr && parts != nullptr);
+    rig.main().SwitchMode(kModePerformance);
+    parts->show();
+    rig.main().ToggleMixer();
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    QVERIFY(mixer != nullptr && mixer->isVisible());
+    ByteString part = rig.program().Buffer.Parts[6];
+    part[3] = 33;
+    part[0] = 1;
+    part[1] = 1;
+    part[2] = 0;
+    part[kPartTypeOffset] = 0;
+    rig.app->receiver().DispatchIncomingSysex(BuildDt1(rig.program().DeviceId, AddressOf(Part(6)), part));
+    QCOMPARE(parts->gridModel()->CellText(6, 5), QStringLiteral("33"));
+    QCOMPARE(parts->gridModel()->CellText(6, 1), QStringLiteral(" P:129"));
+    QCOMPARE(mixer->valueLabel(6)->text(), QStringLiteral("33"));
+    QCOMPARE(mixer->fader(6)->value(), 33);
+    QVERIFY(performance->partLine(6)->text().startsWith(QStringLiteral(" P:129 ")));
+  }
+
+  void theInstrumentHoldsWhatTheWindowsShowAfterEdits() {
+    ProgramRig rig;
+    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
+    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    rig.main().SwitchMode(kModePerformance);
+    parts->resize(1000, 500);
+    parts->show();
+    rig.main().ToggleMixer();
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    performance->BindSlider(65);
+    performance->slider()->DragTo(200);
+    performance->choiceLabel(74)->Choose(2);
+    performance->choiceLabel(12)->Choose(6);
+    emit performance->namePanel()->doubleClicked();
+    performance->renameBox()->setText(QStringLiteral("Warm Pad"));
+    emit performance->renameBox()->editingFinished();
+    parts->ClickCell(4, kPartGridFineTuneColumn);
+    parts->slider()->DragTo(37);
+    parts->ClickCell(9, 12);
+    parts->ApplyScalePreset(2);
+    mixer->SelectEntry(1);
+    mixer->SetMixerValue(11, 5);
+    mixer->SelectEntry(7);
+    emit mixer->valueLabel(13)->pressed();
+    test::Settle();
+    QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
+    for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
+    QCOMPARE(rig.instrument().Buffer.PerformanceCommon[66], std::uint8_t((200 + 20) % 128));
+    QCOMPARE(rig.instrument().Buffer.Parts[4][12], std::uint8_t(37 + 28));
+  }
+
+  void everyControlReachesTheInstrument() {
+    ProgramRig rig;
+    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
+    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    rig.main().SwitchMode(kModePerformance);
+    parts->resize(1000, 500);
+    parts->show();
+    rig.main().ToggleMixer();
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    const ByteString commonBefore = rig.program().Buffer.PerformanceCommon;
+    // Every slider-bound value of the performance, every choice menu, every switch and bar.
+    for (std::size_t offset : {13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 52, 53, 65, 68, 69, 70}) {
+      performance->BindSlider(offset);
+      performance->slider()->DragTo(performance->slider()->domain().maximum / 3);
+    }
+    for (std::size_t offset : {12, 20, 27, 51, 54, 55, 56, 57, 58, 59, 60, 61, 67, 71, 74})
+      performance->choiceLabel(offset)->Choose(1);
+    for (std::size_t offset : {kCommonArpeggioSwitchOffset, std::size_t{73}})
+      QTest::mouseClick(performance->control(offset), Qt::LeftButton);
+    for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset})
+      emit qobject_cast<ValueControl*>(performance->control(offset))->valueEdited(99);
+    // Every slider and switch column of the part grid, on a part each, and the receive channel.
+    for (int column = 5; column < kPartGridColumns; ++column) {
+      const int part = column % kPartCount;
+      parts->ClickCell(part, column);
+      if (parts->slider()->isVisible()) parts->slider()->DragTo(parts->slider()->domain().maximum / 4);
+    }
+    parts->ClickCell(12, kPartGridReceiveChannelColumn);
+    parts->ChooseReceiveChannel(9);
+    // Every mixer entry on one fader.
+    for (int entry = 0; entry < static_cast<int>(MixerParameters().size()); ++entry) {
+      mixer->SelectEntry(entry);
+      mixer->SetMixerValue(entry % kPartCount, mixer->domain().maximum / 5);
+    }
+    test::Settle();
+    QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
+    QVERIFY(rig.Same({BlockKind::System}));
+    for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
+    // Each common parameter changed (the reserved and the arpeggiator's bytes aside).
+    int changed = 0;
+    for (std::size_t k = 12; k < 75; ++k) changed += rig.program().Buffer.PerformanceCommon[k] != commonBefore[k] ? 1 : 0;
+    QVERIFY2(changed >= 34, qPrintable(QString::number(changed)));
+  }
+
+  void sendAllGoesThroughTheSimpleSendWindow() {
+    ProgramRig rig;
+    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    // The program holds parts the instrument does not: stored without sending.
+    for (int p = 0; p < kPartCount; ++p) rig.model().StoreBytes({Part(p), 3}, {static_cast<std::uint8_t>(p + 1)}, nullptr);
+    QVERIFY(!rig.Same(Part(0)));
+    QAction* sendAll = nullptr;
+    for (QAction* a : parts->findChild<QMenuBar*>()->actions())
+      if (a->text() == QStringLiteral("Send All")) sendAll = a;
+    QVERIFY(sendAll != nullptr);
+    sendAll->trigger();
+    rig.clock.AdvanceBy(Micros{42'000 * 40});
+    test::Settle();
+    for (int p = 0; p < kPartCount; ++p) QVERIFY(rig.Same(Part(p)));
+  }
+
+  void menuStartersAndKeys() {
+    WindowRig rig;
+    std::vector<std::pair<int, int>> requests;
+    std::vector<int> chains;
+    rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
+    rig.main->startReceive = [&](int kind) { chains.push_back(kind); };
+    std::vector<int> keys;
+    rig.main->keyPressed = [&](int key, bool) {
+      keys.push_back(key);
+      return true;
+    };
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    const auto entry = [&window](const QString& text) -> QAction* {
+      for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
+        if (a->text() == text) return a;
+      return nullptr;
+    };
+    window.ClickCell(7, 5);
+    entry(QStringLiteral("Get Single"))->trigger();
+    QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 7}}));
+    entry(QStringLiteral("Get Buffer"))->trigger();
+    QCOMPARE(chains, std::vector<int>{1});
+    rig.Sent();
+    entry(QStringLiteral("Send Buffer"))->trigger();
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.instrument.Buffer.Parts[7]}}));
+    QCOMPARE(entry(QStringLiteral("Send Buffer"))->shortcut(), QKeySequence(Qt::Key_F9));
+    // A note key on the grid goes to the computer keyboard.
+    QTest::keyClick(window.grid(), Qt::Key_Z);
+    QCOMPARE(keys, std::vector<int>{Qt::Key_Z});
+  }
+
+  void theMixerEntryOfTheMainWindowTogglesThePanel() {
+    WindowRig rig;
+    QAction* entry = rig.main->findChild<QAction*>(QStringLiteral("mixerAction"));
+    QVERIFY(entry != nullptr && entry->isEnabled());
+    rig.main->show();
+    entry->trigger();
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main->mixerPanel());
+    QVERIFY(mixer != nullptr && mixer->isVisible());
+    QCOMPARE(mixer->selectedEntry(), 0);
+    entry->trigger();
+    QVERIFY(!mixer->isVisible());
+  }
+};
+
+QTEST_MAIN(PartEditorTest)
+#include "PartEditorTest.moc"

@@ -1,0 +1,313 @@
+// The "Performance" window: rename, the pop-up slider's table, switches, choice menus with
+// their exact texts, the part lines and the menu starters, checked as the bytes sent and
+// stored.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "app/ChoiceLabel.h"
+#include "app/ClickableLabel.h"
+#include "app/OnOffSwitch.h"
+#include "app/PopupSlider.h"
+#include "app/ValueControl.h"
+#include "core/Dumps.h"
+#include "editors/PerformanceWindow.h"
+#include "params/PerformanceMap.h"
+
+using namespace patchora;
+using test::WindowRig;
+
+namespace {
+
+const BlockRef kCommon{BlockKind::PerformanceCommon};
+
+SysexAddress Common(std::uint8_t offset) { return {0x01, 0x00, 0x00, offset}; }
+
+QAction* MenuEntry(QWidget* window, const QString& text) {
+  for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+QStringList Texts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions()) texts << a->text();
+  return texts;
+}
+
+}  // namespace
+
+class PerformanceEditorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void renameSendsTwelveMessages() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.resize(900, 600);
+    window.show();
+    emit window.namePanel()->doubleClicked();
+    QVERIFY(window.renameBox()->isVisible());
+    QCOMPARE(window.renameBox()->text(), QStringLiteral("BasicPerform"));
+    rig.Sent();
+    window.renameBox()->setText(QStringLiteral("Strings"));
+    emit window.renameBox()->editingFinished();
+    const auto sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{12});
+    for (std::size_t i = 0; i < 12; ++i) {
+      QCOMPARE(sent[i].first, Common(static_cast<std::uint8_t>(i)));
+      QCOMPARE(sent[i].second, ByteString{static_cast<std::uint8_t>(std::string("Strings     ")[i])});
+    }
+    QVERIFY(!window.renameBox()->isVisible());
+    QCOMPARE(window.namePanel()->text(), QStringLiteral("Strings     "));
+  }
+
+  void theSliderFollowsItsTable() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.resize(900, 600);
+    window.show();
+    struct Case {
+      std::size_t offset;
+      int maximum;
+      int position;
+      const char* text;
+      ByteString stored;  // from the offset on
+      ByteString sent;
+    };
+    const Case cases[] = {
+        {65, 230, 108, "128 BPM", {1, 0}, {1, 0}},  // tempo: one message, both bytes
+        {52, 72, 72, "36", {100}, {100}},           // transpose top
+        {52, 72, 0, "-36", {28}, {28}},             // transpose bottom
+        {68, 127, 9, "9", {9}, {9}},                // key velocity
+        {68, 127, 0, "REAL", {0}, {0}},
+        {69, 40, 40, "90 %", {90}, {90}},           // shuffle rate
+        {70, 100, 0, "0 %", {0}, {0}},              // accent rate
+        {53, 127, 61, "C#4", {61}, {61}},           // split point
+        {13, 7, 7, "7", {7}, {7}},                  // chorus pre LPF
+        {21, 7, 0, "0", {0}, {0}},                  // reverb charactor
+        {25, 127, 127, "127", {127}, {127}},        // reverb delay feedback
+    };
+    for (const Case& c : cases) {
+      window.BindSlider(c.offset);
+      QVERIFY(window.slider()->isVisible());
+      QCOMPARE(window.slider()->domain().maximum, c.maximum);
+      QVERIFY(window.sliderLabel(c.offset)->styleSheet().contains(QStringLiteral("bold")));
+      rig.Sent();
+      window.slider()->DragTo(c.position);
+      QCOMPARE(window.sliderLabel(c.offset)->text(), QString::fromLatin1(c.text));
+      const ByteString& common = rig.state.instrument.Buffer.PerformanceCommon;
+      QCOMPARE(ByteString(common.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                          common.begin() + static_cast<std::ptrdiff_t>(c.offset + c.stored.size())),
+               c.stored);
+      const auto sent = rig.Sent();
+      QCOMPARE(sent.size(), std::size_t{1});
+      QCOMPARE(sent[0].first, Common(static_cast<std::uint8_t>(c.offset)));
+      QCOMPARE(sent[0].second, c.sent);
+    }
+    // The thumb starts at the stored value in slider units: tempo 128 is position 108.
+    window.BindSlider(65);
+    QCOMPARE(window.slider()->control()->value(), 108);
+    // Only one label is bold at a time.
+    QVERIFY(!window.sliderLabel(25)->styleSheet().contains(QStringLiteral("bold")));
+  }
+
+  void aSliderDragIsOneStepAndAReleaseOutsidePutsItAway() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.resize(900, 600);
+    window.show();
+    window.BindSlider(14);  // chorus level
+    ValueControl* control = window.slider()->control();
+    const int x = control->width() / 2;
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, control->height() / 2));
+    QTest::mouseMove(control, QPoint(x, control->height() / 3));
+    QTest::mouseMove(control, QPoint(x, control->height() / 4));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x, control->height() / 4));
+    QVERIFY(window.slider()->isVisible());  // released on the slider: it stays
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
+    QVERIFY(rig.state.instrument.Buffer.PerformanceCommon[14] > 64);
+    QCOMPARE(window.slider()->panelText(), window.sliderLabel(14)->text());
+    rig.state.model.Undo();
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[14], std::uint8_t(20));
+    QCOMPARE(window.sliderLabel(14)->text(), QStringLiteral("20"));
+    QCOMPARE(control->value(), 20);
+    // Released outside the slider's picture: it goes.
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, 40));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x + 400, 40));
+    QCoreApplication::processEvents();
+    QVERIFY(!window.slider()->isVisible());
+  }
+
+  void theArpeggioSwitchSendsOneThenZero() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.show();
+    auto* arpeggio = qobject_cast<OnOffSwitch*>(window.control(kCommonArpeggioSwitchOffset));
+    QVERIFY(arpeggio != nullptr);
+    QCOMPARE(arpeggio->accessibleName(), QStringLiteral("Arpeggio Switch"));
+    QTest::mouseClick(arpeggio, Qt::LeftButton);
+    QTest::mouseClick(arpeggio, Qt::LeftButton);
+    const auto sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{2});
+    QCOMPARE(sent[0], (std::pair{Common(0x48), ByteString{1}}));
+    QCOMPARE(sent[1], (std::pair{Common(0x48), ByteString{0}}));
+    // The master switches are system bytes 6-8; the send bars common bytes 49 and 50.
+    OnOffSwitch* chorusMaster = nullptr;
+    for (OnOffSwitch* s : window.findChildren<OnOffSwitch*>())
+      if (s->accessibleName() == QStringLiteral("Chorus Master Sw.")) chorusMaster = s;
+    QVERIFY(chorusMaster != nullptr);
+    QTest::mouseClick(chorusMaster, Qt::LeftButton);
+    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
+    QCOMPARE(rig.state.instrument.SystemBlock[7], std::uint8_t(1));
+    auto* bar = qobject_cast<ValueControl*>(window.control(kCommonMfxSendReverbOffset));
+    QVERIFY(bar != nullptr);
+    emit bar->valueEdited(90);
+    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x32), {90}}}));
+  }
+
+  void choiceMenusOfferTheirExactTextsAndWriteTheirByte() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.show();
+    QCOMPARE(Texts(window.choiceLabel(74)->menu()), (QStringList{"SINGLE", "SPLIT", "DUAL"}));
+    QCOMPARE(Texts(window.choiceLabel(20)->menu()).last(), QStringLiteral("PANNING DELAY"));
+    QCOMPARE(Texts(window.choiceLabel(27)->menu()), (QStringList{"UPPER", "LOWER", "PERFORM"}));
+    QCOMPARE(Texts(window.choiceLabel(71)->menu()), (QStringList{"INTR", "MIDI"}));
+    QCOMPARE(Texts(window.choiceLabel(67)->menu()), (QStringList{"-3", "-2", "-1", "0", "+1", "+2", "+3"}));
+    const QStringList channels = Texts(window.choiceLabel(51)->menu());
+    QCOMPARE(channels.size(), 17);
+    QCOMPARE(channels.first(), QStringLiteral("Chn. 1"));
+    QCOMPARE(channels.last(), QStringLiteral("PART"));
+    QCOMPARE(Texts(window.choiceLabel(55)->menu()).last(), QStringLiteral("PART 16"));
+    for (std::size_t offset = 56; offset <= 61; ++offset) {
+      const QStringList assigns = Texts(window.choiceLabel(offset)->menu());
+      QCOMPARE(assigns.size(), 22);
+      QCOMPARE(assigns[14], QStringLiteral("LOF DEPTH"));
+      QCOMPARE(assigns[19], QStringLiteral("MFX-1 (RATE)"));
+    }
+
+    // A choice stores and sends entry i and shows the menu's text until the block is shown again.
+    ChoiceLabel* chorus = window.choiceLabel(12);
+    QCOMPARE(chorus->text(), QStringLiteral("CHORUS 3"));
+    chorus->Choose(7);
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[12], std::uint8_t(7));
+    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x0C), {7}}}));
+    QCOMPARE(chorus->text(), QStringLiteral("SHORTDELAY (FBK)"));
+    ChoiceLabel* octave = window.choiceLabel(67);
+    octave->Choose(4);
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[67], std::uint8_t(4));
+    QCOMPARE(octave->text(), QStringLiteral("+1"));
+    ChoiceLabel* upper = window.choiceLabel(54);
+    upper->Choose(15);
+    QCOMPARE(rig.Sent().back(), (std::pair{Common(0x36), ByteString{15}}));
+    QCOMPARE(upper->text(), QStringLiteral("PART 16"));
+    window.choiceLabel(59)->Choose(21);
+    QCOMPARE(rig.Sent().back(), (std::pair{Common(0x3B), ByteString{21}}));
+    // The block received again: the stored texts.
+    rig.state.model.StoreBlock(kCommon, rig.state.instrument.Buffer.PerformanceCommon, nullptr);
+    QCOMPARE(octave->text(), QStringLiteral("1"));
+    QCOMPARE(chorus->text(), QStringLiteral("SHORT DELAY(FB)"));
+    QVERIFY(rig.Sent().empty());
+  }
+
+  void choiceLabelsTurnYellowWhileTheirMenuIsOpen() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.show();
+    ChoiceLabel* mode = window.choiceLabel(74);
+    ChoiceLabel* octave = window.choiceLabel(67);
+    const QString orange = mode->styleSheet();
+    QVERIFY(orange.contains(QStringLiteral("#ff8c00")));
+    emit mode->menu()->aboutToShow();
+    QVERIFY(mode->styleSheet().contains(QStringLiteral("#ffff00")));
+    mode->Choose(1);
+    QCOMPARE(mode->styleSheet(), orange);
+    emit octave->menu()->aboutToShow();
+    QCOMPARE(octave->styleSheet(), orange);  // the octave label keeps its colour
+  }
+
+  void partLinesShowTheSourceAndChooseTheKeyboardPart() {
+    WindowRig rig;
+    int played = -1;
+    rig.state.setKeyboardPart = [&played](int p) { played = p; };
+    ByteString part = InitialPart();
+    part[0] = 1;
+    part[1] = 1;
+    part[2] = 0;
+    rig.state.model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
+    PerformanceWindow window(rig.state, *rig.main);
+    window.show();
+    QVERIFY(window.partLine(2)->text().startsWith(QStringLiteral(" P:129 ")));
+    QVERIFY(window.partLine(0)->text().startsWith(QStringLiteral(" U:045 ")));
+    emit window.partLine(3)->pressed();
+    QCOMPARE(played, 3);
+    QCOMPARE(window.keyboardPart(), 3);
+    QCOMPARE(window.clipboardPart(), 3);
+    QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#33ff33")));
+    for (int p : {0, 2, 15}) QVERIFY(window.partLine(p)->styleSheet().contains(QStringLiteral("#00e5ff")));
+    // A part block from elsewhere redraws its line.
+    part[0] = 2;
+    part[2] = 127;
+    rig.state.model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
+    QVERIFY(window.partLine(2)->text().startsWith(QStringLiteral(" P:512 ")));
+  }
+
+  void controlsAreNamedByTheirParameter() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    for (std::size_t offset : {13, 21, 25, 52, 53, 65, 68, 69, 70}) {
+      QVERIFY(window.sliderLabel(offset) != nullptr);
+      QCOMPARE(window.sliderLabel(offset)->accessibleName(),
+               QString::fromStdString(ParameterLabel(MapKind::PerformanceCommon, offset)));
+    }
+    for (std::size_t offset : {12, 20, 27, 51, 54, 55, 56, 61, 67, 71, 74})
+      QCOMPARE(window.choiceLabel(offset)->accessibleName(),
+               QString::fromStdString(ParameterLabel(MapKind::PerformanceCommon, offset)));
+  }
+
+  void menuStartersAskForTheirTransfers() {
+    WindowRig rig;
+    std::vector<std::pair<QString, int>> asked;
+    std::vector<ByteString> sent;
+    rig.main->openReceiveWindow = [&](int kind) { asked.push_back({QStringLiteral("receive"), kind}); };
+    rig.main->openTransmitWindow = [&](int kind) { asked.push_back({QStringLiteral("transmit"), kind}); };
+    rig.main->startReceive = [&](int kind) { asked.push_back({QStringLiteral("chain"), kind}); };
+    rig.main->sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
+    rig.main->openDataFileWindow = [&](bool save, int choice) {
+      asked.push_back({save ? QStringLiteral("save") : QStringLiteral("load"), choice});
+    };
+    PerformanceWindow window(rig.state, *rig.main);
+    window.show();
+    const struct {
+      const char* entry;
+      const char* what;
+      int kind;
+    } cases[] = {{"&Get Performance Buffer", "chain", 1}, {"Get RS Buffer", "receive", 8},
+                 {"Receive RS Data", "receive", 12},      {"Send RS Buffer", "transmit", 8},
+                 {"Transmit Data", "transmit", 12},        {"&Load RS Data File", "load", 2},
+                 {"&Save RS Data File", "save", 2}};
+    for (const auto& c : cases) {
+      asked.clear();
+      QAction* entry = MenuEntry(&window, QString::fromLatin1(c.entry));
+      QVERIFY2(entry != nullptr && entry->isEnabled(), c.entry);
+      entry->trigger();
+      QCOMPARE(asked, (std::vector<std::pair<QString, int>>{{QString::fromLatin1(c.what), c.kind}}));
+    }
+    QCOMPARE(MenuEntry(&window, QStringLiteral("&Get Performance Buffer"))->shortcut(), QKeySequence(Qt::Key_F4));
+    // "&Send Performance Buffer": the common and the sixteen parts as whole blocks.
+    MenuEntry(&window, QStringLiteral("&Send Performance Buffer"))->trigger();
+    QCOMPARE(sent.size(), std::size_t{17});
+    QCOMPARE(sent[0], BuildBufferDump(rig.state.instrument, "perform", 0));
+    QCOMPARE(sent[16], BuildBufferDump(rig.state.instrument, "part", 15));
+    // Entries whose windows come later stay disabled and say why.
+    QAction* write = MenuEntry(&window, QStringLiteral("Write Performane"));
+    QVERIFY(write != nullptr && !write->isEnabled());
+    QCOMPARE(write->toolTip(), QStringLiteral("Not available yet"));
+  }
+};
+
+QTEST_MAIN(PerformanceEditorTest)
+#include "PerformanceEditorTest.moc"
