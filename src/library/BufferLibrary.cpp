@@ -1,6 +1,7 @@
 #include "library/BufferLibrary.h"
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 
 #include "core/AsciiCase.h"
@@ -38,9 +39,26 @@ BufferLoad BufferLibrary::LoadBytes(std::string_view path, std::span<const std::
 }
 
 BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int selected) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) return BufferLoad::NothingLoaded;
-  return LoadBytes(path.string(), *bytes, selected);
+  // Snapshots are read straight into their entries, so a large library never sits in memory
+  // twice; the length rules are the same as for LoadBytes.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return BufferLoad::NothingLoaded;
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+  if (error || size % kBufferImageLength != 0 || size == kBufferImageLength) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return BufferLoad::NothingLoaded;
+    return LoadBytes(path.string(), *bytes, selected);
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<ByteString> entries(size / kBufferImageLength, ByteString(kBufferImageLength));
+  for (ByteString& entry : entries) {
+    in.read(reinterpret_cast<char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+    if (in.gcount() != static_cast<std::streamsize>(entry.size())) return BufferLoad::NothingLoaded;
+  }
+  m_entries = std::move(entries);
+  m_path = path.string();
+  m_modified = false;
+  return BufferLoad::Replaced;
 }
 
 int BufferLibrary::PasteAdd(ByteString image, int selected) {
