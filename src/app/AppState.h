@@ -10,6 +10,7 @@
 #include "core/MessageOutput.h"
 #include "model/EditModel.h"
 #include "core/Scheduler.h"
+#include "library/Clipboard.h"
 
 namespace patchora {
 
@@ -52,6 +53,11 @@ struct AppState {
   std::function<void(int row)> buildPresetDrumKit;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
+  // The program's own clipboard, kept for the whole run.
+  Clipboard clipboard;
+  // Runs the receive window modally for all buffer data, started at once; returns when it
+  // has closed.
+  std::function<void()> receiveAllBuffer;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

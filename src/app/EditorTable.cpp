@@ -1,6 +1,7 @@
 #include "app/EditorTable.h"
 
 #include "app/MainWindow.h"
+#include "editors/BufferLibraryWindow.h"
 
 namespace patchora {
 
@@ -29,6 +30,9 @@ std::vector<EditorEntry> EditorTable() {
                   others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, {}});
   rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
   rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, {}});
+  // Librarian windows: opened from their menu entries, no mode of their own.
+  rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
+                  [](EditorContext& c) -> QWidget* { return new BufferLibraryWindow(c.state); }});
   return rows;
 }
 

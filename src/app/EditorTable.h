@@ -14,6 +14,7 @@ inline const QString kDrumKitEditor = QStringLiteral("drumKit");
 inline const QString kPartEditor = QStringLiteral("part");
 inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
+inline const QString kBufferLibrary = QStringLiteral("bufferLibrary");
 
 std::vector<EditorEntry> EditorTable();
 

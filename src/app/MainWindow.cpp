@@ -55,7 +55,11 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
           &MainWindow::saveRsFileRequested);
   file->addSeparator();
-  file->addAction(QStringLiteral("RS-Buffer Library"))->setEnabled(false);
+  QAction* bufferLibrary = file->addAction(QStringLiteral("RS-Buffer Library"));
+  bufferLibrary->setObjectName(QStringLiteral("bufferLibraryAction"));
+  bufferLibrary->setEnabled(m_registry.Find(kBufferLibrary) && m_registry.Find(kBufferLibrary)->available());
+  if (!bufferLibrary->isEnabled()) bufferLibrary->setToolTip(kNotAvailableYet);
+  connect(bufferLibrary, &QAction::triggered, this, [this] { ShowEditorWindow(kBufferLibrary); });
   file->addSeparator();
   QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));
   viewer->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
