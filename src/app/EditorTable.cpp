@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "editors/BufferLibraryWindow.h"
+#include "editors/EntryLibraryWindow.h"
 
 namespace patchora {
 
@@ -33,6 +34,17 @@ std::vector<EditorEntry> EditorTable() {
   // Librarian windows: opened from their menu entries, no mode of their own.
   rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
                   [](EditorContext& c) -> QWidget* { return new BufferLibraryWindow(c.state); }});
+  const auto entryLibrary = [](EntryKind kind) {
+    return [kind](EditorContext& c) -> QWidget* {
+      auto* window = new EntryLibraryWindow(c.state, kind);
+      window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
+      return window;
+    };
+  };
+  rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
+                  entryLibrary(EntryKind::Performance)});
+  rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
+                  entryLibrary(EntryKind::Tone)});
   return rows;
 }
 

@@ -15,6 +15,8 @@ inline const QString kPartEditor = QStringLiteral("part");
 inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
 inline const QString kBufferLibrary = QStringLiteral("bufferLibrary");
+inline const QString kPerformanceLibrary = QStringLiteral("performanceLibrary");
+inline const QString kToneLibrary = QStringLiteral("toneLibrary");
 
 std::vector<EditorEntry> EditorTable();
 
