@@ -24,6 +24,7 @@
 #include "app/MessageWindow.h"
 #include "app/PartTabs.h"
 #include "app/EditorTable.h"
+#include "editors/BankGridMenus.h"
 #include "files/DataFileKinds.h"
 
 namespace patchora {
@@ -156,6 +157,7 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::BuildGridPanel() {
   m_grid = new GridPanel(m_state, this);
+  new BankGridMenus(m_state, *m_grid);
   m_gridDock = new QDockWidget(QStringLiteral("Banks"), this);
   m_gridDock->setObjectName(QStringLiteral("gridDock"));
   m_gridDock->setFeatures(QDockWidget::DockWidgetClosable);
