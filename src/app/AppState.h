@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/ByteString.h"
+#include "core/Dumps.h"
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "model/EditModel.h"
@@ -58,6 +59,9 @@ struct AppState {
   // Runs the receive window modally for all buffer data, started at once; returns when it
   // has closed.
   std::function<void()> receiveAllBuffer;
+  // Writes one user record (a performance, tone or drum kit of the user memory) into its bank
+  // file in the data folder.
+  std::function<bool(UserLocationKind kind, int index)> writeUserRecord;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
