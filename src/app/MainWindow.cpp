@@ -25,6 +25,7 @@
 #include "app/PartTabs.h"
 #include "app/EditorTable.h"
 #include "editors/BankGridMenus.h"
+#include "editors/ClipboardWindows.h"
 #include "files/DataFileKinds.h"
 
 namespace patchora {
@@ -77,6 +78,28 @@ void MainWindow::BuildMenus() {
   m_redo->setObjectName(QStringLiteral("redoAction"));
   m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   connect(m_redo, &QAction::triggered, this, &MainWindow::RedoEdit);
+  edit->addSeparator();
+  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+  copy->setObjectName(QStringLiteral("copyAction"));
+  connect(copy, &QAction::triggered, this, [this] {
+    auto* window = new CopyWindow(m_state, MainWindowCopyCandidates(m_state.instrument), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+  });
+  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
+  paste->setObjectName(QStringLiteral("pasteAction"));
+  connect(paste, &QAction::triggered, this, [this] {
+    PasteTarget target;
+    target.part = m_state.instrument.Current.CurrentPart;
+    target.drumKit = m_state.instrument.Current.CurrentDrumKit;
+    target.clipboardPart = m_state.clipboard.clipboardPart;
+    target.mfxOwner = m_mfxTarget == kMfxTargetTone      ? MfxOwner::Tone
+                      : m_mfxTarget == kMfxTargetDrumKit ? MfxOwner::DrumKit
+                                                         : MfxOwner::Performance;
+    auto* window = new PasteWindow(m_state, ClipKind::AllBuffer, target, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+  });
   RefreshUndoActions();
   edit->addSeparator();
   edit->addAction(QStringLiteral("&Copy"))->setEnabled(false);
