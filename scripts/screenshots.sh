@@ -26,6 +26,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main organizer setup receive transmit; do
+for view in main organizer setup receive transmit buffer-library tone-library; do
   shoot "$view"
 done

@@ -10,6 +10,12 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
+#include "app/EditorTable.h"
+#include "core/Names.h"
+#include "editors/BufferLibraryModel.h"
+#include "editors/BufferLibraryWindow.h"
+#include "editors/EntryLibraryWindow.h"
+#include "files/DataFiles.h"
 #include "app/TransferWindow.h"
 #include "midi/ReceiveCounters.h"
 
@@ -46,6 +52,28 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
     window->Start();
     return window;
+  }
+  if (view == QLatin1String("buffer-library")) {
+    main->ShowEditorWindow(kBufferLibrary);
+    auto* window = qobject_cast<BufferLibraryWindow*>(main->editorWindow(kBufferLibrary));
+    Instrument snapshot = app.state().instrument;
+    for (const char* name : {"Grand Stage", "Jazz Trio", "Pad Heaven", "Synth Brass", "Strings Live", "Techno Kit"}) {
+      SetName(snapshot.Buffer.PerformanceCommon, kPerformanceNameOffset, name);
+      window->library().PasteAdd(BuildFileImage(snapshot, "rbf"), -1);
+    }
+    window->library().Sort();
+    window->model()->Reset();
+    window->SelectEntry(2);
+    return window->parentWidget();
+  }
+  if (view == QLatin1String("tone-library")) {
+    main->ShowEditorWindow(kToneLibrary);
+    auto* window = qobject_cast<EntryLibraryWindow*>(main->editorWindow(kToneLibrary));
+    std::vector<ByteString> tones;
+    for (int n = 0; n < 12; ++n) tones.push_back(app.state().instrument.ToneBanks[1][static_cast<std::size_t>(n * 9)].Data);
+    app.state().clipboard.Replace(ClipKind::Tone, tones);
+    window->Paste();
+    return window->parentWidget();
   }
   return main;
 }

@@ -41,9 +41,9 @@ std::pair<int, int> BankGridMenus::SelectedRows(GridKind kind, int row) const {
 }
 
 QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
+  // A right click chooses nothing: the menu's commands act on the clicked row itself.
   if (row < 0 || row >= kBankSize) return nullptr;
   if (kind == GridKind::Performance && m_state.instrument.Current.CurrentPerformanceBank == kUserBank) {
-    m_state.model.Select(Selection::CurrentPerformanceNumber, row, this);
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("performanceGridMenu"));
     menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyPerformances(row); });
@@ -58,7 +58,6 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
     return menu;
   }
   if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == kUserBank) {
-    m_state.model.Select(Selection::CurrentToneNumber, row, this);
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("toneGridMenu"));
     QAction* category = menu->addAction(QStringLiteral("CATEGORY"));

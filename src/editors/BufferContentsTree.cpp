@@ -27,7 +27,7 @@ BufferContentsTree::BufferContentsTree(QWidget* parent) : QTreeWidget(parent) {
   Add(kits, QStringLiteral("Drum Kit"), true);
   Add(performance, QStringLiteral("System"), false);
   m_filling = false;
-  expandItem(performance);
+  expandAll();
   connect(this, &QTreeWidget::itemChanged, this, &BufferContentsTree::OnChanged);
 }
 

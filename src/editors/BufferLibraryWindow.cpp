@@ -53,7 +53,9 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  BuildMenus(bar->addMenu(QStringLiteral("&File")), bar->addMenu(QStringLiteral("&Edit")));
+  QMenu* fileMenu = bar->addMenu(QStringLiteral("&File"));
+  QMenu* editMenu = bar->addMenu(QStringLiteral("&Edit"));
+  BuildMenus(fileMenu, editMenu);
 
   auto* filterRow = new QHBoxLayout;
   auto* filterLabel = new QLabel(QStringLiteral("Filter:"), this);
@@ -118,7 +120,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     if (index.column() == BufferLibraryModel::kSend)
       OfferSend(m_model->EntryAt(index.row()), m_grid->viewport()->mapToGlobal(m_grid->visualRect(index).center()));
   });
-  connect(m_grid, &QWidget::customContextMenuRequested, this, [this, edit = bar->actions().at(1)->menu()](const QPoint& p) {
+  connect(m_grid, &QWidget::customContextMenuRequested, this, [this, edit = editMenu](const QPoint& p) {
     RefreshEditMenu();
     edit->popup(m_grid->viewport()->mapToGlobal(p));
   });

@@ -115,6 +115,7 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   split->addWidget(m_libraries);
   split->addWidget(lower);
   split->setStretchFactor(1, 3);
+  split->setSizes({110, 330});
   layout->addWidget(split, 1);
   m_status->setObjectName(QStringLiteral("libraryStatus"));
   m_status->setAccessibleName(QStringLiteral("Status"));

@@ -53,12 +53,12 @@ class BankGridMenusTest : public QObject {
              (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
                           QStringLiteral("&Send To Buffer")}));
     QVERIFY(!tone->actions().at(2)->isEnabled());  // nothing to paste yet
-    QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 3);
+    QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 0);  // a right click chooses nothing
     std::unique_ptr<QMenu> perf(rig.menus.BuildMenu(GridKind::Performance, 7));
     QVERIFY(perf);
     QCOMPARE(rig.Actions(perf.get()), (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Paste"),
                                                    QStringLiteral("Send To Buffer")}));
-    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 7);
+    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 0);
     rig.state.instrument.Current.CurrentPerformanceBank = 1;
     QVERIFY(!rig.menus.BuildMenu(GridKind::Performance, 7));
   }
