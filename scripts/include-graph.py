@@ -3,6 +3,8 @@
 
 A folder is a direct child of src/ (core, params, model, ...); a nested folder such as
 midi/rtmidi or sim/tool counts as its own node, because it builds into its own target.
+For the same reason editors/ counts as app: both build into the application's one target,
+whose editor table registers the editor windows.
 """
 import pathlib
 import re
@@ -10,17 +12,19 @@ import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src")
 include = re.compile(r'#include "([a-z]+(?:/[a-z]+)?)/[A-Za-z0-9_]+\.h"')
+same_target = {"editors": "app"}
 folders = {}
 for path in root.rglob("*"):
     if path.suffix not in (".h", ".cpp"):
         continue
     rel = path.relative_to(root).parent.as_posix()
-    node = rel
+    node = same_target.get(rel, rel)
     edges = folders.setdefault(node, set())
     for match in include.finditer(path.read_text(errors="replace")):
         target = match.group(1)
         if not (root / target).is_dir():
             target = target.split("/")[0]
+        target = same_target.get(target, target)
         if target != node:
             edges.add(target)
 
