@@ -26,6 +26,7 @@
 #include "core/SysexCodec.h"
 #include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
+#include "files/AtomicFile.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
@@ -136,11 +137,28 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     return QMessageBox::question(this, kBufferLibraryCaption, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
   };
+  // The folder last used, from the previous run; a missing or unreadable file is ignored.
+  if (const auto bytes = ReadWholeFile(SettingsPath().toStdString())) {
+    const QString folder = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
+                               .section(QLatin1Char('\n'), 0, 0)
+                               .trimmed();
+    if (!folder.isEmpty() && QDir(folder).exists()) m_folder = folder;
+  }
   UpdateCaption();
   resize(640, 480);
 }
 
-BufferLibraryWindow::~BufferLibraryWindow() = default;
+BufferLibraryWindow::~BufferLibraryWindow() {
+  // The program ends: the folder last used is kept for the next start (errors are ignored).
+  if (m_folder.isEmpty()) return;
+  const QByteArray line = (m_folder + kMessageLineBreak).toUtf8();
+  WriteFileAtomically(SettingsPath().toStdString(),
+                      std::span(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())));
+}
+
+QString BufferLibraryWindow::SettingsPath() const { return m_state.dataFolder + QStringLiteral("/bf_lib.ini"); }
+
+void BufferLibraryWindow::Remember(const QString& path) { m_folder = QFileInfo(path).absolutePath(); }
 
 void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
   const auto add = [this](QMenu* menu, const QString& text, QKeySequence key, void (BufferLibraryWindow::*slot)()) {
@@ -188,6 +206,7 @@ void BufferLibraryWindow::RefreshEditMenu() {
 
 QString BufferLibraryWindow::Folder() const {
   if (!m_library.Path().empty()) return QFileInfo(QString::fromStdString(m_library.Path())).absolutePath();
+  if (!m_folder.isEmpty() && QDir(m_folder).exists()) return m_folder;
   const QString folder = m_state.dataFolder + QStringLiteral("/RS Buffer Library");
   return QDir(folder).exists() ? folder : m_state.dataFolder;
 }
@@ -248,6 +267,7 @@ void BufferLibraryWindow::Load() {
   AskToSave();
   const QString path = chooseLoadPath(QStringLiteral("Load RS-Buffer Library"), kLoadFilter, Folder());
   if (path.isEmpty()) return;
+  Remember(path);
   LoadFile(path);
 }
 
@@ -273,6 +293,7 @@ bool BufferLibraryWindow::SaveAs() {
     const QString path = chooseSavePath(QStringLiteral("Save RS-Buffer Library"), kSaveFilter, Folder());
     if (path.isEmpty()) return false;
     if (!IsLibraryPath(path.toStdString())) continue;
+    Remember(path);
     if (!m_library.SaveAs(path.toStdString())) {
       ShowMessage(QStringLiteral("File not Saved"), true, this);
       return false;

@@ -83,6 +83,8 @@ class BufferLibraryWindow : public QWidget {
   bool RenameNode(int node, const QString& name);
   void OfferSend(int entry, const QPoint& where);
   QString Folder() const;
+  QString SettingsPath() const;
+  void Remember(const QString& path);
 
   AppState& m_state;
   BufferLibrary m_library;
@@ -97,6 +99,7 @@ class BufferLibraryWindow : public QWidget {
   QAction* m_cut = nullptr;
   QAction* m_delete = nullptr;
   int m_dragFrom = -1;
+  QString m_folder;  // the folder of the last file loaded or saved; kept in bf_lib.ini
 };
 
 }  // namespace patchora

@@ -2,7 +2,9 @@
 // the save rules, the contents tree's renames, receive and add, and sending an entry through
 // the quick send window into the instrument and the edit buffer.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -195,6 +197,49 @@ class BufferLibraryTest : public QObject {
     rig.window.ReceiveAndAdd();
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("Data incomplete.\n(2925)")});
     QCOMPARE(rig.window.model()->rowCount(), 1);
+  }
+
+  void draggingInThePositionColumnSwapsTwoEntries() {
+    Rig rig;
+    rig.LoadLibrary({"A", "B", "C"});
+    rig.window.resize(640, 480);
+    rig.window.show();
+    QTableView* grid = rig.window.grid();
+    QWidget* viewport = grid->viewport();
+    const auto cell = [grid](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+    // Within one row nothing changes; from row 0 to row 2 the two entries change places.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell(1, BufferLibraryModel::kPosition));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(1, BufferLibraryModel::kPosition));
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    QVERIFY(!rig.window.library().Modified());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell(0, BufferLibraryModel::kPosition));
+    QMouseEvent move(QEvent::MouseMove, cell(2, BufferLibraryModel::kPosition), viewport->mapToGlobal(cell(2, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(rig.window.statusLine()->text(), QStringLiteral(" A            <-> C           "));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(2, BufferLibraryModel::kPosition));
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    QVERIFY(rig.window.library().Modified());
+  }
+
+  void theFolderLastUsedIsKeptForTheNextStart() {
+    Rig rig;
+    QDir(rig.dir.path()).mkpath(QStringLiteral("sets"));
+    const QString sets = rig.dir.filePath(QStringLiteral("sets"));
+    Write(sets + QStringLiteral("/x._bl"), {});
+    {
+      BufferLibraryWindow window(rig.state);
+      window.chooseLoadPath = [&](const QString&, const QString&, const QString&) { return sets + QStringLiteral("/x._bl"); };
+      window.Load();
+    }
+    BufferLibraryWindow again(rig.state);
+    QString offered;
+    again.chooseLoadPath = [&](const QString&, const QString&, const QString& folder) {
+      offered = folder;
+      return QString();
+    };
+    again.Load();
+    QCOMPARE(offered, sets);
   }
 
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
