@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "core/ByteString.h"
+#include "core/Dumps.h"
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "model/EditModel.h"
 #include "core/Scheduler.h"
+#include "library/Clipboard.h"
 
 namespace patchora {
 
@@ -73,6 +75,14 @@ struct AppState {
   // The patch-name script path of the settings file, and remembering a new one; may be empty.
   std::function<QString()> scriptPath;
   std::function<void(const QString& path)> setScriptPath;
+  // The program's own clipboard, kept for the whole run.
+  Clipboard clipboard;
+  // Runs the receive window modally for all buffer data, started at once; returns when it
+  // has closed.
+  std::function<void()> receiveAllBuffer;
+  // Writes one user record (a performance, tone or drum kit of the user memory) into its bank
+  // file in the data folder.
+  std::function<bool(UserLocationKind kind, int index)> writeUserRecord;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

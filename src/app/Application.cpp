@@ -206,6 +206,8 @@ void Application::RunStartUp() {
   });
   connect(m_main.get(), &MainWindow::receiveRequested, this,
           [this] { OpenReceiveWindow(TransferKind::AllBuffer, false, true); });
+  m_state.writeUserRecord = [this](UserLocationKind kind, int index) { return m_store->WriteUserRecord(kind, index); };
+  m_state.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
   // The editors' transfer starters.

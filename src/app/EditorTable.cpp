@@ -15,6 +15,9 @@ QWidget* MakeDrumMapWindow(EditorContext& context);
 QWidget* MakePerformanceWindow(EditorContext& context);
 QWidget* MakePartWindow(EditorContext& context);
 QWidget* MakeMixerPanel(EditorContext& context);
+QWidget* MakeBufferLibraryWindow(EditorContext& context);
+QWidget* MakePerformanceLibraryWindow(EditorContext& context);
+QWidget* MakeToneLibraryWindow(EditorContext& context);
 
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
@@ -55,6 +58,12 @@ std::vector<EditorEntry> EditorTable() {
   rows.push_back({kMfxEditor, QStringLiteral("Multi-Effects"), QStringLiteral("Multi-Effects"), {}, {}, {}, -1, {},
                   false, false, -1, MakeMfxEditor});
   rows.push_back({kMixerPanel, QStringLiteral("Mixer"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeMixerPanel});
+  // Librarian windows: opened from their menu entries, no mode of their own.
+  rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
+                  MakeBufferLibraryWindow});
+  rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
+                  MakePerformanceLibraryWindow});
+  rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneLibraryWindow});
   return rows;
 }
 

@@ -55,7 +55,11 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
           &MainWindow::saveRsFileRequested);
   file->addSeparator();
-  file->addAction(QStringLiteral("RS-Buffer Library"))->setEnabled(false);
+  QAction* bufferLibrary = file->addAction(QStringLiteral("RS-Buffer Library"));
+  bufferLibrary->setObjectName(QStringLiteral("bufferLibraryAction"));
+  bufferLibrary->setEnabled(m_registry.Find(kBufferLibrary) && m_registry.Find(kBufferLibrary)->available());
+  if (!bufferLibrary->isEnabled()) bufferLibrary->setToolTip(kNotAvailableYet);
+  connect(bufferLibrary, &QAction::triggered, this, [this] { ShowEditorWindow(kBufferLibrary); });
   file->addSeparator();
   QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));
   viewer->setObjectName(QStringLiteral("patchViewerAction"));
@@ -78,10 +82,14 @@ void MainWindow::BuildMenus() {
   m_redo->setObjectName(QStringLiteral("redoAction"));
   m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   connect(m_redo, &QAction::triggered, this, &MainWindow::RedoEdit);
-  RefreshUndoActions();
   edit->addSeparator();
-  edit->addAction(QStringLiteral("&Copy"))->setEnabled(false);
-  edit->addAction(QStringLiteral("&Paste"))->setEnabled(false);
+  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+  copy->setObjectName(QStringLiteral("copyAction"));
+  connect(copy, &QAction::triggered, this, [this] { OpenMainCopyWindow(m_state, this); });
+  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
+  paste->setObjectName(QStringLiteral("pasteAction"));
+  connect(paste, &QAction::triggered, this, [this] { OpenMainPasteWindow(m_state, m_mfxTarget, this); });
+  RefreshUndoActions();
 
   QAction* setup = menuBar()->addAction(QStringLiteral("&Midi Setup "));
   setup->setObjectName(QStringLiteral("midiSetupAction"));
@@ -163,6 +171,7 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::BuildGridPanel() {
   m_grid = new GridPanel(m_state, this);
+  InstallBankGridMenus(m_state, *m_grid);
   m_gridDock = new QDockWidget(QStringLiteral("Banks"), this);
   m_gridDock->setObjectName(QStringLiteral("gridDock"));
   m_gridDock->setFeatures(QDockWidget::DockWidgetClosable);

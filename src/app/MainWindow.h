@@ -68,6 +68,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // Puts a window into an editor's place (tests, windows built elsewhere).
   void SetEditorWindow(const QString& id, QWidget* window) { m_editorWindows[id] = window; }
   int mfxTarget() const { return m_mfxTarget; }
+  // Shows an editor's window (built the first time) in front of the others, without a mode
+  // switch: the librarian windows.
+  void ShowEditorWindow(const QString& id) { ShowEditor(editorWindow(id)); }
 
   void SwitchMode(int mode);
   void SelectPart(int part);

@@ -17,6 +17,9 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
+#include "app/EditorTable.h"
+#include "core/Names.h"
+#include "files/DataFiles.h"
 #include "app/TransferWindow.h"
 #include "midi/ReceiveCounters.h"
 
@@ -139,6 +142,7 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
       return map;
     }
   }
+  if (QWidget* library = LibraryScreenshotView(view, app, main)) return library;
   return main;
 }
 }  // namespace

@@ -30,6 +30,8 @@ inline constexpr int kPresetToneCount = 512;
 
 // DT1 framing: header (5) + command (1) + address (4) + checksum (1) + F7 (1).
 inline constexpr std::size_t kDt1Overhead = 12;
+// A DT1's data begin after F0 41 device 00 3C 12 and the four address bytes.
+inline constexpr std::size_t kDt1DataStart = 10;
 inline constexpr std::size_t kRq1Length = 16;
 
 // Whole DT1 messages of each block kind: data plus framing. The receiver and the file loaders

@@ -1,0 +1,83 @@
+// A buffer library of 10,000 snapshots (29.9 MB): loading its file and reading every row's
+// name as the window shows them, filtering by a name, and sorting. Goals: load and names at
+// most 300 ms, filter and sort at most 50 ms each.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Instrument.h"
+#include "core/Names.h"
+#include "files/AtomicFile.h"
+#include "files/DataFiles.h"
+#include "library/BufferLibrary.h"
+#include "sim/SimMemory.h"
+
+namespace patchora {
+namespace {
+
+constexpr int kEntries = 10000;
+
+const std::filesystem::path& LibraryFile() {
+  static const std::filesystem::path path = [] {
+    Instrument inst;
+    FillInitialMemory(inst);
+    const char* names[] = {"Grand Piano", "bass line", "Organ Pad", "Strings", "Lead Synth"};
+    ByteString all;
+    all.reserve(static_cast<std::size_t>(kEntries) * kBufferImageLength);
+    for (int i = 0; i < kEntries; ++i) {
+      SetName(inst.Buffer.PerformanceCommon, kPerformanceNameOffset,
+              std::string(names[i % 5]) + " " + std::to_string((i * 7919) % kEntries));
+      const ByteString image = BuildFileImage(inst, "rbf");
+      all.insert(all.end(), image.begin(), image.end());
+    }
+    const auto file = std::filesystem::temp_directory_path() / "patchora-bench-10000._bl";
+    WriteFileAtomically(file, all);
+    return file;
+  }();
+  return path;
+}
+
+BufferLibrary Loaded() {
+  BufferLibrary library;
+  library.LoadFile(LibraryFile(), -1);
+  return library;
+}
+
+void BM_LoadAndShowNames(benchmark::State& state) {
+  const auto& file = LibraryFile();
+  for (auto _ : state) {
+    BufferLibrary library;
+    library.LoadFile(file, -1);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < library.Size(); ++i) total += library.Name(i).size();
+    benchmark::DoNotOptimize(total);
+    if (library.Size() != kEntries) state.SkipWithError("the library did not load");
+  }
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+}
+
+void BM_Filter(benchmark::State& state) {
+  const BufferLibrary library = Loaded();
+  for (auto _ : state) benchmark::DoNotOptimize(library.Filter("piano 1"));
+}
+
+void BM_Sort(benchmark::State& state) {
+  const BufferLibrary loaded = Loaded();
+  for (auto _ : state) {
+    state.PauseTiming();
+    BufferLibrary library = loaded;
+    state.ResumeTiming();
+    library.Sort();
+    benchmark::DoNotOptimize(library.Name(0));
+  }
+}
+
+BENCHMARK(BM_LoadAndShowNames)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace patchora
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#pragma once
+// The right-click menus of the user performance and user tone grids: copy whole user records
+// to the clipboard, paste clipboard records over user records (in memory only), and send a
+// record's performance, parts or tone to the edit buffer through the editing model.
+#include <QObject>
+#include <QPoint>
+
+#include "app/AppState.h"
+#include "app/BankGridModel.h"
+
+class QMenu;
+
+namespace patchora {
+
+class GridPanel;
+
+class BankGridMenus : public QObject {
+  Q_OBJECT
+ public:
+  BankGridMenus(AppState& state, GridPanel& grids);
+
+  // The menu of `row` of a grid, built as it opens (null for grids without one).
+  QMenu* BuildMenu(GridKind kind, int row);
+
+  // The commands, on the rows selected in the grid (`row` when none is).
+  void CopyPerformances(int row);
+  void PastePerformances(int row);
+  void CopyTones(int row);
+  void PasteTones(int row);
+  void SendPerformance(int row, bool withParts);
+  void SendPart(int row, int part);
+  void SendTone(int row);
+
+ private:
+  std::pair<int, int> SelectedRows(GridKind kind, int row) const;
+  void Popup(GridKind kind, int row, const QPoint& where);
+
+  AppState& m_state;
+  GridPanel& m_grids;
+};
+
+}  // namespace patchora

@@ -1,0 +1,105 @@
+#pragma once
+// "RS-Buffer Library": the list of edit buffer snapshots in a grid with a filter box, the
+// contents tree of the selected entry, and the File and Edit menus. Sending an entry puts its
+// performance, parts, tones and drum kit 0 through the quick send window and then stores
+// them through the editing model as what the instrument now holds. Closing only hides it.
+#include <QWidget>
+#include <functional>
+
+#include "app/AppState.h"
+#include "library/BufferLibrary.h"
+#include "midi/SendQueue.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+
+namespace patchora {
+
+class BufferContentsTree;
+class BufferLibraryModel;
+
+
+
+class BufferLibraryWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BufferLibraryWindow(AppState& state, QWidget* parent = nullptr);
+  ~BufferLibraryWindow() override;
+
+  BufferLibrary& library() { return m_library; }
+  BufferLibraryModel* model() const { return m_model; }
+  QTableView* grid() const { return m_grid; }
+  BufferContentsTree* tree() const { return m_tree; }
+  QLineEdit* filterBox() const { return m_filter; }
+  QLabel* statusLine() const { return m_status; }
+  QAction* autoSaveAction() const { return m_autoSave; }
+
+  // The file dialogs and the save question; replaced in tests. A dialog returns an empty
+  // path when cancelled; the question returns true for "OK".
+  std::function<QString(const QString& title, const QString& filter, const QString& folder)> chooseLoadPath;
+  std::function<QString(const QString& title, const QString& filter, const QString& folder)> chooseSavePath;
+  std::function<bool(const QString& text)> askSave;
+
+  // The menu commands.
+  void New();
+  void Load();
+  void LoadFile(const QString& path);
+  bool Save();
+  bool SaveAs();
+  void Copy();
+  void PasteAdd();
+  void Cut();
+  void Delete();
+  void ReceiveAndAdd();
+  void Sort();
+  // Sends entry `entry` to the instrument: four strings through the quick send window, then
+  // the same messages stored as the edit buffer's content.
+  void SendEntry(int entry);
+  // Selects and shows an entry (-1: none).
+  void SelectEntry(int entry);
+  // The entry of the current row, -1 when none; the selected entries in list order.
+  int SelectedEntry() const;
+  std::vector<int> SelectedEntries() const;
+
+  // The strings a send queues: common (87 bytes), parts (720), tones (960), drum kit 0 (609).
+  static SendQueue SendStrings(const ByteString& image);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus(QMenu* file, QMenu* edit);
+  void RefreshEditMenu();
+  void Refresh(int selectEntry);
+  void UpdateCaption();
+  void AskToSave();
+  void AfterChange();
+  bool RenameNode(int node, const QString& name);
+  void OfferSend(int entry, const QPoint& where);
+  QString Folder() const;
+  QString SettingsPath() const;
+  void Remember(const QString& path);
+
+  AppState& m_state;
+  BufferLibrary m_library;
+  BufferLibraryModel* m_model;
+  QTableView* m_grid;
+  BufferContentsTree* m_tree;
+  QLineEdit* m_filter;
+  QLabel* m_status;
+  QAction* m_autoSave = nullptr;
+  QAction* m_copy = nullptr;
+  QAction* m_paste = nullptr;
+  QAction* m_cut = nullptr;
+  QAction* m_delete = nullptr;
+  int m_dragFrom = -1;
+  QString m_folder;  // the folder of the last file loaded or saved; kept in bf_lib.ini
+};
+
+}  // namespace patchora

@@ -1,0 +1,35 @@
+#pragma once
+// The entries of the current library of a performance or tone library window as its grid
+// shows them: number (from 1), name and a send button, only the entries that pass the filter.
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "library/LibraryList.h"
+
+namespace patchora {
+
+class EntryLibraryModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { kNumber = 0, kName = 1, kSend = 2, kColumns = 3 };
+
+  explicit EntryLibraryModel(LibraryList& list, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  void SetFilter(const QString& text);
+  void Reset();
+  int EntryAt(int row) const;
+  int RowOf(int entry) const;
+
+ private:
+  LibraryList& m_list;
+  std::vector<int> m_rows;
+  QString m_filter;
+};
+
+}  // namespace patchora

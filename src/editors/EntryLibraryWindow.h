@@ -1,0 +1,96 @@
+#pragma once
+// "Performance Library" and "Tone Library": several library files listed at the top (new rows
+// on top), the entries of the current one below with a filter box, the File and Edit menus,
+// and sending entries into the edit buffer through the editing model, each send one undo
+// step. The list of library files is kept in pf_lib.ini / tn_lib.ini of the data folder.
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+#include "app/AppState.h"
+#include "library/LibraryList.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+
+namespace patchora {
+
+class EntryLibraryModel;
+
+
+
+
+class EntryLibraryWindow : public QWidget {
+  Q_OBJECT
+ public:
+  EntryLibraryWindow(AppState& state, EntryKind kind, QWidget* parent = nullptr);
+  ~EntryLibraryWindow() override;
+
+  LibraryList& list() { return m_list; }
+  EntryLibraryModel* model() const { return m_model; }
+  QTableWidget* libraryGrid() const { return m_libraries; }
+  QTableView* entryGrid() const { return m_entries; }
+  QLineEdit* filterBox() const { return m_filter; }
+  QLabel* statusLine() const { return m_status; }
+
+  // The shared file dialogs: a path, empty when cancelled; the save dialog also gives the
+  // chosen filter (1 library, 2 bank file, 3 raw SysEx).
+  std::function<QString(const QString& title, const QString& filter)> chooseLoadPath;
+  std::function<std::pair<QString, int>(const QString& title, const QString& filter, const QString& name)> chooseSavePath;
+  // Told a dropped file's path followed by " Loaded." or " Not Loaded." (the main window's
+  // fourth status panel).
+  std::function<void(const QString&)> dropStatus;
+
+  void New();
+  void Load();
+  bool LoadFile(const QString& path);
+  bool SaveCurrent();
+  void RemoveLibrary();
+  void SelectLibrary(int row);
+  void Copy();
+  void Paste();
+  void Cut();
+  void Delete();
+  // Sends the selected entry: the common; part p (0-15); the common and all 16 parts; the tone
+  // to the current part.
+  void SendPerformance();
+  void SendPart(int part);
+  void SendPerformanceAndParts();
+  void SendTone(int entry);
+  void DropFile(const QString& path);
+
+  void SelectEntries(int first, int count);
+  int SelectedEntry() const;
+  EntryRange SelectedRange() const;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void RefreshLibraries();
+  void RefreshEntries();
+  void RefreshActions();
+  const ByteString* Selected() const;
+  QString SettingsPath() const;
+  ClipKind Kind() const { return m_list.Kind() == EntryKind::Performance ? ClipKind::PerformanceParts : ClipKind::Tone; }
+
+  AppState& m_state;
+  LibraryList m_list;
+  EntryLibraryModel* m_model;
+  QTableWidget* m_libraries;
+  QTableView* m_entries;
+  QLineEdit* m_filter;
+  QLabel* m_status;
+  QAction* m_save = nullptr;
+  QAction* m_remove = nullptr;
+  QList<QAction*> m_entryActions;
+  QAction* m_paste = nullptr;
+};
+
+}  // namespace patchora

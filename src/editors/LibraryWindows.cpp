@@ -1,0 +1,80 @@
+// The librarian windows as the editor registry builds them, and their pictures for the manual.
+#include <QAction>
+
+#include "app/Application.h"
+#include "app/EditorRegistry.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "app/Screenshot.h"
+#include "core/Names.h"
+#include "editors/BankGridMenus.h"
+#include "editors/BufferLibraryModel.h"
+#include "editors/ClipboardWindows.h"
+#include "editors/BufferLibraryWindow.h"
+#include "editors/EntryLibraryWindow.h"
+#include "files/DataFiles.h"
+
+namespace patchora {
+
+namespace {
+QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
+  auto* window = new EntryLibraryWindow(c.state, kind);
+  window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
+  return window;
+}
+}  // namespace
+
+QWidget* MakeBufferLibraryWindow(EditorContext& c) { return new BufferLibraryWindow(c.state); }
+QWidget* MakePerformanceLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Performance); }
+QWidget* MakeToneLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Tone); }
+
+void OpenMainCopyWindow(AppState& state, QWidget* parent) {
+  auto* window = new CopyWindow(state, MainWindowCopyCandidates(state.instrument), parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->open();
+}
+
+void OpenMainPasteWindow(AppState& state, int mfxTarget, QWidget* parent) {
+  PasteTarget target;
+  target.part = state.instrument.Current.CurrentPart;
+  target.drumKit = state.instrument.Current.CurrentDrumKit;
+  target.clipboardPart = state.clipboard.clipboardPart;
+  target.mfxOwner = mfxTarget == kMfxTargetTone      ? MfxOwner::Tone
+                    : mfxTarget == kMfxTargetDrumKit ? MfxOwner::DrumKit
+                                                     : MfxOwner::Performance;
+  auto* window = new PasteWindow(state, ClipKind::AllBuffer, target, parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->open();
+}
+
+void InstallBankGridMenus(AppState& state, GridPanel& grid) { new BankGridMenus(state, grid); }
+
+QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow* main) {
+  if (view == QLatin1String("buffer-library")) {
+    main->ShowEditorWindow(kBufferLibrary);
+    auto* window = qobject_cast<BufferLibraryWindow*>(main->editorWindow(kBufferLibrary));
+    if (window == nullptr) return main;
+    Instrument snapshot = app.state().instrument;
+    for (const char* name : {"Grand Stage", "Jazz Trio", "Pad Heaven", "Synth Brass", "Strings Live", "Techno Kit"}) {
+      SetName(snapshot.Buffer.PerformanceCommon, kPerformanceNameOffset, name);
+      window->library().PasteAdd(BuildFileImage(snapshot, "rbf"), -1);
+    }
+    window->library().Sort();
+    window->model()->Reset();
+    window->SelectEntry(2);
+    return window->parentWidget();
+  }
+  if (view == QLatin1String("tone-library")) {
+    main->ShowEditorWindow(kToneLibrary);
+    auto* window = qobject_cast<EntryLibraryWindow*>(main->editorWindow(kToneLibrary));
+    if (window == nullptr) return main;
+    std::vector<ByteString> tones;
+    for (int n = 0; n < 12; ++n) tones.push_back(app.state().instrument.ToneBanks[1][static_cast<std::size_t>(n * 9)].Data);
+    app.state().clipboard.Replace(ClipKind::Tone, tones);
+    window->Paste();
+    return window->parentWidget();
+  }
+  return nullptr;
+}
+
+}  // namespace patchora

@@ -1,0 +1,84 @@
+#pragma once
+// The buffer library: an ordered list of edit buffer snapshots of any length, the file it was
+// last loaded from or saved to, and whether it changed since. Its file (._bl) is the plain
+// concatenation of the snapshots in list order; an empty list is an empty file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ByteString.h"
+#include "files/AtomicFile.h"
+#include "library/BufferImage.h"
+
+namespace patchora {
+
+// What loading a file did to the list.
+enum class BufferLoad {
+  Replaced,       // the list now holds the file's snapshots (also an empty file)
+  Inserted,       // a single buffer file: its snapshot was inserted, the list kept its file
+  NothingLoaded,  // a length that is no whole number of snapshots, or an unreadable file
+};
+
+// True when the path is at least 5 characters long and ends in "_bl" (any case): the only
+// paths Save writes to.
+bool IsLibraryPath(std::string_view path);
+
+class BufferLibrary {
+ public:
+  std::size_t Size() const { return m_entries.size(); }
+  bool Empty() const { return m_entries.empty(); }
+  const ByteString& Entry(std::size_t index) const { return m_entries.at(index); }
+  std::string Name(std::size_t index) const { return ImagePerformanceName(m_entries.at(index)); }
+  const std::string& Path() const { return m_path; }
+  bool Modified() const { return m_modified; }
+
+  // Empties the list and forgets its file.
+  void New();
+  // Decides by the length what `bytes`, read from `path`, is: one snapshot from a file whose
+  // path ends in "_bl" (exact case), or 0 or N >= 2 snapshots, replace the list and its path;
+  // one snapshot from any other file is inserted before `selected`; any other length changes
+  // nothing.
+  BufferLoad LoadBytes(std::string_view path, std::span<const std::uint8_t> bytes, int selected);
+  BufferLoad LoadFile(const std::filesystem::path& path, int selected);
+
+  // Inserts one snapshot before entry `selected` (before the first when `selected` is outside
+  // the list), or appends it to an empty list. Returns its index; -1 when it is not a snapshot.
+  int PasteAdd(ByteString image, int selected);
+  // The snapshots of entries first..first+count-1 that exist, in list order.
+  std::vector<ByteString> Copy(int first, int count) const;
+  // Removes entries first..first+count-1 (those that exist).
+  void Remove(int first, int count);
+  // Exchanges two entries; nothing when the list has fewer than two, either is outside it, or
+  // they are the same.
+  bool Swap(int a, int b);
+  // Orders the entries by name without regard to case; equal names keep the order of their
+  // positions compared as text. Does not count as a change.
+  void Sort();
+  // Renames the performance of an entry (the grid's name cell), or what a contents tree node
+  // names, rebuilding the message with a new checksum.
+  bool Rename(int index, std::string_view name, std::uint8_t deviceId);
+  bool RenameNode(int index, int node, std::string_view name, std::uint8_t deviceId);
+
+  // The indexes of the entries whose name holds `text`, without regard to case (all entries
+  // for an empty text), in list order.
+  std::vector<int> Filter(std::string_view text) const;
+
+  // Writes the list to its path. False, nothing written, when the path is not a library path
+  // (the caller then asks for a name) or the write fails; clears Modified on success.
+  bool Save(const AtomicWriteOptions& options = {});
+  // Takes `path` as the library's path and saves.
+  bool SaveAs(const std::filesystem::path& path, const AtomicWriteOptions& options = {});
+  // The ._bl image of the list.
+  ByteString FileImage() const;
+
+ private:
+  std::vector<ByteString> m_entries;
+  std::string m_path;
+  bool m_modified = false;
+};
+
+}  // namespace patchora

@@ -1,0 +1,79 @@
+#include "library/Clipboard.h"
+
+#include "core/BlockSizes.h"
+#include "files/DataFileKinds.h"
+#include "files/RawBankImages.h"
+#include "library/BufferImage.h"
+#include "params/Arpeggio.h"
+#include "params/MfxCatalogue.h"
+
+namespace patchora {
+namespace {
+
+constexpr std::size_t kPartLabelLength = 20;
+constexpr std::size_t kSetNameLength = 12;
+
+struct KindRow {
+  std::string_view copy;
+  std::string_view paste;
+  std::size_t size;
+};
+
+constexpr std::array<KindRow, kClipKindCount> kKinds = {{
+    {"Performance", "Performance", kPerformanceCommonSize},
+    {"Performance + 16 Parts", "Performance+16 Parts", kPerformanceRecordSize},
+    {"All RS Buffer", "All RS Buffer", kBufferImageLength},
+    {"Tone", "Tone", kToneSize},
+    {"Drum Kit", "Drum Kit", kDrumKitRecordSize},
+    {"Part", "Part", kPartLabelLength + kPartSize},
+    {"Multi Effect", "Multi Effect", kSetNameLength + kMfxBlockSize},
+    {"Performance Chorus+Reverb", "Perf Chorus+Reverb", kPerformanceCommonSize},
+    {"Arpeggio", "Arpeggio", kArpeggioSetSize},
+}};
+
+const KindRow& Row(ClipKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+std::string Text(const ByteString& entry, std::size_t at, std::size_t length) {
+  if (entry.size() < at + length) return {};
+  return std::string(entry.begin() + static_cast<std::ptrdiff_t>(at),
+                     entry.begin() + static_cast<std::ptrdiff_t>(at + length));
+}
+
+}  // namespace
+
+std::string_view CopyCaption(ClipKind kind) { return Row(kind).copy; }
+std::string_view PasteCaption(ClipKind kind) { return Row(kind).paste; }
+std::size_t ClipEntrySize(ClipKind kind) { return Row(kind).size; }
+
+std::string PasteLine(ClipKind kind, int n, const ByteString& entry) {
+  const std::string number = "(" + std::to_string(n) + ") ";
+  switch (kind) {
+    case ClipKind::Performance:
+    case ClipKind::PerformanceParts: return number + Text(entry, kPerformanceNameOffset, kNameLength);
+    case ClipKind::AllBuffer: return number + ImagePerformanceName(entry);
+    case ClipKind::Tone: return number + Text(entry, kToneNameOffset, kNameLength);
+    case ClipKind::DrumKit: return number + Text(entry, kDrumNameOffset, kNameLength);
+    case ClipKind::Part: return number + Text(entry, 0, kPartLabelLength);
+    case ClipKind::MultiEffect: return number + "MFX " + Text(entry, 0, kSetNameLength);
+    case ClipKind::ChorusReverb: return number + "R+C " + Text(entry, kPerformanceNameOffset, kNameLength);
+    case ClipKind::Arpeggio: return number + "AR " + Text(entry, 0, kSetNameLength);
+  }
+  return number;
+}
+
+bool Clipboard::PutFront(ClipKind kind, ByteString entry) {
+  if (entry.size() != ClipEntrySize(kind)) return false;
+  auto& list = m_lists[Index(kind)];
+  list.insert(list.begin(), std::move(entry));
+  return true;
+}
+
+void Clipboard::Replace(ClipKind kind, const std::vector<ByteString>& entries) {
+  auto& list = m_lists[Index(kind)];
+  list.clear();
+  for (const ByteString& entry : entries) {
+    if (entry.size() == ClipEntrySize(kind)) list.push_back(entry);
+  }
+}
+
+}  // namespace patchora

@@ -1,0 +1,145 @@
+#include "library/LibraryList.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/AsciiCase.h"
+#include "core/LineBreak.h"
+
+namespace patchora {
+
+std::string LibraryList::NewLibraryName() const {
+  return m_kind == EntryKind::Performance ? "New Performance Library" : "New Tone Library";
+}
+
+OpenLibrary* LibraryList::CurrentLibrary() {
+  return m_current >= 0 && m_current < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<std::size_t>(m_current)]
+                                                                       : nullptr;
+}
+
+const OpenLibrary* LibraryList::CurrentLibrary() const { return const_cast<LibraryList*>(this)->CurrentLibrary(); }
+
+int LibraryList::AddTop(const std::string& path) {
+  OpenLibrary row{path.empty() ? NewLibraryName() : LibraryNameOf(path), path, m_nextId++, {}};
+  m_rows.insert(m_rows.begin(), std::move(row));
+  m_current = 0;
+  return 0;
+}
+
+void LibraryList::AddBottom(const std::string& path) {
+  m_rows.push_back(OpenLibrary{LibraryNameOf(path), path, m_nextId++, {}});
+}
+
+bool LibraryList::Select(int row) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
+  m_current = row;
+  OpenLibrary& library = m_rows[static_cast<std::size_t>(row)];
+  if (library.path.empty() || !library.entries.empty()) return true;
+  const auto bytes = ReadWholeFile(library.path);
+  if (!bytes) return false;
+  library.entries = ReadEntries(m_kind, *bytes);
+  return true;
+}
+
+void LibraryList::Remove(int row) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  m_rows.erase(m_rows.begin() + row);
+  m_current = -1;
+}
+
+bool LibraryList::Load(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes || bytes->empty()) return false;
+  std::vector<ByteString> entries = ReadEntries(m_kind, *bytes);
+  if (entries.empty()) return false;
+  AddTop(path.string());
+  m_rows.front().entries = std::move(entries);
+  return true;
+}
+
+bool LibraryList::SaveCurrent(const std::filesystem::path& path, EntryFileFormat format, std::uint8_t deviceId,
+                              const AtomicWriteOptions& options) {
+  OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr) return false;
+  if (!WriteEntryFile(path, m_kind, library->entries, format, deviceId, options)) return false;
+  library->path = path.string();
+  library->name = LibraryNameOf(path);
+  return true;
+}
+
+EntryRange LibraryList::Paste(const std::vector<ByteString>& clip, int selected) {
+  OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr) return {};
+  std::vector<ByteString> fitting;
+  for (const ByteString& entry : clip) {
+    if (entry.size() == EntrySize(m_kind)) fitting.push_back(entry);
+  }
+  auto& entries = library->entries;
+  const int size = static_cast<int>(entries.size());
+  const int at = size > 0 && selected >= 0 && selected < size - 1 ? selected : size;
+  entries.insert(entries.begin() + at, fitting.begin(), fitting.end());
+  return {at, static_cast<int>(fitting.size())};
+}
+
+std::vector<ByteString> LibraryList::Copy(EntryRange range) const {
+  std::vector<ByteString> out;
+  const OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr) return out;
+  for (int i = std::max(range.first, 0); i < range.first + range.count && i < static_cast<int>(library->entries.size());
+       ++i) {
+    out.push_back(library->entries[static_cast<std::size_t>(i)]);
+  }
+  return out;
+}
+
+void LibraryList::Delete(EntryRange range) {
+  OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr) return;
+  auto& entries = library->entries;
+  const int size = static_cast<int>(entries.size());
+  const int begin = std::clamp(range.first, 0, size);
+  const int end = std::clamp(range.first + range.count, begin, size);
+  entries.erase(entries.begin() + begin, entries.begin() + end);
+}
+
+bool LibraryList::Rename(int entry, std::string_view name) {
+  OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr || entry < 0 || entry >= static_cast<int>(library->entries.size())) return false;
+  return RenameEntry(m_kind, library->entries[static_cast<std::size_t>(entry)], name);
+}
+
+std::vector<int> LibraryList::Filter(std::string_view text) const {
+  std::vector<int> out;
+  const OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr) return out;
+  const std::string needle = LowerAscii(text);
+  for (std::size_t i = 0; i < library->entries.size(); ++i) {
+    if (needle.empty() || LowerAscii(EntryName(m_kind, library->entries[i])).find(needle) != std::string::npos) {
+      out.push_back(static_cast<int>(i));
+    }
+  }
+  return out;
+}
+
+void LibraryList::ReadSettings(const std::filesystem::path& file) {
+  const auto bytes = ReadWholeFile(file);
+  if (!bytes) return;
+  std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) AddBottom(line);
+  }
+}
+
+bool LibraryList::WriteSettings(const std::filesystem::path& file, const AtomicWriteOptions& options) const {
+  std::string text;
+  for (const OpenLibrary& row : m_rows) {
+    if (!row.path.empty()) text += row.path + std::string(kLineBreak);
+  }
+  if (text.empty()) return false;
+  const ByteString bytes(text.begin(), text.end());
+  return WriteFileAtomically(file, bytes, options);
+}
+
+}  // namespace patchora

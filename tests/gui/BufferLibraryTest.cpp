@@ -1,0 +1,258 @@
+// The "RS-Buffer Library" window: its grid and filter box over the list, loading by length,
+// the save rules, the contents tree's renames, receive and add, and sending an entry through
+// the quick send window into the instrument and the edit buffer.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "app/EditorTable.h"
+#include "core/ManualScheduler.h"
+#include "core/Names.h"
+#include "editors/BufferContentsTree.h"
+#include "editors/BufferLibraryModel.h"
+#include "editors/BufferLibraryWindow.h"
+#include "files/DataFiles.h"
+#include "sim/SimMemory.h"
+
+using namespace patchora;
+
+namespace {
+
+// Keeps each string as it was handed to the output.
+class StringOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void SendSysexBytes(const ByteString& bytes) override { strings.push_back(bytes); }
+  std::vector<ByteString> strings;
+};
+
+ByteString Snapshot(const std::string& name, std::uint8_t toneSeed) {
+  Instrument inst;
+  FillInitialMemory(inst);
+  SetName(inst.Buffer.PerformanceCommon, kPerformanceNameOffset, name);
+  for (int t = 0; t < kPartCount; ++t) {
+    SetName(inst.Buffer.PartTones[static_cast<std::size_t>(t)], kToneNameOffset,
+            "T" + std::to_string(toneSeed) + "-" + std::to_string(t));
+  }
+  SetName(inst.Buffer.DrumKitBlocks[1], kDrumNameOffset, "Kit One " + std::to_string(toneSeed));  // kit 1, block 0
+  return BuildFileImage(inst, "rbf");
+}
+
+void Write(const QString& path, const ByteString& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+struct Rig {
+  Rig() {
+    state.SetOutput(&out);
+    state.clock = &clock;
+    state.dataFolder = dir.path();
+    FillInitialMemory(state.instrument);
+    window.chooseSavePath = [this](const QString&, const QString&, const QString&) {
+      ++saveDialogs;
+      return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    };
+    window.askSave = [](const QString&) { return false; };
+  }
+  // Loads a library of the named entries.
+  void LoadLibrary(const std::vector<std::string>& names) {
+    ByteString all;
+    std::uint8_t seed = 1;
+    for (const std::string& name : names) {
+      const ByteString image = Snapshot(name, seed++);
+      all.insert(all.end(), image.begin(), image.end());
+    }
+    Write(dir.filePath(QStringLiteral("list._bl")), all);
+    window.LoadFile(dir.filePath(QStringLiteral("list._bl")));
+  }
+  QStringList GridNames() const {
+    QStringList names;
+    for (int r = 0; r < window.model()->rowCount(); ++r)
+      names << window.model()->index(r, BufferLibraryModel::kName).data().toString().trimmed();
+    return names;
+  }
+  QTemporaryDir dir;
+  AppState state;
+  StringOutput out;
+  ManualScheduler clock;
+  BufferLibraryWindow window{state};
+  QStringList savePaths;
+  int saveDialogs = 0;
+};
+
+}  // namespace
+
+class BufferLibraryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void theFilterShowsMatchingRowsAndKeepsTheSelection() {
+    Rig rig;
+    rig.LoadLibrary({"Grand Piano", "bass", "E.Piano", "Organ"});
+    QCOMPARE(rig.window.windowTitle(), QStringLiteral("RS-Buffer Library - ") + rig.dir.filePath(QStringLiteral("list._bl")));
+    rig.window.SelectEntry(2);
+    rig.window.filterBox()->setText(QStringLiteral("PIANO"));
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Grand Piano"), QStringLiteral("E.Piano")}));
+    QCOMPARE(rig.window.model()->index(1, BufferLibraryModel::kPosition).data().toString(), QStringLiteral("2"));
+    QCOMPARE(rig.window.SelectedEntry(), 2);
+    rig.window.filterBox()->clear();
+    QCOMPARE(rig.GridNames().size(), 4);
+    QCOMPARE(rig.window.SelectedEntry(), 2);
+    QCOMPARE(rig.window.filterBox()->accessibleName(), QStringLiteral("Filter by name"));
+  }
+
+  void aFileOfAnOddLengthLoadsNothing() {
+    Rig rig;
+    rig.LoadLibrary({"Keep"});
+    test::MessageCatcher catcher;
+    Write(rig.dir.filePath(QStringLiteral("odd.syx")), ByteString(2986, 0));
+    rig.window.LoadFile(rig.dir.filePath(QStringLiteral("odd.syx")));
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Nothing Loaded!")});
+    QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Keep")});
+  }
+
+  void saveAsksForALibraryNameUntilCancelled() {
+    Rig rig;
+    // New asks for a name at once; cancelling leaves an empty, unnamed list.
+    rig.window.New();
+    QCOMPARE(rig.saveDialogs, 1);
+    QCOMPARE(rig.window.windowTitle(), QStringLiteral("RS-Buffer Library"));
+    QCOMPARE(rig.window.model()->rowCount(), 0);
+    // A name without "_bl" brings the dialog back.
+    rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("One", 1)});
+    rig.window.PasteAdd();
+    rig.savePaths = {rig.dir.filePath(QStringLiteral("plain.txt")), rig.dir.filePath(QStringLiteral("mine._bl"))};
+    QVERIFY(rig.window.Save());
+    QCOMPARE(rig.saveDialogs, 3);
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("plain.txt"))));
+    QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mine._bl"))).size(), qint64(2985));
+    QVERIFY(!rig.window.library().Modified());
+    // Auto Save follows a paste.
+    rig.window.autoSaveAction()->setChecked(true);
+    rig.window.PasteAdd();
+    QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mine._bl"))).size(), qint64(2 * 2985));
+  }
+
+  void sendingAnEntryQueuesFourStringsAndStoresWhatWasSent() {
+    Rig rig;
+    rig.LoadLibrary({"First", "Second"});
+    const auto kitOne = [&rig] {
+      std::vector<ByteString> blocks;
+      for (std::size_t b = 1; b < kDrumKitBlockEntries; b += 2) blocks.push_back(rig.state.instrument.Buffer.DrumKitBlocks[b]);
+      return blocks;
+    };
+    const auto kitOneBefore = kitOne();
+    rig.window.SendEntry(1);
+    QVERIFY(rig.clock.RunUntil([&] { return rig.out.strings.size() == 4; }, std::chrono::seconds(2)));
+    rig.clock.AdvanceBy(std::chrono::milliseconds(50));
+    std::vector<std::size_t> lengths;
+    for (const ByteString& s : rig.out.strings) lengths.push_back(s.size());
+    QCOMPARE(lengths, (std::vector<std::size_t>{87, 720, 960, 609}));
+    QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[3]), QStringLiteral("T2-3        "));
+    QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Second      "));
+    QVERIFY(kitOne() == kitOneBefore);  // drum kit 1 neither sent nor stored
+  }
+
+  void theTreeRenamesOnlyNamedNodes() {
+    Rig rig;
+    rig.LoadLibrary({"First", "Second"});
+    rig.window.SelectEntry(0);
+    BufferContentsTree* tree = rig.window.tree();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->node(22)->text(0), QStringLiteral("T1-0        "));
+    tree->node(22)->setText(0, QStringLiteral("Strings8"));
+    const ByteString& entry = rig.window.library().Entry(0);
+    QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(entry.data()) + 821, 12), QStringLiteral("Strings8    "));
+    QVERIFY(ParseDt1(ByteString(entry.begin() + 807, entry.begin() + 867)).ok());
+    QVERIFY(rig.window.library().Modified());
+    // The "Parts" node is not a name: refused, the label stays.
+    tree->node(4)->setText(0, QStringLiteral("Other"));
+    QCOMPARE(tree->node(4)->text(0), QStringLiteral("Parts"));
+    QVERIFY(!(tree->node(5)->flags() & Qt::ItemIsEditable));
+    // The performance node renames the grid's row too.
+    tree->node(1)->setText(0, QStringLiteral("Renamed"));
+    QCOMPARE(rig.GridNames().first(), QStringLiteral("Renamed"));
+  }
+
+  void receiveAndAddInsertsTheBufferOrSaysItIsIncomplete() {
+    Rig rig;
+    int receives = 0;
+    rig.state.receiveAllBuffer = [&] { ++receives; };
+    rig.window.ReceiveAndAdd();
+    QCOMPARE(receives, 1);
+    QCOMPARE(rig.window.model()->rowCount(), 1);
+    test::MessageCatcher catcher;
+    rig.state.instrument.Buffer.PartTones[4].clear();
+    rig.window.ReceiveAndAdd();
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Data incomplete.\n(2925)")});
+    QCOMPARE(rig.window.model()->rowCount(), 1);
+  }
+
+  void draggingInThePositionColumnSwapsTwoEntries() {
+    Rig rig;
+    rig.LoadLibrary({"A", "B", "C"});
+    rig.window.resize(640, 480);
+    rig.window.show();
+    QTableView* grid = rig.window.grid();
+    QWidget* viewport = grid->viewport();
+    const auto cell = [grid](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+    // Within one row nothing changes; from row 0 to row 2 the two entries change places.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell(1, BufferLibraryModel::kPosition));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(1, BufferLibraryModel::kPosition));
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    QVERIFY(!rig.window.library().Modified());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell(0, BufferLibraryModel::kPosition));
+    QMouseEvent move(QEvent::MouseMove, cell(2, BufferLibraryModel::kPosition), viewport->mapToGlobal(cell(2, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(rig.window.statusLine()->text(), QStringLiteral(" A            <-> C           "));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell(2, BufferLibraryModel::kPosition));
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    QVERIFY(rig.window.library().Modified());
+  }
+
+  void theFolderLastUsedIsKeptForTheNextStart() {
+    Rig rig;
+    QDir(rig.dir.path()).mkpath(QStringLiteral("sets"));
+    const QString sets = rig.dir.filePath(QStringLiteral("sets"));
+    Write(sets + QStringLiteral("/x._bl"), {});
+    {
+      BufferLibraryWindow window(rig.state);
+      window.chooseLoadPath = [&](const QString&, const QString&, const QString&) { return sets + QStringLiteral("/x._bl"); };
+      window.Load();
+    }
+    BufferLibraryWindow again(rig.state);
+    QString offered;
+    again.chooseLoadPath = [&](const QString&, const QString&, const QString& folder) {
+      offered = folder;
+      return QString();
+    };
+    again.Load();
+    QCOMPARE(offered, sets);
+  }
+
+  void theMainWindowOpensTheLibraryFromItsFileMenu() {
+    AppState state;
+    MainWindow main(state);
+    auto* action = main.findChild<QAction*>(QStringLiteral("bufferLibraryAction"));
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    auto* window = qobject_cast<BufferLibraryWindow*>(main.editorWindow(kBufferLibrary));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("RS-Buffer Library"));
+  }
+};
+
+QTEST_MAIN(BufferLibraryTest)
+#include "BufferLibraryTest.moc"

@@ -1,0 +1,66 @@
+// The copy and paste windows: kinds offered and ticked, copies put at the front, the paste
+// list and caption, clearing a kind, and a paste through the editing model.
+#include <QCheckBox>
+#include <QListWidget>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/AppState.h"
+#include "core/Names.h"
+#include "editors/ClipboardWindows.h"
+#include "sim/SimMemory.h"
+
+using namespace patchora;
+
+class ClipboardWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void copyOffersWhatTheBufferHolds() {
+    AppState state;
+    FillInitialMemory(state.instrument);
+    CopyWindow first(state, MainWindowCopyCandidates(state.instrument));
+    QVERIFY(first.box(ClipKind::AllBuffer)->isChecked());
+    QVERIFY(first.box(ClipKind::PerformanceParts)->isEnabled());
+    QVERIFY(!first.box(ClipKind::Tone)->isEnabled());
+    first.Copy();
+    SetName(state.instrument.Buffer.PerformanceCommon, kPerformanceNameOffset, "Newer");
+    CopyWindow second(state, MainWindowCopyCandidates(state.instrument));
+    second.Copy();
+    const auto& list = state.clipboard.List(ClipKind::AllBuffer);
+    QCOMPARE(list.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(PasteLine(ClipKind::AllBuffer, 1, list[0])), QStringLiteral("(1) Newer       "));
+    // An incomplete buffer offers no whole buffer.
+    state.instrument.Buffer.PartTones[3].clear();
+    CopyWindow third(state, MainWindowCopyCandidates(state.instrument));
+    QVERIFY(!third.box(ClipKind::AllBuffer)->isEnabled());
+  }
+
+  void pasteAPartToTheClipboardPart() {
+    AppState state;
+    test::RecordingOutput out;
+    state.SetOutput(&out);
+    FillInitialMemory(state.instrument);
+    ByteString part(53, 0x01);
+    const std::string label = "3 Strings           ";
+    std::copy(label.begin(), label.end(), part.begin());
+    state.clipboard.PutFront(ClipKind::Part, part);
+    PasteTarget target;
+    target.clipboardPart = 4;
+    PasteWindow window(state, ClipKind::Part, target);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Paste Part to Part 5"));
+    QCOMPARE(window.entries()->item(0)->text(), QStringLiteral("(1) 3 Strings           "));
+    QVERIFY(!window.box(ClipKind::Tone)->isEnabled());
+    QVERIFY(window.Paste());
+    const auto sets = out.DataSets();
+    QCOMPARE(sets.size(), std::size_t{1});
+    QCOMPARE(sets[0].first, (SysexAddress{0x01, 0x00, 0x14, 0x00}));
+    QCOMPARE(sets[0].second, ByteString(33, 0x01));
+    window.ClearKind();
+    QVERIFY(state.clipboard.Empty(ClipKind::Part));
+    QVERIFY(!window.box(ClipKind::Part)->isEnabled());
+    QVERIFY(!window.Paste());
+  }
+};
+
+QTEST_MAIN(ClipboardWindowsTest)
+#include "ClipboardWindowsTest.moc"
