@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/EditorTable.h"
 #include "app/AppState.h"
 #include "library/BufferLibrary.h"
 #include "midi/SendQueue.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/EditorTable.h"
 #include "app/AppState.h"
 #include "library/LibraryList.h"
 

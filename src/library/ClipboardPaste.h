@@ -5,11 +5,9 @@
 #include "core/ByteString.h"
 #include "library/Clipboard.h"
 #include "model/EditModel.h"
+#include "params/MfxOwner.h"
 
 namespace patchora {
-
-// Where a pasted multi-effect goes.
-enum class MfxOwner { Performance, Tone, DrumKit };
 
 struct PasteTarget {
   int part = 0;           // the current part: tone pastes and tone effects go to its tone
