@@ -1,5 +1,6 @@
 #pragma once
 // One message as it arrives from a MIDI input, after SysEx reassembly.
+#include <array>
 #include <cstdint>
 
 #include "core/ByteString.h"
@@ -15,5 +16,8 @@ struct MidiMessage {
   ByteString sysex;
   friend bool operator==(const MidiMessage&, const MidiMessage&) = default;
 };
+
+// Channel-message filter: true for a status byte drops that message. SysEx always passes.
+using StatusFilter = std::array<bool, 256>;
 
 }  // namespace patchora

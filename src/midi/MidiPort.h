@@ -33,9 +33,6 @@ class MidiOutput : public MessageOutput {
   virtual std::string LastError() const = 0;
 };
 
-// Channel-message filter: true for a status byte drops that message. SysEx always passes.
-using StatusFilter = std::array<bool, 256>;
-
 class MidiInput {
  public:
   virtual ~MidiInput() = default;
