@@ -63,7 +63,8 @@ class ReceiveSession {
   std::string m_caption = kCaptionCancel;
 };
 
-// Sends the queue one entry per tick, never faster than the cable (PacedSender).
+// Sends the queue entry by entry: each as soon as the cable is free and a tick (42 ms) has
+// passed since the previous one began (PacedSender).
 class TransmitSession {
  public:
   TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view);
@@ -105,7 +106,8 @@ class TransmitSession {
 };
 
 // The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue
-// holds, then close.
+// holds, each entry once the cable is free and a tick has passed since the previous began,
+// then close.
 class QueueSendSession {
  public:
   QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
