@@ -61,10 +61,13 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   const std::filesystem::path file(path.toStdString());
   bool done = false;
   if (action == DataFileAction::Load) {
-    done = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
-             if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
-           }).loaded;
-    if (!done) ShowMessage(Q(kFileNotLoadedText), true, parent);
+    const DataFileLoadResult loaded = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
+      if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+    });
+    done = loaded.loaded;
+    if (!done)
+      ShowMessage(Q(kFileNotLoadedText) + (loaded.reason.empty() ? QString() : Q(kLineBreak) + Q(loaded.reason)), true,
+                  parent);
   } else {
     // A write that fails (no such folder, no right to write, a full disk) leaves any old file
     // as it was, and the musician is told rather than left believing the data is saved.

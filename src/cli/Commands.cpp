@@ -12,9 +12,18 @@
 
 namespace patchora::cli {
 
+ByteString ReadDataFileBytes(const std::filesystem::path& path) {
+  ReadRefusal refusal = ReadRefusal::None;
+  auto bytes = ReadFileUpTo(path, kLongestDataFileLength, &refusal);
+  if (bytes) return std::move(*bytes);
+  std::error_code ec;
+  if (refusal == ReadRefusal::TooLong)
+    throw CommandError(path.string() + " is not loaded: " + TooLongText(std::filesystem::file_size(path, ec)));
+  throw CommandError("cannot read " + path.string());
+}
+
 DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) throw CommandError("cannot read " + path.string());
+  const std::optional<ByteString> bytes = ReadDataFileBytes(path);
   ViewSink quiet;
   Receiver receiver(inst, quiet);
   const auto result = LoadDataImage(*bytes, inst, [&](std::span<const std::uint8_t> m) {

@@ -243,6 +243,9 @@ TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
   ByteString damaged = *ReadWholeFile(Path("t.rtb"));
   damaged[60 * 7 + 58] ^= 1;
   Write("damaged.rtb", damaged);
+  // Far longer than any data file; refused by its size, never read into memory.
+  Write("huge.rsa", ByteString(16, 0x10));
+  std::filesystem::resize_file(Path("huge.rsa"), std::uintmax_t{1} << 36);
 
   struct Case {
     const char* command;
@@ -262,6 +265,8 @@ TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
       {"send", "temporary.rtb", "does not carry the whole Tone User Bank (0 of 128 entries); nothing was sent"},
       {"send", "damaged.rtb", "1 of 128 messages are unsound; nothing was sent"},
       {"info", "missing.rsa", "cannot read"},
+      {"info", "huge.rsa", "is not loaded: longer than any RS data file (68719476736 bytes"},
+      {"send", "huge.rsa", "is not loaded: longer than any RS data file (68719476736 bytes"},
   };
   for (const Case& c : cases) {
     std::size_t messagesSeen = 0;
