@@ -198,7 +198,9 @@ TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
            (s.offset + 1u >= MapBlockSize(MapKind::Tone) || map[s.offset + 1u].lead != s.offset);
   });
   ASSERT_NE(param, map.end());
+  // Tone 2 is tone 1 but for that parameter.
   ByteString& tone = inst.ToneBanks[0][1].Data;
+  tone = inst.ToneBanks[0][0].Data;
   tone[param->offset] = tone[param->offset] == param->min ? param->max : param->min;
   Write("t2.rtb", BuildFileImage(inst, "rtb"));
 
