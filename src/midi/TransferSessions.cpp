@@ -73,7 +73,7 @@ void ReceiveSession::ChainEnded() {
 
 TransmitSession::TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out,
                                  TransferView& view)
-    : m_inst(inst), m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out, kTransmitTick) {}
+    : m_inst(inst), m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, kTransmitTick) {}
 
 TransmitSession::~TransmitSession() { StopTimer(); }
 
@@ -91,11 +91,20 @@ void TransmitSession::Start() {
   m_maximum = static_cast<int>(BuildTransmitQueue(m_queue, m_inst, m_kind));
   m_progress = 0;
   m_refused = 0;
+  m_portLost = false;
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(kTransmitTick, [this] { Tick(); });
 }
 
 void TransmitSession::Tick() {
+  if (m_out.Lost()) {
+    // Nothing sent would arrive: the transfer stops and says why.
+    StopTimer();
+    m_portLost = true;
+    SetCaption(kCaptionCancel);
+    m_view.TransferStatus(kOutputLostText);
+    return;
+  }
   if (m_queue.Empty() || m_caption != kCaptionStop) {
     StopTimer();
     SetCaption(kCaptionCancel);
@@ -150,7 +159,7 @@ void TransmitSession::SetCaption(const std::string& caption) {
 
 QueueSendSession::QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view,
                                    Micros tick)
-    : m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out, tick), m_tick(tick) {}
+    : m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, tick), m_tick(tick) {}
 
 QueueSendSession::~QueueSendSession() {
   if (m_timer != 0) m_clock.StopTimer(m_timer);
@@ -161,13 +170,18 @@ void QueueSendSession::Start() {
   m_open = true;
   m_progress = 0;
   m_refused = 0;
+  m_portLost = false;
   m_maximum = static_cast<int>(m_queue.Size());
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
 }
 
 void QueueSendSession::Tick() {
-  if (m_queue.Empty()) {
+  if (m_out.Lost()) {
+    m_portLost = true;
+    m_view.TransferStatus(kOutputLostText);
+  }
+  if (m_queue.Empty() || m_portLost) {
     m_clock.StopTimer(m_timer);
     m_timer = 0;
     m_open = false;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,12 +56,15 @@ class CliOverJack : public testing::Test {
     if (!m_dir.empty()) fs::remove_all(m_dir);
   }
 
+  // The options that put patchora-cli on the simulator's JACK ports.
+  std::vector<std::string> PortOptions() const {
+    return {"--data-dir", Path("data"), "--api", "jack", "--in", m_name + " out", "--out", m_name + " in"};
+  }
+
   // Runs patchora-cli on the simulator's JACK ports; its output goes to a log shown on failure.
   int Cli(const std::vector<std::string>& args) {
     std::string command = Quoted(PATCHORA_CLI_PATH);
-    for (const auto& a : std::vector<std::string>{"--data-dir", Path("data"), "--api", "jack", "--in",
-                                                  m_name + " out", "--out", m_name + " in"})
-      command += " " + Quoted(a);
+    for (const auto& a : PortOptions()) command += " " + Quoted(a);
     for (const auto& a : args) command += " " + Quoted(a);
     command += " > " + Quoted(Path("cli.log")) + " 2>&1";
     const int status = std::system(command.c_str());
@@ -74,6 +78,12 @@ class CliOverJack : public testing::Test {
     return code;
   }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+  std::string Log(const std::string& name) const {
+    std::ifstream log(Path(name));
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  }
 
   e2e::JackServer m_jack;
   e2e::ChildProcess m_sim;
@@ -102,6 +112,36 @@ TEST_F(CliOverJack, ReceiveAllIsTheSimulatorsMemoryAndSendBringsAChangeBack) {
   const auto second = ReadWholeFile(Path("second.rsa"));
   ASSERT_TRUE(second);
   EXPECT_TRUE(*second == sent) << "the simulator does not hold what was sent";
+}
+
+// The JACK server stops in the middle of a send: the command notices within 2 s, says the
+// output's port was lost, and ends (it neither hangs nor spins waiting for buffer space).
+TEST_F(CliOverJack, ServerKilledMidSendEndsTheCommandWithPortLost) {
+  // A simulator that shows what it receives, so that the kill falls inside the transfer.
+  m_sim.Stop();
+  ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name, "--verbose"}, {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  Instrument memory = SimulatedInstrument().Memory();
+  ASSERT_TRUE(WriteFileAtomically(Path("bank.rpb"), BuildFileImage(memory, "rpb")));
+
+  std::vector<std::string> argv{PATCHORA_CLI_PATH};
+  for (const auto& a : PortOptions()) argv.push_back(a);
+  argv.insert(argv.end(), {"--device-id", "16", "send", Path("bank.rpb")});
+  e2e::ChildProcess cli;
+  ASSERT_TRUE(cli.Start(argv, {}, Path("send.log")));
+  // A performance is 17 messages: wait for the third performance's first message.
+  for (int message = 0; message < 2 * 17 + 1; ++message)
+    ASSERT_TRUE(m_sim.WaitForLineStarting("in:  F0 41", 10s)) << "the send did not start:\n" << Log("send.log");
+
+  m_jack.Kill();
+  const auto killed = std::chrono::steady_clock::now();
+  const std::optional<int> status = cli.WaitForExit(10s);
+  const auto took = std::chrono::steady_clock::now() - killed;
+  ASSERT_TRUE(status.has_value()) << "patchora-cli still runs 10 s after the server went";
+  EXPECT_LT(took, 3s) << "noticed after " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                      << " ms";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << Log("send.log");
+  EXPECT_THAT(Log("send.log"), testing::HasSubstr("MIDI OUT - port lost after"));
 }
 
 }  // namespace

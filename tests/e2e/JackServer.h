@@ -1,6 +1,8 @@
 #pragma once
-// A JACK server for end-to-end tests: the one already running, else our own on the dummy
-// driver (no audio device, no realtime rights), stopped when this goes.
+// A JACK server for end-to-end tests: our own on the dummy driver (no audio device, no
+// realtime rights) under a name of this test process's own, so that tests run in parallel
+// each with their own server. JACK_DEFAULT_SERVER names it for this process and every
+// program it starts. Stopped when this goes.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ class JackServer {
   // no jackd at all (the test is skipped, not failed). `driverOptions` follow "-d dummy".
   std::string Start(bool& skip, const std::vector<std::string>& driverOptions = {});
   void Stop() { m_jackd.Stop(); }
+  // Kills the server at once (SIGKILL), as a crash or a stopped audio setup would.
+  void Kill() { m_jackd.Stop(std::chrono::milliseconds(0)); }
+  // This server's name.
+  static std::string Name();
 
  private:
   ChildProcess m_jackd;
