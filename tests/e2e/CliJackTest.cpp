@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 5s;
-// A short period keeps each request and its answer to a few milliseconds; 256 frames leave
-// room in a period's MIDI buffer for a whole performance (807 bytes).
-const std::vector<std::string> kDriverOptions{"-p", "256"};
+// 512 frames (11 ms) leave room in a period's MIDI buffer for a whole performance (807
+// bytes) and give the clients, which run without realtime rights, time enough on a busy
+// machine: shorter periods made them miss cycles, and the server then lost their MIDI.
+const std::vector<std::string> kDriverOptions{"-p", "512"};
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -116,7 +117,7 @@ TEST_F(CliOverJack, ReceiveAllIsTheSimulatorsMemoryAndSendBringsAChangeBack) {
 
 // The JACK server stops in the middle of a send: the command notices within 2 s, says the
 // output's port was lost, and ends (it neither hangs nor spins waiting for buffer space).
-TEST_F(CliOverJack, ServerKilledMidSendEndsTheCommandWithPortLost) {
+TEST_F(CliOverJack, ServerStoppedMidSendEndsTheCommandWithPortLost) {
   // A simulator that shows what it receives, so that the kill falls inside the transfer.
   m_sim.Stop();
   ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name, "--verbose"}, {}));
@@ -133,8 +134,8 @@ TEST_F(CliOverJack, ServerKilledMidSendEndsTheCommandWithPortLost) {
   for (int message = 0; message < 2 * 17 + 1; ++message)
     ASSERT_TRUE(m_sim.WaitForLineStarting("in:  F0 41", 10s)) << "the send did not start:\n" << Log("send.log");
 
-  m_jack.Kill();
-  const auto killed = std::chrono::steady_clock::now();
+  m_jack.Stop();
+  const auto killed = std::chrono::steady_clock::now();  // the server has ended
   const std::optional<int> status = cli.WaitForExit(10s);
   const auto took = std::chrono::steady_clock::now() - killed;
   ASSERT_TRUE(status.has_value()) << "patchora-cli still runs 10 s after the server went";
@@ -143,6 +144,38 @@ TEST_F(CliOverJack, ServerKilledMidSendEndsTheCommandWithPortLost) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << Log("send.log");
   EXPECT_THAT(Log("send.log"), testing::HasSubstr("MIDI OUT - port lost after"));
 }
+
+// patchora-sim's faults over JACK: whatever goes wrong with one reply, "receive all" still
+// ends with a file equal to the simulator's memory; nothing unsound is stored.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> simOptions;
+};
+
+class CliFaultOverJack : public CliOverJack, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CliFaultOverJack, ReceiveAllEndsWithTheSimulatorsMemory) {
+  m_sim.Stop();
+  std::vector<std::string> argv{PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name};
+  argv.insert(argv.end(), GetParam().simOptions.begin(), GetParam().simOptions.end());
+  ASSERT_TRUE(m_sim.Start(argv, {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  ASSERT_EQ(Cli({"receive", "all", "-o", Path("all.rsa")}), 0);
+  const auto received = ReadWholeFile(Path("all.rsa"));
+  ASSERT_TRUE(received);
+  Instrument memory = SimulatedInstrument().Memory();
+  memory.DeviceId = kDefaultDeviceId;
+  EXPECT_TRUE(*received == BuildFileImage(memory, "rsa")) << "the received file differs from the simulator's memory";
+}
+
+// Reply 1 answers the identity request; reply 40 is a tone of the user bank.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliFaultOverJack,
+    testing::Values(FaultCase{"DroppedReply", {"--drop-reply", "40"}},
+                    FaultCase{"CorruptedReply", {"--corrupt-reply", "40"}},
+                    FaultCase{"ForeignMessageOfTheSameLength", {"--foreign-before", "40"}},
+                    FaultCase{"ReplyDelayedPastTheNotice", {"--delay-reply", "40", "--delay-ms", "4000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace patchora

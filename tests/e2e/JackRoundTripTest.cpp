@@ -196,7 +196,7 @@ class SetupRecorder : public SetupView {
 };
 
 // The program's MIDI pieces as its windows wire them, on a real event loop: the JACK server
-// is killed while the transmit window sends a performance bank. The loop never stalls, the
+// stops while the transmit window sends a performance bank. The loop never stalls, the
 // transfer stops and the setup window and the status bar say "MIDI OUT - port lost" within
 // 2 s; once a server is back, Enable opens the ports again and the instrument answers.
 TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
@@ -247,8 +247,9 @@ TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
   transmit.Start();
   ASSERT_TRUE(loop.RunUntil([&] { return transmit.Progress() >= 3; }, [&] { return loop.Now() + Micros(5'000'000); }));
 
-  jackd.Kill();
-  const Micros killed = loop.Now();
+  jackd.Stop();
+  const Micros killed = loop.Now();  // the server has ended
+  lastBeat = killed;
   longestGap = Micros{0};
   const bool shown = loop.RunUntil([&] { return setupView.caption == kOutputLostText && !transmit.Running(); },
                                    [&] { return killed + Micros(2'000'000); });

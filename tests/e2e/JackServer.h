@@ -15,9 +15,9 @@ class JackServer {
   // Empty when a server runs; else why none could be had. `skip` is set when the machine has
   // no jackd at all (the test is skipped, not failed). `driverOptions` follow "-d dummy".
   std::string Start(bool& skip, const std::vector<std::string>& driverOptions = {});
+  // SIGTERM, as a user or a session manager stops the server. (A SIGKILL would leave the
+  // server's entry in JACK's machine-wide registry, which holds only a few.)
   void Stop() { m_jackd.Stop(); }
-  // Kills the server at once (SIGKILL), as a crash or a stopped audio setup would.
-  void Kill() { m_jackd.Stop(std::chrono::milliseconds(0)); }
   // This server's name.
   static std::string Name();
 
