@@ -64,13 +64,21 @@ struct PortWatch::System {
   std::unique_ptr<RtMidiIn> inputs;
   std::unique_ptr<RtMidiOut> outputs;
 #ifdef PATCHORA_HAVE_JACK
+  // Not activated: it takes no part in the server's cycles, so a busy machine never makes
+  // the server drop it.
   jack_client_t* jack = nullptr;
-  jack_nframes_t lastFrame = 0;
-  std::chrono::steady_clock::time_point lastCycleSeen{};
 #endif
 };
 
-PortWatch::PortWatch(RtMidi::Api api, const std::string& clientName) : m_system(std::make_unique<System>()) {
+bool PortWatch::IsOwn(const std::string& portName) const {
+  if (portName.size() <= m_clientName.size() || portName.compare(0, m_clientName.size(), m_clientName) != 0)
+    return false;
+  const char next = portName[m_clientName.size()];
+  return next == ':' || next == '-';
+}
+
+PortWatch::PortWatch(RtMidi::Api api, const std::string& clientName)
+    : m_system(std::make_unique<System>()), m_clientName(clientName) {
   SilenceMidiSystemMessages();
   m_system->api = api;
 #ifdef PATCHORA_HAVE_JACK
@@ -88,9 +96,6 @@ PortWatch::PortWatch(RtMidi::Api api, const std::string& clientName) : m_system(
             watch->m_wake.notify_all();
           },
           this);
-      jack_activate(m_system->jack);
-      m_system->lastFrame = jack_last_frame_time(m_system->jack);
-      m_system->lastCycleSeen = std::chrono::steady_clock::now();
     }
   }
 #endif
@@ -161,18 +166,20 @@ void PortWatch::Poll() {
   }
 #ifdef PATCHORA_HAVE_JACK
   if (m_system->jack != nullptr) {
-    // A server that has stopped cycling drains no buffer: treat it as gone.
-    const auto now = std::chrono::steady_clock::now();
-    const jack_nframes_t frame = jack_last_frame_time(m_system->jack);
-    if (frame != m_system->lastFrame) {
-      m_system->lastFrame = frame;
-      m_system->lastCycleSeen = now;
-    } else if (now - m_system->lastCycleSeen > kStallLimit) {
-      LoseAll();
-      return;
+    // The port must still exist and still be connected to one of this program's clients
+    // ("NAME" or "NAME-01"...): a port that another program closed or disconnected, or a
+    // client of ours that the server dropped, carries nothing any more.
+    for (const auto& port : ports) {
+      jack_port_t* target = jack_port_by_name(m_system->jack, port->Name().c_str());
+      bool connected = false;
+      if (target != nullptr) {
+        if (const char** peers = jack_port_get_all_connections(m_system->jack, target)) {
+          for (const char** peer = peers; *peer != nullptr && !connected; ++peer) connected = IsOwn(*peer);
+          jack_free(peers);
+        }
+      }
+      if (!connected) port->MarkLost();
     }
-    for (const auto& port : ports)
-      if (jack_port_by_name(m_system->jack, port->Name().c_str()) == nullptr) port->MarkLost();
     return;
   }
 #endif

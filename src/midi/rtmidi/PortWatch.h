@@ -1,8 +1,8 @@
 #pragma once
 // Watches the MIDI system behind the open RtMidi connections, so that a send or a receive
 // never waits on a system that has gone. A thread of its own notices within a fraction of a
-// second when the JACK server stops or stalls, or when the port a connection is made to
-// disappears (a device unplugged, a port closed by another program), and marks the
+// second when the JACK server stops, or when the port a connection is made to disappears or
+// is disconnected (a device unplugged, a port closed by another program), and marks the
 // connections lost: a lost output refuses every send before it reaches RtMidi, a lost input
 // reports "port lost" to its sink once.
 #include <rtmidi/RtMidi.h>
@@ -50,8 +50,6 @@ class WatchedPort {
 class PortWatch {
  public:
   static constexpr std::chrono::milliseconds kPollInterval{200};
-  // No JACK cycle for this long means the server stalled.
-  static constexpr std::chrono::milliseconds kStallLimit{1500};
 
   PortWatch(RtMidi::Api api, const std::string& clientName);
   ~PortWatch();
@@ -68,8 +66,11 @@ class PortWatch {
   void Run();
   void Poll();
   void LoseAll();
+  // A port of this program's own clients.
+  bool IsOwn(const std::string& portName) const;
 
   std::unique_ptr<System> m_system;
+  const std::string m_clientName;
   std::atomic<bool> m_systemLost{false};
   std::mutex m_mutex;
   std::condition_variable m_wake;
