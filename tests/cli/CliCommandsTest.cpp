@@ -36,6 +36,8 @@ class CliTest : public testing::Test {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     hooks.virtualTime = true;
+    // As for the program: the build tree's preset data are found from the program's folder.
+    hooks.executableFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
