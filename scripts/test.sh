@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs all tests: the full suite (core, GUI
-# offscreen, end-to-end over JACK), the core tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# offscreen, end-to-end over JACK, each end-to-end test with a JACK server of its own, so all
+# in parallel), the core and command line tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, a short run of every
+# fuzz target from the seed corpora in fuzz/corpus, and the Debian package built, installed
+# and run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,12 +17,17 @@ export QT_QPA_PLATFORM=offscreen
 echo "== dev build and all tests"
 cmake --preset dev -DPATCHORA_WARNINGS_AS_ERRORS=ON
 cmake --build --preset dev -j "$JOBS"
-ctest --preset dev -j 1 --timeout 300
+ctest --preset dev -j "$JOBS" --timeout 300
 
-echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== core and command line tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan-ubsan -DPATCHORA_WARNINGS_AS_ERRORS=ON
 cmake --build --preset asan-ubsan -j "$JOBS"
 ctest --preset asan-ubsan -j "$JOBS" --timeout 300
+
+echo "== threaded tests (input queue, RtMidi backend over JACK) under ThreadSanitizer"
+cmake --preset tsan -DPATCHORA_WARNINGS_AS_ERRORS=ON
+cmake --build --preset tsan -j "$JOBS"
+ctest --preset tsan -j "$JOBS" --timeout 300
 
 if command -v clang++ >/dev/null && ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${FUZZ_SECONDS} s each"
@@ -32,7 +40,22 @@ if command -v clang++ >/dev/null && ls fuzz/*.cpp >/dev/null 2>&1; then
     corpus="build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     echo "-- $name"
-    "build/fuzz/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+    # New inputs go to the build folder's corpus; the seeds in the repository are only read.
+    "build/fuzz/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -dict=fuzz/sysex.dict \
+      "$corpus" "fuzz/corpus/$name" 2>&1 | tail -n 3
   done
 fi
+
+echo "== Debian package: built, installed, run from where it was installed"
+# Without -Werror: GCC 12 at -O3 warns falsely (-Wrestrict) inside std::string concatenation.
+cmake --preset release -DPATCHORA_WARNINGS_AS_ERRORS=OFF
+cmake --build --preset release -j "$JOBS"
+rm -f build/release/patchora_*.deb
+(cd build/release && cpack -G DEB)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ./build/release/patchora_*.deb
+/usr/bin/patchora-cli --version
+PATCHORA_DATA_DIR="$(mktemp -d)" /usr/bin/patchora-cli --sim demo
+man -w patchora-cli >/dev/null 2>&1 || test -f /usr/share/man/man1/patchora-cli.1.gz
 echo "== all tests passed"

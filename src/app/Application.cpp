@@ -123,9 +123,8 @@ QString Application::ResolveDataFolder(const QString& option) {
   if (!option.isEmpty()) commandLine = std::filesystem::path(option.toStdString());
   const std::filesystem::path folder = patchora::ResolveDataFolder(DataFolderInputsFromEnvironment(exeFolder, commandLine));
   // First run: the preset data files come from the installation (or the build tree).
-  const std::filesystem::path presets = FindPresetDataFolder(
-      {std::filesystem::path(PATCHORA_PRESET_DIR), exeFolder / ".." / "share" / "patchora" / "presets",
-       std::filesystem::path(PATCHORA_BUILD_PRESET_DIR)});
+  const std::filesystem::path presets =
+      FindPresetDataFolder({exeFolder / PATCHORA_INSTALLED_PRESETS, exeFolder / PATCHORA_BUILD_PRESETS});
   if (!presets.empty()) SeedDataFolder(folder, presets);
   return QDir(QString::fromStdString(folder.string())).absolutePath();
 }

@@ -68,7 +68,9 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
       if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
     });
     done = result.loaded;
-    if (!done) ShowMessage(Q(kFileNotLoadedText), true, parent);
+    if (!done)
+      ShowMessage(Q(kFileNotLoadedText) + (result.reason.empty() ? QString() : Q(kLineBreak) + Q(result.reason)), true,
+                  parent);
     // Messages passed over are told, so that a partly loaded file is not taken as whole.
     if (done && result.passedOver > 0) ShowMessage(QString::fromStdString(LoadedWithPassedOverText(result.passedOver)), true, parent);
   } else {

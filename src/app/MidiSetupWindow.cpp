@@ -10,11 +10,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
 
 namespace patchora {
+namespace {
+constexpr int kPortCheckMilliseconds = 500;
+}  // namespace
 
 namespace {
 // Room the title bar takes beside its text: icon, margins and the close button.
@@ -81,6 +85,11 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   connect(m_exit, &QPushButton::clicked, this, &QWidget::hide);
   connect(m_play, &QCheckBox::clicked, this, &MidiSetupWindow::SetPlay);
   connect(m_thru, &QCheckBox::clicked, this, &MidiSetupWindow::SetChannelThru);
+
+  // A port that went away (the MIDI system stopped, a device unplugged) is shown within 2 s.
+  auto* portCheck = new QTimer(this);
+  connect(portCheck, &QTimer::timeout, this, [this] { m_setup->CheckPorts(); });
+  portCheck->start(kPortCheckMilliseconds);
 }
 
 MidiSetupWindow::~MidiSetupWindow() = default;

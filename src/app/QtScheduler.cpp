@@ -16,7 +16,8 @@ Scheduler::TimerId QtScheduler::StartTimer(Micros interval, std::function<void()
   const TimerId id = m_nextId++;
   auto* timer = new QTimer(this);
   timer->setTimerType(Qt::PreciseTimer);
-  timer->setInterval(static_cast<int>(std::max<long long>(0, interval.count() / 1000)));
+  // Whole milliseconds, rounded up: a timer never fires before the time asked for.
+  timer->setInterval(static_cast<int>(std::max<long long>(0, (interval.count() + 999) / 1000)));
   connect(timer, &QTimer::timeout, this, [cb = std::move(callback)] { cb(); });
   m_timers[id] = timer;
   timer->start();

@@ -39,6 +39,7 @@ class ArgumentReader {
 std::string UsageText() {
   return "usage: patchora-cli [--data-dir DIR] [--sim | --in PORT --out PORT] [--api alsa|jack]\n"
          "                    [--device-id N] [--timeout S] COMMAND ...\n"
+         "       patchora-cli --help | --version\n"
          "commands:\n"
          "  ports                         list the MIDI ports (index and name)\n"
          "  identify                      ask the instrument who it is\n"
@@ -82,6 +83,9 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
     auto value = [&]() -> std::optional<std::string> { return reader.Value(); };
     if (arg == "--help" || arg == "-h") {
       outcome.help = true;
+      return outcome;
+    } else if (arg == "--version") {
+      outcome.version = true;
       return outcome;
     } else if (arg == "--data-dir") {
       if (!(o.dataDir = value())) return fail("--data-dir needs a folder");

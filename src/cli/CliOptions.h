@@ -39,6 +39,7 @@ struct ParseOutcome {
   std::optional<CliOptions> options;
   std::string error;  // set when options is empty
   bool help = false;
+  bool version = false;  // --version: the program's name and version
 };
 
 ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments);

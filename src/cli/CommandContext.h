@@ -42,6 +42,9 @@ void ReadDataFolderBanks(CommandContext& c, Instrument& inst);
 // Loads a data file into the image through the receiver; throws CommandError when the file is
 // missing or not a data file.
 DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path);
+// The bytes of a file named as a data file; throws CommandError when it cannot be read or is
+// longer than any data file (refused by its size, unread).
+ByteString ReadDataFileBytes(const std::filesystem::path& path);
 // Writes a whole file (atomically); throws CommandError on failure.
 void WriteOutput(const std::filesystem::path& path, const std::string& text);
 void WriteOutput(const std::filesystem::path& path, const ByteString& bytes);

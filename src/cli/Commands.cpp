@@ -12,9 +12,18 @@
 
 namespace patchora::cli {
 
+ByteString ReadDataFileBytes(const std::filesystem::path& path) {
+  ReadRefusal refusal = ReadRefusal::None;
+  auto bytes = ReadFileUpTo(path, kLongestDataFileLength, &refusal);
+  if (bytes) return std::move(*bytes);
+  std::error_code ec;
+  if (refusal == ReadRefusal::TooLong)
+    throw CommandError(path.string() + " is not loaded: " + TooLongText(std::filesystem::file_size(path, ec)));
+  throw CommandError("cannot read " + path.string());
+}
+
 DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) throw CommandError("cannot read " + path.string());
+  const std::optional<ByteString> bytes = ReadDataFileBytes(path);
   ViewSink quiet;
   DiscardingOutput none;
   EditModel model(inst, none);
@@ -39,9 +48,8 @@ const std::filesystem::path& DataFolder(CommandContext& c) {
       ResolveDataFolder(DataFolderInputsFromEnvironment(c.hooks.executableFolder, option));
   // First run: the preset data files come from the installation, else from the build tree.
   const std::filesystem::path exe = c.hooks.executableFolder;
-  std::vector<std::filesystem::path> candidates{std::filesystem::path(PATCHORA_PRESET_DIR)};
-  if (!exe.empty()) candidates.push_back(exe / ".." / "share" / "patchora" / "presets");
-  candidates.emplace_back(PATCHORA_BUILD_PRESET_DIR);
+  std::vector<std::filesystem::path> candidates;
+  if (!exe.empty()) candidates = {exe / PATCHORA_INSTALLED_PRESETS, exe / PATCHORA_BUILD_PRESETS};
   if (SeedDataFolder(folder, FindPresetDataFolder(candidates)) < 0)
     throw CommandError("cannot create the data folder " + folder.string());
   c.dataFolder = folder;
@@ -84,6 +92,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
   const ParseOutcome parsed = ParseCliOptions(arguments);
   if (parsed.help) {
     io.out << UsageText();
+    return kExitOk;
+  }
+  if (parsed.version) {
+    io.out << "patchora-cli " << PATCHORA_VERSION << '\n';
     return kExitOk;
   }
   if (!parsed.options) {

@@ -91,14 +91,13 @@ constexpr MapKind kDrumBlockKinds[kDrumBlocksPerKit] = {MapKind::DrumCommon, Map
 }  // namespace
 
 void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrument& inst) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) throw CommandError("cannot read " + path.string());
-  const std::string kind = KindOfLength(bytes->size());
+  const ByteString bytes = ReadDataFileBytes(path);
+  const std::string kind = KindOfLength(bytes.size());
   if (kind.empty())
-    throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
+    throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes.size()) + " bytes)");
   const auto result = LoadInto(inst, path);
   auto& out = c.io.out;
-  out << path.string() << ": " << bytes->size() << " bytes, " << kind << '\n';
+  out << path.string() << ": " << bytes.size() << " bytes, " << kind << '\n';
   out << "messages loaded: " << result.messages << ", passed over as unsound: " << result.passedOver << '\n';
   const Contents s = ContentsOf(inst);
   if (s.userPerformances)

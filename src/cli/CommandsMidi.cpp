@@ -292,8 +292,8 @@ int RunSend(CommandContext& c) {
   // The file goes through the receiver into an empty image and is sent from there, so only
   // sound blocks reach the instrument, with the device ID in use now.
   const DataFileLoadResult loaded = LoadInto(c.inst, path);
-  const auto bytes = ReadWholeFile(path);
-  const auto plan = SendPlanOf(bytes ? bytes->size() : 0);
+  const ByteString bytes = ReadDataFileBytes(path);
+  const auto plan = SendPlanOf(bytes.size());
   if (!plan) throw CommandError(path.string() + " is not an RS data file");
   CheckWhole(path, loaded, c.inst, *plan);
   auto conn = Connect(c, false);

@@ -146,6 +146,10 @@ MidiSession::~MidiSession() {
 }
 
 std::string MidiSession::SystemPortsError() const { return m_backends->systemError; }
+
+bool MidiSession::PortLost() const { return m_parts->output.Lost() || m_parts->input.Lost(); }
+
+std::string MidiSession::LostText() const { return m_parts->output.Lost() ? kOutputLostText : kInputLostText; }
 SimulatedPort* MidiSession::Simulated() { return m_backends->simulated.get(); }
 
 std::vector<std::string> MidiSession::InputNames() const { return m_parts->registry.InputNames(); }
@@ -196,7 +200,8 @@ bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeou
       return repeats < kMaxRequestRepeats ? std::min(giveUp, m_lastActivity + kRepeatAfterSilence * (repeats + 1))
                                           : giveUp;
     };
-    if (m_loop.RunUntil(done, deadline)) return true;
+    // A port that went away ends the wait at once: nothing more can come.
+    if (m_loop.RunUntil([&] { return done() || PortLost(); }, deadline)) return done();
     if (m_lastActivity != silenceSince) {  // the instrument spoke meanwhile: a new silence
       silenceSince = m_lastActivity;
       repeats = 0;
@@ -226,8 +231,9 @@ bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error)
   const int got = m_parts->receiver.Progress();
   const int of = m_parts->receiver.ProgressMaximum();
   session.Close();
-  error = "no answer from the instrument for " + SecondsText(timeout) + " s (block " + std::to_string(got) + " of " +
-          std::to_string(of) + ")";
+  const std::string block = "(block " + std::to_string(got) + " of " + std::to_string(of) + ")";
+  error = PortLost() ? LostText() + " " + block
+                     : "no answer from the instrument for " + SecondsText(timeout) + " s " + block;
   return false;
 }
 
@@ -236,6 +242,10 @@ bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
   const int before = m_parts->systemStored;
   RequestBufferData(m_parts->output, m_inst.DeviceId, BufferRequest::System);
   if (WaitForAnswer([&] { return m_parts->systemStored != before; }, timeout)) return true;
+  if (PortLost()) {
+    error = LostText();
+    return false;
+  }
   error = "no answer from the instrument to the system block request within " + SecondsText(timeout) + " s";
   return false;
 }
@@ -246,6 +256,10 @@ int MidiSession::Transmit(TransferKind kind, std::string& error) {
   session.Activate(kind);
   session.Start();
   m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  if (session.PortLost()) {
+    error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
+    return -1;
+  }
   WaitForTheCable(session.Progress());
   if (session.RefusedEntries() > 0)
     error = std::to_string(session.RefusedEntries()) + " entries were refused as unsafe (a byte above 7Fh)";
@@ -256,6 +270,10 @@ int MidiSession::SendQueued(SendQueue& queue, std::string& error) {
   QueueSendSession session(queue, m_loop, m_parts->output, m_parts->sink, kTransmitTick);
   session.Start();
   m_loop.RunUntil([&] { return !session.IsOpen(); }, [] { return Micros::max(); });
+  if (session.PortLost()) {
+    error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
+    return -1;
+  }
   WaitForTheCable(session.Progress());
   if (session.RefusedEntries() > 0)
     error = std::to_string(session.RefusedEntries()) + " entries were refused as unsafe (a byte above 7Fh)";

@@ -56,8 +56,14 @@ class MidiSession {
   bool Receive(TransferKind kind, Micros timeout, std::string& error);
   // Asks for the system block alone.
   bool ReceiveSystem(Micros timeout, std::string& error);
+  // True once the open output or input has gone (the MIDI system stopped, a device was
+  // unplugged); receives and sends then stop at once with LostText() in their error.
+  bool PortLost() const;
+  std::string LostText() const;
+
   // Sends a transmit kind from the image through the paced transmit session (42 ms ticks,
-  // never faster than the cable). Returns the number of entries sent.
+  // never faster than the cable). Returns the number of entries sent, -1 when the output's
+  // port went away meanwhile.
   int Transmit(TransferKind kind, std::string& error);
   // Sends prepared queue entries through the simple send session (42 ms ticks).
   int SendQueued(SendQueue& queue, std::string& error);

@@ -13,6 +13,9 @@ class MessageOutput {
   virtual void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
   // One complete SysEx message or a concatenation of several; bytes go out unchanged, in order.
   virtual void SendSysexBytes(const ByteString& bytes) = 0;
+  // True once the port behind it has gone (the MIDI system stopped, the device was unplugged):
+  // nothing sent arrives anywhere, and transfers stop.
+  virtual bool Lost() const { return false; }
 };
 
 // An output that sends nothing: for loading files, where nothing goes to the instrument.

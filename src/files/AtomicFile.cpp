@@ -52,6 +52,33 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   return ok;
 }
 
+std::optional<ByteString> ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes,
+                                       ReadRefusal* refusal) {
+  ReadRefusal ignored = ReadRefusal::None;
+  ReadRefusal& why = refusal != nullptr ? *refusal : ignored;
+  why = ReadRefusal::Unreadable;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  if (size > maxBytes) {
+    why = ReadRefusal::TooLong;
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  ByteString bytes(maxBytes + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > maxBytes) {
+    why = ReadRefusal::TooLong;
+    return std::nullopt;
+  }
+  why = ReadRefusal::None;
+  return bytes;
+}
+
 std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;

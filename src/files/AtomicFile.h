@@ -27,4 +27,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // All bytes of a regular file; empty optional when it is missing or unreadable.
 std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path);
 
+// Why ReadFileUpTo gave nothing.
+enum class ReadRefusal { None, Unreadable, TooLong };
+
+// All bytes of a regular file of at most `maxBytes`. A longer file is refused by its size
+// before anything is read (and, should it grow meanwhile, no more than `maxBytes` + 1 bytes
+// are ever held); `refusal` says why nothing came back.
+std::optional<ByteString> ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes,
+                                       ReadRefusal* refusal = nullptr);
+
 }  // namespace patchora

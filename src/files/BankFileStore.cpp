@@ -59,7 +59,7 @@ BankFileStore::BankFileStore(Instrument& inst, std::filesystem::path folder)
 
 bool BankFileStore::ReadPerformanceBankFile(int bank, const std::filesystem::path& path) {
   if (bank < 0 || bank >= kPerformanceBankCount) return false;
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kRawPerformanceBankLength);
   if (!bytes) return false;
   ReadPerformanceBankImage(*bytes, m_inst.PerformanceBanks[static_cast<std::size_t>(bank)]);
   return true;
@@ -67,14 +67,14 @@ bool BankFileStore::ReadPerformanceBankFile(int bank, const std::filesystem::pat
 
 bool BankFileStore::ReadToneBankFile(int bank, const std::filesystem::path& path) {
   if (bank < 0 || bank >= kToneBankCount) return false;
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kRawToneBankLength);
   if (!bytes) return false;
   ReadToneBankImage(*bytes, m_inst.ToneBanks[static_cast<std::size_t>(bank)]);
   return true;
 }
 
 bool BankFileStore::ReadDrumKitFile(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kDrumKitBankImageSize);
   if (!bytes) return false;
   ReadDrumKitBankImage(*bytes, m_inst);
   return true;
@@ -174,7 +174,7 @@ bool BankFileStore::WriteUserRecord(UserLocationKind kind, int index) {
       bank = UserBank::DrumKits;
       break;
   }
-  std::optional<ByteString> file = ReadWholeFile(PathOf(name));
+  std::optional<ByteString> file = ReadFileUpTo(PathOf(name), fileSize);
   if (!file || file->size() != fileSize) return WriteUserBankFile(bank);
   std::copy(record.begin(), record.end(), file->begin() + static_cast<std::ptrdiff_t>(i * record.size()));
   return WriteWholeFile(PathOf(name), *file, m_writeOptions);

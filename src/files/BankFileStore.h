@@ -43,7 +43,8 @@ class BankFileStore : public BankFileWriter {
   // Lets tests interrupt writes.
   void SetWriteOptions(AtomicWriteOptions options) { m_writeOptions = std::move(options); }
 
-  // Fill a bank from a raw bank file; false when the file cannot be read. A short file leaves
+  // Fill a bank from a raw bank file; false when the file cannot be read or is longer than the
+  // bank's image (refused by its size, unread). A short file leaves
   // the records it does not hold empty; a user drum kit it does not hold keeps its content.
   bool ReadPerformanceBankFile(int bank, const std::filesystem::path& path);
   bool ReadToneBankFile(int bank, const std::filesystem::path& path);

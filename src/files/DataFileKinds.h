@@ -19,6 +19,8 @@ inline constexpr std::size_t kToneBankFileLength = 7680;         // rtb
 inline constexpr std::size_t kRawPerformanceBankLength = 77184;  // perfbn*.dat
 inline constexpr std::size_t kPerformanceBankFileLength = 103296;  // rpb
 inline constexpr std::size_t kAllUserBanksFileLength = 112194;     // rsa
+// No file the loader accepts is longer; a longer one is refused without being read.
+inline constexpr std::size_t kLongestDataFileLength = kAllUserBanksFileLength;
 
 
 struct DataFileKind {

@@ -143,9 +143,21 @@ DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument
   return LoadFramed(bytes, lengths, dispatch);
 }
 
+std::string TooLongText(std::uintmax_t size) {
+  return "longer than any RS data file (" + std::to_string(size) + " bytes, at most " +
+         std::to_string(kLongestDataFileLength) + ")";
+}
+
 DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& inst, const SysexDispatch& dispatch) {
-  const std::optional<ByteString> bytes = ReadWholeFile(path);
-  if (!bytes) return {};
+  ReadRefusal refusal = ReadRefusal::None;
+  const std::optional<ByteString> bytes = ReadFileUpTo(path, kLongestDataFileLength, &refusal);
+  if (!bytes) {
+    DataFileLoadResult result;
+    std::error_code ec;
+    result.reason = refusal == ReadRefusal::TooLong ? TooLongText(std::filesystem::file_size(path, ec))
+                                                     : std::string("cannot be read");
+    return result;
+  }
   return LoadDataImage(*bytes, inst, dispatch);
 }
 

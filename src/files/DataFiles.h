@@ -30,7 +30,11 @@ struct DataFileLoadResult {
   bool loaded = false;
   int messages = 0;    // messages handed to the dispatcher (raw images: records stored)
   int passedOver = 0;  // messages found unsound and not handed on
+  std::string reason;  // why a file was not loaded, when it was refused before its content
 };
+
+// Why a file of `size` bytes or more is refused unread: "longer than any RS data file (...)".
+std::string TooLongText(std::uintmax_t size);
 
 // Acts on an image by its length. Framed files: every sound DT1 goes to `dispatch` in file
 // order. Raw tone (6144) and performance (77184) bank images fill the user bank directly,
@@ -38,7 +42,8 @@ struct DataFileLoadResult {
 // framed file with no sound message at all, is not loaded and changes nothing.
 DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument& inst, const SysexDispatch& dispatch);
 
-// Reads the whole file and loads it as above; a missing or unreadable file is not loaded.
+// Reads the whole file and loads it as above; a missing or unreadable file is not loaded, nor
+// is a file longer than the longest kind, which is refused by its size without being read.
 DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& inst, const SysexDispatch& dispatch);
 
 // A save of one kind: the image when it has the kind's length, else the refusal text

@@ -33,6 +33,10 @@ class MidiOutput : public MessageOutput {
   virtual std::string LastError() const = 0;
 };
 
+// The text a lost port is reported with: its direction, then this.
+inline constexpr const char* kOutputLostText = "MIDI OUT - port lost";
+inline constexpr const char* kInputLostText = "MIDI IN - port lost";
+
 class MidiInput {
  public:
   virtual ~MidiInput() = default;
@@ -42,6 +46,8 @@ class MidiInput {
   virtual bool Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual std::string LastError() const = 0;
+  // True once the open port has gone (the MIDI system stopped, the device was unplugged).
+  virtual bool Lost() const { return false; }
 
   virtual void SetFilter(const StatusFilter& filter) = 0;
   // Oldest queued message, removed from the queue; empty when none is queued.

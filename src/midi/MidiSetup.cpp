@@ -54,8 +54,12 @@ MidiSetup::MidiSetup(Instrument& inst, MidiInput& sysexIn, MidiInput& keyboardIn
   m_sysexIn.SetArrivalHandler([this] { OnSysexInputArrival(); });
   m_keyboardIn.SetArrivalHandler([this] { OnKeyboardInputArrival(); });
   // An input's error text already starts with its tag and a line break.
-  m_sysexIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
-  m_keyboardIn.SetErrorHandler([this](const std::string& text) { m_view.ShowMessage(text); });
+  m_sysexIn.SetErrorHandler([this](const std::string& text) {
+    if (!CheckPorts()) m_view.ShowMessage(text);
+  });
+  m_keyboardIn.SetErrorHandler([this](const std::string& text) {
+    if (!CheckPorts()) m_view.ShowMessage(text);
+  });
 }
 
 void MidiSetup::ShowPortError(const char* tag, const std::string& text) {
@@ -119,6 +123,7 @@ void MidiSetup::SetPlay(bool on, int midiIn, int midiOut, int keyboardIn) {
 
 void MidiSetup::ActivatePorts() {
   DeactivatePorts();
+  m_lostShown = false;
   const StatusFilter filter = InputFilter(m_channels.play);
   m_sysexIn.SetFilter(filter);
   if (!m_sysexIn.Open(m_settings.MidiIn)) ShowPortError(kSysexInputTag, kInterfaceNotSet);
@@ -127,6 +132,20 @@ void MidiSetup::ActivatePorts() {
     if (!m_keyboardIn.Open(m_settings.KeyboardIn)) ShowPortError(kKeyboardInputTag, kInterfaceNotSet);
   }
   if (!m_out.Open(m_settings.MidiOut)) ShowPortError(kOutputTag, kInterfaceNotSet);
+}
+
+bool MidiSetup::CheckPorts() {
+  const bool outLost = m_out.IsOpen() && m_out.Lost();
+  const bool inLost = (m_sysexIn.IsOpen() && m_sysexIn.Lost()) || (m_keyboardIn.IsOpen() && m_keyboardIn.Lost());
+  if (!outLost && !inLost) return false;
+  if (!m_lostShown) {
+    m_lostShown = true;
+    const std::string text = outLost ? kOutputLostText : kInputLostText;
+    m_view.SetCaption(text);
+    m_view.SetStatusPanel(kOnlinePanel, text);
+    m_view.SetPortButtons(true);
+  }
+  return true;
 }
 
 void MidiSetup::DeactivatePorts() {

@@ -83,6 +83,12 @@ class MidiSetup {
   void ActivatePorts();    // closes all, then opens the SysEx input, the keyboard input, the output
   void DeactivatePorts();  // closes the three ports
 
+  // Looks whether an open port has gone (the MIDI system stopped, a device was unplugged, a
+  // port was closed by another program). The first time, the caption and the on-line panel
+  // say "MIDI OUT - port lost" (or IN) and Enable becomes usable to open the ports again.
+  // Called every half second; returns true while a port is lost.
+  bool CheckPorts();
+
   // Evaluates an identity reply: caption, and for the RS the adopted device ID and a request
   // for the system block.
   void DeviceInq(std::span<const std::uint8_t> reply);
@@ -111,6 +117,7 @@ class MidiSetup {
   std::vector<std::string> m_inputs;
   std::vector<std::string> m_outputs;
   std::vector<std::string> m_keyboards;
+  bool m_lostShown = false;
 };
 
 }  // namespace patchora

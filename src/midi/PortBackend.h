@@ -25,6 +25,8 @@ class OutputConnection {
   // One whole message (a short message or one SysEx message). False with `error` set when
   // the backend refused it.
   virtual bool Send(std::span<const std::uint8_t> message, std::string& error) = 0;
+  // True once the port or the whole MIDI system has gone; every later send is refused.
+  virtual bool Lost() const { return false; }
 };
 
 // An open input port. Destroying it closes the port; after the destructor returns the
@@ -32,6 +34,8 @@ class OutputConnection {
 class InputConnection {
  public:
   virtual ~InputConnection() = default;
+  // True once the port or the whole MIDI system has gone; nothing more arrives.
+  virtual bool Lost() const { return false; }
 };
 
 class PortBackend {

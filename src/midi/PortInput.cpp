@@ -38,6 +38,8 @@ bool PortInput::IsOpen() const { return m_connection != nullptr; }
 
 std::string PortInput::LastError() const { return m_lastError; }
 
+bool PortInput::Lost() const { return m_connection != nullptr && m_connection->Lost(); }
+
 void PortInput::SetFilter(const StatusFilter& filter) { m_queue.SetFilter(filter); }
 
 std::optional<MidiMessage> PortInput::TakeMessage() { return m_queue.TakeMessage(); }

@@ -23,6 +23,7 @@ class PortInput : public MidiInput {
   bool Close() override;
   bool IsOpen() const override;
   std::string LastError() const override;
+  bool Lost() const override;
 
   void SetFilter(const StatusFilter& filter) override;
   std::optional<MidiMessage> TakeMessage() override;

@@ -65,6 +65,8 @@ bool PortOutput::IsOpen() const { return m_connection != nullptr; }
 
 std::string PortOutput::LastError() const { return m_lastError; }
 
+bool PortOutput::Lost() const { return m_connection != nullptr && m_connection->Lost(); }
+
 void PortOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
   if (!(status & kStatusBit) || status == kSysexStart || status == kSysexEnd || (data1 & kStatusBit) ||
       (data2 & kStatusBit)) {

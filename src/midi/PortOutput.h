@@ -19,6 +19,7 @@ class PortOutput : public MidiOutput {
   bool Close() override;
   bool IsOpen() const override;
   std::string LastError() const override;
+  bool Lost() const override;
 
   // Short messages with a status byte below 80h or a data byte above 7Fh are not sent.
   void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;

@@ -53,7 +53,9 @@ std::size_t BuildTransmitQueue(SendQueue& queue, const Instrument& inst, Transfe
 
 bool PacedSender::Send(const ByteString& bytes) {
   const auto messages = std::count(bytes.begin(), bytes.end(), kSysexStart);
-  m_earliestNext = m_clock.Now() + WireTime(bytes.size()) + m_extraGap * static_cast<long long>(messages);
+  const Micros start = m_clock.Now();
+  m_earliestNext = std::max<Micros>(start + WireTime(bytes.size()) + m_extraGap * static_cast<long long>(messages),
+                            start + m_spacing);
   return SendSysex(m_out, bytes);
 }
 

@@ -46,20 +46,25 @@ inline constexpr Micros kQuickSendTick{10'000};  // quick send window
 constexpr Micros WireTime(std::size_t bytes) { return kWireTimePerByte * static_cast<long long>(bytes); }
 
 // Sends strings no faster than the cable carries them: after an entry, the next may go once
-// its bytes' wire time and an optional extra gap per message have passed.
+// its bytes' wire time and an optional extra gap per message have passed, and no sooner than
+// the minimum spacing after the previous entry began.
 class PacedSender {
  public:
-  PacedSender(Scheduler& clock, MessageOutput& out) : m_clock(clock), m_out(out) {}
+  PacedSender(Scheduler& clock, MessageOutput& out, Micros minimumSpacing = Micros{0})
+      : m_clock(clock), m_out(out), m_spacing(minimumSpacing) {}
   void SetExtraGapPerMessage(Micros gap) { m_extraGap = gap; }
   Micros ExtraGapPerMessage() const { return m_extraGap; }
   bool Ready() const { return m_clock.Now() >= m_earliestNext; }
   // Sends at once (the caller checks Ready); false when the string was refused as unsafe.
   bool Send(const ByteString& bytes);
   Micros EarliestNext() const { return m_earliestNext; }
+  // How long from now until the next entry may go; zero when it may go now.
+  Micros WaitBeforeNext() const { return Ready() ? Micros{0} : m_earliestNext - m_clock.Now(); }
 
  private:
   Scheduler& m_clock;
   MessageOutput& m_out;
+  Micros m_spacing;
   Micros m_extraGap{0};
   Micros m_earliestNext{0};
 };

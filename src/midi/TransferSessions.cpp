@@ -1,6 +1,19 @@
 #include "midi/TransferSessions.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace patchora {
+namespace {
+
+// Replaces the running timer with one that first fires after `delay`: the sessions wake
+// exactly when the next entry may go instead of at the next whole tick.
+void Rearm(Scheduler& clock, Scheduler::TimerId& timer, Micros delay, std::function<void()> tick) {
+  if (timer != 0) clock.StopTimer(timer);
+  timer = clock.StartTimer(std::max(delay, Micros{1}), std::move(tick));
+}
+
+}  // namespace
 
 // ---- Receive window -------------------------------------------------------------------
 
@@ -60,7 +73,7 @@ void ReceiveSession::ChainEnded() {
 
 TransmitSession::TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out,
                                  TransferView& view)
-    : m_inst(inst), m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out) {}
+    : m_inst(inst), m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, kTransmitTick) {}
 
 TransmitSession::~TransmitSession() { StopTimer(); }
 
@@ -78,23 +91,35 @@ void TransmitSession::Start() {
   m_maximum = static_cast<int>(BuildTransmitQueue(m_queue, m_inst, m_kind));
   m_progress = 0;
   m_refused = 0;
+  m_portLost = false;
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(kTransmitTick, [this] { Tick(); });
 }
 
 void TransmitSession::Tick() {
+  if (m_out.Lost()) {
+    // Nothing sent would arrive: the transfer stops and says why.
+    StopTimer();
+    m_portLost = true;
+    SetCaption(kCaptionCancel);
+    m_view.TransferStatus(kOutputLostText);
+    return;
+  }
   if (m_queue.Empty() || m_caption != kCaptionStop) {
     StopTimer();
     SetCaption(kCaptionCancel);
     m_view.TransferStatus("");
     return;
   }
-  if (!m_sender.Ready()) return;  // the cable still carries the previous entry
-  const SendQueueEntry& entry = m_queue.Front();
-  m_view.TransferProgress(++m_progress, m_maximum);
-  m_view.TransferStatus(SendingText(entry));
-  if (!m_sender.Send(entry.bytes)) ++m_refused;
-  m_queue.PopFront();
+  if (m_sender.Ready()) {
+    const SendQueueEntry& entry = m_queue.Front();
+    m_view.TransferProgress(++m_progress, m_maximum);
+    m_view.TransferStatus(SendingText(entry));
+    if (!m_sender.Send(entry.bytes)) ++m_refused;
+    m_queue.PopFront();
+  }
+  // The next entry goes once the cable is free and a tick has passed since this one began.
+  Rearm(m_clock, m_timer, m_sender.WaitBeforeNext(), [this] { Tick(); });
 }
 
 void TransmitSession::Cancel() {
@@ -134,7 +159,7 @@ void TransmitSession::SetCaption(const std::string& caption) {
 
 QueueSendSession::QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view,
                                    Micros tick)
-    : m_queue(queue), m_clock(clock), m_view(view), m_sender(clock, out), m_tick(tick) {}
+    : m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, tick), m_tick(tick) {}
 
 QueueSendSession::~QueueSendSession() {
   if (m_timer != 0) m_clock.StopTimer(m_timer);
@@ -145,23 +170,30 @@ void QueueSendSession::Start() {
   m_open = true;
   m_progress = 0;
   m_refused = 0;
+  m_portLost = false;
   m_maximum = static_cast<int>(m_queue.Size());
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
 }
 
 void QueueSendSession::Tick() {
-  if (m_queue.Empty()) {
+  if (m_out.Lost()) {
+    m_portLost = true;
+    m_view.TransferStatus(kOutputLostText);
+  }
+  if (m_queue.Empty() || m_portLost) {
     m_clock.StopTimer(m_timer);
     m_timer = 0;
     m_open = false;
     m_view.CloseTransferWindow();
     return;
   }
-  if (!m_sender.Ready()) return;
-  if (!m_sender.Send(m_queue.Front().bytes)) ++m_refused;
-  m_queue.PopFront();
-  m_view.TransferProgress(++m_progress, m_maximum);
+  if (m_sender.Ready()) {
+    if (!m_sender.Send(m_queue.Front().bytes)) ++m_refused;
+    m_queue.PopFront();
+    m_view.TransferProgress(++m_progress, m_maximum);
+  }
+  Rearm(m_clock, m_timer, m_sender.WaitBeforeNext(), [this] { Tick(); });
 }
 
 }  // namespace patchora

@@ -7,6 +7,7 @@
 #include "core/Instrument.h"
 #include "core/MessageOutput.h"
 #include "midi/ReceiveCounters.h"
+#include "midi/MidiPort.h"
 #include "midi/Receiver.h"
 #include "core/Scheduler.h"
 #include "midi/SendQueue.h"
@@ -63,7 +64,8 @@ class ReceiveSession {
   std::string m_caption = kCaptionCancel;
 };
 
-// Sends the queue one entry per tick, never faster than the cable (PacedSender).
+// Sends the queue entry by entry: each as soon as the cable is free and a tick (42 ms) has
+// passed since the previous one began (PacedSender).
 class TransmitSession {
  public:
   TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view);
@@ -83,6 +85,8 @@ class TransmitSession {
   int Progress() const { return m_progress; }
   // Entries the output refused as unsafe (a byte above 7Fh inside a message).
   int RefusedEntries() const { return m_refused; }
+  // The output's port went away during the transfer, which then stopped.
+  bool PortLost() const { return m_portLost; }
 
  private:
   void Tick();
@@ -93,6 +97,7 @@ class TransmitSession {
   const Instrument& m_inst;
   SendQueue& m_queue;
   Scheduler& m_clock;
+  MessageOutput& m_out;
   TransferView& m_view;
   PacedSender m_sender;
   TransferKind m_kind = TransferKind::AllBuffer;
@@ -102,10 +107,12 @@ class TransmitSession {
   int m_progress = 0;
   int m_maximum = 0;
   int m_refused = 0;
+  bool m_portLost = false;
 };
 
 // The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue
-// holds, then close.
+// holds, each entry once the cable is free and a tick has passed since the previous began,
+// then close.
 class QueueSendSession {
  public:
   QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
@@ -118,12 +125,15 @@ class QueueSendSession {
   bool IsOpen() const { return m_open; }
   int Progress() const { return m_progress; }
   int RefusedEntries() const { return m_refused; }
+  // The output's port went away; the session stopped and closed.
+  bool PortLost() const { return m_portLost; }
 
  private:
   void Tick();
 
   SendQueue& m_queue;
   Scheduler& m_clock;
+  MessageOutput& m_out;
   TransferView& m_view;
   PacedSender m_sender;
   Micros m_tick;
@@ -132,6 +142,7 @@ class QueueSendSession {
   int m_progress = 0;
   int m_maximum = 0;
   int m_refused = 0;
+  bool m_portLost = false;
 };
 
 }  // namespace patchora

@@ -2,6 +2,8 @@
 
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "files/PresetBankImages.h"
+#include "files/RawBankImages.h"
 
 namespace patchora {
 namespace {
@@ -52,11 +54,12 @@ void FillInitialMemory(Instrument& memory) {
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(k, b))] = InitialSimDrumBlock(k, b);
 
-  for (auto& performance : memory.PerformanceBanks[0]) {
-    StorePerformanceCommon(performance, InitialPerformanceCommon());
-    performance.Parts.fill(InitialPart());
-  }
-  for (auto& tone : memory.ToneBanks[0]) StoreToneData(tone, InitialTone());
+  // The user banks the program ships: 128 performances and 128 tones, each with its own name
+  // and source, as a real instrument's memory holds distinct sounds.
+  const ByteString performances = UserPerformanceBankSeedImage();
+  const ByteString tones = UserToneBankSeedImage();
+  ReadPerformanceBankImage(performances, memory.PerformanceBanks[0]);
+  ReadToneBankImage(tones, memory.ToneBanks[0]);
   for (int k = 0; k < kUserDrumKits; ++k)
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       memory.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)] = InitialSimDrumBlock(k, b);

@@ -20,7 +20,8 @@ inline constexpr std::array<std::string_view, kUserDrumKits> kSimDrumKitNames{"R
 ByteString InitialSimDrumBlock(int kit, int block);
 
 // Fills every block of the address map (the preset banks stay empty: the instrument never
-// sends them).
+// sends them). The user tone and performance banks are the ones the program ships, so each
+// entry is a sound of its own.
 void FillInitialMemory(Instrument& memory);
 
 }  // namespace patchora

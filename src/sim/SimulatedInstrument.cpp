@@ -305,7 +305,7 @@ void SimulatedInstrument::LoadPartTone(int part) {
 void SimulatedInstrument::QueueReply(ByteString reply, Micros now) {
   const std::size_t number = ++m_replyNumber;
   const FaultOptions& faults = m_options.faults;
-  const Micros due = now + m_options.replyLatency;
+  const Micros due = now + m_options.replyLatency + (faults.delayReply == number ? faults.delayBy : Micros{0});
   if (faults.foreignBeforeReply == number)
     m_replies.push_back({due, ForeignMessage(reply, m_options.deviceId), true});
   if (faults.dropReply == number) {

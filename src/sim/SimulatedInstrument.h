@@ -30,6 +30,8 @@ struct FaultOptions {
   std::size_t corruptChecksumReply = 0;  // this reply goes out with a wrong checksum
   std::size_t foreignBeforeReply = 0;    // a foreign Roland message of the same length goes out
                                          // right before this reply
+  std::size_t delayReply = 0;            // this reply (and what is queued behind it) goes out
+  Micros delayBy{4'000'000};             // this much later than it would
 };
 
 // Gives the 48 bytes of a preset tone (bank 1-4, number 0-127). A result that is not a

@@ -36,6 +36,8 @@ class CliTest : public testing::Test {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     hooks.virtualTime = true;
+    // As for the program: the build tree's preset data are found from the program's folder.
+    hooks.executableFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
@@ -198,7 +200,9 @@ TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
            (s.offset + 1u >= MapBlockSize(MapKind::Tone) || map[s.offset + 1u].lead != s.offset);
   });
   ASSERT_NE(param, map.end());
+  // Tone 2 is tone 1 but for that parameter.
   ByteString& tone = inst.ToneBanks[0][1].Data;
+  tone = inst.ToneBanks[0][0].Data;
   tone[param->offset] = tone[param->offset] == param->min ? param->max : param->min;
   Write("t2.rtb", BuildFileImage(inst, "rtb"));
 
@@ -243,6 +247,9 @@ TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
   ByteString damaged = *ReadWholeFile(Path("t.rtb"));
   damaged[60 * 7 + 58] ^= 1;
   Write("damaged.rtb", damaged);
+  // Far longer than any data file; refused by its size, never read into memory.
+  Write("huge.rsa", ByteString(16, 0x10));
+  std::filesystem::resize_file(Path("huge.rsa"), std::uintmax_t{1} << 36);
 
   struct Case {
     const char* command;
@@ -262,6 +269,8 @@ TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
       {"send", "temporary.rtb", "does not carry the whole Tone User Bank (0 of 128 entries); nothing was sent"},
       {"send", "damaged.rtb", "1 of 128 messages are unsound; nothing was sent"},
       {"info", "missing.rsa", "cannot read"},
+      {"info", "huge.rsa", "is not loaded: longer than any RS data file (68719476736 bytes"},
+      {"send", "huge.rsa", "is not loaded: longer than any RS data file (68719476736 bytes"},
   };
   for (const Case& c : cases) {
     std::size_t messagesSeen = 0;

@@ -75,6 +75,24 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
 }
 
 bool ChildProcess::WaitForLine(const std::string& line, std::chrono::milliseconds timeout) {
+  return WaitForMatch([&line](const std::string& got) { return got == line; }, timeout);
+}
+
+bool ChildProcess::WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds timeout) {
+  return WaitForMatch([&prefix](const std::string& got) { return got.rfind(prefix, 0) == 0; }, timeout);
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Running()) {
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kReapPoll);
+  }
+  return m_status;
+}
+
+bool ChildProcess::WaitForMatch(const std::function<bool(const std::string&)>& matches,
+                                std::chrono::milliseconds timeout) {
   if (m_output < 0) {
     return false;
   }
@@ -84,7 +102,7 @@ bool ChildProcess::WaitForLine(const std::string& line, std::chrono::millisecond
     while ((end = m_buffered.find('\n')) != std::string::npos) {
       const std::string got = m_buffered.substr(0, end);
       m_buffered.erase(0, end + 1);
-      if (got == line) {
+      if (matches(got)) {
         return true;
       }
     }

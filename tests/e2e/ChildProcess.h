@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class ChildProcess {
              const std::string& outputFile = {});
   // Reads output until a line equal to `line`; false when the time is up or output ended.
   bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout);
+  // The same for a line that starts with `prefix`.
+  bool WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds timeout);
+  // Waits up to `timeout` for the program to end by itself; its exit status as waitpid
+  // reports it, empty when it still runs.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   // True while the program runs.
   bool Running();
   // SIGTERM, then SIGKILL after `grace`. The exit status as waitpid reports it; empty when
@@ -31,6 +37,8 @@ class ChildProcess {
   std::optional<int> Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
  private:
+  bool WaitForMatch(const std::function<bool(const std::string&)>& matches, std::chrono::milliseconds timeout);
+
   pid_t m_pid = -1;
   int m_output = -1;
   std::string m_buffered;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,9 +28,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 5s;
-// A short period keeps each request and its answer to a few milliseconds; 256 frames leave
-// room in a period's MIDI buffer for a whole performance (807 bytes).
-const std::vector<std::string> kDriverOptions{"-p", "256"};
+// 512 frames (11 ms) leave room in a period's MIDI buffer for a whole performance (807
+// bytes) and give the clients, which run without realtime rights, time enough on a busy
+// machine: shorter periods made them miss cycles, and the server then lost their MIDI.
+const std::vector<std::string> kDriverOptions{"-p", "512"};
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -55,12 +57,15 @@ class CliOverJack : public testing::Test {
     if (!m_dir.empty()) fs::remove_all(m_dir);
   }
 
+  // The options that put patchora-cli on the simulator's JACK ports.
+  std::vector<std::string> PortOptions() const {
+    return {"--data-dir", Path("data"), "--api", "jack", "--in", m_name + " out", "--out", m_name + " in"};
+  }
+
   // Runs patchora-cli on the simulator's JACK ports; its output goes to a log shown on failure.
   int Cli(const std::vector<std::string>& args) {
     std::string command = Quoted(PATCHORA_CLI_PATH);
-    for (const auto& a : std::vector<std::string>{"--data-dir", Path("data"), "--api", "jack", "--in",
-                                                  m_name + " out", "--out", m_name + " in"})
-      command += " " + Quoted(a);
+    for (const auto& a : PortOptions()) command += " " + Quoted(a);
     for (const auto& a : args) command += " " + Quoted(a);
     command += " > " + Quoted(Path("cli.log")) + " 2>&1";
     const int status = std::system(command.c_str());
@@ -74,6 +79,12 @@ class CliOverJack : public testing::Test {
     return code;
   }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+  std::string Log(const std::string& name) const {
+    std::ifstream log(Path(name));
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  }
 
   e2e::JackServer m_jack;
   e2e::ChildProcess m_sim;
@@ -103,6 +114,68 @@ TEST_F(CliOverJack, ReceiveAllIsTheSimulatorsMemoryAndSendBringsAChangeBack) {
   ASSERT_TRUE(second);
   EXPECT_TRUE(*second == sent) << "the simulator does not hold what was sent";
 }
+
+// The JACK server stops in the middle of a send: the command notices within 2 s, says the
+// output's port was lost, and ends (it neither hangs nor spins waiting for buffer space).
+TEST_F(CliOverJack, ServerStoppedMidSendEndsTheCommandWithPortLost) {
+  // A simulator that shows what it receives, so that the kill falls inside the transfer.
+  m_sim.Stop();
+  ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name, "--verbose"}, {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  Instrument memory = SimulatedInstrument().Memory();
+  ASSERT_TRUE(WriteFileAtomically(Path("bank.rpb"), BuildFileImage(memory, "rpb")));
+
+  std::vector<std::string> argv{PATCHORA_CLI_PATH};
+  for (const auto& a : PortOptions()) argv.push_back(a);
+  argv.insert(argv.end(), {"--device-id", "16", "send", Path("bank.rpb")});
+  e2e::ChildProcess cli;
+  ASSERT_TRUE(cli.Start(argv, {}, Path("send.log")));
+  // A performance is 17 messages: wait for the third performance's first message.
+  for (int message = 0; message < 2 * 17 + 1; ++message)
+    ASSERT_TRUE(m_sim.WaitForLineStarting("in:  F0 41", 10s)) << "the send did not start:\n" << Log("send.log");
+
+  m_jack.Stop();
+  const auto killed = std::chrono::steady_clock::now();  // the server has ended
+  const std::optional<int> status = cli.WaitForExit(10s);
+  const auto took = std::chrono::steady_clock::now() - killed;
+  ASSERT_TRUE(status.has_value()) << "patchora-cli still runs 10 s after the server went";
+  EXPECT_LT(took, 3s) << "noticed after " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                      << " ms";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << Log("send.log");
+  EXPECT_THAT(Log("send.log"), testing::HasSubstr("MIDI OUT - port lost after"));
+}
+
+// patchora-sim's faults over JACK: whatever goes wrong with one reply, "receive all" still
+// ends with a file equal to the simulator's memory; nothing unsound is stored.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> simOptions;
+};
+
+class CliFaultOverJack : public CliOverJack, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CliFaultOverJack, ReceiveAllEndsWithTheSimulatorsMemory) {
+  m_sim.Stop();
+  std::vector<std::string> argv{PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name};
+  argv.insert(argv.end(), GetParam().simOptions.begin(), GetParam().simOptions.end());
+  ASSERT_TRUE(m_sim.Start(argv, {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  ASSERT_EQ(Cli({"receive", "all", "-o", Path("all.rsa")}), 0);
+  const auto received = ReadWholeFile(Path("all.rsa"));
+  ASSERT_TRUE(received);
+  Instrument memory = SimulatedInstrument().Memory();
+  memory.DeviceId = kDefaultDeviceId;
+  EXPECT_TRUE(*received == BuildFileImage(memory, "rsa")) << "the received file differs from the simulator's memory";
+}
+
+// Reply 1 answers the identity request; reply 40 is a tone of the user bank.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliFaultOverJack,
+    testing::Values(FaultCase{"DroppedReply", {"--drop-reply", "40"}},
+                    FaultCase{"CorruptedReply", {"--corrupt-reply", "40"}},
+                    FaultCase{"ForeignMessageOfTheSameLength", {"--foreign-before", "40"}},
+                    FaultCase{"ReplyDelayedPastTheNotice", {"--delay-reply", "40", "--delay-ms", "4000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace patchora

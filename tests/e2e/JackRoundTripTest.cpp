@@ -21,7 +21,15 @@
 #include "midi/PortInput.h"
 #include "midi/PortOutput.h"
 #include "midi/PortRegistry.h"
+#include "cli/CliLoop.h"
 #include "cli/SystemPorts.h"
+#include "midi/ChannelInput.h"
+#include "midi/KeyboardPlayer.h"
+#include "midi/MidiSetup.h"
+#include "midi/Receiver.h"
+#include "midi/TransferSessions.h"
+#include "sim/SimMemory.h"
+#include "sim/SimulatedInstrument.h"
 
 namespace patchora {
 namespace {
@@ -162,10 +170,11 @@ TEST_F(JackRoundTrip, IdentityToneRequestAndEditComeBackByteForByte) {
   const ByteString request = BuildRq1(kSimDeviceId, AddressOf(tone), RequestSizeOf(tone));
   const std::vector<ByteString> initial = Exchange(request, 1);
   ASSERT_EQ(initial.size(), 1u);
-  EXPECT_EQ(initial[0], BuildDt1(kSimDeviceId, SysexAddress{0x05, 0x7F, 0x00, 0x00}, InitialTone()));
+  const ByteString simTone = SimulatedInstrument().Memory().ToneBanks[0][127].Data;
+  EXPECT_EQ(initial[0], BuildDt1(kSimDeviceId, SysexAddress{0x05, 0x7F, 0x00, 0x00}, simTone));
 
   // The edit and the read-back go out as one string: split, sent in order, answered in order.
-  ByteString edited = InitialTone();
+  ByteString edited = simTone;
   edited[kToneNameOffset] = 'Z';
   ByteString editThenRead =
       BuildDt1(kSimDeviceId, AddressOf(tone, static_cast<std::uint8_t>(kToneNameOffset)), ByteString{'Z'});
@@ -173,6 +182,99 @@ TEST_F(JackRoundTrip, IdentityToneRequestAndEditComeBackByteForByte) {
   const std::vector<ByteString> readBack = Exchange(editThenRead, 1);
   ASSERT_EQ(readBack.size(), 1u);
   EXPECT_EQ(readBack[0], BuildDt1(kSimDeviceId, SysexAddress{0x05, 0x7F, 0x00, 0x00}, edited));
+}
+
+// What the MIDI setup window shows.
+class SetupRecorder : public SetupView {
+ public:
+  void SetStatusPanel(int panel, const std::string& text) override {
+    if (panel == kOnlinePanel) online = text;
+  }
+  void SetCaption(const std::string& text) override { caption = text; }
+  std::string online;
+  std::string caption;
+};
+
+// The program's MIDI pieces as its windows wire them, on a real event loop: the JACK server
+// stops while the transmit window sends a performance bank. The loop never stalls, the
+// transfer stops and the setup window and the status bar say "MIDI OUT - port lost" within
+// 2 s; once a server is back, Enable opens the ports again and the instrument answers.
+TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
+  e2e::JackServer jackd;
+  bool skip = false;
+  std::string problem = jackd.Start(skip);
+  if (skip) GTEST_SKIP() << problem;
+  ASSERT_TRUE(problem.empty()) << problem;
+  const std::string simName = "rs9lost" + std::to_string(getpid());
+  const std::vector<std::string> simArgs{PATCHORA_SIM_PATH, "--api", "jack", "--name", simName};
+  ChildProcess sim;
+  ASSERT_TRUE(sim.Start(simArgs, {}));
+  ASSERT_TRUE(sim.WaitForLine("ready", kStartTimeout));
+
+  cli::CliLoop loop;
+  Instrument inst;
+  FillInitialMemory(inst);
+  ViewSink views;
+  SetupRecorder setupView;
+  TransferView transferView;
+  auto ports = MakeSystemPorts(loop, "jack", "PatchoraLost");
+  PortInput input(ports->registry, kSysexInputTag, loop.Poster());
+  PortInput keyboardInput(ports->registry, kKeyboardInputTag, loop.Poster());
+  PortOutput output(ports->registry, kOutputTag);
+  Receiver receiver(inst, views);
+  KeyboardPlayer keyboard(inst, output, setupView);
+  ChannelInput channels(inst, output, views, setupView, keyboard);
+  MidiSetup setup(inst, input, keyboardInput, output, receiver, channels, setupView, {});
+  const auto openSim = [&] {
+    const int in = IndexContaining(input.PortNames(), simName + " out", 0);
+    const int out = IndexContaining(output.PortNames(), simName + " in", 1);
+    if (in < 0 || out < 1) return false;
+    setup.Enable(in, out, 0);
+    return input.IsOpen() && output.IsOpen();
+  };
+  ASSERT_TRUE(openSim()) << ports->hardware->StatusText();
+  // The window's periodic look at the ports, and a heartbeat that shows the loop runs.
+  const auto checks = loop.StartTimer(Micros(500'000), [&] { setup.CheckPorts(); });
+  Micros lastBeat = loop.Now(), longestGap{0};
+  const auto beat = loop.StartTimer(Micros(20'000), [&] {
+    longestGap = std::max(longestGap, loop.Now() - lastBeat);
+    lastBeat = loop.Now();
+  });
+
+  SendQueue queue;
+  TransmitSession transmit(inst, queue, loop, output, transferView);
+  transmit.Activate(TransferKind::PerformanceBank);
+  transmit.Start();
+  ASSERT_TRUE(loop.RunUntil([&] { return transmit.Progress() >= 3; }, [&] { return loop.Now() + Micros(5'000'000); }));
+
+  jackd.Stop();
+  const Micros killed = loop.Now();  // the server has ended
+  lastBeat = killed;
+  longestGap = Micros{0};
+  const bool shown = loop.RunUntil([&] { return setupView.caption == kOutputLostText && !transmit.Running(); },
+                                   [&] { return killed + Micros(2'000'000); });
+  EXPECT_TRUE(shown) << "after 2 s the caption is \"" << setupView.caption << "\"";
+  EXPECT_EQ(setupView.online, kOutputLostText);
+  EXPECT_TRUE(transmit.PortLost());
+  EXPECT_LT(transmit.Progress(), 128);
+  EXPECT_LT(longestGap, Micros(500'000)) << "the loop stalled";
+  EXPECT_NE(ports->hardware->StatusText().find("lost"), std::string::npos) << ports->hardware->StatusText();
+
+  // The server and the instrument come back: the same ports open again and the instrument
+  // answers the identity request.
+  sim.Stop();
+  problem = jackd.Start(skip);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_TRUE(sim.Start(simArgs, {}));
+  ASSERT_TRUE(sim.WaitForLine("ready", kStartTimeout));
+  ASSERT_TRUE(openSim()) << ports->hardware->StatusText();
+  EXPECT_FALSE(output.Lost());
+  EXPECT_TRUE(loop.RunUntil([&] { return setupView.caption.rfind("MIDI OK - ", 0) == 0; },
+                            [&] { return loop.Now() + Micros(5'000'000); }))
+      << setupView.caption;
+  loop.StopTimer(checks);
+  loop.StopTimer(beat);
+  setup.DeactivatePorts();
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <jack/jack.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -27,16 +30,19 @@ bool JackServerRunning() {
   return true;
 }
 
+std::string JackServer::Name() { return "patchora-test-" + std::to_string(getpid()); }
+
 std::string JackServer::Start(bool& skip, const std::vector<std::string>& driverOptions) {
   skip = false;
+  setenv("JACK_DEFAULT_SERVER", Name().c_str(), 1);
   const std::string jackd = FindOnPath("jackd");
   if (jackd.empty()) {
     skip = true;
     return "jackd is not installed; this test needs a JACK server (package jackd2)";
   }
   if (JackServerRunning()) return {};
-  const std::string log = testing::TempDir() + "patchora-e2e-jackd.log";
-  std::vector<std::string> argv{jackd, "-r", "-d", "dummy"};
+  const std::string log = testing::TempDir() + Name() + "-jackd.log";
+  std::vector<std::string> argv{jackd, "-n", Name(), "-r", "-d", "dummy"};
   argv.insert(argv.end(), driverOptions.begin(), driverOptions.end());
   if (!m_jackd.Start(argv, {"JACK_NO_AUDIO_RESERVATION=1"}, log)) return "jackd could not be started";
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;

@@ -197,6 +197,38 @@ TEST(DataFiles, OtherLengthsMissingFilesAndFilesWithoutASoundMessageAreNotLoaded
   EXPECT_FALSE(LoadDataFile(ScratchFolder().path() / "missing.rbf", inst, counting).loaded);
 }
 
+// A file longer than the longest kind is refused by its size: a sparse file far beyond any
+// data file (it would take its whole size in memory if read) comes back at once, unread.
+TEST(DataFiles, FilesLongerThanTheLongestKindAreRefusedUnreadWithAReason) {
+  ScratchFolder folder;
+  Instrument inst;
+  int calls = 0;
+  const SysexDispatch counting = [&calls](std::span<const std::uint8_t>) { ++calls; };
+  const Instrument before = inst;
+  for (const std::uintmax_t size : {std::uintmax_t{kLongestDataFileLength + 1}, std::uintmax_t{1} << 36}) {
+    const auto path = folder.path() / "huge.rsa";
+    { std::ofstream(path, std::ios::binary) << std::string(16, '\x10'); }
+    std::filesystem::resize_file(path, size);
+    const DataFileLoadResult result = LoadDataFile(path, inst, counting);
+    EXPECT_FALSE(result.loaded) << size;
+    EXPECT_EQ(result.reason, TooLongText(size));
+    EXPECT_NE(result.reason.find(std::to_string(size)), std::string::npos);
+    ReadRefusal refusal = ReadRefusal::None;
+    EXPECT_FALSE(ReadFileUpTo(path, kLongestDataFileLength, &refusal).has_value());
+    EXPECT_EQ(refusal, ReadRefusal::TooLong);
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(inst.ToneBanks[0][0].Data, before.ToneBanks[0][0].Data);
+  // The longest kind itself is read whole.
+  const auto path = folder.path() / "whole.rsa";
+  { std::ofstream(path, std::ios::binary) << std::string(kLongestDataFileLength, '\x10'); }
+  ReadRefusal refusal = ReadRefusal::TooLong;
+  const auto whole = ReadFileUpTo(path, kLongestDataFileLength, &refusal);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->size(), kLongestDataFileLength);
+  EXPECT_EQ(refusal, ReadRefusal::None);
+}
+
 TEST(DataFileKinds, TextsAndLastPaths) {
   const DataFileKind* kind = FindDataFileKind("RDK");
   ASSERT_NE(kind, nullptr);

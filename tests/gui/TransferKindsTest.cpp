@@ -215,7 +215,8 @@ class TransferKindsTest : public QObject {
     for (int tick = 0; tick < 2000 && window->progressValue() < window->progressMaximum(); ++tick)
       rig.clock.AdvanceBy(kTick);
     QCOMPARE(window->statusText(), lastSending);
-    rig.clock.AdvanceBy(kTick);
+    // The window is done once the last entry has left the cable (a performance takes 258 ms).
+    rig.clock.AdvanceBy(WireTime(807));
     QCOMPARE(window->cancelCaption(), QStringLiteral("Cancel"));
     QCOMPARE(window->statusText(), QString());
     QVERIFY(Contents(rig.program(), kind) == Contents(rig.instrument(), kind));

@@ -61,7 +61,8 @@ TEST_F(SimulatedPortTest, RepliesArriveThroughThePostedArrival) {
   m_posted.RunAll();
   ASSERT_EQ(m_received.size(), 2u);
   EXPECT_EQ(m_received[0], m_simulated->Instrument().IdentityReply());
-  EXPECT_EQ(m_received[1], BuildDt1(kDefaultDeviceId, AddressOf(tone), InitialTone()));
+  EXPECT_EQ(m_received[1],
+            BuildDt1(kDefaultDeviceId, AddressOf(tone), m_simulated->Instrument().Memory().ToneBanks[0][127].Data));
 }
 
 TEST_F(SimulatedPortTest, DelayedReplyComesFromTheTimerWhenDue) {

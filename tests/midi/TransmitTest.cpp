@@ -41,7 +41,7 @@ struct PacingCase {
 
 class Pacing : public ::testing::TestWithParam<PacingCase> {};
 
-TEST_P(Pacing, OneEntryPerTickAndNeverFasterThanTheCable) {
+TEST_P(Pacing, EachEntryOnceTheCableIsFreeAndATickHasPassedSinceThePreviousBegan) {
   const PacingCase& c = GetParam();
   ManualScheduler clock;
   RecordingOutput out;
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, Pacing,
     ::testing::Values(
         PacingCase{"ToneAt42ms", kTransmitTick, 60, Micros{0}, milliseconds(42)},
-        // 807 bytes take 258.24 ms on the cable: the seventh tick after is the first free one.
-        PacingCase{"PerformanceAt42ms", kTransmitTick, 807, Micros{0}, milliseconds(294)},
+        // 807 bytes take 258.24 ms on the cable: the next goes the moment the cable is free.
+        PacingCase{"PerformanceAt42ms", kTransmitTick, 807, Micros{0}, Micros(258'240)},
         PacingCase{"RequestAt10ms", kQuickSendTick, 16, Micros{0}, milliseconds(10)},
-        PacingCase{"PartAt10ms", kQuickSendTick, 45, Micros{0}, milliseconds(20)},
-        PacingCase{"ToneWithExtraGap", kTransmitTick, 60, milliseconds(30), milliseconds(84)}),
+        PacingCase{"PartAt10ms", kQuickSendTick, 45, Micros{0}, Micros(14'400)},
+        PacingCase{"ToneWithExtraGap", kTransmitTick, 60, milliseconds(30), Micros(49'200)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pacing, TheExtraGapCountsEachMessageOfAnEntry) {

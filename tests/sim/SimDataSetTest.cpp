@@ -1,5 +1,6 @@
 // Data sets: single parameters, two-byte values and whole blocks stored; a part's tone
 // reference loading the tone it names.
+#include <set>
 #include <string>
 
 #include "SimTestSupport.h"
@@ -168,6 +169,26 @@ TEST_F(SimDataSetTest, ChangesThatNameNoToneLeaveThePartToneAlone) {
   EXPECT_EQ(sim.Counters().toneLoads, 0u);
   EXPECT_EQ(Stored({BlockKind::PartTone, 5, 0}), PatternFor({BlockKind::PartTone, 5, 0}));
   EXPECT_EQ(Stored({BlockKind::PartTone, 6, 0}), PatternFor({BlockKind::PartTone, 6, 0}));
+}
+
+// A first receive from a fresh instrument shows distinct sounds, as from a real one: every
+// user tone and performance is complete and has a name of its own.
+TEST(SimMemory, UserBanksHoldDistinctCompleteSounds) {
+  const Instrument memory = SimulatedInstrument().Memory();
+  std::set<std::string> toneNames, toneData, performanceNames;
+  for (const ToneRecord& tone : memory.ToneBanks[0]) {
+    EXPECT_EQ(tone.Data.size(), kToneSize);
+    toneNames.insert(tone.Name);
+    toneData.insert(std::string(tone.Data.begin(), tone.Data.end()));
+  }
+  for (const PerformanceRecord& performance : memory.PerformanceBanks[0]) {
+    EXPECT_EQ(performance.Common.size(), kPerformanceCommonSize);
+    for (const ByteString& part : performance.Parts) EXPECT_EQ(part.size(), kPartSize);
+    performanceNames.insert(performance.Name);
+  }
+  EXPECT_EQ(toneNames.size(), static_cast<std::size_t>(kBankSize));
+  EXPECT_EQ(toneData.size(), static_cast<std::size_t>(kBankSize));
+  EXPECT_EQ(performanceNames.size(), static_cast<std::size_t>(kBankSize));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(SimRequestTest, InitialMemoryIsAnsweredAsStarted) {
   Request({BlockKind::PartTone, 3, 0});
   ASSERT_EQ(replies.size(), 3u);
   EXPECT_EQ(ParseDt1(replies[0]).data, InitialSystemBlock());
-  EXPECT_EQ(ParseDt1(replies[1]).data, InitialPerformanceCommon());
+  EXPECT_EQ(ParseDt1(replies[1]).data, sim.Memory().PerformanceBanks[0][64].Common);
+  EXPECT_EQ(sim.Memory().PerformanceBanks[0][64].Name, "User 065    ");
   EXPECT_EQ(ParseDt1(replies[2]).data, InitialTone());
 }
 

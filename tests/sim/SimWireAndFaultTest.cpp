@@ -103,6 +103,23 @@ class SimFaultTest : public ::testing::Test {
   SimCounters counters;
 };
 
+TEST_F(SimFaultTest, DelaysTheNthReplyAndWhatIsQueuedBehindIt) {
+  SimOptions options;
+  options.faults = {.delayReply = 2, .delayBy = Micros{4'000'000}};
+  SimulatedInstrument sim(options);
+  std::vector<ByteString> replies;
+  sim.SetReplySink([&](const ByteString& r) { replies.push_back(r); });
+  for (const auto& block : blocks) sim.Receive(BuildRq1(kDefaultDeviceId, AddressOf(block), RequestSizeOf(block)), Micros{0});
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(sim.NextReplyDue(), Micros{4'000'000});
+  sim.Advance(Micros{3'999'999});
+  EXPECT_EQ(replies.size(), 1u);
+  sim.Advance(Micros{4'000'000});
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[1], Expected(1));
+  EXPECT_EQ(replies[2], Expected(2));
+}
+
 TEST_F(SimFaultTest, DropsTheNthReply) {
   const auto replies = Run({.dropReply = 2});
   ASSERT_EQ(replies.size(), 2u);

@@ -9,6 +9,14 @@
 
 #include "midi/rtmidi/RtMidiApis.h"
 #include "midi/rtmidi/RtMidiErrors.h"
+#include "midi/rtmidi/PortWatch.h"
+
+#ifdef PATCHORA_HAVE_JACK
+#include <jack/jack.h>
+#endif
+#ifdef PATCHORA_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace patchora {
 namespace {
@@ -73,11 +81,46 @@ std::vector<std::string> NamesOf(const std::vector<ListedPort>& ports) {
   return names;
 }
 
+// Whether the system answers at all, asked directly so that RtMidi, which prints when a
+// system is missing, is only started on one that is there.
+bool SystemAnswers(RtMidi::Api api, std::string& why) {
+  SilenceMidiSystemMessages();
+#ifdef PATCHORA_HAVE_JACK
+  if (api == RtMidi::UNIX_JACK) {
+    jack_client_t* probe = jack_client_open("patchora-probe", JackNoStartServer, nullptr);
+    if (probe == nullptr) {
+      why = "JACK: no server running";
+      return false;
+    }
+    jack_client_close(probe);
+  }
+#endif
+#ifdef PATCHORA_HAVE_ALSA
+  if (api == RtMidi::LINUX_ALSA) {
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) {
+      why = "ALSA: no sequencer";
+      return false;
+    }
+    snd_seq_close(seq);
+  }
+#endif
+  (void)api;
+  (void)why;
+  return true;
+}
+
 class RtOutputConnection : public OutputConnection {
  public:
-  explicit RtOutputConnection(std::unique_ptr<RtMidiOut> out, std::unique_ptr<ErrorRecord> errors)
-      : m_out(std::move(out)), m_errors(std::move(errors)) {}
+  RtOutputConnection(std::unique_ptr<RtMidiOut> out, std::unique_ptr<ErrorRecord> errors,
+                     std::shared_ptr<WatchedPort> watched)
+      : m_out(std::move(out)), m_errors(std::move(errors)), m_watched(std::move(watched)) {}
   ~RtOutputConnection() override {
+    if (m_watched->SystemGone()) {
+      (void)m_out.release();  // see WatchedPort::SystemGone
+      (void)m_errors.release();
+      return;
+    }
     try {
       m_out->closePort();
     } catch (const RtMidiError&) {
@@ -85,6 +128,11 @@ class RtOutputConnection : public OutputConnection {
     }
   }
   bool Send(std::span<const std::uint8_t> message, std::string& error) override {
+    // A system that has gone drains nothing: RtMidi would wait for buffer space for good.
+    if (m_watched->Lost()) {
+      error = kPortLostText;
+      return false;
+    }
     m_errors->Clear();
     try {
       m_out->sendMessage(message.data(), message.size());
@@ -94,10 +142,12 @@ class RtOutputConnection : public OutputConnection {
     }
     return !m_errors->Take(error);
   }
+  bool Lost() const override { return m_watched->Lost(); }
 
  private:
   std::unique_ptr<RtMidiOut> m_out;
   std::unique_ptr<ErrorRecord> m_errors;
+  std::shared_ptr<WatchedPort> m_watched;
 };
 
 // Routes RtMidi's input thread to the sink: bytes as they come, errors once the port is open.
@@ -124,9 +174,16 @@ void OnInputError(RtMidiError::Type /*type*/, const std::string& text, void* use
 
 class RtInputConnection : public InputConnection {
  public:
-  RtInputConnection(std::unique_ptr<RtMidiIn> in, std::unique_ptr<InputContext> context)
-      : m_in(std::move(in)), m_context(std::move(context)) {}
+  RtInputConnection(std::unique_ptr<RtMidiIn> in, std::unique_ptr<InputContext> context,
+                    std::shared_ptr<WatchedPort> watched)
+      : m_in(std::move(in)), m_context(std::move(context)), m_watched(std::move(watched)) {}
   ~RtInputConnection() override {
+    m_watched->Detach();
+    if (m_watched->SystemGone()) {
+      (void)m_in.release();  // see WatchedPort::SystemGone
+      (void)m_context.release();
+      return;
+    }
     try {
       // Closing stops RtMidi's input thread, so the sink is not called afterwards.
       m_in->closePort();
@@ -135,15 +192,18 @@ class RtInputConnection : public InputConnection {
     }
     m_in.reset();
   }
+  bool Lost() const override { return m_watched->Lost(); }
 
  private:
   std::unique_ptr<RtMidiIn> m_in;
   std::unique_ptr<InputContext> m_context;  // outlives m_in
+  std::shared_ptr<WatchedPort> m_watched;
 };
 
 }  // namespace
 
 struct RtMidiBackend::Impl {
+  MidiSystem system = MidiSystem::Automatic;
   std::string clientName;
   std::optional<RtMidi::Api> api;
   std::string startError;
@@ -151,9 +211,15 @@ struct RtMidiBackend::Impl {
   std::unique_ptr<RtMidiIn> inputLister;
   std::unique_ptr<RtMidiOut> outputLister;
   ErrorRecord listErrors;
+  std::unique_ptr<PortWatch> watch;
 
   // Opens listers for `candidate`; false when the system cannot be used.
   bool TryApi(RtMidi::Api candidate) {
+    std::string why;
+    if (!SystemAnswers(candidate, why)) {
+      startError += (startError.empty() ? "" : "; ") + why;
+      return false;
+    }
     try {
       auto in = std::make_unique<RtMidiIn>(candidate, clientName);
       auto out = std::make_unique<RtMidiOut>(candidate, clientName);
@@ -164,7 +230,7 @@ struct RtMidiBackend::Impl {
       out->getPortCount();
       std::string error;
       if (listErrors.Take(error)) {
-        startError = error;
+        startError += (startError.empty() ? "" : "; ") + error;
         return false;
       }
       inputLister = std::move(in);
@@ -172,35 +238,53 @@ struct RtMidiBackend::Impl {
       api = candidate;
       return true;
     } catch (const RtMidiError& e) {
-      startError = e.getMessage();
+      startError += (startError.empty() ? "" : "; ") + e.getMessage();
       return false;
     }
+  }
+
+  bool HasPorts() {
+    return !ListPorts(*inputLister, clientName).empty() || !ListPorts(*outputLister, clientName).empty();
+  }
+
+  // Automatic choice: the first system that works and has ports, else the first that works.
+  void Start() {
+    if (watch && watch->SystemLost()) {
+      // Clients of a server that has gone are left open (see WatchedPort::SystemGone).
+      (void)inputLister.release();
+      (void)outputLister.release();
+    }
+    watch.reset();
+    inputLister.reset();
+    outputLister.reset();
+    api.reset();
+    startError.clear();
+    std::optional<RtMidi::Api> firstWorking;
+    for (const RtMidi::Api candidate : RtMidiApisFor(system)) {
+      if (!TryApi(candidate)) continue;
+      if (!firstWorking) firstWorking = candidate;
+      if (HasPorts()) break;
+    }
+    if (api && firstWorking && *api != *firstWorking && !HasPorts()) TryApi(*firstWorking);
+    if (api) {
+      startError.clear();
+      watch = std::make_unique<PortWatch>(*api, clientName);
+    } else if (startError.empty()) {
+      startError = "no MIDI system available";
+    }
+  }
+
+  // After the system went away (a JACK server stopped), starts afresh: once the system is
+  // back, its ports are listed and can be opened again.
+  void RestartIfLost() {
+    if (!watch || watch->SystemLost()) Start();
   }
 };
 
 RtMidiBackend::RtMidiBackend(MidiSystem system, std::string clientName) : m_impl(std::make_unique<Impl>()) {
+  m_impl->system = system;
   m_impl->clientName = std::move(clientName);
-  // Automatic choice: the first system that works and has ports, else the first that works.
-  std::optional<RtMidi::Api> firstWorking;
-  for (const RtMidi::Api candidate : RtMidiApisFor(system)) {
-    if (!m_impl->TryApi(candidate)) {
-      continue;
-    }
-    if (!firstWorking) {
-      firstWorking = candidate;
-    }
-    if (!InputNames().empty() || !OutputNames().empty()) {
-      break;
-    }
-  }
-  if (m_impl->api && firstWorking && *m_impl->api != *firstWorking && InputNames().empty() && OutputNames().empty()) {
-    m_impl->TryApi(*firstWorking);
-  }
-  if (m_impl->api) {
-    m_impl->startError.clear();
-  } else if (m_impl->startError.empty()) {
-    m_impl->startError = "no MIDI system available";
-  }
+  m_impl->Start();
 }
 
 RtMidiBackend::~RtMidiBackend() = default;
@@ -211,7 +295,14 @@ std::string RtMidiBackend::SystemName() const {
 
 std::string RtMidiBackend::StartError() const { return m_impl->startError; }
 
+std::string RtMidiBackend::StatusText() const {
+  if (m_impl->watch && m_impl->watch->SystemLost()) return "MIDI system " + SystemName() + " lost";
+  if (m_impl->api) return "MIDI system: " + SystemName();
+  return "No MIDI system running (" + m_impl->startError + ")";
+}
+
 std::vector<std::string> RtMidiBackend::InputNames() {
+  m_impl->RestartIfLost();
   if (!m_impl->inputLister) {
     return {};
   }
@@ -219,6 +310,7 @@ std::vector<std::string> RtMidiBackend::InputNames() {
 }
 
 std::vector<std::string> RtMidiBackend::OutputNames() {
+  m_impl->RestartIfLost();
   if (!m_impl->outputLister) {
     return {};
   }
@@ -226,6 +318,7 @@ std::vector<std::string> RtMidiBackend::OutputNames() {
 }
 
 std::unique_ptr<OutputConnection> RtMidiBackend::OpenOutput(int port, std::string& error) {
+  m_impl->RestartIfLost();
   if (!m_impl->api) {
     error = m_impl->startError;
     return nullptr;
@@ -243,7 +336,8 @@ std::unique_ptr<OutputConnection> RtMidiBackend::OpenOutput(int port, std::strin
     if (errors->Take(error) || !out->isPortOpen()) {
       return nullptr;
     }
-    return std::make_unique<RtOutputConnection>(std::move(out), std::move(errors));
+    auto watched = m_impl->watch->Watch(ports[static_cast<std::size_t>(port)].name, false, nullptr);
+    return std::make_unique<RtOutputConnection>(std::move(out), std::move(errors), std::move(watched));
   } catch (const RtMidiError& e) {
     error = e.getMessage();
     return nullptr;
@@ -251,6 +345,7 @@ std::unique_ptr<OutputConnection> RtMidiBackend::OpenOutput(int port, std::strin
 }
 
 std::unique_ptr<InputConnection> RtMidiBackend::OpenInput(int port, InputSink& sink, std::string& error) {
+  m_impl->RestartIfLost();
   if (!m_impl->api) {
     error = m_impl->startError;
     return nullptr;
@@ -273,7 +368,8 @@ std::unique_ptr<InputConnection> RtMidiBackend::OpenInput(int port, InputSink& s
       return nullptr;
     }
     context->open = true;
-    return std::make_unique<RtInputConnection>(std::move(in), std::move(context));
+    auto watched = m_impl->watch->Watch(ports[static_cast<std::size_t>(port)].name, true, &sink);
+    return std::make_unique<RtInputConnection>(std::move(in), std::move(context), std::move(watched));
   } catch (const RtMidiError& e) {
     error = e.getMessage();
     return nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // Real MIDI ports through RtMidi: ALSA or JACK on Linux, the native system elsewhere.
-// A machine without any usable MIDI system gives empty lists instead of failing.
+// A machine without any usable MIDI system gives empty lists instead of failing, and nothing
+// is printed on the terminal. Connections are watched (PortWatch): when the system or a port
+// goes away they are marked lost instead of blocking, and once the system is back the lists
+// and the opening of ports work again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,9 @@ class RtMidiBackend : public PortBackend {
   std::string SystemName() const;
   // Why no MIDI system could be used; empty when one is in use.
   std::string StartError() const;
+  // One line for the MIDI setup window: "MIDI system: ALSA", "MIDI system JACK lost", or
+  // "No MIDI system running (JACK: no server running; ALSA: no sequencer)".
+  std::string StatusText() const;
 
   std::vector<std::string> InputNames() override;
   std::vector<std::string> OutputNames() override;

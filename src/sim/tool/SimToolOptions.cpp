@@ -9,6 +9,7 @@ namespace {
 
 constexpr long kMaxDeviceId = 0x7F;
 constexpr long kMaxLatencyMs = 60000;
+constexpr long kMaxReplyNumber = 100'000'000;
 constexpr long kMicrosPerMilli = 1000;
 
 // A decimal number, or hexadecimal after "0x".
@@ -33,8 +34,12 @@ std::optional<long> ParseNumber(const std::string& text, long max) {
 
 const char* const kSimToolUsage =
     "usage: patchora-sim [--api jack|alsa] [--name NAME] [--device-id N] [--latency-ms N] [--verbose]\n"
+    "                    [--drop-reply N] [--corrupt-reply N] [--foreign-before N]\n"
+    "                    [--delay-reply N [--delay-ms MS]]\n"
     "Runs the simulated RS-9 behind the virtual MIDI ports \"NAME in\" and \"NAME out\".\n"
-    "Prints \"ready\" when the ports exist; stops on SIGINT or SIGTERM.\n";
+    "Prints \"ready\" when the ports exist; stops on SIGINT or SIGTERM.\n"
+    "Faults, replies counted from 1: reply N is dropped, goes out with a wrong checksum, follows\n"
+    "a foreign message of the same length, or goes out MS ms late (default 4000).\n";
 
 std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>& args, std::string& error) {
   SimToolOptions options;
@@ -80,6 +85,26 @@ std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>
         return std::nullopt;
       }
       options.sim.replyLatency = Micros{*ms * kMicrosPerMilli};
+    } else if (arg == "--drop-reply" || arg == "--corrupt-reply" || arg == "--foreign-before" ||
+               arg == "--delay-reply") {
+      const auto number = ParseNumber(value, kMaxReplyNumber);
+      if (!number || *number == 0) {
+        error = arg + " takes a reply number from 1, not " + value;
+        return std::nullopt;
+      }
+      FaultOptions& faults = options.sim.faults;
+      const auto n = static_cast<std::size_t>(*number);
+      if (arg == "--drop-reply") faults.dropReply = n;
+      if (arg == "--corrupt-reply") faults.corruptChecksumReply = n;
+      if (arg == "--foreign-before") faults.foreignBeforeReply = n;
+      if (arg == "--delay-reply") faults.delayReply = n;
+    } else if (arg == "--delay-ms") {
+      const auto ms = ParseNumber(value, kMaxLatencyMs);
+      if (!ms) {
+        error = "--delay-ms takes 0-60000, not " + value;
+        return std::nullopt;
+      }
+      options.sim.faults.delayBy = Micros{*ms * kMicrosPerMilli};
     } else {
       error = "unknown option: " + arg;
       return std::nullopt;

@@ -18,6 +18,7 @@
 #include "midi/MidiSystem.h"
 #include "midi/rtmidi/RtMidiApis.h"
 #include "midi/rtmidi/RtMidiErrors.h"
+#include "midi/rtmidi/PortWatch.h"
 #include "sim/SimulatedInstrument.h"
 #include "sim/tool/SimToolOptions.h"
 
@@ -191,6 +192,7 @@ int Run(const SimToolOptions& options) {
 }  // namespace patchora
 
 int main(int argc, char** argv) {
+  patchora::SilenceMidiSystemMessages();
   std::string error;
   const auto options = patchora::ParseSimToolOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets into fuzz/corpus/TARGET: one valid file of each
+# kind the target reads and a few valid messages, made by the command line tool against its
+# built-in simulated instrument. Run from the repository with a built dev tree; the seeds are
+# kept in the repository, so this is only needed when a file format changes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli="${CLI:-build/dev/src/cli/patchora-cli}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+run() { "$cli" --data-dir "$work/data" --sim "$@" > /dev/null; }
+
+run demo -o "$work/demo"
+run receive tone-bank -o "$work/bank.rtb"
+run receive performance-bank -o "$work/bank.rpb"
+run receive drum-kits -o "$work/kits.rdk"
+run export drum-map -o "$work/kit.map"
+
+# A few messages: an identity request and reply, a tone request and its answer, a parameter
+# change, channel messages with running status, and real-time bytes inside SysEx.
+msg() { printf "$1" > "$2"; }
+messages="$work/messages"
+mkdir -p "$messages"
+msg '\xF0\x7E\x7F\x06\x01\xF7' "$messages/identity-request"
+msg '\xF0\x7E\x10\x06\x02\x41\x3C\x00\x00\x00\x01\x00\x02\x00\xF7' "$messages/identity-reply"
+msg '\xF0\x41\x10\x00\x3C\x11\x05\x00\x00\x00\x00\x00\x00\x30\x4B\xF7' "$messages/tone-request"
+head -c 60 "$work/bank.rtb" > "$messages/tone-answer"
+msg '\xF0\x41\x10\x00\x3C\x12\x01\x00\x00\x0C\x02\x71\xF7' "$messages/parameter-change"
+msg '\x90\x3C\x64\x3E\x64\x80\x3C\x00\xB0\x07\x7F\xC0\x05' "$messages/channel-messages"
+msg '\xF0\x41\xF8\x10\x00\x3C\xFE\x12\x01\x00\x00\x0C\x02\x71\xF7' "$messages/real-time-inside-sysex"
+
+seed() { mkdir -p "fuzz/corpus/$1"; cp "${@:2}" "fuzz/corpus/$1/"; }
+rm -rf fuzz/corpus
+seed FuzzLoadDataFile "$work/demo/demo.rsa" "$work/demo/demo.rbf" "$work/demo/demo.r_s" "$work/bank.rtb" \
+  "$work/bank.rpb" "$work/kits.rdk" "$work/data/tonebn0.dat" "$work/data/perfbn0.dat"
+seed FuzzRawBankImages "$work/data/tonebn0.dat" "$work/data/perfbn0.dat" "$work/data/drumbn0.dat"
+seed FuzzDispatchIncomingSysex "$messages"/*
+seed FuzzMessageAssembler "$messages"/*
+printf '[Editor]\n0\n0\n1\n2\n0\n1\n0\nscript.txt\n' > "$work/Patchora.ini"
+seed FuzzTextAndSetReaders "$work/kit.map" "$work/Patchora.ini" "$work/bank.rpb"
+# The message targets take a first byte of their own before the stream.
+for f in fuzz/corpus/FuzzMessageAssembler/*; do { printf '\x07'; cat "$f"; } > "$f.tmp" && mv "$f.tmp" "$f"; done
+ls -R fuzz/corpus | head -40
