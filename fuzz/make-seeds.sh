@@ -38,6 +38,13 @@ seed FuzzDispatchIncomingSysex "$messages"/*
 seed FuzzMessageAssembler "$messages"/*
 printf '[Editor]\n0\n0\n1\n2\n0\n1\n0\nscript.txt\n' > "$work/Patchora.ini"
 seed FuzzTextAndSetReaders "$work/kit.map" "$work/Patchora.ini" "$work/bank.rpb"
+# The librarian and set readers take the files they are usually given: library entries, banks.
+seed FuzzBufferLibrary "$work/demo/demo.rbf"
+cp "$work/demo/demo.rbf" fuzz/corpus/FuzzBufferLibrary/one-entry._bl
+seed FuzzPerformanceLibrary "$work/bank.rpb"
+seed FuzzToneLibrary "$work/bank.rtb"
+seed FuzzMfxSetReader "$work/bank.rtb" "$work/data/tonebn0.dat"
+seed FuzzArpeggioSetList "$work/bank.rpb" "$work/data/perfbn0.dat"
 # The message targets take a first byte of their own before the stream.
 for f in fuzz/corpus/FuzzMessageAssembler/*; do { printf '\x07'; cat "$f"; } > "$f.tmp" && mv "$f.tmp" "$f"; done
 ls -R fuzz/corpus | head -40

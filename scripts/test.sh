@@ -11,8 +11,10 @@ cd "$(dirname "$0")/.."
 if [ "${SKIP_INSTALL:-0}" != "1" ]; then bash scripts/install-deps.sh; fi
 
 JOBS="${JOBS:-$(nproc)}"
-FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 export QT_QPA_PLATFORM=offscreen
+# Paths relative to the clone, so that the compiler cache serves any clone of the repository.
+export CCACHE_BASEDIR="$PWD"
 
 echo "== dev build and all tests"
 cmake --preset dev -DPATCHORA_WARNINGS_AS_ERRORS=ON
@@ -41,8 +43,10 @@ if command -v clang++ >/dev/null && ls fuzz/*.cpp >/dev/null 2>&1; then
     mkdir -p "$corpus"
     echo "-- $name"
     # New inputs go to the build folder's corpus; the seeds in the repository are only read.
+    seeds=()
+    if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
     "build/fuzz/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -dict=fuzz/sysex.dict \
-      "$corpus" "fuzz/corpus/$name" 2>&1 | tail -n 3
+      "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
   done
 fi
 

@@ -221,9 +221,10 @@ TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
   PortInput input(ports->registry, kSysexInputTag, loop.Poster());
   PortInput keyboardInput(ports->registry, kKeyboardInputTag, loop.Poster());
   PortOutput output(ports->registry, kOutputTag);
-  Receiver receiver(inst, views);
+  EditModel model(inst, output);
+  Receiver receiver(model, views);
   KeyboardPlayer keyboard(inst, output, setupView);
-  ChannelInput channels(inst, output, views, setupView, keyboard);
+  ChannelInput channels(model, output, setupView, keyboard);
   MidiSetup setup(inst, input, keyboardInput, output, receiver, channels, setupView, {});
   const auto openSim = [&] {
     const int in = IndexContaining(input.PortNames(), simName + " out", 0);
