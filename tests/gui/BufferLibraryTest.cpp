@@ -155,7 +155,9 @@ class BufferLibraryTest : public QObject {
     const auto kitOneBefore = kitOne();
     rig.window.SendEntry(1);
     QVERIFY(rig.clock.RunUntil([&] { return rig.out.strings.size() == 4; }, std::chrono::seconds(2)));
-    rig.clock.AdvanceBy(std::chrono::milliseconds(50));
+    // The entry is stored once the last string has left the wire.
+    QVERIFY(rig.clock.RunUntil([&] { return rig.state.instrument.Buffer.PartToneNames[3] == "T2-3        "; },
+                               std::chrono::seconds(2)));
     std::vector<std::size_t> lengths;
     for (const ByteString& s : rig.out.strings) lengths.push_back(s.size());
     QCOMPARE(lengths, (std::vector<std::size_t>{87, 720, 960, 609}));
