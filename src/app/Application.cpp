@@ -89,9 +89,12 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
 void Application::BuildPorts() {
   m_registry = std::make_unique<PortRegistry>();
 #ifdef PATCHORA_HAVE_RTMIDI
-  if (!m_options.noHardwareMidi)
-    m_registry->AddBackend(std::make_shared<RtMidiBackend>(
-        ChooseMidiSystem("", std::getenv(kMidiApiEnvironmentVariable)), "Patchora"));
+  if (!m_options.noHardwareMidi) {
+    auto hardware = std::make_shared<RtMidiBackend>(ChooseMidiSystem("", std::getenv(kMidiApiEnvironmentVariable)),
+                                                     "Patchora");
+    m_systemStatus = [hardware] { return QString::fromStdString(hardware->StatusText()); };
+    m_registry->AddBackend(hardware);
+  }
 #endif
   SimOptions sim;
   // The simulated instrument builds part tones from the same preset tones the program shows.
@@ -185,6 +188,7 @@ void Application::RunStartUp() {
                              *m_main,
                              std::filesystem::path(m_state.dataFolder.toStdString()) / kSettingsFileName};
   m_setup = new MidiSetupWindow(links, m_main.get());
+  if (m_systemStatus) m_setup->SetSystemStatus(m_systemStatus());
   m_setup->keyPressed = m_main->keyPressed;
   m_setup->keyReleased = m_main->keyReleased;
   connect(m_main.get(), &MainWindow::midiSetupRequested, m_setup, [this] {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/AppState.h"
@@ -116,6 +117,7 @@ class Application : public QObject {
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;
   Subscription m_userRecordWatch;
+  std::function<QString()> m_systemStatus;  // the hardware ports' MIDI system, when there are any
 };
 
 }  // namespace patchora

@@ -38,7 +38,8 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
       m_disable(new QPushButton(QStringLiteral("Disable"), this)),
       m_test(new QPushButton(QStringLiteral("Test"), this)),
       m_exit(new QPushButton(QStringLiteral("Exit"), this)),
-      m_caption(new QLabel(this)) {
+      m_caption(new QLabel(this)),
+      m_system(new QLabel(this)) {
   setObjectName(QStringLiteral("MidiSetupWindow"));
   setWindowTitle(kMidiSetupCaption);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -76,6 +77,13 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   m_caption->setFrameShadow(QFrame::Sunken);
   m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
   grid->addWidget(m_caption, 5, 0, 1, 4);
+  // Which MIDI system the hardware ports come from, or why there is none; shown here once
+  // instead of the MIDI system's own messages on the terminal.
+  m_system->setObjectName(QStringLiteral("systemStatusLabel"));
+  m_system->setAccessibleName(QStringLiteral("MIDI system"));
+  m_system->setWordWrap(true);
+  m_system->hide();
+  grid->addWidget(m_system, 6, 0, 1, 4);
   SetCaption(kMidiSetupCaption.toStdString());
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -189,6 +197,11 @@ void MidiSetupWindow::keyPressEvent(QKeyEvent* event) {
 void MidiSetupWindow::keyReleaseEvent(QKeyEvent* event) {
   if (const int code = PlayerKeyCode(*event); code != 0 && !event->isAutoRepeat() && keyReleased) keyReleased(code);
   event->accept();
+}
+
+void MidiSetupWindow::SetSystemStatus(const QString& text) {
+  m_system->setText(text);
+  m_system->setVisible(!text.isEmpty());
 }
 
 }  // namespace patchora

@@ -57,6 +57,9 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QCheckBox* thruBox() const { return m_thru; }
   // The caption shown inside the window too, in full.
   QLabel* captionLabel() const { return m_caption; }
+  // The MIDI system the hardware ports use, or why none could be used; empty hides the line.
+  void SetSystemStatus(const QString& text);
+  QLabel* systemStatusLabel() const { return m_system; }
   // Passes keys to the computer-keyboard player.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
@@ -91,6 +94,7 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* m_test;
   QPushButton* m_exit;
   QLabel* m_caption;
+  QLabel* m_system;
   bool m_closed = false;
 };
 

@@ -144,6 +144,8 @@ bool MidiSetup::CheckPorts() {
     m_view.SetCaption(text);
     m_view.SetStatusPanel(kOnlinePanel, text);
     m_view.SetPortButtons(true);
+    // A receive that waits for the instrument would wait for good: it ends with the reason.
+    m_receiver.AbortReceive(text);
   }
   return true;
 }

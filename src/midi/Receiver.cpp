@@ -252,6 +252,14 @@ void Receiver::CancelReceive() {
   StopStallWatch();
 }
 
+void Receiver::AbortReceive(const std::string& reason) {
+  if (!m_counters.AnyActive()) return;
+  m_counters.Reset();
+  StopStallWatch();
+  SetStatus(reason);
+  m_view.ReceiveEnded();
+}
+
 void Receiver::NoteIncomingActivity() {
   if (m_counters.AnyActive()) RestartStallWatch();
   else StopStallWatch();

@@ -48,6 +48,9 @@ class Receiver {
   void StartTemporaryDrumKit(int kit);
   // Stops any chain: every counter 0. Blocks that still arrive are stored without requests.
   void CancelReceive();
+  // Ends a running chain because the MIDI connection went away: counters 0, `reason` as the
+  // status, the cancel button's caption "Exit". Nothing happens when no chain runs.
+  void AbortReceive(const std::string& reason);
   // Any byte from the instrument's input (SysEx or channel data) restarts the silence watch.
   void NoteIncomingActivity();
   // While a chain runs, sends its last request once more (a request or its answer lost on the

@@ -54,6 +54,30 @@ void WriteBytes(const QString& path, const ByteString& bytes) {
 class StartUpTest : public QObject {
   Q_OBJECT
  private slots:
+  // The MIDI setup window says once which MIDI system the hardware ports use, or why none
+  // could be used; without hardware ports the line is not shown.
+  void midiSetupNamesTheMidiSystem() {
+#ifdef PATCHORA_HAVE_RTMIDI
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ProgramOptions withHardware = Options(dir.path());
+    withHardware.noHardwareMidi = false;
+    Application app(withHardware, &clock);
+    QVERIFY(app.Acquire());
+    app.RunStartUp();
+    QLabel* line = app.midiSetup()->systemStatusLabel();
+    QVERIFY(!line->isHidden());
+    QVERIFY(line->text().contains(QStringLiteral("MIDI system")));
+    QCOMPARE(line->accessibleName(), QStringLiteral("MIDI system"));
+#endif
+    QTemporaryDir other;
+    ManualScheduler otherClock;
+    Application simulatedOnly(Options(other.path()), &otherClock);
+    QVERIFY(simulatedOnly.Acquire());
+    simulatedOnly.RunStartUp();
+    QVERIFY(simulatedOnly.midiSetup()->systemStatusLabel()->isHidden());
+  }
+
   // The intro shows the version from the start until the main window appears.
   void introShowsTheVersionUntilTheMainWindowAppears() {
     QTemporaryDir dir;

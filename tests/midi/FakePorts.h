@@ -69,11 +69,13 @@ class FakeOutput : public MidiOutput {
   }
   bool IsOpen() const override { return open; }
   std::string LastError() const override { return {}; }
+  bool Lost() const override { return lost; }
 
   std::vector<std::string> names;
   std::vector<int> openedAt;
   bool open = false;
   bool failOpen = false;
+  bool lost = false;  // the MIDI system took the port away
   RecordingOutput sent;
 };
 

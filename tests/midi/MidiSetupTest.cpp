@@ -233,5 +233,21 @@ TEST_F(SetupFixture, KeyboardControllerNotesArePlayedThrough) {
   EXPECT_EQ(view.panels[kIncomingPanel], " Ext. Kbd Playing Chn: 7 Note: C#-1");
 }
 
+TEST_F(SetupFixture, ALostOutputEndsAWaitingReceiveWithTheReason) {
+  setup.Load();
+  ASSERT_TRUE(out.IsOpen());
+  receiver.StartReceive(TransferKind::ToneBank);
+  ASSERT_TRUE(receiver.Counters().AnyActive());
+  out.lost = true;
+  EXPECT_TRUE(setup.CheckPorts());
+  EXPECT_FALSE(receiver.Counters().AnyActive());
+  EXPECT_EQ(views.statuses.back(), kOutputLostText);
+  EXPECT_EQ(views.ended, 1);
+  EXPECT_EQ(view.caption, kOutputLostText);
+  // Told once: the next check changes nothing.
+  EXPECT_TRUE(setup.CheckPorts());
+  EXPECT_EQ(views.ended, 1);
+}
+
 }  // namespace
 }  // namespace patchora::test
