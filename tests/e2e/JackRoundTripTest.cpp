@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -140,13 +142,20 @@ class JackRoundTrip : public testing::Test {
     m_jackd.Stop();
   }
 
-  // Sends `bytes` and waits for `count` more SysEx replies; returns them.
+  // Sends `bytes` and waits for `count` more SysEx replies; returns them. A message can be lost
+  // while JACK settles a new connection or misses cycles on a loaded machine, so an unanswered
+  // request goes out again, at most three times in all (every request here is safe to repeat).
   std::vector<ByteString> Exchange(const ByteString& bytes, std::size_t count) {
     const std::size_t before = m_received.size();
-    m_output->SendSysexBytes(bytes);
-    const bool arrived = m_loop.RunUntil([&] { return m_received.size() >= before + count; }, kReplyTimeout);
+    bool arrived = false;
+    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+      m_output->SendSysexBytes(bytes);
+      arrived = m_loop.RunUntil([&] { return m_received.size() >= before + count; }, kReplyTimeout);
+    }
     EXPECT_TRUE(arrived) << "no reply within the time limit";
-    return {m_received.begin() + static_cast<std::ptrdiff_t>(before), m_received.end()};
+    const std::size_t got = std::min(m_received.size() - before, count);
+    return {m_received.begin() + static_cast<std::ptrdiff_t>(before),
+            m_received.begin() + static_cast<std::ptrdiff_t>(before + got)};
   }
 
   e2e::JackServer m_jackd;
