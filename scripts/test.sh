@@ -16,6 +16,11 @@ export QT_QPA_PLATFORM=offscreen
 # Paths relative to the clone, so that the compiler cache serves any clone of the repository.
 export CCACHE_BASEDIR="$PWD"
 
+# JACK keeps a machine-wide registry in shared memory; servers that an earlier run could not
+# stop cleanly leave entries there that keep new servers from starting. With no server
+# running, nothing uses them.
+if ! pgrep -x jackd >/dev/null 2>&1; then rm -rf /dev/shm/jack* 2>/dev/null || true; fi
+
 echo "== dev build and all tests"
 cmake --preset dev -DPATCHORA_WARNINGS_AS_ERRORS=ON
 cmake --build --preset dev -j "$JOBS"
