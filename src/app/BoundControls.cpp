@@ -109,7 +109,7 @@ QStringList ChoiceTexts(const EditModel& model, const ParamRef& ref) {
 
 QWidget* MakeBoundControl(ParameterBinding* binding, QWidget* parent, const QStringList& entries) {
   QWidget* control = nullptr;
-  switch (binding->spec().edit) {
+  switch (binding->param().edit) {
     case EditKind::BarSlider:
     case EditKind::BarWithArrows:
     case EditKind::ScrollBar: control = MakeValueControl(binding, parent, ValueControlKind::BarSlider); break;
@@ -141,7 +141,7 @@ BoundField::BoundField(EditModel& model, BlockResolver block, std::size_t offset
   row->addWidget(m_control, 1);
   row->addWidget(m_value);
   // Menus, name boxes and plain texts show their value themselves.
-  const EditKind edit = m_binding->spec().edit;
+  const EditKind edit = m_binding->param().edit;
   m_value->setVisible(edit != EditKind::ChoiceMenu && edit != EditKind::Rename && edit != EditKind::None);
   title->setBuddy(m_control);
   setAccessibleName(m_binding->label());

@@ -8,12 +8,12 @@ namespace {
 const char* const kOffsetProperty = "parameterOffset";
 }
 
-QWidget* BuildForm(const FormSpec& spec, EditModel& model, QWidget* parent) {
+QWidget* BuildForm(const FormSpec& declared, EditModel& model, QWidget* parent) {
   auto* form = new QWidget(parent);
-  form->setObjectName(spec.id);
+  form->setObjectName(declared.id);
   auto* grid = new QGridLayout(form);
-  for (const FieldSpec& f : spec.fields) {
-    auto* field = new BoundField(model, spec.block, f.offset, f.caption, form, f.entries);
+  for (const FieldSpec& f : declared.fields) {
+    auto* field = new BoundField(model, declared.block, f.offset, f.caption, form, f.entries);
     field->setProperty(kOffsetProperty, static_cast<qulonglong>(f.offset));
     grid->addWidget(field, f.row, f.column);
   }

@@ -27,9 +27,9 @@ struct FormSpec {
   std::vector<FieldSpec> fields;
 };
 
-// The form's fields in a grid on a new widget named `spec.id`; the fields are its children,
+// The form's fields in a grid on a new widget named `declared.id`; the fields are its children,
 // found by their parameter offset with FieldOf.
-QWidget* BuildForm(const FormSpec& spec, EditModel& model, QWidget* parent = nullptr);
+QWidget* BuildForm(const FormSpec& declared, EditModel& model, QWidget* parent = nullptr);
 BoundField* FieldOf(QWidget* form, std::size_t offset);
 
 }  // namespace patchora

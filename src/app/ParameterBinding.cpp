@@ -42,7 +42,7 @@ ParameterBinding::ParameterBinding(EditModel& model, BlockResolver block, std::s
   m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
 }
 
-const ParameterSpec& ParameterBinding::spec() const {
+const ParameterSpec& ParameterBinding::param() const {
   return ParameterMapOf(MapKindOf(block()))[m_offset];
 }
 
@@ -73,7 +73,7 @@ void ParameterBinding::OnChange(const Change& change) {
   }
   const BlockRef shown = block();
   if (!change.Touches(shown)) return;
-  const ParameterSpec& p = spec();
+  const ParameterSpec& p = param();
   // A two-byte value is redrawn when either of its bytes changed.
   const std::size_t first = p.lead;
   std::size_t last = m_offset;

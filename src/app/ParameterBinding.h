@@ -45,7 +45,7 @@ class ParameterBinding : public QObject {
   BlockRef block() const { return m_block(m_model); }
   std::size_t offset() const { return m_offset; }
   ParamRef ref() const { return {block(), m_offset}; }
-  const ParameterSpec& spec() const;
+  const ParameterSpec& param() const;
   ParameterDomain domain() const;
   // "Chorus Level": the label screen readers and tooltips give.
   QString label() const;
