@@ -122,10 +122,10 @@ class EditorKitTest : public QObject {
 
   void controlsAreNamedByTheirParameter() {
     KitRig rig;
-    const FormSpec spec{QStringLiteral("testForm"), FixedBlock({BlockKind::PerformanceCommon}),
+    const FormSpec declared{QStringLiteral("testForm"), FixedBlock({BlockKind::PerformanceCommon}),
                         {{0, 0, 0, {}, {}}, {65, 1, 0, {}, {}}, {kCutoff, 2, 0, {}, {}}}};
     // Performance common: name (rename box), tempo (pop-up slider), and any other byte.
-    std::unique_ptr<QWidget> form(BuildForm(spec, rig.state.model));
+    std::unique_ptr<QWidget> form(BuildForm(declared, rig.state.model));
     for (std::size_t offset : {std::size_t{0}, std::size_t{65}}) {
       BoundField* field = FieldOf(form.get(), offset);
       QVERIFY(field != nullptr);
