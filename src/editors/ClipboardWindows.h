@@ -47,4 +47,11 @@ class PasteWindow : public QDialog {
   int m_ticked = -1;
 };
 
+// The editors' copy and paste commands: the copy window with what the editor offers, and the
+// paste window ticking `defaultKind` first, pasting into the current part and temporary kit,
+// the clipboard part, and the given multi-effects owner. Both are modal without blocking and
+// delete themselves when closed.
+CopyWindow* OpenCopyWindow(AppState& state, CopyCandidates candidates, QWidget* parent);
+PasteWindow* OpenPasteWindow(AppState& state, ClipKind defaultKind, MfxOwner mfxOwner, QWidget* parent);
+
 }  // namespace patchora

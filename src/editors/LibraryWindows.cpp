@@ -28,23 +28,34 @@ QWidget* MakeBufferLibraryWindow(EditorContext& c) { return new BufferLibraryWin
 QWidget* MakePerformanceLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Performance); }
 QWidget* MakeToneLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Tone); }
 
-void OpenMainCopyWindow(AppState& state, QWidget* parent) {
-  auto* window = new CopyWindow(state, MainWindowCopyCandidates(state.instrument), parent);
+CopyWindow* OpenCopyWindow(AppState& state, CopyCandidates candidates, QWidget* parent) {
+  auto* window = new CopyWindow(state, std::move(candidates), parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->open();
+  return window;
 }
 
-void OpenMainPasteWindow(AppState& state, int mfxTarget, QWidget* parent) {
+PasteWindow* OpenPasteWindow(AppState& state, ClipKind defaultKind, MfxOwner mfxOwner, QWidget* parent) {
   PasteTarget target;
   target.part = state.instrument.Current.CurrentPart;
   target.drumKit = state.instrument.Current.CurrentDrumKit;
   target.clipboardPart = state.clipboard.clipboardPart;
-  target.mfxOwner = mfxTarget == kMfxTargetTone      ? MfxOwner::Tone
-                    : mfxTarget == kMfxTargetDrumKit ? MfxOwner::DrumKit
-                                                     : MfxOwner::Performance;
-  auto* window = new PasteWindow(state, ClipKind::AllBuffer, target, parent);
+  target.mfxOwner = mfxOwner;
+  auto* window = new PasteWindow(state, defaultKind, target, parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->open();
+  return window;
+}
+
+void OpenMainCopyWindow(AppState& state, QWidget* parent) {
+  OpenCopyWindow(state, MainWindowCopyCandidates(state.instrument), parent);
+}
+
+void OpenMainPasteWindow(AppState& state, int mfxTarget, QWidget* parent) {
+  const MfxOwner owner = mfxTarget == kMfxTargetTone      ? MfxOwner::Tone
+                         : mfxTarget == kMfxTargetDrumKit ? MfxOwner::DrumKit
+                                                          : MfxOwner::Performance;
+  OpenPasteWindow(state, ClipKind::AllBuffer, owner, parent);
 }
 
 void InstallBankGridMenus(AppState& state, GridPanel& grid) { new BankGridMenus(state, grid); }

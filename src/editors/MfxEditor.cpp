@@ -48,6 +48,12 @@ QString Q(std::string_view text) { return QString::fromLatin1(text.data(), stati
 
 QWidget* MakeMfxEditor(EditorContext& context) { return new MfxEditor(context); }
 
+MfxEditor* OpenMfxEditor(MainWindow& main, MfxOwner owner) {
+  auto* editor = qobject_cast<MfxEditor*>(main.editorWindow(kMfxEditor));
+  if (editor != nullptr) editor->OpenFor(owner);
+  return editor;
+}
+
 MfxEditor::MfxEditor(EditorContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_model(context.state.model), m_working(kMfxBlockSize, 0) {
   setWindowTitle(QStringLiteral("Multi-Effects"));

@@ -136,4 +136,8 @@ class MfxEditor : public QWidget {
   Subscription m_watch;
 };
 
+// The owners' way to their effect: the main window's multi-effects editor, built the first
+// time, shown in front for `owner`. Null when the registry has no such window.
+MfxEditor* OpenMfxEditor(MainWindow& main, MfxOwner owner);
+
 }  // namespace patchora

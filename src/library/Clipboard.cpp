@@ -10,7 +10,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kPartLabelLength = 20;
 constexpr std::size_t kSetNameLength = 12;
 
 struct KindRow {

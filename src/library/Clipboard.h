@@ -24,6 +24,8 @@ enum class ClipKind {
   Arpeggio = 8,          // 12-character name and the ten arpeggio bytes, 22 bytes
 };
 inline constexpr std::size_t kClipKindCount = 9;
+// A part entry begins with its 20-character label.
+inline constexpr std::size_t kPartLabelLength = 20;
 
 std::string_view CopyCaption(ClipKind kind);
 std::string_view PasteCaption(ClipKind kind);

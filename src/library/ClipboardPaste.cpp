@@ -15,7 +15,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kPartLabelLength = 20;
 constexpr std::size_t kSetNameLength = 12;
 constexpr std::size_t kChorusReverbLength = 14;  // common bytes 12-25
 constexpr std::size_t kArpeggioLength = 10;      // common bytes 62-71

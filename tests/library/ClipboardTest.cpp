@@ -2,6 +2,7 @@
 
 #include "core/SysexCodec.h"
 #include "library/ClipboardPaste.h"
+#include "library/CopyCandidates.h"
 #include "library/LibraryTestSupport.h"
 #include "midi/MidiTestDoubles.h"
 
@@ -96,6 +97,75 @@ TEST_F(ClipboardPasteTest, EffectsGoToTheirOwner) {
   ASSERT_TRUE(PasteClipEntry(model, ClipKind::MultiEffect, entry, target, nullptr));
   EXPECT_EQ(ByteString(inst.Buffer.PartTones[3].begin() + 16, inst.Buffer.PartTones[3].begin() + 37), Filled(21, 0x02));
   EXPECT_EQ(inst.Buffer.PerformanceCommon, common);
+}
+
+// Which kinds each copy command offers and which it ticks first.
+TEST(CopyCandidates, EachEditorOffersItsKinds) {
+  Instrument inst;
+  testing::FillInstrument(inst, 5);
+  using K = ClipKind;
+  struct Case {
+    const char* editor;
+    CopyCandidates candidates;
+    std::vector<K> kinds;
+    K ticked;
+  };
+  const std::vector<Case> cases = {
+      {"main", MainWindowCopyCandidates(inst), {K::Performance, K::PerformanceParts, K::AllBuffer, K::ChorusReverb, K::Arpeggio}, K::AllBuffer},
+      {"performance", PerformanceEditorCopyCandidates(inst, 2, "3 label"),
+       {K::Performance, K::PerformanceParts, K::AllBuffer, K::Part, K::MultiEffect, K::ChorusReverb, K::Arpeggio}, K::Performance},
+      {"part", PartEditorCopyCandidates(inst, 4, "5"), {K::Performance, K::PerformanceParts, K::Part, K::MultiEffect, K::ChorusReverb}, K::Part},
+      {"tone", ToneEditorCopyCandidates(inst, 6), {K::Tone, K::MultiEffect}, K::Tone},
+      {"drum kit", *DrumKitCopyCandidates(inst, 1), {K::DrumKit, K::MultiEffect}, K::DrumKit},
+      {"arpeggiator", ArpeggiatorCopyCandidates(inst), {K::Arpeggio}, K::Arpeggio},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor);
+    std::vector<K> offered;
+    for (std::size_t k = 0; k < kClipKindCount; ++k) {
+      const auto& list = c.candidates.lists[k];
+      if (list.empty()) continue;
+      offered.push_back(static_cast<K>(k));
+      EXPECT_EQ(list.size(), 1u);
+      EXPECT_EQ(list.front().size(), ClipEntrySize(static_cast<K>(k)));
+    }
+    EXPECT_EQ(offered, c.kinds);
+    EXPECT_EQ(c.candidates.defaultKind, c.ticked);
+  }
+}
+
+TEST(CopyCandidates, EntriesCarryTheirOwnersBytes) {
+  Instrument inst;
+  testing::FillInstrument(inst, 5);
+  // A part entry: the label padded to 20 characters, then part 3's block.
+  const ByteString part = PerformanceEditorCopyCandidates(inst, 2, "3 Strings").List(ClipKind::Part).front();
+  EXPECT_EQ(std::string(part.begin(), part.begin() + 20), "3 Strings           ");
+  EXPECT_EQ(ByteString(part.begin() + 20, part.end()), inst.Buffer.Parts[2]);
+  // The tone's effect: tone name (bytes 4-15) and tone bytes 16-36.
+  const ByteString& tone = inst.Buffer.PartTones[6];
+  const ByteString effect = ToneEditorCopyCandidates(inst, 6).List(ClipKind::MultiEffect).front();
+  EXPECT_EQ(ByteString(effect.begin(), effect.begin() + 12), ByteString(tone.begin() + 4, tone.begin() + 16));
+  EXPECT_EQ(ByteString(effect.begin() + 12, effect.end()), ByteString(tone.begin() + 16, tone.begin() + 37));
+  // The drum kit entry is blocks 0-4 in order.
+  const ByteString kit = DrumKitCopyCandidates(inst, 1)->List(ClipKind::DrumKit).front();
+  EXPECT_EQ(ByteString(kit.begin() + 37, kit.begin() + 165), inst.Buffer.DrumKitBlocks[1 + 2 * 1]);
+}
+
+TEST(CopyCandidates, IncompleteBlocksOfferNothing) {
+  Instrument inst;
+  testing::FillInstrument(inst, 5);
+  inst.Buffer.DrumKitBlocks[0 + 2 * 3].clear();  // kit 1, block 3
+  EXPECT_FALSE(DrumKitCopyCandidates(inst, 0).has_value());
+  EXPECT_TRUE(DrumKitCopyCandidates(inst, 1).has_value());
+  inst.Buffer.PartTones[6].clear();
+  EXPECT_TRUE(ToneEditorCopyCandidates(inst, 6).List(ClipKind::Tone).empty());
+  EXPECT_TRUE(ToneEditorCopyCandidates(inst, 6).List(ClipKind::MultiEffect).empty());
+  inst.Buffer.Parts[9].clear();
+  const CopyCandidates perf = PerformanceEditorCopyCandidates(inst, 9, "10");
+  EXPECT_TRUE(perf.List(ClipKind::Part).empty());
+  EXPECT_TRUE(perf.List(ClipKind::PerformanceParts).empty());
+  EXPECT_TRUE(perf.List(ClipKind::AllBuffer).empty());
+  EXPECT_FALSE(perf.List(ClipKind::Performance).empty());
 }
 
 }  // namespace
