@@ -22,7 +22,9 @@
 #include "core/BlockSizes.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/MfxSetGrid.h"
+#include "library/CopyCandidates.h"
 #include "params/MfxValueText.h"
 #include "params/SystemMap.h"
 
@@ -161,7 +163,7 @@ QWidget* MfxEditor::BuildSetPanel() {
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(new QLabel(QStringLiteral("MultiFX Sets:"), panel));
-  m_grid = new MfxSetGrid(m_sets, m_clipboard, panel);
+  m_grid = new MfxSetGrid(m_sets, m_context.state.clipboard, panel);
   // The grid grows with the window's height.
   box->addWidget(m_grid, 1);
   connect(m_grid, &MfxSetGrid::applyRequested, this,
@@ -334,11 +336,14 @@ void MfxEditor::ApplyMfxSetEntry(const MfxSetEntry& entry) {
   ShowWorkingCopy();
 }
 
-void MfxEditor::CopyEffect() {
+CopyWindow* MfxEditor::CopyEffect() {
   const MfxOwnerPlace place = Place();
   const std::string name = NameAt(m_model.Block(place.block), MfxOwnerNameOffset(m_owner));
-  m_clipboard = {MfxSetEntry::Make(name, m_working)};
-  m_pasteEffect->setEnabled(true);
+  return OpenCopyWindow(m_context.state, MfxEditorCopyCandidates(MfxSetEntry::Make(name, m_working).Bytes()), this);
+}
+
+PasteWindow* MfxEditor::PasteEffect() {
+  return OpenPasteWindow(m_context.state, ClipKind::MultiEffect, m_owner, this);
 }
 
 // ---- window events

@@ -26,7 +26,9 @@ class QMdiSubWindow;
 
 namespace patchora {
 
+class CopyWindow;
 class MfxSetGrid;
+class PasteWindow;
 class ThumbHighlight;
 class ValueControl;
 
@@ -58,10 +60,12 @@ class MfxEditor : public QWidget {
   void ApplyMfxSetEntry(const MfxSetEntry& entry);
   bool LoadSets(const QString& path);
   bool SaveSets(const QString& path);
-  // "&Copy Effect": the owner's name and the working copy as the MFX clipboard's one entry.
-  void CopyEffect();
+  // "&Copy Effect": the copy window offering the owner's name and the working copy as one
+  // multi-effect entry. "&Paste Effect": the paste window for multi-effects, pasting into the
+  // owner.
+  CopyWindow* CopyEffect();
+  PasteWindow* PasteEffect();
   const MfxSetList& sets() const { return m_sets; }
-  std::vector<MfxSetEntry>& clipboard() { return m_clipboard; }
 
   QLabel* ownerLabel() const { return m_ownerLabel; }
   QListWidget* typeList() const { return m_types; }
@@ -127,12 +131,10 @@ class MfxEditor : public QWidget {
   MfxSetGrid* m_grid = nullptr;
   QMenu* m_editMenu = nullptr;
   QAction* m_saveAs = nullptr;
-  QAction* m_pasteEffect = nullptr;
   QMdiSubWindow* m_hooked = nullptr;
   ThumbHighlight* m_highlight = nullptr;
   QString m_lastFolder;
   MfxSetList m_sets;
-  std::vector<MfxSetEntry> m_clipboard;
   Subscription m_watch;
 };
 

@@ -65,11 +65,7 @@ void MfxEditor::BuildMenus(QMenuBar* bar) {
   m_editMenu = bar->addMenu(QStringLiteral("&Edit"));
   m_editMenu->setObjectName(QStringLiteral("mfxEditMenu"));
   add(m_editMenu, QStringLiteral("&Copy Effect"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyEffect(); });
-  // Until the paste window exists, the MFX clipboard's first entry is applied.
-  m_pasteEffect = add(m_editMenu, QStringLiteral("&Paste Effect"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] {
-    if (!m_clipboard.empty()) ApplyMfxSetEntry(m_clipboard.front());
-  });
-  m_pasteEffect->setEnabled(false);
+  add(m_editMenu, QStringLiteral("&Paste Effect"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteEffect(); });
 
   QAction* performance = bar->addAction(QStringLiteral("PERFORMANCE MFX"));
   performance->setObjectName(QStringLiteral("mfxPerformance"));
@@ -96,7 +92,11 @@ bool MfxEditor::LoadSets(const QString& path) {
 }
 
 bool MfxEditor::SaveSets(const QString& path) {
-  if (path.isEmpty() || !SaveMfxSetFile(std::filesystem::path(path.toStdString()), m_sets)) return false;
+  if (path.isEmpty()) return false;
+  if (!SaveMfxSetFile(std::filesystem::path(path.toStdString()), m_sets)) {
+    ShowMessage(QStringLiteral("File not Saved") + kMessageLineBreak + path, true, this);
+    return false;
+  }
   m_grid->setToolTip(path);
   return true;
 }

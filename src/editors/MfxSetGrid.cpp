@@ -22,7 +22,7 @@ constexpr int kNameWidthTwips = 1800;
 constexpr int kApplyWidthTwips = 800;
 }  // namespace
 
-MfxSetGrid::MfxSetGrid(MfxSetList& list, std::vector<MfxSetEntry>& clipboard, QWidget* parent)
+MfxSetGrid::MfxSetGrid(MfxSetList& list, Clipboard& clipboard, QWidget* parent)
     : QTableWidget(0, 3, parent), m_list(list), m_clipboard(clipboard) {
   setObjectName(QStringLiteral("mfxSetGrid"));
   setAccessibleName(QStringLiteral("MultiFX Sets"));
@@ -82,7 +82,10 @@ std::pair<int, int> MfxSetGrid::SelectedRange() const {
 void MfxSetGrid::CopyRows() {
   if (Renaming() || m_list.empty()) return;
   const auto [first, last] = SelectedRange();
-  m_clipboard = m_list.Copy(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+  std::vector<ByteString> entries;
+  for (const MfxSetEntry& entry : m_list.Copy(static_cast<std::size_t>(first), static_cast<std::size_t>(last)))
+    entries.push_back(entry.Bytes());
+  m_clipboard.Replace(ClipKind::MultiEffect, entries);
 }
 
 void MfxSetGrid::CutRows() {
@@ -100,13 +103,16 @@ void MfxSetGrid::DeleteRows() {
 }
 
 void MfxSetGrid::PasteRows() {
-  if (Renaming() || m_clipboard.empty()) return;
+  std::vector<MfxSetEntry> pasted;
+  for (const ByteString& bytes : m_clipboard.List(ClipKind::MultiEffect))
+    if (auto entry = MfxSetEntry::FromBytes(bytes)) pasted.push_back(std::move(*entry));
+  if (Renaming() || pasted.empty()) return;
   const int row = std::max(currentRow(), 0);
-  const std::size_t start = m_list.Paste(static_cast<std::size_t>(row), m_clipboard);
+  const std::size_t start = m_list.Paste(static_cast<std::size_t>(row), pasted);
   ShowList();
   // The pasted rows are selected.
   const int top = static_cast<int>(start);
-  const int bottom = top + static_cast<int>(m_clipboard.size()) - 1;
+  const int bottom = top + static_cast<int>(pasted.size()) - 1;
   setCurrentCell(top, kNameColumn);
   clearSelection();
   setRangeSelected(QTableWidgetSelectionRange(top, 0, bottom, columnCount() - 1), true);
@@ -124,7 +130,7 @@ QMenu* MfxSetGrid::BuildMenu(QWidget* parent) {
   } entries[] = {{"&Copy", &MfxSetGrid::CopyRows, rows},
                  {"C&ut", &MfxSetGrid::CutRows, rows},
                  {"&Delete", &MfxSetGrid::DeleteRows, rows},
-                 {"&Paste", &MfxSetGrid::PasteRows, !m_clipboard.empty()}};
+                 {"&Paste", &MfxSetGrid::PasteRows, !m_clipboard.Empty(ClipKind::MultiEffect)}};
   for (const auto& e : entries) {
     QAction* a = menu->addAction(QString::fromLatin1(e.text));
     a->setEnabled(e.enabled);

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <vector>
 
+#include "library/Clipboard.h"
 #include "library/MfxSets.h"
 
 class QMenu;
@@ -18,7 +19,7 @@ class MfxSetGrid : public QTableWidget {
   static constexpr int kNameColumn = 1;
   static constexpr int kApplyColumn = 2;
 
-  MfxSetGrid(MfxSetList& list, std::vector<MfxSetEntry>& clipboard, QWidget* parent = nullptr);
+  MfxSetGrid(MfxSetList& list, Clipboard& clipboard, QWidget* parent = nullptr);
 
   // Redraws every row from the list; the current cell goes to row 0, name column, at the top.
   void ShowList();
@@ -49,7 +50,7 @@ class MfxSetGrid : public QTableWidget {
   void OnItemChanged(QTableWidgetItem* item);
 
   MfxSetList& m_list;
-  std::vector<MfxSetEntry>& m_clipboard;
+  Clipboard& m_clipboard;
   bool m_filling = false;
 };
 

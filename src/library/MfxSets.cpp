@@ -50,6 +50,12 @@ std::string PaddedName(std::string_view name) {
 
 MfxSetEntry MfxSetEntry::Make(std::string_view name, const MfxBlock& block) { return {PaddedName(name), block}; }
 
+std::optional<MfxSetEntry> MfxSetEntry::FromBytes(const ByteString& bytes) {
+  if (bytes.size() != kMfxSetEntrySize) return std::nullopt;
+  return MfxSetEntry{std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kMfxSetNameLength)),
+                     MfxBlock(bytes.begin() + static_cast<std::ptrdiff_t>(kMfxSetNameLength), bytes.end())};
+}
+
 ByteString MfxSetEntry::Bytes() const {
   const std::string padded = PaddedName(name);
   ByteString out(padded.begin(), padded.end());

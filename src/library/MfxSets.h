@@ -25,6 +25,8 @@ struct MfxSetEntry {
   static MfxSetEntry Make(std::string_view name, const MfxBlock& block);
   // The 33 bytes of the entry as an .mfx file holds them.
   ByteString Bytes() const;
+  // The entry those 33 bytes hold; nothing for any other length.
+  static std::optional<MfxSetEntry> FromBytes(const ByteString& bytes);
   friend bool operator==(const MfxSetEntry&, const MfxSetEntry&) = default;
 };
 

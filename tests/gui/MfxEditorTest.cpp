@@ -2,6 +2,7 @@
 // the working copy, MFX sets applied, loaded and saved, and every type and parameter edited
 // on the built-in simulated instrument.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/MfxEditor.h"
 #include "editors/MfxSetGrid.h"
 #include "files/DataFiles.h"
@@ -158,11 +160,16 @@ class MfxEditorTest : public QObject {
     rig.editor->Deactivate();
     QCOMPARE(rig.editor->openState(), 1);
     QCOMPARE(rig.OwnerMfx(MfxOwner::Tone, 3), InitialMfxBlock(24));
-    // "&Copy Effect" right after: one 33-byte entry named after the tone.
-    rig.editor->CopyEffect();
-    QCOMPARE(rig.editor->clipboard().size(), std::size_t(1));
-    QCOMPARE(rig.editor->clipboard().front().Bytes().size(), kMfxSetEntrySize);
-    QCOMPARE(rig.editor->clipboard().front().name, std::string("Tone of 4   "));
+    // "&Copy Effect" right after: one 33-byte entry named after the tone, ticked in the copy
+    // window, onto the program's clipboard.
+    CopyWindow* copy = rig.editor->CopyEffect();
+    QVERIFY(copy->box(ClipKind::MultiEffect)->isChecked());
+    copy->Copy();
+    const auto& effects = rig.state.clipboard.List(ClipKind::MultiEffect);
+    QCOMPARE(effects.size(), std::size_t(1));
+    QCOMPARE(effects.front().size(), kMfxSetEntrySize);
+    QCOMPARE(std::string(effects.front().begin(), effects.front().begin() + 12), std::string("Tone of 4   "));
+    QCOMPARE(ByteString(effects.front().begin() + 12, effects.front().end()), InitialMfxBlock(24));
     // Undo puts the old effect back into image and instrument, all 21 bytes in one message.
     rig.out.sysex.clear();
     rig.state.model.Undo();
@@ -345,6 +352,47 @@ class MfxEditorTest : public QObject {
     rig.editor->chooseFile = [&](bool) { return target; };
     load->trigger();
     QCOMPARE(rig.editor->sets().entries(), entries);
+
+    // A save that cannot be written says so with the path.
+    const QString missing = dir.filePath(QStringLiteral("no such folder/x.mfx"));
+    rig.editor->chooseFile = [&](bool) { return missing; };
+    test::MessageCatcher messages;
+    emit fileMenu->aboutToShow();
+    QVERIFY(saveAs->isEnabled());
+    saveAs->trigger();
+    QTRY_VERIFY(!messages.texts.isEmpty());
+    const QStringList notSaved = messages.texts.filter(QStringLiteral("File not Saved"));
+    QCOMPARE(notSaved.size(), 1);
+    QVERIFY(notSaved[0].endsWith(missing));
+  }
+
+  // An effect copied from the performance pastes into the tone of the current part: one tone
+  // message, and the set grid's copy goes to the same clipboard.
+  void copiedEffectsPasteIntoAnotherOwner() {
+    Rig rig;
+    rig.Open(MfxOwner::Performance);
+    rig.editor->ChooseType(5);
+    const ByteString performanceMfx = rig.OwnerMfx(MfxOwner::Performance);
+    rig.editor->CopyEffect()->Copy();
+    rig.Open(MfxOwner::Tone, 4);
+    PasteWindow* paste = rig.editor->PasteEffect();
+    QVERIFY(paste->box(ClipKind::MultiEffect)->isChecked());
+    QCOMPARE(paste->entries()->count(), 1);
+    QVERIFY(paste->entries()->item(0)->text().startsWith(QStringLiteral("(1) MFX ")));
+    QVERIFY(paste->Paste());
+    QCOMPARE(rig.OwnerMfx(MfxOwner::Tone, 4), performanceMfx);
+    QCOMPARE(rig.out.sysex.size(), std::size_t(1));
+    QCOMPARE(rig.out.DataSets().front().first, (SysexAddress{0x02, 0x04, 0x00, 0x00}));
+    QCOMPARE(rig.editor->workingCopy(), performanceMfx);
+
+    // The set grid pastes what the editor copied, and its own copy replaces the clipboard.
+    MfxSetGrid* grid = rig.editor->setGrid();
+    grid->PasteRows();
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(rig.editor->sets().entry(0).block, performanceMfx);
+    grid->setCurrentCell(0, MfxSetGrid::kNameColumn);
+    grid->CopyRows();
+    QCOMPARE(rig.state.clipboard.List(ClipKind::MultiEffect), std::vector<ByteString>{rig.editor->sets().entry(0).Bytes()});
   }
 
   void theSetGridAppliesRenamesAndPastes() {
