@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/EditorRegistry.h"
 #include "app/MessageWindow.h"
 #include "editors/EntryLibraryModel.h"
 #include "files/AtomicFile.h"
@@ -171,9 +170,8 @@ void EntryLibraryWindow::BuildMenus() {
   connect(m_save, &QAction::triggered, this, [this] { SaveCurrent(); });
   m_remove = file->addAction(QStringLiteral("Remove File From Librarian"));
   connect(m_remove, &QAction::triggered, this, &EntryLibraryWindow::RemoveLibrary);
-  QAction* view = file->addAction(QStringLiteral("Display in Patch View"));
-  view->setEnabled(false);
-  view->setToolTip(kNotAvailableYet);
+  connect(file->addAction(QStringLiteral("Display in Patch View")), &QAction::triggered, this,
+          &EntryLibraryWindow::ShowInPatchView);
   file->addSeparator();
   connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] { close(); });
   file->setToolTipsVisible(true);
@@ -391,6 +389,16 @@ void EntryLibraryWindow::DropFile(const QString& path) {
     RefreshEntries();
   }
   if (dropStatus) dropStatus(path + (taken ? QStringLiteral(" Loaded.") : QStringLiteral(" Not Loaded.")));
+}
+
+void EntryLibraryWindow::ShowInPatchView() {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library == nullptr || !displayInPatchView) return;
+  std::vector<ListingRow> rows;
+  for (int r = 0; r < m_model->rowCount(); ++r)
+    rows.push_back({m_model->index(r, EntryLibraryModel::kNumber).data().toString().toStdString(),
+                    m_model->index(r, EntryLibraryModel::kName).data().toString().toStdString()});
+  displayInPatchView(windowTitle() + QStringLiteral(" - ") + QString::fromStdString(library->name), rows);
 }
 
 void EntryLibraryWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -12,6 +12,7 @@
 #include "editors/ClipboardWindows.h"
 #include "editors/BufferLibraryWindow.h"
 #include "editors/EntryLibraryWindow.h"
+#include "editors/PatchViewer.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
@@ -20,6 +21,9 @@ namespace {
 QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
   auto* window = new EntryLibraryWindow(c.state, kind);
   window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
+  window->displayInPatchView = [&main = c.main](const QString& title, const std::vector<ListingRow>& rows) {
+    DisplayInPatchView(main, title, rows);
+  };
   return window;
 }
 }  // namespace

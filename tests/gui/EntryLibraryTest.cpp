@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "app/EditorTable.h"
+#include "editors/PatchViewer.h"
 #include "app/AppState.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
@@ -58,6 +61,32 @@ struct Rig {
 class EntryLibraryTest : public QObject {
   Q_OBJECT
  private slots:
+  void displayInPatchViewListsTheEntriesShown() {
+    QTemporaryDir dir;
+    test::WindowRig rig;
+    rig.state.dataFolder = dir.path();
+    rig.main->show();
+    rig.main->ShowEditorWindow(kToneLibrary);
+    auto* window = qobject_cast<EntryLibraryWindow*>(rig.main->editorWindow(kToneLibrary));
+    QVERIFY(window != nullptr);
+    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
+                                                 Entry(EntryKind::Tone, "Warm Pad", 3)});
+    window->Paste();
+    window->filterBox()->setText(QStringLiteral("pad"));
+    QAction* display = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Display in Patch View")) display = a;
+    QVERIFY(display != nullptr && display->isEnabled());
+    display->trigger();
+    PatchViewer* viewer = FindPatchViewer(*rig.main);
+    QVERIFY(viewer != nullptr && viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Tone Library - New Tone Library"));
+    // The rows the grid shows: the filtered ones, with their own numbers.
+    const QStringList lines = viewer->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(0, 5), (QStringList{QStringLiteral("     Tone Library - New Tone Library"), QString(),
+                                           QStringLiteral("1  Pad         "), QStringLiteral("3  Warm Pad    "), QString()}));
+  }
+
   void aNewWindowStartsWithANamedLibrary() {
     Rig tones(EntryKind::Tone);
     QCOMPARE(tones.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Tone Library"));
