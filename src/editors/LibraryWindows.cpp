@@ -1,5 +1,7 @@
 // The librarian windows as the editor registry builds them, and their pictures for the manual.
 #include <QAction>
+#include <QDir>
+#include <QListWidget>
 
 #include "app/Application.h"
 #include "app/EditorRegistry.h"
@@ -12,7 +14,9 @@
 #include "editors/ClipboardWindows.h"
 #include "editors/BufferLibraryWindow.h"
 #include "editors/EntryLibraryWindow.h"
+#include "editors/LibraryFolderBrowser.h"
 #include "editors/PatchViewer.h"
+#include "editors/WriteBuffersWindow.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
@@ -64,9 +68,25 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
       window->library().PasteAdd(BuildFileImage(snapshot, "rbf"), -1);
     }
     window->library().Sort();
-    window->model()->Reset();
+    // A library folder with a few lists, the first of them shown.
+    const QString folder = app.state().dataFolder + QStringLiteral("/RS Buffer Library");
+    QDir().mkpath(folder);
+    for (const char* name : {"Live Set", "Rehearsal", "Studio"})
+      window->library().SaveAs((folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("._bl")).toStdString());
+    window->browser()->SetFolder(folder);
+    window->LoadFile(folder + QStringLiteral("/Live Set._bl"));
+    window->browser()->fileList()->setCurrentRow(0);
     window->SelectEntry(2);
     return window->parentWidget();
+  }
+  if (view == QLatin1String("write-buffers")) {
+    WriteBuffersWindow* window = WriteBuffers(app.state(), main);
+    window->performanceBank()->setCurrentRow(4);
+    window->TickKit(0, true);
+    for (int line : {0, 1, 3}) window->TickToneLine(line, true);
+    window->SelectToneLine(3);
+    window->RetargetToneLine(40);
+    return window;
   }
   if (view == QLatin1String("tone-library")) {
     main->ShowEditorWindow(kToneLibrary);

@@ -101,6 +101,9 @@ WriteBuffersWindow::WriteBuffersWindow(AppState& state, QWidget* parent)
     m_toneLines->setItem(p, kName, new QTableWidgetItem);
     ShowToneLine(p);
   }
+  // The chosen line is shown by its colour alone.
+  m_toneLines->setSelectionMode(QAbstractItemView::NoSelection);
+  m_toneLines->setFocusPolicy(Qt::NoFocus);
   for (int n = 0; n < kBankSize; ++n)
     m_toneBank->addItem(Number(n) + QLatin1Char(' ') + QString::fromStdString(inst.ToneBanks[0][static_cast<std::size_t>(n)].Name));
   connect(m_toneLines, &QTableWidget::cellClicked, this, [this](int row, int) { SelectToneLine(row); });
@@ -190,9 +193,9 @@ void WriteBuffersWindow::ShowKitLine(int kit) { m_kitLines->item(kit, kName)->se
 
 void WriteBuffersWindow::PaintToneLines() {
   // The selected line green, the others darker green.
-  const QBrush selected(QColor(0, 200, 0)), other(QColor(0, 110, 0));
+  const QBrush selected(QColor(140, 230, 140)), other(QColor(40, 120, 40));
   for (int p = 0; p < kPartCount; ++p)
-    for (int c = kTick; c <= kName; ++c) {
+    for (int c = kTarget; c <= kName; ++c) {
       m_toneLines->item(p, c)->setBackground(p == m_toneLine ? selected : other);
       m_toneLines->item(p, c)->setForeground(p == m_toneLine ? QBrush(Qt::black) : QBrush(Qt::white));
     }
@@ -201,7 +204,6 @@ void WriteBuffersWindow::PaintToneLines() {
 void WriteBuffersWindow::SelectToneLine(int line) {
   if (line < 0 || line >= kPartCount) return;
   m_toneLine = line;
-  m_toneLines->selectRow(line);
   m_toneName->setText(m_toneNames[static_cast<std::size_t>(line)]);
   m_toneBank->setCurrentRow(m_toneTargets[static_cast<std::size_t>(line)], QItemSelectionModel::NoUpdate);
   PaintToneLines();
