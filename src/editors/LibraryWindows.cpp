@@ -1,7 +1,11 @@
 // The librarian windows as the editor registry builds them, and their pictures for the manual.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <initializer_list>
 
 #include "app/Application.h"
 #include "app/EditorRegistry.h"
@@ -10,6 +14,7 @@
 #include "app/Screenshot.h"
 #include "core/Names.h"
 #include "editors/BankGridMenus.h"
+#include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
 #include "editors/ClipboardWindows.h"
 #include "editors/BufferLibraryWindow.h"
@@ -22,8 +27,16 @@
 namespace patchora {
 
 namespace {
+// Keys pressed in the lists, grids and tree go to the computer-keyboard player, and typed
+// characters stop there, as in the main window's grids; the rename boxes and the filter box
+// keep their keys.
+void PassKeysToPlayer(MainWindow& main, std::initializer_list<QWidget*> widgets) {
+  for (QWidget* widget : widgets) widget->installEventFilter(&main);
+}
+
 QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
   auto* window = new EntryLibraryWindow(c.state, kind);
+  PassKeysToPlayer(c.main, {window->libraryGrid(), window->entryGrid()});
   window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
   window->displayInPatchView = [&main = c.main](const QString& title, const std::vector<ListingRow>& rows) {
     DisplayInPatchView(main, title, rows);
@@ -32,7 +45,13 @@ QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
 }
 }  // namespace
 
-QWidget* MakeBufferLibraryWindow(EditorContext& c) { return new BufferLibraryWindow(c.state); }
+QWidget* MakeBufferLibraryWindow(EditorContext& c) {
+  auto* window = new BufferLibraryWindow(c.state);
+  LibraryFolderBrowser* browser = window->browser();
+  PassKeysToPlayer(c.main, {browser->driveList(), browser->folderList(), browser->fileList(), window->grid(),
+                            window->tree()});
+  return window;
+}
 QWidget* MakePerformanceLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Performance); }
 QWidget* MakeToneLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Tone); }
 

@@ -334,6 +334,27 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("RS-Buffer Library - ") + renamed);
   }
 
+  void keysInTheListsPlayNotesAndTheFilterBoxTakesText() {
+    QTemporaryDir dir;
+    AppState state;
+    state.dataFolder = dir.path();
+    MainWindow main(state);
+    QList<int> played;
+    main.keyPressed = [&played](int key, bool) {
+      played << key;
+      return true;
+    };
+    auto* window = qobject_cast<BufferLibraryWindow*>(main.editorWindow(kBufferLibrary));
+    QVERIFY(window);
+    QTest::keyClick(window->grid(), Qt::Key_Q);
+    QTest::keyClick(window->browser()->fileList(), Qt::Key_W);
+    QTest::keyClick(window->tree(), Qt::Key_E);
+    QCOMPARE(played, (QList<int>{'Q', 'W', 'E'}));
+    QTest::keyClicks(window->filterBox(), QStringLiteral("pad"));
+    QCOMPARE(window->filterBox()->text(), QStringLiteral("pad"));
+    QCOMPARE(played.size(), 3);
+  }
+
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
     AppState state;
     MainWindow main(state);
