@@ -27,6 +27,7 @@
 #include "core/SysexCodec.h"
 #include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
+#include "editors/GridRenameBox.h"
 #include "editors/LibraryFolderBrowser.h"
 #include "editors/RenameFileWindow.h"
 #include "files/AtomicFile.h"
@@ -280,6 +281,7 @@ void BufferLibraryWindow::New() {
 }
 
 void BufferLibraryWindow::Load() {
+  if (RenameBoxOpen(m_grid)) return;
   AskToSave();
   const QString path = chooseLoadPath(QStringLiteral("Load RS-Buffer Library"), kLoadFilter, Folder());
   if (path.isEmpty()) return;
@@ -347,12 +349,14 @@ void BufferLibraryWindow::RenameListedFile(const QString& path) {
 }
 
 void BufferLibraryWindow::Copy() {
+  if (RenameBoxOpen(m_grid)) return;
   std::vector<ByteString> images;
   for (int entry : SelectedEntries()) images.push_back(m_library.Entry(static_cast<std::size_t>(entry)));
   if (!images.empty()) m_state.clipboard.Replace(ClipKind::AllBuffer, images);
 }
 
 void BufferLibraryWindow::PasteAdd() {
+  if (RenameBoxOpen(m_grid)) return;
   const auto& images = m_state.clipboard.List(ClipKind::AllBuffer);
   if (images.empty()) return;
   int selected = SelectedEntry();
@@ -365,11 +369,13 @@ void BufferLibraryWindow::PasteAdd() {
 }
 
 void BufferLibraryWindow::Cut() {
+  if (RenameBoxOpen(m_grid)) return;
   Copy();
   Delete();
 }
 
 void BufferLibraryWindow::Delete() {
+  if (RenameBoxOpen(m_grid)) return;
   const std::vector<int> entries = SelectedEntries();
   if (entries.empty()) return;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_library.Remove(*it, 1);

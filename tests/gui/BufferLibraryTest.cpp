@@ -355,6 +355,26 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(played.size(), 3);
   }
 
+  void theListWaitsWhileTheRenameBoxIsOpen() {
+    Rig rig;
+    rig.LoadLibrary({"Piano", "Organ"});
+    rig.window.SelectEntry(0);
+    rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("Strings", 3)});
+    rig.window.show();
+    rig.window.grid()->edit(rig.window.model()->index(0, BufferLibraryModel::kName));
+    QPointer<QLineEdit> box = rig.window.grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box);
+    rig.window.Delete();
+    rig.window.Cut();
+    rig.window.PasteAdd();
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Organ")}));
+    // Escape closes the box without renaming.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(box.isNull() || box->isHidden());
+    rig.window.Delete();
+    QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Organ")});
+  }
+
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
     AppState state;
     MainWindow main(state);

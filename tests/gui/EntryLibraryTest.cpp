@@ -16,6 +16,7 @@
 #include "core/Names.h"
 #include "editors/EntryLibraryModel.h"
 #include "editors/EntryLibraryWindow.h"
+#include "editors/GridRenameBox.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;
@@ -85,6 +86,30 @@ class EntryLibraryTest : public QObject {
     const QStringList lines = viewer->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 5), (QStringList{QStringLiteral("     Tone Library - New Tone Library"), QString(),
                                            QStringLiteral("1  Pad         "), QStringLiteral("3  Warm Pad    "), QString()}));
+  }
+
+  void theListWaitsWhileTheRenameBoxIsOpen() {
+    Rig rig(EntryKind::Tone);
+    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2)});
+    rig.window->Paste();
+    rig.window->show();
+    rig.window->SelectEntries(0, 1);
+    QTableView* grid = rig.window->entryGrid();
+    grid->edit(rig.window->model()->index(0, EntryLibraryModel::kName));
+    auto* box = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box != nullptr);
+    rig.window->Delete();
+    rig.window->Paste();
+    rig.window->New();
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Bass")}));
+    QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
+    // Enter commits the name and closes the box; the list takes commands again.
+    box->setText(QStringLiteral("Warm Pad"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!RenameBoxOpen(grid));
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Warm Pad"), QStringLiteral("Bass")}));
+    rig.window->Delete();
+    QCOMPARE(rig.Names(), QStringList{QStringLiteral("Bass")});
   }
 
   void aNewWindowStartsWithANamedLibrary() {
