@@ -86,6 +86,14 @@ class EntryLibraryTest : public QObject {
     const QStringList lines = viewer->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 5), (QStringList{QStringLiteral("     Tone Library - New Tone Library"), QString(),
                                            QStringLiteral("1  Pad         "), QStringLiteral("3  Warm Pad    "), QString()}));
+
+    // Opened again while minimised, the library comes back.
+    QWidget* frame = window->parentWidget();
+    QVERIFY(frame != nullptr);
+    frame->showMinimized();
+    QVERIFY(frame->isMinimized());
+    rig.main->ShowEditorWindow(kToneLibrary);
+    QVERIFY(!frame->isMinimized());
   }
 
   void theListWaitsWhileTheRenameBoxIsOpen() {
