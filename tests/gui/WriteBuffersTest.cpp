@@ -2,6 +2,7 @@
 // written in that order, a tone line sent to the user tone clicked for it, and no write at all
 // without a performance location.
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -66,6 +67,12 @@ class WriteBuffersTest : public QObject {
     const Instrument before = rig.state.instrument;
     WriteBuffersWindow window(rig.state);
     QCOMPARE(window.windowTitle(), QStringLiteral(" Write Buffers to RS"));
+    // Every control says what it is.
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+      if (qobject_cast<QLineEdit*>(control) || (qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QHeaderView*>(control)) || qobject_cast<QCheckBox*>(control))
+        QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+    for (int p = 0; p < 16; ++p) QVERIFY(!window.toneLines()->item(p, 0)->data(Qt::AccessibleTextRole).toString().isEmpty());
     window.TickToneLine(0, true);
     window.TickKit(0, true);
     test::MessageCatcher catcher;
