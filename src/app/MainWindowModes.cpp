@@ -19,6 +19,8 @@ void MainWindow::ShowEditor(QWidget* editor) {
                        ? editor->parentWidget()
                        : editor;
   frame->move(0, 0);
+  // A window opened again comes back from its minimised state.
+  if (frame->isMinimized()) frame->showNormal();
   frame->show();
   editor->show();
   frame->raise();

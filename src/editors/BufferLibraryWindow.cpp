@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,9 @@
 #include "core/SysexCodec.h"
 #include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
+#include "editors/GridRenameBox.h"
+#include "editors/LibraryFolderBrowser.h"
+#include "editors/RenameFileWindow.h"
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
 
@@ -49,7 +53,8 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
       m_grid(new QTableView(this)),
       m_tree(new BufferContentsTree(this)),
       m_filter(new QLineEdit(this)),
-      m_status(new QLabel(this)) {
+      m_status(new QLabel(this)),
+      m_browser(new LibraryFolderBrowser(this)) {
   setAcceptDrops(true);
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QMenuBar(this);
@@ -94,6 +99,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
   gridLayout->addWidget(listLabel);
   gridLayout->addWidget(m_grid);
   auto* split = new QSplitter(this);
+  split->addWidget(m_browser);
   split->addWidget(gridSide);
   split->addWidget(m_tree);
   layout->addWidget(split, 1);
@@ -108,6 +114,9 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     if (entry == SelectedEntry()) m_tree->ShowEntry(m_library.Entry(static_cast<std::size_t>(entry)));
   };
   m_tree->renamed = [this](int node, const QString& name) { return RenameNode(node, name); };
+  connect(m_browser, &LibraryFolderBrowser::folderChanged, this, [this](const QString& folder) { m_folder = folder; });
+  connect(m_browser, &LibraryFolderBrowser::fileClicked, this, &BufferLibraryWindow::OpenListedFile);
+  connect(m_browser, &LibraryFolderBrowser::fileDoubleClicked, this, &BufferLibraryWindow::RenameListedFile);
   connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
     const int selected = SelectedEntry();
     m_model->SetFilter(text);
@@ -137,28 +146,36 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     return QMessageBox::question(this, kBufferLibraryCaption, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
   };
-  // The folder last used, from the previous run; a missing or unreadable file is ignored.
-  if (const auto bytes = ReadWholeFile(SettingsPath().toStdString())) {
-    const QString folder = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
-                               .section(QLatin1Char('\n'), 0, 0)
-                               .trimmed();
-    if (!folder.isEmpty() && QDir(folder).exists()) m_folder = folder;
+  // The folder shown at the end of the previous run; else the library folder of the data
+  // folder. A missing or unreadable file or folder is ignored.
+  QString start;
+  if (const auto bytes = SettingsPath().isEmpty() ? std::nullopt : ReadWholeFile(SettingsPath().toStdString())) {
+    start = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
+                .section(QLatin1Char('\n'), 0, 0)
+                .trimmed();
   }
+  if (start.isEmpty() || !QDir(start).exists()) start = m_state.dataFolder + QStringLiteral("/RS Buffer Library");
+  if (!m_state.dataFolder.isEmpty() && !m_browser->SetFolder(start)) m_browser->SetFolder(m_state.dataFolder);
   UpdateCaption();
   resize(640, 480);
 }
 
 BufferLibraryWindow::~BufferLibraryWindow() {
-  // The program ends: the folder last used is kept for the next start (errors are ignored).
-  if (m_folder.isEmpty()) return;
+  // The program ends: the folder shown is kept for the next start (errors are ignored).
+  if (m_folder.isEmpty() || SettingsPath().isEmpty()) return;
   const QByteArray line = (m_folder + kMessageLineBreak).toUtf8();
   WriteFileAtomically(SettingsPath().toStdString(),
                       std::span(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())));
 }
 
-QString BufferLibraryWindow::SettingsPath() const { return m_state.dataFolder + QStringLiteral("/bf_lib.ini"); }
+QString BufferLibraryWindow::SettingsPath() const {
+  return m_state.dataFolder.isEmpty() ? QString() : m_state.dataFolder + QStringLiteral("/bf_lib.ini");
+}
 
-void BufferLibraryWindow::Remember(const QString& path) { m_folder = QFileInfo(path).absolutePath(); }
+void BufferLibraryWindow::Remember(const QString& path) {
+  m_folder = QFileInfo(path).absolutePath();
+  m_browser->SetFolder(m_folder);
+}
 
 void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
   const auto add = [this](QMenu* menu, const QString& text, QKeySequence key, void (BufferLibraryWindow::*slot)()) {
@@ -264,6 +281,7 @@ void BufferLibraryWindow::New() {
 }
 
 void BufferLibraryWindow::Load() {
+  if (RenameBoxOpen(m_grid)) return;
   AskToSave();
   const QString path = chooseLoadPath(QStringLiteral("Load RS-Buffer Library"), kLoadFilter, Folder());
   if (path.isEmpty()) return;
@@ -282,7 +300,10 @@ void BufferLibraryWindow::LoadFile(const QString& path) {
 
 bool BufferLibraryWindow::Save() {
   if (!IsLibraryPath(m_library.Path())) return SaveAs();
-  if (m_library.Save()) return true;
+  if (m_library.Save()) {
+    m_browser->Refresh();
+    return true;
+  }
   ShowMessage(QStringLiteral("File not Saved"), true, this);
   return false;
 }
@@ -299,17 +320,43 @@ bool BufferLibraryWindow::SaveAs() {
       return false;
     }
     UpdateCaption();
+    m_browser->Refresh();
     return true;
   }
 }
 
+void BufferLibraryWindow::OpenListedFile(const QString& path) {
+  AskToSave();
+  const QFileInfo info(path);
+  m_status->setText(QStringLiteral(" ") + QLocale::system().toString(info.lastModified(), QLocale::ShortFormat) +
+                    QStringLiteral("  Size: ") + QString::number(info.size()) + QStringLiteral(" bytes"));
+  LoadFile(path);
+  // The list now is the file's (a file of a length that is no list leaves the list and its
+  // file as they were, so a later save cannot write the old list over it).
+}
+
+void BufferLibraryWindow::RenameListedFile(const QString& path) {
+  auto* window = new RenameFileWindow(path, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &QDialog::accepted, this, [this, window, path] {
+    const QString renamed = window->renamedPath();
+    if (QFileInfo(QString::fromStdString(m_library.Path())).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+      m_library.Moved(renamed.toStdString());
+    m_browser->Refresh();
+    UpdateCaption();
+  });
+  window->open();
+}
+
 void BufferLibraryWindow::Copy() {
+  if (RenameBoxOpen(m_grid)) return;
   std::vector<ByteString> images;
   for (int entry : SelectedEntries()) images.push_back(m_library.Entry(static_cast<std::size_t>(entry)));
   if (!images.empty()) m_state.clipboard.Replace(ClipKind::AllBuffer, images);
 }
 
 void BufferLibraryWindow::PasteAdd() {
+  if (RenameBoxOpen(m_grid)) return;
   const auto& images = m_state.clipboard.List(ClipKind::AllBuffer);
   if (images.empty()) return;
   int selected = SelectedEntry();
@@ -322,11 +369,13 @@ void BufferLibraryWindow::PasteAdd() {
 }
 
 void BufferLibraryWindow::Cut() {
+  if (RenameBoxOpen(m_grid)) return;
   Copy();
   Delete();
 }
 
 void BufferLibraryWindow::Delete() {
+  if (RenameBoxOpen(m_grid)) return;
   const std::vector<int> entries = SelectedEntries();
   if (entries.empty()) return;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_library.Remove(*it, 1);

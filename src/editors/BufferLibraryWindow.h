@@ -21,6 +21,7 @@ namespace patchora {
 
 class BufferContentsTree;
 class BufferLibraryModel;
+class LibraryFolderBrowser;
 
 
 
@@ -37,6 +38,7 @@ class BufferLibraryWindow : public QWidget {
   QLineEdit* filterBox() const { return m_filter; }
   QLabel* statusLine() const { return m_status; }
   QAction* autoSaveAction() const { return m_autoSave; }
+  LibraryFolderBrowser* browser() const { return m_browser; }
 
   // The file dialogs and the save question; replaced in tests. A dialog returns an empty
   // path when cancelled; the question returns true for "OK".
@@ -59,6 +61,12 @@ class BufferLibraryWindow : public QWidget {
   // Sends entry `entry` to the instrument: four strings through the quick send window, then
   // the same messages stored as the edit buffer's content.
   void SendEntry(int entry);
+  // A click on a file of the folder list: the save question, then the file is loaded and its
+  // date, time and size are shown.
+  void OpenListedFile(const QString& path);
+  // A double click on it: the "Rename File" window (modal, not blocking); the list's file
+  // follows a rename of its file.
+  void RenameListedFile(const QString& path);
   // Selects and shows an entry (-1: none).
   void SelectEntry(int entry);
   // The entry of the current row, -1 when none; the selected entries in list order.
@@ -94,13 +102,14 @@ class BufferLibraryWindow : public QWidget {
   BufferContentsTree* m_tree;
   QLineEdit* m_filter;
   QLabel* m_status;
+  LibraryFolderBrowser* m_browser;
   QAction* m_autoSave = nullptr;
   QAction* m_copy = nullptr;
   QAction* m_paste = nullptr;
   QAction* m_cut = nullptr;
   QAction* m_delete = nullptr;
   int m_dragFrom = -1;
-  QString m_folder;  // the folder of the last file loaded or saved; kept in bf_lib.ini
+  QString m_folder;  // the folder the browser shows; kept in bf_lib.ini
 };
 
 }  // namespace patchora

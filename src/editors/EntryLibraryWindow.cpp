@@ -19,9 +19,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/EditorRegistry.h"
 #include "app/MessageWindow.h"
+#include "app/Twips.h"
 #include "editors/EntryLibraryModel.h"
+#include "editors/GridRenameBox.h"
 #include "files/AtomicFile.h"
 
 namespace patchora {
@@ -116,6 +117,10 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   split->addWidget(lower);
   split->setStretchFactor(1, 3);
   split->setSizes({110, 330});
+  // The bar between the two grids: the library list keeps at least 795 twips and at most
+  // three quarters of the window's height.
+  split->setChildrenCollapsible(false);
+  m_libraries->setMinimumHeight(TwipsToPixels(this, 795));
   layout->addWidget(split, 1);
   m_status->setObjectName(QStringLiteral("libraryStatus"));
   m_status->setAccessibleName(QStringLiteral("Status"));
@@ -141,7 +146,7 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   if (m_list.Size() > 0) m_list.Select(0);
   RefreshLibraries();
   RefreshEntries();
-  setMinimumWidth(260);
+  setMinimumWidth(std::max(260, TwipsToPixels(this, 3375)));
   resize(300, 480);
 }
 
@@ -171,11 +176,12 @@ void EntryLibraryWindow::BuildMenus() {
   connect(m_save, &QAction::triggered, this, [this] { SaveCurrent(); });
   m_remove = file->addAction(QStringLiteral("Remove File From Librarian"));
   connect(m_remove, &QAction::triggered, this, &EntryLibraryWindow::RemoveLibrary);
-  QAction* view = file->addAction(QStringLiteral("Display in Patch View"));
-  view->setEnabled(false);
-  view->setToolTip(kNotAvailableYet);
+  connect(file->addAction(QStringLiteral("Display in Patch View")), &QAction::triggered, this,
+          &EntryLibraryWindow::ShowInPatchView);
   file->addSeparator();
-  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] { close(); });
+  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] {
+    if (!RenameBoxOpen(m_entries)) close();
+  });
   file->setToolTipsVisible(true);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -236,12 +242,14 @@ void EntryLibraryWindow::RefreshEntries() {
 }
 
 void EntryLibraryWindow::New() {
+  if (RenameBoxOpen(m_entries)) return;
   m_list.AddTop("");
   RefreshLibraries();
   RefreshEntries();
 }
 
 void EntryLibraryWindow::Load() {
+  if (RenameBoxOpen(m_entries)) return;
   const bool performances = m_list.Kind() == EntryKind::Performance;
   const QString path = chooseLoadPath(performances ? QStringLiteral("Load RS File to Performance Librarian")
                                                    : QStringLiteral("Load RS File to Tone Librarian"),
@@ -259,6 +267,7 @@ bool EntryLibraryWindow::LoadFile(const QString& path) {
 }
 
 bool EntryLibraryWindow::SaveCurrent() {
+  if (RenameBoxOpen(m_entries)) return false;
   const OpenLibrary* library = m_list.CurrentLibrary();
   if (library == nullptr || library->entries.empty()) return false;
   const bool performances = m_list.Kind() == EntryKind::Performance;
@@ -282,6 +291,7 @@ bool EntryLibraryWindow::SaveCurrent() {
 }
 
 void EntryLibraryWindow::RemoveLibrary() {
+  if (RenameBoxOpen(m_entries)) return;
   if (m_list.Size() < 2 || m_list.Current() < 0) return;
   m_list.Remove(m_list.Current());
   RefreshLibraries();
@@ -327,22 +337,26 @@ const ByteString* EntryLibraryWindow::Selected() const {
 }
 
 void EntryLibraryWindow::Copy() {
+  if (RenameBoxOpen(m_entries)) return;
   const std::vector<ByteString> copied = m_list.Copy(SelectedRange());
   if (!copied.empty()) m_state.clipboard.Replace(Kind(), copied);
 }
 
 void EntryLibraryWindow::Paste() {
+  if (RenameBoxOpen(m_entries)) return;
   const EntryRange pasted = m_list.Paste(m_state.clipboard.List(Kind()), SelectedEntry());
   RefreshEntries();
   SelectEntries(pasted.first, pasted.count);
 }
 
 void EntryLibraryWindow::Cut() {
+  if (RenameBoxOpen(m_entries)) return;
   Copy();
   Delete();
 }
 
 void EntryLibraryWindow::Delete() {
+  if (RenameBoxOpen(m_entries)) return;
   const EntryRange range = SelectedRange();
   if (range.count == 0) return;
   m_list.Delete(range);
@@ -393,6 +407,16 @@ void EntryLibraryWindow::DropFile(const QString& path) {
   if (dropStatus) dropStatus(path + (taken ? QStringLiteral(" Loaded.") : QStringLiteral(" Not Loaded.")));
 }
 
+void EntryLibraryWindow::ShowInPatchView() {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library == nullptr || !displayInPatchView) return;
+  std::vector<ListingRow> rows;
+  for (int r = 0; r < m_model->rowCount(); ++r)
+    rows.push_back({m_model->index(r, EntryLibraryModel::kNumber).data().toString().toStdString(),
+                    m_model->index(r, EntryLibraryModel::kName).data().toString().toStdString()});
+  displayInPatchView(windowTitle() + QStringLiteral(" - ") + QString::fromStdString(library->name), rows);
+}
+
 void EntryLibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
@@ -402,6 +426,11 @@ void EntryLibraryWindow::dropEvent(QDropEvent* event) {
   if (urls.isEmpty()) return;
   DropFile(urls.first().toLocalFile());
   event->acceptProposedAction();
+}
+
+void EntryLibraryWindow::resizeEvent(QResizeEvent* event) {
+  m_libraries->setMaximumHeight(std::max(m_libraries->minimumHeight(), height() * 3 / 4));
+  QWidget::resizeEvent(event);
 }
 
 void EntryLibraryWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "app/EditorTable.h"
 #include "app/AppState.h"
+#include "export/PatchListing.h"
 #include "library/LibraryList.h"
 
 class QAction;
@@ -44,6 +45,8 @@ class EntryLibraryWindow : public QWidget {
   // Told a dropped file's path followed by " Loaded." or " Not Loaded." (the main window's
   // fourth status panel).
   std::function<void(const QString&)> dropStatus;
+  // The patch viewer opened with a title and rows (the main window's viewer).
+  std::function<void(const QString& title, const std::vector<ListingRow>& rows)> displayInPatchView;
 
   void New();
   void Load();
@@ -62,6 +65,8 @@ class EntryLibraryWindow : public QWidget {
   void SendPerformanceAndParts();
   void SendTone(int entry);
   void DropFile(const QString& path);
+  // "Display in Patch View": the entry grid's rows under the caption and the library's name.
+  void ShowInPatchView();
 
   void SelectEntries(int first, int count);
   int SelectedEntry() const;
@@ -71,6 +76,7 @@ class EntryLibraryWindow : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();

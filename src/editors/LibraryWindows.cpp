@@ -1,5 +1,11 @@
 // The librarian windows as the editor registry builds them, and their pictures for the manual.
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <initializer_list>
 
 #include "app/Application.h"
 #include "app/EditorRegistry.h"
@@ -8,23 +14,44 @@
 #include "app/Screenshot.h"
 #include "core/Names.h"
 #include "editors/BankGridMenus.h"
+#include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
 #include "editors/ClipboardWindows.h"
 #include "editors/BufferLibraryWindow.h"
 #include "editors/EntryLibraryWindow.h"
+#include "editors/LibraryFolderBrowser.h"
+#include "editors/PatchViewer.h"
+#include "editors/WriteBuffersWindow.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
 
 namespace {
+// Keys pressed in the lists, grids and tree go to the computer-keyboard player, and typed
+// characters stop there, as in the main window's grids; the rename boxes and the filter box
+// keep their keys.
+void PassKeysToPlayer(MainWindow& main, std::initializer_list<QWidget*> widgets) {
+  for (QWidget* widget : widgets) widget->installEventFilter(&main);
+}
+
 QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
   auto* window = new EntryLibraryWindow(c.state, kind);
+  PassKeysToPlayer(c.main, {window->libraryGrid(), window->entryGrid()});
   window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
+  window->displayInPatchView = [&main = c.main](const QString& title, const std::vector<ListingRow>& rows) {
+    DisplayInPatchView(main, title, rows);
+  };
   return window;
 }
 }  // namespace
 
-QWidget* MakeBufferLibraryWindow(EditorContext& c) { return new BufferLibraryWindow(c.state); }
+QWidget* MakeBufferLibraryWindow(EditorContext& c) {
+  auto* window = new BufferLibraryWindow(c.state);
+  LibraryFolderBrowser* browser = window->browser();
+  PassKeysToPlayer(c.main, {browser->driveList(), browser->folderList(), browser->fileList(), window->grid(),
+                            window->tree()});
+  return window;
+}
 QWidget* MakePerformanceLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Performance); }
 QWidget* MakeToneLibraryWindow(EditorContext& c) { return MakeEntryLibrary(c, EntryKind::Tone); }
 
@@ -71,9 +98,25 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
       window->library().PasteAdd(BuildFileImage(snapshot, "rbf"), -1);
     }
     window->library().Sort();
-    window->model()->Reset();
+    // A library folder with a few lists, the first of them shown.
+    const QString folder = app.state().dataFolder + QStringLiteral("/RS Buffer Library");
+    QDir().mkpath(folder);
+    for (const char* name : {"Live Set", "Rehearsal", "Studio"})
+      window->library().SaveAs((folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("._bl")).toStdString());
+    window->browser()->SetFolder(folder);
+    window->LoadFile(folder + QStringLiteral("/Live Set._bl"));
+    window->browser()->fileList()->setCurrentRow(0);
     window->SelectEntry(2);
     return window->parentWidget();
+  }
+  if (view == QLatin1String("write-buffers")) {
+    WriteBuffersWindow* window = WriteBuffers(app.state(), main);
+    window->performanceBank()->setCurrentRow(4);
+    window->TickKit(0, true);
+    for (int line : {0, 1, 3}) window->TickToneLine(line, true);
+    window->SelectToneLine(3);
+    window->RetargetToneLine(40);
+    return window;
   }
   if (view == QLatin1String("tone-library")) {
     main->ShowEditorWindow(kToneLibrary);

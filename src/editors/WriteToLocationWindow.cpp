@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/EditorRegistry.h"
-#include "app/QueueSendWindow.h"
+#include "editors/UserLocationWrite.h"
+#include "editors/WriteBuffersWindow.h"
 #include "core/Names.h"
 
 namespace patchora {
@@ -67,11 +67,13 @@ WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind k
   auto* write = new QPushButton(QStringLiteral("Write"), this);
   write->setDefault(true);
   auto* buffers = new QPushButton(QStringLiteral("Write Buffers"), this);
-  buffers->setEnabled(false);
-  buffers->setToolTip(kNotAvailableYet);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   connect(write, &QPushButton::clicked, this, &WriteToLocationWindow::Write);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buffers, &QPushButton::clicked, this, [this] {
+    reject();
+    WriteBuffers(m_state, parentWidget());
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_name);
@@ -93,33 +95,13 @@ void WriteToLocationWindow::Write() {
     m_prompt->setFont(bold);
     return;
   }
-  const auto [block, offset] = NamedBlock(m_state.instrument, m_kind);
-  ByteString named = m_state.model.Block(block);
-  if (!SetName(named, offset, m_name->text().toStdString()) || named.size() != BlockSize(block)) return;
-  // The edit buffer keeps the name; the user record takes the buffer's blocks.
-  m_state.model.StoreBlock(block, named, this);
   const Instrument& inst = m_state.instrument;
-  switch (m_kind) {
-    case UserLocationKind::Tone: m_state.model.StoreBlock({BlockKind::UserTone, n, 0}, named, this); break;
-    case UserLocationKind::Performance:
-      m_state.model.StoreBlock({BlockKind::UserPerformanceCommon, n, 0}, named, this);
-      for (int p = 0; p < kPartCount; ++p)
-        m_state.model.StoreBlock({BlockKind::UserPart, n, p}, inst.Buffer.Parts[static_cast<std::size_t>(p)], this);
-      break;
-    case UserLocationKind::DrumKit:
-      for (int b = 0; b < kDrumBlocksPerKit; ++b) {
-        const ByteString& data = inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(inst.Current.CurrentDrumKit, b))];
-        m_state.model.StoreBlock({BlockKind::UserDrumBlock, n, b}, data, this);
-      }
-      break;
-  }
-  if (m_state.writeUserRecord) m_state.writeUserRecord(m_kind, n);
+  const int source = m_kind == UserLocationKind::Tone      ? inst.Current.CurrentPart
+                     : m_kind == UserLocationKind::DrumKit ? inst.Current.CurrentDrumKit
+                                                           : 0;
   SendQueue queue;
-  for (ByteString& entry : BuildUserLocationDump(inst, m_kind, n)) queue.Push(std::move(entry), n);
-  if (m_state.clock != nullptr && !queue.Empty()) {
-    auto* sender = new QueueSendWindow(std::move(queue), *m_state.clock, m_state.Output(), kTransmitTick, parentWidget());
-    sender->Start({});
-  }
+  if (!WriteUserLocation(m_state, m_kind, source, n, m_name->text(), queue, this)) return;
+  SendWithSimpleSendWindow(m_state, std::move(queue), parentWidget());
   accept();
 }
 

@@ -72,6 +72,8 @@ class BufferLibrary {
   bool Save(const AtomicWriteOptions& options = {});
   // Takes `path` as the library's path and saves.
   bool SaveAs(const std::filesystem::path& path, const AtomicWriteOptions& options = {});
+  // The library's file was renamed: the path follows it (nothing else changes).
+  void Moved(const std::filesystem::path& path) { m_path = path.string(); }
   // The ._bl image of the list.
   ByteString FileImage() const;
 

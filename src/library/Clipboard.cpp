@@ -4,6 +4,7 @@
 #include "files/DataFileKinds.h"
 #include "files/RawBankImages.h"
 #include "library/BufferImage.h"
+#include "library/ListOperations.h"
 #include "params/Arpeggio.h"
 #include "params/MfxCatalogue.h"
 
@@ -62,9 +63,7 @@ std::string PasteLine(ClipKind kind, int n, const ByteString& entry) {
 
 bool Clipboard::PutFront(ClipKind kind, ByteString entry) {
   if (entry.size() != ClipEntrySize(kind)) return false;
-  auto& list = m_lists[Index(kind)];
-  list.insert(list.begin(), std::move(entry));
-  return true;
+  return InsertFront(m_lists[Index(kind)], std::move(entry));
 }
 
 void Clipboard::Replace(ClipKind kind, const std::vector<ByteString>& entries) {

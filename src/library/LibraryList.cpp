@@ -5,6 +5,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/LineBreak.h"
+#include "library/ListOperations.h"
 
 namespace patchora {
 
@@ -94,12 +95,8 @@ std::vector<ByteString> LibraryList::Copy(EntryRange range) const {
 
 void LibraryList::Delete(EntryRange range) {
   OpenLibrary* library = CurrentLibrary();
-  if (library == nullptr) return;
-  auto& entries = library->entries;
-  const int size = static_cast<int>(entries.size());
-  const int begin = std::clamp(range.first, 0, size);
-  const int end = std::clamp(range.first + range.count, begin, size);
-  entries.erase(entries.begin() + begin, entries.begin() + end);
+  if (library == nullptr || range.count <= 0) return;
+  DeleteSelectedRows(library->entries, range.first, range.first + range.count - 1);
 }
 
 bool LibraryList::Rename(int entry, std::string_view name) {

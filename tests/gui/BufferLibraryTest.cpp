@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,8 @@
 #include "editors/BufferContentsTree.h"
 #include "editors/BufferLibraryModel.h"
 #include "editors/BufferLibraryWindow.h"
+#include "editors/LibraryFolderBrowser.h"
+#include "editors/RenameFileWindow.h"
 #include "files/DataFiles.h"
 #include "sim/SimMemory.h"
 
@@ -242,6 +246,133 @@ class BufferLibraryTest : public QObject {
     };
     again.Load();
     QCOMPARE(offered, sets);
+  }
+
+  void theFolderListShowsTheLibraryFilesAndAClickLoadsOne() {
+    Rig rig;
+    const QString folder = rig.dir.filePath(QStringLiteral("RS Buffer Library"));
+    QDir(rig.dir.path()).mkpath(QStringLiteral("RS Buffer Library/Live"));
+    ByteString two = Snapshot("Grand", 1);
+    const ByteString second = Snapshot("Organ", 2);
+    two.insert(two.end(), second.begin(), second.end());
+    Write(folder + QStringLiteral("/Gig._bl"), two);
+    Write(folder + QStringLiteral("/notes.txt"), {1, 2, 3});
+    Write(folder + QStringLiteral("/broken._bl"), ByteString(2986, 0));
+    auto owned = std::make_unique<BufferLibraryWindow>(rig.state);
+    BufferLibraryWindow& window = *owned;
+    window.askSave = [](const QString&) { return false; };
+    LibraryFolderBrowser* browser = window.browser();
+    QCOMPARE(browser->Folder(), QFileInfo(folder).absoluteFilePath());
+    QStringList files;
+    for (int r = 0; r < browser->fileList()->count(); ++r) files << browser->fileList()->item(r)->text();
+    QCOMPARE(files, (QStringList{QStringLiteral("broken"), QStringLiteral("Gig")}));
+    QVERIFY(!browser->folderList()->findItems(QStringLiteral("Live"), Qt::MatchEndsWith).isEmpty());
+
+    QListWidgetItem* gig = browser->fileList()->item(1);
+    QTest::mouseClick(browser->fileList()->viewport(), Qt::LeftButton, {}, browser->fileList()->visualItemRect(gig).center());
+    QCOMPARE(window.library().Size(), std::size_t{2});
+    QCOMPARE(window.windowTitle(), QStringLiteral("RS-Buffer Library - ") + browser->PathOf(gig));
+    QVERIFY(window.statusLine()->text().endsWith(QStringLiteral("  Size: 5970 bytes")));
+
+    // A file that is no list loads nothing, and the list keeps its own file.
+    test::MessageCatcher catcher;
+    window.OpenListedFile(browser->PathOf(browser->fileList()->item(0)));
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Nothing Loaded!")});
+    QCOMPARE(window.library().Path(), browser->PathOf(gig).toStdString());
+
+    // The folder shown is the one the next start opens on.
+    browser->SetFolder(folder + QStringLiteral("/Live"));
+    owned.reset();
+    BufferLibraryWindow next(rig.state);
+    QCOMPARE(next.browser()->Folder(), QFileInfo(folder + QStringLiteral("/Live")).absoluteFilePath());
+  }
+
+  void renamingAListedFileKeepsItInItsFolder() {
+    Rig rig;
+    const QString folder = rig.dir.filePath(QStringLiteral("RS Buffer Library"));
+    QDir(rig.dir.path()).mkpath(QStringLiteral("RS Buffer Library"));
+    Write(folder + QStringLiteral("/Gig._bl"), Snapshot("Grand", 1));
+    Write(folder + QStringLiteral("/Other._bl"), {});
+    BufferLibraryWindow window(rig.state);
+    LibraryFolderBrowser* browser = window.browser();
+    QListWidgetItem* gig = browser->fileList()->item(0);
+    QCOMPARE(gig->text(), QStringLiteral("Gig"));
+    const QPoint at = browser->fileList()->visualItemRect(gig).center();
+    QTest::mouseClick(browser->fileList()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(browser->fileList()->viewport(), Qt::LeftButton, {}, at);
+    auto* rename = window.findChild<RenameFileWindow*>();
+    QVERIFY(rename != nullptr && rename->isVisible());
+    QCOMPARE(rename->windowTitle(), QStringLiteral("Rename File"));
+    QCOMPARE(rename->nameBox()->text(), QStringLiteral("Gig"));
+
+    // Names that would leave the folder or take another file's name are refused.
+    for (const char* refused : {"../x", "sub/x", "sub\\x", "..", "C:x", "Other"}) {
+      rename->nameBox()->setText(QString::fromLatin1(refused));
+      rename->okButton()->click();
+      QVERIFY2(rename->isVisible(), refused);
+      QVERIFY2(rename->reason()->isVisible(), refused);
+      QVERIFY2(QFile::exists(folder + QStringLiteral("/Gig._bl")), refused);
+    }
+    QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("x._bl"))));
+    QCOMPARE(QFile(folder + QStringLiteral("/Other._bl")).size(), qint64{0});
+    rename->nameBox()->clear();
+    rename->okButton()->click();
+    QVERIFY(rename->isVisible());
+
+    QPointer<RenameFileWindow> guard(rename);
+    rename->nameBox()->setText(QStringLiteral("Live Set"));
+    rename->okButton()->click();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/Gig._bl")));
+    QCOMPARE(QFile(folder + QStringLiteral("/Live Set._bl")).size(), qint64{2985});
+    QStringList files;
+    for (int r = 0; r < browser->fileList()->count(); ++r) files << browser->fileList()->item(r)->text();
+    QCOMPARE(files, (QStringList{QStringLiteral("Live Set"), QStringLiteral("Other")}));
+    // The list's file was the renamed one: its path and caption follow.
+    const QString renamed = QFileInfo(folder + QStringLiteral("/Live Set._bl")).absoluteFilePath();
+    QCOMPARE(QString::fromStdString(window.library().Path()), renamed);
+    QCOMPARE(window.windowTitle(), QStringLiteral("RS-Buffer Library - ") + renamed);
+  }
+
+  void keysInTheListsPlayNotesAndTheFilterBoxTakesText() {
+    QTemporaryDir dir;
+    AppState state;
+    state.dataFolder = dir.path();
+    MainWindow main(state);
+    QList<int> played;
+    main.keyPressed = [&played](int key, bool) {
+      played << key;
+      return true;
+    };
+    auto* window = qobject_cast<BufferLibraryWindow*>(main.editorWindow(kBufferLibrary));
+    QVERIFY(window);
+    QTest::keyClick(window->grid(), Qt::Key_Q);
+    QTest::keyClick(window->browser()->fileList(), Qt::Key_W);
+    QTest::keyClick(window->tree(), Qt::Key_E);
+    QCOMPARE(played, (QList<int>{'Q', 'W', 'E'}));
+    QTest::keyClicks(window->filterBox(), QStringLiteral("pad"));
+    QCOMPARE(window->filterBox()->text(), QStringLiteral("pad"));
+    QCOMPARE(played.size(), 3);
+  }
+
+  void theListWaitsWhileTheRenameBoxIsOpen() {
+    Rig rig;
+    rig.LoadLibrary({"Piano", "Organ"});
+    rig.window.SelectEntry(0);
+    rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("Strings", 3)});
+    rig.window.show();
+    rig.window.grid()->edit(rig.window.model()->index(0, BufferLibraryModel::kName));
+    QPointer<QLineEdit> box = rig.window.grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box);
+    rig.window.Delete();
+    rig.window.Cut();
+    rig.window.PasteAdd();
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Organ")}));
+    // Escape closes the box without renaming.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(box.isNull() || box->isHidden());
+    rig.window.Delete();
+    QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Organ")});
   }
 
   void theMainWindowOpensTheLibraryFromItsFileMenu() {

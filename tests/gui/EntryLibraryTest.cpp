@@ -7,12 +7,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "app/EditorTable.h"
+#include "editors/PatchViewer.h"
 #include "app/AppState.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "editors/EntryLibraryModel.h"
 #include "editors/EntryLibraryWindow.h"
+#include "editors/GridRenameBox.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;
@@ -58,6 +62,64 @@ struct Rig {
 class EntryLibraryTest : public QObject {
   Q_OBJECT
  private slots:
+  void displayInPatchViewListsTheEntriesShown() {
+    QTemporaryDir dir;
+    test::WindowRig rig;
+    rig.state.dataFolder = dir.path();
+    rig.main->show();
+    rig.main->ShowEditorWindow(kToneLibrary);
+    auto* window = qobject_cast<EntryLibraryWindow*>(rig.main->editorWindow(kToneLibrary));
+    QVERIFY(window != nullptr);
+    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
+                                                 Entry(EntryKind::Tone, "Warm Pad", 3)});
+    window->Paste();
+    window->filterBox()->setText(QStringLiteral("pad"));
+    QAction* display = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Display in Patch View")) display = a;
+    QVERIFY(display != nullptr && display->isEnabled());
+    display->trigger();
+    PatchViewer* viewer = FindPatchViewer(*rig.main);
+    QVERIFY(viewer != nullptr && viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Tone Library - New Tone Library"));
+    // The rows the grid shows: the filtered ones, with their own numbers.
+    const QStringList lines = viewer->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(0, 5), (QStringList{QStringLiteral("     Tone Library - New Tone Library"), QString(),
+                                           QStringLiteral("1  Pad         "), QStringLiteral("3  Warm Pad    "), QString()}));
+
+    // Opened again while minimised, the library comes back.
+    QWidget* frame = window->parentWidget();
+    QVERIFY(frame != nullptr);
+    frame->showMinimized();
+    QVERIFY(frame->isMinimized());
+    rig.main->ShowEditorWindow(kToneLibrary);
+    QVERIFY(!frame->isMinimized());
+  }
+
+  void theListWaitsWhileTheRenameBoxIsOpen() {
+    Rig rig(EntryKind::Tone);
+    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2)});
+    rig.window->Paste();
+    rig.window->show();
+    rig.window->SelectEntries(0, 1);
+    QTableView* grid = rig.window->entryGrid();
+    grid->edit(rig.window->model()->index(0, EntryLibraryModel::kName));
+    auto* box = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box != nullptr);
+    rig.window->Delete();
+    rig.window->Paste();
+    rig.window->New();
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Bass")}));
+    QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
+    // Enter commits the name and closes the box; the list takes commands again.
+    box->setText(QStringLiteral("Warm Pad"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!RenameBoxOpen(grid));
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Warm Pad"), QStringLiteral("Bass")}));
+    rig.window->Delete();
+    QCOMPARE(rig.Names(), QStringList{QStringLiteral("Bass")});
+  }
+
   void aNewWindowStartsWithANamedLibrary() {
     Rig tones(EntryKind::Tone);
     QCOMPARE(tones.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Tone Library"));

@@ -1,0 +1,37 @@
+#pragma once
+// The two list operations the librarian's lists share: putting an item in front, and
+// removing the rows a grid selection spans together with their list items.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace patchora {
+
+// Adds a non-empty item before the first one (an empty list gets it as its only item); an
+// empty item is ignored (false).
+template <class T>
+bool InsertFront(std::vector<T>& list, T item) {
+  if (item.empty()) return false;
+  list.insert(list.begin(), std::move(item));
+  return true;
+}
+
+// Removes the items of the rows from the smaller to the larger of `row` and `selectionEnd`
+// (0-based, either order); rows past the end are not there to remove. A list of fewer than
+// two items is emptied when a row of it is selected. Returns how many were removed.
+template <class T>
+std::size_t DeleteSelectedRows(std::vector<T>& list, int row, int selectionEnd) {
+  const int low = std::min(row, selectionEnd);
+  const int high = std::max(row, selectionEnd);
+  const int size = static_cast<int>(list.size());
+  if (low < 0 || low >= size) return 0;
+  if (size < 2) {
+    list.clear();
+    return static_cast<std::size_t>(size);
+  }
+  const int end = std::min(high + 1, size);
+  list.erase(list.begin() + low, list.begin() + end);
+  return static_cast<std::size_t>(end - low);
+}
+
+}  // namespace patchora
