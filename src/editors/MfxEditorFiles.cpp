@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/MessageWindow.h"
+#include "editors/LibraryFileDialogs.h"
 #include "editors/MfxEditor.h"
 #include "editors/MfxSetGrid.h"
 
@@ -107,21 +107,9 @@ void MfxEditor::LoadBankFile(const QString& fileName) {
 
 QString MfxEditor::DefaultChooseFile(bool save) {
   const QString folder = m_lastFolder.isEmpty() ? m_context.state.dataFolder : m_lastFolder;
-  QFileDialog dialog(this, save ? QStringLiteral("Save RS Multi Effect File") : QStringLiteral("Load RS File to Multi Effect Librarian"),
-                     folder, save ? kSaveFilter : kLoadFilter);
-  if (save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("mfx"));
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  // MIDI input waits while the dialog is open.
-  if (m_context.state.setInputDelivery) m_context.state.setInputDelivery(false);
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  if (m_context.state.setInputDelivery) m_context.state.setInputDelivery(true);
-  return chosen ? dialog.selectedFiles().front() : QString();
+  const QString key = QStringLiteral("mfx");
+  if (save) return RunLibrarySaveDialog(m_context.state, this, key, folder, QString(), kSaveFilter).first;
+  return RunLibraryLoadDialog(m_context.state, this, key, folder, kLoadFilter);
 }
 
 void MfxEditor::ChooseAndLoad() {
