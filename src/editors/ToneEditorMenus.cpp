@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kToneUserBankChoice = 3;  // "Tone User Bank" of the load and save windows
 
-QAction* Unavailable(QMenu* menu, const QString& text) {
-  QAction* action = menu->addAction(text);
-  action->setEnabled(false);
-  action->setToolTip(kNotAvailableYet);
-  action->setStatusTip(kNotAvailableYet);
-  return action;
-}
-
 bool Registered(const MainWindow& main, const QString& id) {
   const EditorEntry* entry = main.editorRegistry().Find(id);
   return entry != nullptr && entry->available();
@@ -128,7 +120,17 @@ void ToneEditor::BuildMenus() {
     if (!available) action->setToolTip(kNotAvailableYet);
     connect(action, &QAction::triggered, this, [&main, mode = m.mode] { main.SwitchMode(mode); });
   }
-  Unavailable(view, QStringLiteral("Arpeggio"));
+  QAction* arpeggio = add(view, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A), [&main] {
+    // The arpeggiator takes the performance editor's place.
+    if (QWidget* performance = main.builtEditorWindow(kPerformanceEditor)) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(performance->parentWidget())) sub->hide();
+      performance->hide();
+    }
+    main.SwitchMode(kModeArpeggiator);
+  });
+  arpeggio->setObjectName(QStringLiteral("toneArpeggioAction"));
+  arpeggio->setEnabled(Registered(main, kArpeggiator));
+  if (!arpeggio->isEnabled()) arpeggio->setToolTip(kNotAvailableYet);
 
   m_librarian = m_menuBar->addAction(QStringLiteral("&LIBRARIAN"));
   m_librarian->setObjectName(QStringLiteral("toneLibrarianAction"));

@@ -4,6 +4,7 @@
 // against its simulated instrument, the messages checked as bytes.
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -375,6 +376,48 @@ class EditorLinksTest : public QObject {
     QCOMPARE(chosen(), 3);
   }
 
+  void theShortcutsOfTheEditorsOpenTheirWindows() {
+    LinkRig rig;
+    const auto press = [&](QWidget* window, int key) {
+      QApplication::setActiveWindow(&rig.main());
+      window->setFocus();
+      QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+      test::Settle();
+    };
+    press(rig.tone, Qt::Key_C);
+    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    rig.Open<CopyWindow>()->close();
+    press(rig.tone, Qt::Key_V);
+    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    rig.Open<PasteWindow>()->close();
+    // Ctrl+W writes: it neither closes the editor's frame nor is lost between the two.
+    press(rig.tone, Qt::Key_W);
+    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Tone to RS"));
+    rig.Open<WriteToLocationWindow>()->close();
+    QVERIFY(FrameShown(rig.tone));
+
+    DrumKitWindow* drums = rig.Drums(0);
+    press(drums, Qt::Key_C);
+    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    rig.Open<CopyWindow>()->close();
+    press(drums, Qt::Key_W);
+    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
+    QVERIFY(FrameShown(drums));
+  }
+
+  void arpeggioShowsTheArpeggiatorInThePerformanceEditorsPlace() {
+    LinkRig rig;
+    rig.main().SwitchMode(kModePerformance);
+    QWidget* performance = rig.main().builtEditorWindow(kPerformanceEditor);
+    QVERIFY(FrameShown(performance));
+    rig.main().SelectPart(2);
+    LinkRig::Entry(rig.tone, QStringLiteral("toneArpeggioAction"))->trigger();
+    QVERIFY(FrameShown(rig.main().builtEditorWindow(kArpeggiator)));
+    QVERIFY(!performance->isVisible());
+  }
+
   void theNewEntriesAreNamedForScreenReaders() {
     LinkRig rig;
     QAccessibleInterface* write = QAccessible::queryAccessibleInterface(rig.tone->writeButton());
@@ -382,7 +425,8 @@ class EditorLinksTest : public QObject {
     QCOMPARE(rig.tone->writeButton()->toolTip(), QStringLiteral("Write Tone To RS"));
     QVERIFY(!rig.tone->mfxLabel()->accessibleName().isEmpty());
     for (const char* name : {"copyToneAction", "pasteToneAction", "writeToneAction", "toneEffectAction",
-                             "tonePatchViewerAction", "toneLibrarianAction", "toneMixerAction"}) {
+                             "tonePatchViewerAction", "toneLibrarianAction", "toneMixerAction",
+                             "toneArpeggioAction"}) {
       QAction* entry = LinkRig::Entry(rig.tone, QString::fromLatin1(name));
       QVERIFY2(entry != nullptr && entry->isEnabled() && !entry->text().isEmpty(), name);
     }
