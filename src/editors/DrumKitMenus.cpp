@@ -89,9 +89,11 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
   paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(paste, &QAction::triggered, this, &DrumKitWindow::PasteKit);
-  // Opening the menu offers "&Paste" only while there is a kit to paste.
+  // Opening the menu offers "&Paste" only while there is a kit to paste; its key stays live
+  // for a kit copied later (the command itself does nothing without one).
   connect(edit, &QMenu::aboutToShow, this,
           [this, paste] { paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit)); });
+  connect(edit, &QMenu::aboutToHide, paste, [paste] { paste->setEnabled(true); });
   addActions({copy, paste});
 
   QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));

@@ -398,9 +398,18 @@ class EditorLinksTest : public QObject {
     QVERIFY(FrameShown(rig.tone));
 
     DrumKitWindow* drums = rig.Drums(0);
+    // The Edit menu opened while nothing could be pasted does not keep Ctrl+V from a kit copied later.
+    auto* edit = qobject_cast<QMenu*>(LinkRig::Entry(drums, QStringLiteral("drumPasteAction"))->parent());
+    emit edit->aboutToShow();
+    emit edit->aboutToHide();
     press(drums, Qt::Key_C);
     QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    rig.Open<CopyWindow>()->Copy();
     rig.Open<CopyWindow>()->close();
+    press(drums, Qt::Key_V);
+    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    QVERIFY(rig.Open<PasteWindow>()->box(ClipKind::DrumKit)->isChecked());
+    rig.Open<PasteWindow>()->close();
     press(drums, Qt::Key_W);
     QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
     QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
