@@ -82,6 +82,12 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   ColourBankButtons(GridKind::Drum, 0);
   BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
+  // The tone bank chosen anywhere (the tone selector, the organizer) is this grid's bank too.
+  m_toneBankWatch = state.model.Observe([this](const Change& change) {
+    if (change.kind != Change::Kind::Selection || change.selection != Selection::CurrentToneBank) return;
+    ColourBankButtons(GridKind::Tone, change.value);
+    m_models[Index(GridKind::Tone)]->RefreshNames();
+  });
 }
 
 GridPanel::~GridPanel() { CancelPendingClick(); }

@@ -93,6 +93,7 @@ class GridPanel : public QWidget {
   GridKind m_shown = GridKind::Performance;
   bool m_loading = false;
   int m_pendingClickTimer = 0;
+  Subscription m_toneBankWatch;
 };
 
 }  // namespace patchora

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -234,7 +235,11 @@ QWidget* MainWindow::editorWindow(const QString& id) {
   if (w == nullptr) return nullptr;
   if (!e->caption.isEmpty() && w->windowTitle().isEmpty()) w->setWindowTitle(e->caption);
   w->setObjectName(e->id);
-  m_area->addSubWindow(w);
+  QMdiSubWindow* frame = m_area->addSubWindow(w);
+  // Ctrl+W is the editors' "Write ... To RS": the frame's own close keeps only Ctrl+F4.
+  if (QMenu* system = frame->systemMenu())
+    for (QAction* a : system->actions())
+      if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W))) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   m_editorWindows[id] = w;
   return w;
 }

@@ -9,10 +9,14 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/DrumKitWindow.h"
+#include "editors/MfxEditor.h"
 #include "editors/SaveDialog.h"
+#include "editors/WriteToLocationWindow.h"
 #include "export/CakewalkInstruments.h"
 #include "files/AtomicFile.h"
+#include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
 
@@ -39,13 +43,6 @@ bool Registered(MainWindow* main, const QString& id) {
   if (main == nullptr) return false;
   const EditorEntry* entry = main->editorRegistry().Find(id);
   return entry != nullptr && entry->available();
-}
-
-QAction* NotYet(QMenu* menu, const QString& text) {
-  QAction* a = menu->addAction(text);
-  a->setEnabled(false);
-  a->setToolTip(kNotAvailableYet);
-  return a;
 }
 
 // An entry whose shortcut the main window already serves: the key is shown, not bound twice.
@@ -82,8 +79,22 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setToolTipsVisible(true);
-  NotYet(edit, QStringLiteral("&Copy"));
-  NotYet(edit, QStringLiteral("&Paste"));
+  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+  copy->setObjectName(QStringLiteral("drumCopyAction"));
+  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(copy, &QAction::triggered, this, &DrumKitWindow::CopyKit);
+  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
+  paste->setObjectName(QStringLiteral("drumPasteAction"));
+  paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(paste, &QAction::triggered, this, &DrumKitWindow::PasteKit);
+  // Opening the menu offers "&Paste" only while there is a kit to paste; its key stays live
+  // for a kit copied later (the command itself does nothing without one).
+  connect(edit, &QMenu::aboutToShow, this,
+          [this, paste] { paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit)); });
+  connect(edit, &QMenu::aboutToHide, paste, [paste] { paste->setEnabled(true); });
+  addActions({copy, paste});
 
   QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
   midi->setToolTipsVisible(true);
@@ -94,7 +105,12 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
       if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(k);
     });
   }
-  NotYet(midi, QStringLiteral("&Write To RS"));
+  QAction* write = midi->addAction(QStringLiteral("&Write To RS"));
+  write->setObjectName(QStringLiteral("drumWriteAction"));
+  write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  write->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(write, &QAction::triggered, this, &DrumKitWindow::WriteKit);
+  addAction(write);
   midi->addSeparator();
   QAction* receive = midi->addAction(QStringLiteral("Receive RS Data"));
   receive->setObjectName(QStringLiteral("drumReceiveAction"));
@@ -129,7 +145,7 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
   effect->setObjectName(QStringLiteral("drumEffectAction"));
   effect->setShortcut(QKeySequence(Qt::Key_F12));
   effect->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  effect->setEnabled(Registered(m_main, kMfxEditorId));
+  effect->setEnabled(Registered(m_main, kMfxEditor));
   if (!effect->isEnabled()) effect->setToolTip(kNotAvailableYet);
   connect(effect, &QAction::triggered, this, &DrumKitWindow::OpenMfxEditor);
   addAction(effect);
@@ -163,13 +179,35 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
   });
 
   QAction* mixer = bar->addAction(QStringLiteral("MIXER"));
-  mixer->setEnabled(false);
-  mixer->setToolTip(kNotAvailableYet);
+  mixer->setObjectName(QStringLiteral("drumMixerAction"));
+  mixer->setEnabled(Registered(m_main, kMixerPanel));
+  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
+  connect(mixer, &QAction::triggered, this, [this] {
+    if (m_main) m_main->ToggleMixer();
+  });
   for (QMenu* menu : {file, edit, midi, view, channel})
     connect(menu, &QMenu::aboutToShow, this, [this] { ReleaseArrow(); });
 }
 
-void DrumKitWindow::OpenMfxEditor() { ShowRegistered(m_main, kMfxEditorId); }
+void DrumKitWindow::OpenMfxEditor() {
+  if (m_main) patchora::OpenMfxEditor(*m_main, MfxOwner::DrumKit);
+}
+
+void DrumKitWindow::CopyKit() {
+  std::optional<CopyCandidates> candidates = DrumKitCopyCandidates(m_state.instrument, kit());
+  if (!candidates) return;
+  OpenCopyWindow(m_state, std::move(*candidates), this);
+}
+
+void DrumKitWindow::PasteKit() {
+  if (m_state.clipboard.Empty(ClipKind::DrumKit)) return;
+  OpenPasteWindow(m_state, ClipKind::DrumKit, MfxOwner::DrumKit, this);
+}
+
+void DrumKitWindow::WriteKit() {
+  ReleaseArrow();
+  WriteToLocation(m_state, UserLocationKind::DrumKit, this);
+}
 
 void DrumKitWindow::OpenDrumMapEditor() { ShowRegistered(m_main, kDrumMapEditor); }
 

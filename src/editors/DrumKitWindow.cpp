@@ -262,8 +262,8 @@ QWidget* DrumKitWindow::BuildKeys() {
   });
   auto* write = new QPushButton(QStringLiteral("WRITE"), keys);
   write->setObjectName(QStringLiteral("writeButton"));
-  write->setEnabled(false);
-  write->setToolTip(kNotAvailableYet);
+  write->setToolTip(QStringLiteral("Write To RS"));
+  connect(write, &QPushButton::clicked, this, &DrumKitWindow::WriteKit);
   auto* reset = new QPushButton(QStringLiteral("Reset"), keys);
   reset->setObjectName(QStringLiteral("resetButton"));
   reset->setToolTip(QStringLiteral("Reset Drum Kit's Parameter"));

@@ -28,9 +28,6 @@ class DrumKeyGrid;
 class DrumPads;
 class EditorOpenState;
 
-// The registry id of the multi-effects editor the MFX type label and "&Effect" open.
-inline const QString kMfxEditorId = QStringLiteral("mfx");
-
 class DrumKitWindow : public QWidget {
   Q_OBJECT
  public:
@@ -58,7 +55,14 @@ class DrumKitWindow : public QWidget {
   void ReleaseArrow();
   void ResetShownBlock();
   Q_INVOKABLE void ToggleKeyGrid();
+  // The effect editor for the current kit (the MFX type label and "&Effect").
   void OpenMfxEditor();
+  // "&Copy": the copy window with the kit and its effect; nothing while a block is not whole.
+  void CopyKit();
+  // "&Paste": the paste window for a drum kit, while the drum kit clipboard holds one.
+  void PasteKit();
+  // "&Write To RS" and "WRITE": the write window for the current kit.
+  void WriteKit();
   Q_INVOKABLE void OpenDrumMapEditor();
   void CreateCakewalkDrumMap();
 

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QToolButton>
@@ -40,7 +41,6 @@ namespace {
 constexpr std::size_t kToneSourceOffset = 2;  // bytes 0-2, one text
 constexpr std::size_t kPartMfxSwitchOffset = 7;
 constexpr std::size_t kCutoffOffset = 43;
-constexpr int kToneUserBankChoice = 3;  // "Tone User Bank" of the load and save windows
 
 const QString kPanelStyle = QStringLiteral(
     "QLabel { background: rgb(20,20,20); color: rgb(0,255,255); border: 1px solid rgb(96,72,32); padding: 2px 4px; }");
@@ -50,15 +50,6 @@ constexpr std::array<std::size_t, 8> kOffsetBytes{39, 40, 41, 43, 44, 45, 46, 47
 
 BlockRef ToneBlock(const EditModel& model) { return {BlockKind::PartTone, model.Selected(Selection::CurrentPart), 0}; }
 BlockRef PartBlockOf(const EditModel& model) { return {BlockKind::Part, model.Selected(Selection::CurrentPart), 0}; }
-
-QAction* Unavailable(QMenu* menu, const QString& text, const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(text);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  action->setEnabled(false);
-  action->setToolTip(kNotAvailableYet);
-  action->setStatusTip(kNotAvailableYet);
-  return action;
-}
 
 void HideWindow(QWidget* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->hide();
@@ -148,10 +139,11 @@ QWidget* ToneEditor::BuildHead() {
   m_select->setObjectName(QStringLiteral("selectButton"));
   m_select->setFocusPolicy(Qt::NoFocus);
   connect(m_select, &QPushButton::clicked, this, [this] { m_context.main.SwitchMode(kModeToneGrid); });
-  auto* write = new QPushButton(QStringLiteral("WRITE"), head);
-  write->setFocusPolicy(Qt::NoFocus);
-  write->setEnabled(false);
-  write->setToolTip(kNotAvailableYet);
+  m_write = new QPushButton(QStringLiteral("WRITE"), head);
+  m_write->setObjectName(QStringLiteral("writeButton"));
+  m_write->setFocusPolicy(Qt::NoFocus);
+  m_write->setToolTip(QStringLiteral("Write Tone To RS"));
+  connect(m_write, &QPushButton::clicked, this, &ToneEditor::WriteTone);
   m_drumKit = new QLabel(QStringLiteral("D R U M   K I T"), head);
   m_drumKit->setObjectName(QStringLiteral("drumKitLabel"));
   m_drumKit->setStyleSheet(QStringLiteral("QLabel { color: rgb(255,128,0); font-weight: bold; }"));
@@ -162,7 +154,7 @@ QWidget* ToneEditor::BuildHead() {
   row->addWidget(m_source, 1);
   row->addWidget(m_select);
   row->addWidget(m_drumKit);
-  row->addWidget(write);
+  row->addWidget(m_write);
   return head;
 }
 
@@ -177,6 +169,8 @@ QWidget* ToneEditor::BuildSwitches() {
   m_mfx->setStyleSheet(kPanelStyle);
   m_mfx->setAccessibleName(mfx->label());
   m_mfx->setToolTip(QStringLiteral("Tone MFX"));
+  m_mfx->setCursor(Qt::PointingHandCursor);
+  m_mfx->installEventFilter(this);
   const auto drawMfx = [this, mfx] { m_mfx->setText(mfx->text()); };
   connect(mfx, &ParameterBinding::refresh, m_mfx, drawMfx);
   drawMfx();
@@ -236,102 +230,6 @@ QWidget* ToneEditor::BuildBars() {
   return box;
 }
 
-void ToneEditor::BuildMenus() {
-  AppState& state = m_context.state;
-  MainWindow& main = m_context.main;
-  m_menuBar = new QMenuBar(this);
-  m_menuBar->setNativeMenuBar(false);
-  const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& shortcut, auto&& slot) {
-    QAction* action = menu->addAction(text);
-    if (!shortcut.isEmpty()) {
-      action->setShortcut(shortcut);
-      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(action);
-    }
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
-  QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
-  add(file, QStringLiteral("&Load  RS Data File"), {}, [&state] {
-    if (state.openDataFileWindow) state.openDataFileWindow(false, kToneUserBankChoice);
-  });
-  add(file, QStringLiteral("&Save  RS Data File"), {}, [&state] {
-    if (state.openDataFileWindow) state.openDataFileWindow(true, kToneUserBankChoice);
-  });
-  Unavailable(file, QStringLiteral("&Patch Viewer"));
-  add(file, QStringLiteral("E&xit"), {}, [this, &main] {
-    HideWindow(this);
-    main.gridDock()->hide();
-  });
-
-  QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
-  Unavailable(edit, QStringLiteral("&Copy Tone  "));
-  Unavailable(edit, QStringLiteral("&Paste Tone"));
-
-  QMenu* midi = m_menuBar->addMenu(QStringLiteral("&Midi"));
-  add(midi, QStringLiteral("&Get Tone Buffer"), QKeySequence(Qt::Key_F4), [&state] {
-    if (state.requestBufferData) state.requestBufferData(kRequestPartTone, state.model.Selected(Selection::CurrentPart));
-  });
-  add(midi, QStringLiteral("&Send Tone Buffer"), QKeySequence(Qt::Key_F9), [this, &state] {
-    // The whole tone goes out as one message; the views already show it.
-    const BlockRef tone = ToneBlock(state.model);
-    ShowTone();
-    state.model.ApplyWithoutUndo(tone, {{0, state.model.Block(tone)}}, this);
-  });
-  Unavailable(midi, QStringLiteral("&Write Tone To RS"));
-  add(midi, QStringLiteral("Receive RS Data"), QKeySequence(Qt::CTRL | Qt::Key_R), [this, &state, &main] {
-    if (m_select->isVisible() && main.gridDock()->isHidden()) main.SwitchMode(kModeToneGrid);
-    if (state.openReceiveWindow) state.openReceiveWindow(static_cast<int>(TransferKind::ToneBank));
-  });
-  add(midi, QStringLiteral("Transmit RS Data"), QKeySequence(Qt::CTRL | Qt::Key_T), [&state] {
-    if (state.openTransmitWindow) state.openTransmitWindow(static_cast<int>(TransferKind::ToneBank));
-  });
-  add(midi, QStringLiteral("&Midi Setup"), QKeySequence(Qt::Key_F2), [&main] { emit main.midiSetupRequested(); });
-
-  QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
-  add(view, QStringLiteral("&Tone Banks"), QKeySequence(Qt::Key_F3), [&main] { main.SwitchMode(kModeToneGrid); });
-  Unavailable(view, QStringLiteral("&Effect"));
-  // The main window's View menu holds F8, F5 and F7 for the same modes.
-  const struct {
-    const char* text;
-    QString id;
-    int mode;
-  } modes[] = {{"&System", kSystemEditor, kModeSystem},
-               {"Performance", kPerformanceEditor, kModePerformance},
-               {"&Drum Kits", kDrumKitEditor, kModeDrumKit}};
-  for (const auto& m : modes) {
-    QAction* action = view->addAction(QString::fromLatin1(m.text));
-    const EditorEntry* entry = main.editorRegistry().Find(m.id);
-    const bool available = entry != nullptr && entry->available();
-    action->setEnabled(available);
-    if (!available) action->setToolTip(kNotAvailableYet);
-    connect(action, &QAction::triggered, this, [&main, mode = m.mode] { main.SwitchMode(mode); });
-  }
-  Unavailable(view, QStringLiteral("Arpeggio"));
-
-  m_librarian = m_menuBar->addMenu(QStringLiteral("&LIBRARIAN"));
-  m_librarianAction = m_librarian->menuAction();
-  m_librarian->setEnabled(false);
-  m_librarian->setToolTip(kNotAvailableYet);
-
-  m_channelMode = m_menuBar->addMenu(QStringLiteral("&Channel Mode"));
-  m_channelMode->setObjectName(QStringLiteral("channelModeMenu"));
-  const QStringList types{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
-  for (int i = 0; i < types.size(); ++i) {
-    QAction* action = m_channelMode->addAction(types[i]);
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [&main, i] { main.SetPartType(i); });
-  }
-  connect(m_channelMode, &QMenu::aboutToShow, this, [this] {
-    const int type = CurrentPartType();
-    const auto actions = m_channelMode->actions();
-    for (int i = 0; i < actions.size(); ++i) actions[i]->setChecked(i == type);
-  });
-  QMenu* mixer = m_menuBar->addMenu(QStringLiteral("MIXER"));
-  mixer->setEnabled(false);
-  mixer->setToolTip(kNotAvailableYet);
-}
-
 int ToneEditor::CurrentPartType() const {
   const ByteString& part = m_context.state.model.Block(PartBlockOf(m_context.state.model));
   return part.size() == kPartSize ? part[kPartTypeOffset] : 0;
@@ -343,11 +241,15 @@ ArrowBarField* ToneEditor::offsetField(std::size_t byte) const {
 }
 
 void ToneEditor::ShowTone() {
+  EnsureTone();
+  ShowPartType();
+}
+
+void ToneEditor::EnsureTone() {
   EditModel& model = m_context.state.model;
   const BlockRef tone = ToneBlock(model);
   // Nothing received yet: the part plays the initial tone, and the buffer keeps it.
   if (model.Block(tone).size() != kToneSize) model.StoreBlock(tone, InitialTone(), this);
-  ShowPartType();
 }
 
 void ToneEditor::ShowPartType() {
@@ -355,7 +257,7 @@ void ToneEditor::ShowPartType() {
   const bool drums = type == 1 || type == 2;
   m_partNumber->setText(QString::number(m_context.state.model.Selected(Selection::CurrentPart) + 1));
   m_select->setVisible(!drums);
-  m_librarianAction->setVisible(!drums);
+  m_librarian->setVisible(!drums);
   m_drumKit->setVisible(drums);
 }
 
@@ -372,6 +274,11 @@ void ToneEditor::CommitRename() {
 bool ToneEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
     StartNameEdit();
+    return true;
+  }
+  if (watched == m_mfx && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    OpenEffect();
     return true;
   }
   return QWidget::eventFilter(watched, event);

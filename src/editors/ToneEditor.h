@@ -42,13 +42,24 @@ class ToneEditor : public QWidget {
   QLabel* mfxLabel() const { return m_mfx; }
   QPushButton* selectButton() const { return m_select; }
   QLabel* drumKitLabel() const { return m_drumKit; }
-  QMenu* librarianMenu() const { return m_librarian; }
+  // The "&LIBRARIAN" entry of the menu bar, hidden while the part plays a drum kit.
+  QAction* librarianEntry() const { return m_librarian; }
   QMenu* channelModeMenu() const { return m_channelMode; }
   EnvelopeDiagram* envelope() const { return m_envelope; }
   EditorOpenState* openState() const { return m_openState; }
   QMenuBar* menuBar() const { return m_menuBar; }
   // Starts the rename box over the name panel, as a double click on it does.
   void StartNameEdit();
+  QPushButton* writeButton() const { return m_write; }
+
+  // The commands that reach other windows: the copy window with the tone and its effect, the
+  // paste window for a tone, the write window for a tone, the effect editor for the tone.
+  void CopyTone();
+  void PasteTone();
+  void WriteTone();
+  void OpenEffect();
+  // The tone library, brought back when minimised.
+  void OpenLibrarian();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +75,8 @@ class ToneEditor : public QWidget {
   void BuildMenus();
   void CommitRename();
   void ShowPartType();
+  // An empty tone of the current part becomes the initial tone, kept in the buffer.
+  void EnsureTone();
   int CurrentPartType() const;
 
   EditorContext m_context;
@@ -77,8 +90,8 @@ class ToneEditor : public QWidget {
   QLabel* m_mfx = nullptr;
   QPushButton* m_select = nullptr;
   QLabel* m_drumKit = nullptr;
-  QMenu* m_librarian = nullptr;
-  QAction* m_librarianAction = nullptr;
+  QAction* m_librarian = nullptr;
+  QPushButton* m_write = nullptr;
   QMenu* m_channelMode = nullptr;
   QMenuBar* m_menuBar = nullptr;
   EnvelopeDiagram* m_envelope = nullptr;

@@ -15,6 +15,7 @@
 #include "core/BlockSizes.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "editors/PatchViewer.h"
 #include "midi/ReceiveCounters.h"
 #include "params/MfxCatalogue.h"
 #include "params/ToneMap.h"
@@ -48,9 +49,13 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   layout->addWidget(m_grid);
 
   QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
-  QAction* viewer = file->addAction(QStringLiteral("&Patch Viewer"));
-  viewer->setEnabled(false);
-  viewer->setToolTip(kNotAvailableYet);
+  // Shift+F1 is the main window's key for the same viewer: shown here, not bound twice.
+  QAction* viewer = file->addAction(QStringLiteral("&Patch Viewer\tShift+F1"));
+  viewer->setObjectName(QStringLiteral("overviewPatchViewerAction"));
+  const EditorEntry* viewerRow = context.main.editorRegistry().Find(kPatchViewer);
+  viewer->setEnabled(viewerRow != nullptr && viewerRow->available());
+  if (!viewer->isEnabled()) viewer->setToolTip(kNotAvailableYet);
+  connect(viewer, &QAction::triggered, this, [&main = context.main] { OpenPatchViewer(main); });
   connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
     hide();
@@ -71,9 +76,12 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   add(midi, QStringLiteral("Send All Tones"), Qt::Key_F9, [&state] {
     if (state.openTransmitWindow) state.openTransmitWindow(static_cast<int>(TransferKind::AllBuffer));
   });
-  QMenu* mixer = m_menuBar->addMenu(QStringLiteral("&MIXER"));
-  mixer->setEnabled(false);
-  mixer->setToolTip(kNotAvailableYet);
+  QAction* mixer = m_menuBar->addAction(QStringLiteral("&MIXER"));
+  mixer->setObjectName(QStringLiteral("overviewMixerAction"));
+  const EditorEntry* mixerRow = context.main.editorRegistry().Find(kMixerPanel);
+  mixer->setEnabled(mixerRow != nullptr && mixerRow->available());
+  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
+  connect(mixer, &QAction::triggered, &context.main, &MainWindow::ToggleMixer);
 
   m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("   TONE"), QStringLiteral("Org Tone"),
                                      QStringLiteral("CuF"), QStringLiteral("Res"), QStringLiteral("Att"),

@@ -299,7 +299,7 @@ class ToneEditorTest : public QObject {
     rig.Settle();
     QCOMPARE(rig.Sent().front(), (std::pair<SysexAddress, ByteString>{{0x01, 0x00, 0x12, 0x20}, {2}}));
     QVERIFY(rig.editor->selectButton()->isHidden());
-    QVERIFY(!rig.editor->librarianMenu()->menuAction()->isVisible());
+    QVERIFY(!rig.editor->librarianEntry()->isVisible());
     QVERIFY(!rig.editor->drumKitLabel()->isHidden());
     emit rig.editor->channelModeMenu()->aboutToShow();
     QVERIFY(rig.editor->channelModeMenu()->actions()[2]->isChecked());

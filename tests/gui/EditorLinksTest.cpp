@@ -1,0 +1,446 @@
+// The ways from the tone editor, the tone overview and the drum kit editor to the windows they
+// open (copy, paste, write, the effect editor, the patch viewer, the tone library, the mixer),
+// and the main window's tone bank buttons following the tone selector, in the whole program
+// against its simulated instrument, the messages checked as bytes.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "app/EditorTable.h"
+#include "app/GridPanel.h"
+#include "core/BlockSizes.h"
+#include "core/Names.h"
+#include "core/SysexCodec.h"
+#include "editors/ClipboardWindows.h"
+#include "editors/DrumKitWindow.h"
+#include "editors/MfxEditor.h"
+#include "editors/ToneEditor.h"
+#include "editors/ToneOverview.h"
+#include "editors/ToneSelector.h"
+#include "editors/WriteToLocationWindow.h"
+#include "params/MfxCatalogue.h"
+#include "params/ToneMap.h"
+
+using namespace patchora;
+
+namespace {
+
+using Sends = std::vector<std::pair<SysexAddress, ByteString>>;
+
+// Passes every message on to the program's port and keeps a copy.
+class TeeOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    copy.SendShortMessage(s, d1, d2);
+    if (next) next->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    copy.SendSysexBytes(bytes);
+    if (next) next->SendSysexBytes(bytes);
+  }
+  MessageOutput* next = nullptr;
+  test::RecordingOutput copy;
+};
+
+// The whole program, shown, part 3 current with its tone editor; every message is kept.
+struct LinkRig : test::ProgramRig {
+  LinkRig() {
+    auto& forward = dynamic_cast<ForwardingOutput&>(app->state().Output());
+    tee.next = forward.target();
+    app->state().SetOutput(&tee);
+    main().resize(1280, 900);
+    main().show();
+    main().SelectPart(2);
+    test::Settle();
+    tone = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
+    Clear();
+  }
+  AppState& state() { return app->state(); }
+  void Clear() { tee.copy.sysex.clear(); }
+  Sends Sent() const { return tee.copy.DataSets(); }
+  // The drum kit editor of part 3 playing temporary kit `kit` + 1.
+  DrumKitWindow* Drums(int kit) {
+    main().SetPartType(kit + 1);
+    test::Settle();
+    test::Pump([&] { return !app->receiver().Counters().AnyActive(); });
+    Clear();
+    return qobject_cast<DrumKitWindow*>(main().editorWindow(kDrumKitEditor));
+  }
+  // The one open (visible) window of a kind.
+  template <class T>
+  T* Open() {
+    T* found = nullptr;
+    int count = 0;
+    for (T* w : main().findChildren<T*>())
+      if (w->isVisible()) found = w, ++count;
+    return count == 1 ? found : nullptr;
+  }
+  // Lets the simple send window send its queue at its pace.
+  void RunSends() {
+    for (int i = 0; i < 20; ++i) {
+      clock.AdvanceBy(std::chrono::milliseconds(42));
+      test::Settle();
+    }
+  }
+  static QAction* Entry(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
+  ToneEditor* tone = nullptr;
+  TeeOutput tee;
+};
+
+bool FrameShown(QWidget* window) {
+  return window != nullptr && window->isVisible() && !window->parentWidget()->isHidden();
+}
+
+}  // namespace
+
+class EditorLinksTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void copyToneOffersTheToneAndItsEffectAndKeepsAnEmptyToneInitial() {
+    LinkRig rig;
+    rig.program().Buffer.PartTones[2].clear();
+    LinkRig::Entry(rig.tone, QStringLiteral("copyToneAction"))->trigger();
+    auto* copy = rig.Open<CopyWindow>();
+    QVERIFY(copy != nullptr);
+    // The empty tone became the initial tone in the buffer, and nothing went out for it.
+    QCOMPARE(rig.program().Buffer.PartTones[2], InitialTone());
+    QVERIFY(rig.Sent().empty());
+    QVERIFY(copy->box(ClipKind::Tone)->isChecked());
+    QVERIFY(copy->box(ClipKind::MultiEffect)->isEnabled());
+    QVERIFY(!copy->box(ClipKind::Performance)->isEnabled());
+    copy->box(ClipKind::MultiEffect)->setChecked(true);
+    copy->Copy();
+    copy->close();
+    const ByteString& tone = rig.program().Buffer.PartTones[2];
+    QCOMPARE(rig.state().clipboard.List(ClipKind::Tone).front(), tone);
+    ByteString effect(tone.begin() + kToneNameOffset, tone.begin() + kToneNameOffset + kNameLength);
+    effect.insert(effect.end(), tone.begin() + kToneMfxOffset, tone.begin() + kToneMfxOffset + kMfxBlockSize);
+    QCOMPARE(rig.state().clipboard.List(ClipKind::MultiEffect).front(), effect);
+  }
+
+  void pasteToneAndItsEffectGoIntoThePartsToneAndTheInstrument() {
+    LinkRig rig;
+    const BlockRef tone{BlockKind::PartTone, 2, 0};
+    const ByteString preset = rig.program().ToneBanks[1][20].Data;
+    rig.state().clipboard.PutFront(ClipKind::Tone, preset);
+    LinkRig::Entry(rig.tone, QStringLiteral("pasteToneAction"))->trigger();
+    auto* paste = rig.Open<PasteWindow>();
+    QVERIFY(paste != nullptr);
+    QVERIFY(paste->box(ClipKind::Tone)->isChecked());
+    QVERIFY(paste->Paste());
+    paste->close();
+    QCOMPARE(rig.Sent(), (Sends{{{0x02, 0x02, 0x00, 0x00}, preset}}));
+    QVERIFY(test::Pump([&] { return rig.Same(tone); }));
+    QCOMPARE(rig.tone->namePanel()->text(), QString::fromStdString(NameAt(preset, kToneNameOffset)));
+    // A multi-effect pasted from the tone editor lands in the tone, not the performance.
+    rig.Clear();
+    // The tone's own effect with another type, under another name.
+    ByteString effect{'O', 't', 'h', 'e', 'r', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    effect.insert(effect.end(), preset.begin() + kToneMfxOffset, preset.begin() + kToneMfxOffset + kMfxBlockSize);
+    effect[kNameLength + kMfxTypeOffset] = std::uint8_t((preset[kToneMfxOffset] + 1) % kMfxTypeCount);
+    rig.state().clipboard.PutFront(ClipKind::MultiEffect, effect);
+    const ByteString common = rig.program().Buffer.PerformanceCommon;
+    rig.tone->PasteTone();
+    paste = rig.Open<PasteWindow>();
+    QVERIFY(paste != nullptr);
+    paste->Tick(ClipKind::MultiEffect);
+    QVERIFY(paste->Paste());
+    paste->close();
+    const ByteString& now = rig.program().Buffer.PartTones[2];
+    QCOMPARE(ByteString(now.begin() + kToneMfxOffset, now.begin() + kToneMfxOffset + kMfxBlockSize),
+             ByteString(effect.begin() + kNameLength, effect.end()));
+    QCOMPARE(rig.program().Buffer.PerformanceCommon, common);
+    QCOMPARE(rig.Sent().front().first, (SysexAddress{0x02, 0x02, 0x00, 0x00}));
+    QVERIFY(test::Pump([&] { return rig.Same(tone); }));
+  }
+
+  void writeStoresTheToneInAUserLocationOfTheInstrument_data() {
+    QTest::addColumn<bool>("button");
+    QTest::newRow("WRITE") << true;
+    QTest::newRow("Write Tone To RS") << false;
+  }
+  void writeStoresTheToneInAUserLocationOfTheInstrument() {
+    QFETCH(bool, button);
+    LinkRig rig;
+    if (button) QTest::mouseClick(rig.tone->writeButton(), Qt::LeftButton);
+    else LinkRig::Entry(rig.tone, QStringLiteral("writeToneAction"))->trigger();
+    auto* write = rig.Open<WriteToLocationWindow>();
+    QVERIFY(write != nullptr);
+    QCOMPARE(write->windowTitle(), QStringLiteral("Write Tone to RS"));
+    write->nameBox()->setText(QStringLiteral("Lead"));
+    write->locations()->setCurrentRow(9);
+    write->Write();
+    rig.RunSends();
+    const BlockRef user{BlockKind::UserTone, 9, 0};
+    QCOMPARE(NameAt(*BlockData(rig.program(), user), kToneNameOffset), std::string("Lead        "));
+    QCOMPARE(*BlockData(rig.program(), user), rig.program().Buffer.PartTones[2]);
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0], (std::pair<SysexAddress, ByteString>{{0x05, 0x09, 0x00, 0x00}, rig.program().Buffer.PartTones[2]}));
+    QVERIFY(test::Pump([&] { return rig.Same(user); }));
+  }
+
+  void theEffectEntriesOpenTheEffectEditorForTheirOwner() {
+    LinkRig rig;
+    QTest::mouseClick(rig.tone->mfxLabel(), Qt::LeftButton);
+    auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
+    QVERIFY(FrameShown(mfx));
+    QCOMPARE(mfx->owner(), MfxOwner::Tone);
+    mfx->parentWidget()->hide();
+    LinkRig::Entry(rig.tone, QStringLiteral("toneEffectAction"))->trigger();
+    QVERIFY(FrameShown(mfx));
+    QCOMPARE(mfx->owner(), MfxOwner::Tone);
+
+    DrumKitWindow* drums = rig.Drums(1);
+    QVERIFY(drums != nullptr);
+    mfx->parentWidget()->hide();
+    QAction* effect = drums->findChild<QAction*>(QStringLiteral("drumEffectAction"));
+    QVERIFY(effect->isEnabled());
+    effect->trigger();
+    QVERIFY(FrameShown(mfx));
+    QCOMPARE(mfx->owner(), MfxOwner::DrumKit);
+    mfx->parentWidget()->hide();
+    QTest::mouseClick(drums->findChild<QLabel*>(QStringLiteral("mfxType")), Qt::LeftButton);
+    QVERIFY(FrameShown(mfx));
+    QCOMPARE(mfx->owner(), MfxOwner::DrumKit);
+  }
+
+  void thePatchViewerAndTheToneLibraryOpenFromTheToneWindows() {
+    LinkRig rig;
+    LinkRig::Entry(rig.tone, QStringLiteral("tonePatchViewerAction"))->trigger();
+    QWidget* viewer = rig.main().builtEditorWindow(kPatchViewer);
+    QVERIFY(FrameShown(viewer));
+    viewer->parentWidget()->hide();
+    rig.main().SwitchMode(kModeToneOverview);
+    QWidget* overview = rig.main().editorWindow(kToneOverview);
+    LinkRig::Entry(overview, QStringLiteral("overviewPatchViewerAction"))->trigger();
+    QVERIFY(FrameShown(viewer));
+
+    rig.main().SelectPart(2);
+    QAction* librarian = rig.tone->librarianEntry();
+    QVERIFY(librarian->isVisible());
+    librarian->trigger();
+    QWidget* library = rig.main().builtEditorWindow(kToneLibrary);
+    QVERIFY(FrameShown(library));
+    QCOMPARE(library->windowTitle(), kToneLibraryCaption);
+    // A minimised library comes back.
+    auto* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget());
+    frame->showMinimized();
+    QVERIFY(frame->isMinimized());
+    librarian->trigger();
+    QVERIFY(!frame->isMinimized());
+    QVERIFY(FrameShown(library));
+  }
+
+  void everyMixerEntryShowsAndHidesTheMainWindowsMixer() {
+    LinkRig rig;
+    rig.main().SwitchMode(kModeToneOverview);
+    QWidget* overview = rig.main().editorWindow(kToneOverview);
+    DrumKitWindow* drums = rig.Drums(0);
+    const std::vector<QAction*> entries{LinkRig::Entry(rig.tone, QStringLiteral("toneMixerAction")),
+                                        LinkRig::Entry(overview, QStringLiteral("overviewMixerAction")),
+                                        LinkRig::Entry(drums, QStringLiteral("drumMixerAction"))};
+    for (QAction* entry : entries) {
+      QVERIFY(entry != nullptr && entry->isEnabled());
+      entry->trigger();
+      QVERIFY(rig.main().mixerPanel() != nullptr);
+      QVERIFY(rig.main().mixerPanel()->isVisible());
+      entry->trigger();
+      QVERIFY(!rig.main().mixerPanel()->isVisible());
+    }
+  }
+
+  void copyAndPasteADrumKitThroughTheirWindows() {
+    LinkRig rig;
+    DrumKitWindow* drums = rig.Drums(1);
+    QVERIFY(drums != nullptr);
+    QAction* copy = LinkRig::Entry(drums, QStringLiteral("drumCopyAction"));
+    QAction* paste = LinkRig::Entry(drums, QStringLiteral("drumPasteAction"));
+    // Paste is offered only with a kit on the clipboard; without one it opens nothing.
+    auto* edit = qobject_cast<QMenu*>(paste->parent());
+    emit edit->aboutToShow();
+    QVERIFY(!paste->isEnabled());
+    drums->PasteKit();
+    QVERIFY(rig.Open<PasteWindow>() == nullptr);
+
+    copy->trigger();
+    auto* copyWindow = rig.Open<CopyWindow>();
+    QVERIFY(copyWindow != nullptr);
+    QVERIFY(copyWindow->box(ClipKind::DrumKit)->isChecked());
+    QVERIFY(copyWindow->box(ClipKind::MultiEffect)->isEnabled());
+    copyWindow->Copy();
+    copyWindow->close();
+    ByteString kit;
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      const ByteString& block = *BlockData(rig.program(), {BlockKind::TempDrumBlock, 1, b});
+      kit.insert(kit.end(), block.begin(), block.end());
+    }
+    QCOMPARE(rig.state().clipboard.List(ClipKind::DrumKit).size(), std::size_t{1});
+    QCOMPARE(rig.state().clipboard.List(ClipKind::DrumKit).front(), kit);
+
+    // A kit with an empty block opens no copy window at all.
+    rig.program().Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(1, 3))].clear();
+    copy->trigger();
+    QVERIFY(rig.Open<CopyWindow>() == nullptr);
+    QCOMPARE(rig.state().clipboard.List(ClipKind::DrumKit).size(), std::size_t{1});
+
+    // The copied kit pasted back: five messages, the instrument's kit the same again.
+    emit edit->aboutToShow();
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    auto* pasteWindow = rig.Open<PasteWindow>();
+    QVERIFY(pasteWindow != nullptr);
+    QVERIFY(pasteWindow->box(ClipKind::DrumKit)->isChecked());
+    QVERIFY(pasteWindow->Paste());
+    pasteWindow->close();
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{5});
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      QCOMPARE(sent[static_cast<std::size_t>(b)].first, (SysexAddress{0x03, 0x01, std::uint8_t(b), 0x00}));
+      QCOMPARE(sent[static_cast<std::size_t>(b)].second, *BlockData(rig.program(), {BlockKind::TempDrumBlock, 1, b}));
+    }
+    for (int b = 0; b < kDrumBlocksPerKit; ++b)
+      QVERIFY(test::Pump([&] { return rig.Same({BlockKind::TempDrumBlock, 1, b}); }));
+  }
+
+  void writeStoresTheDrumKitInAUserKitOfTheInstrument() {
+    LinkRig rig;
+    DrumKitWindow* drums = rig.Drums(0);
+    QVERIFY(drums != nullptr);
+    QTest::mouseClick(drums->findChild<QPushButton*>(QStringLiteral("writeButton")), Qt::LeftButton);
+    auto* write = rig.Open<WriteToLocationWindow>();
+    QVERIFY(write != nullptr);
+    QCOMPARE(write->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
+    QCOMPARE(write->locations()->count(), 2);
+    write->close();
+    LinkRig::Entry(drums, QStringLiteral("drumWriteAction"))->trigger();
+    write = rig.Open<WriteToLocationWindow>();
+    QVERIFY(write != nullptr);
+    write->nameBox()->setText(QStringLiteral("Kit Two"));
+    write->locations()->setCurrentRow(1);
+    write->Write();
+    rig.RunSends();
+    const Sends sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{5});
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      const BlockRef user{BlockKind::UserDrumBlock, 1, b};
+      QCOMPARE(*BlockData(rig.program(), user), *BlockData(rig.program(), {BlockKind::TempDrumBlock, 0, b}));
+      QCOMPARE(sent[static_cast<std::size_t>(b)].first, (SysexAddress{0x06, 0x01, std::uint8_t(b), 0x00}));
+      QVERIFY(test::Pump([&] { return rig.Same(user); }));
+    }
+    QCOMPARE(NameAt(*BlockData(rig.program(), {BlockKind::UserDrumBlock, 1, 0}), kDrumNameOffset),
+             std::string("Kit Two     "));
+  }
+
+  void theMainWindowsToneBankButtonsFollowTheSelector() {
+    LinkRig rig;
+    QWidget* parts = rig.main().editorWindow(kPartEditor);
+    QVERIFY(parts != nullptr);
+    parts->parentWidget()->show();
+    parts->show();
+    auto* selector = qobject_cast<ToneSelector*>(rig.main().editorWindow(kToneSelector));
+    selector->parentWidget()->show();
+    test::Settle();
+    rig.main().SwitchMode(kModeToneGrid);
+    GridPanel* grid = rig.main().gridPanel();
+    const auto chosen = [&] {
+      int found = -1;
+      const auto& buttons = grid->bankButtons(GridKind::Tone);
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->styleSheet().contains(QStringLiteral("rgb(255,255,128)"))) {
+          if (found >= 0) return -2;
+          found = static_cast<int>(i);
+        }
+      return found;
+    };
+    QVERIFY(!rig.main().gridDock()->isHidden());
+    selector->PressBank(4);
+    QCOMPARE(chosen(), 4);
+    QCOMPARE(grid->model(GridKind::Tone)->index(0, BankGridModel::kNameColumn).data().toString().toStdString(),
+             rig.program().ToneBanks[4][0].Name);
+    // The organizer's "Harmonica", running number 308, lies in preset bank 3.
+    selector->FillOrganizerList("HRM");
+    selector->ChooseOrganizerRow(0);
+    QCOMPARE(rig.state().instrument.Current.CurrentToneBank, 3);
+    QCOMPARE(chosen(), 3);
+  }
+
+  void theShortcutsOfTheEditorsOpenTheirWindows() {
+    LinkRig rig;
+    const auto press = [&](QWidget* window, int key) {
+      QApplication::setActiveWindow(&rig.main());
+      window->setFocus();
+      QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+      test::Settle();
+    };
+    press(rig.tone, Qt::Key_C);
+    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    rig.Open<CopyWindow>()->close();
+    press(rig.tone, Qt::Key_V);
+    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    rig.Open<PasteWindow>()->close();
+    // Ctrl+W writes: it neither closes the editor's frame nor is lost between the two.
+    press(rig.tone, Qt::Key_W);
+    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Tone to RS"));
+    rig.Open<WriteToLocationWindow>()->close();
+    QVERIFY(FrameShown(rig.tone));
+
+    DrumKitWindow* drums = rig.Drums(0);
+    // The Edit menu opened while nothing could be pasted does not keep Ctrl+V from a kit copied later.
+    auto* edit = qobject_cast<QMenu*>(LinkRig::Entry(drums, QStringLiteral("drumPasteAction"))->parent());
+    emit edit->aboutToShow();
+    emit edit->aboutToHide();
+    press(drums, Qt::Key_C);
+    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    rig.Open<CopyWindow>()->Copy();
+    rig.Open<CopyWindow>()->close();
+    press(drums, Qt::Key_V);
+    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    QVERIFY(rig.Open<PasteWindow>()->box(ClipKind::DrumKit)->isChecked());
+    rig.Open<PasteWindow>()->close();
+    press(drums, Qt::Key_W);
+    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
+    QVERIFY(FrameShown(drums));
+  }
+
+  void arpeggioShowsTheArpeggiatorInThePerformanceEditorsPlace() {
+    LinkRig rig;
+    rig.main().SwitchMode(kModePerformance);
+    QWidget* performance = rig.main().builtEditorWindow(kPerformanceEditor);
+    QVERIFY(FrameShown(performance));
+    rig.main().SelectPart(2);
+    LinkRig::Entry(rig.tone, QStringLiteral("toneArpeggioAction"))->trigger();
+    QVERIFY(FrameShown(rig.main().builtEditorWindow(kArpeggiator)));
+    QVERIFY(!performance->isVisible());
+  }
+
+  void theNewEntriesAreNamedForScreenReaders() {
+    LinkRig rig;
+    QAccessibleInterface* write = QAccessible::queryAccessibleInterface(rig.tone->writeButton());
+    QCOMPARE(write->text(QAccessible::Name), QStringLiteral("WRITE"));
+    QCOMPARE(rig.tone->writeButton()->toolTip(), QStringLiteral("Write Tone To RS"));
+    QVERIFY(!rig.tone->mfxLabel()->accessibleName().isEmpty());
+    for (const char* name : {"copyToneAction", "pasteToneAction", "writeToneAction", "toneEffectAction",
+                             "tonePatchViewerAction", "toneLibrarianAction", "toneMixerAction",
+                             "toneArpeggioAction"}) {
+      QAction* entry = LinkRig::Entry(rig.tone, QString::fromLatin1(name));
+      QVERIFY2(entry != nullptr && entry->isEnabled() && !entry->text().isEmpty(), name);
+    }
+  }
+};
+
+QTEST_MAIN(EditorLinksTest)
+#include "EditorLinksTest.moc"
