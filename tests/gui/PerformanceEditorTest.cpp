@@ -345,6 +345,14 @@ class PerformanceEditorTest : public QObject {
     MainWindow main(state);
     PerformanceWindow window(state, main);
     QVERIFY(state.instrument.Buffer.PerformanceCommon.empty());
+    // The Edit menu also opens on a right click in the window.
+    QMenu* edit = nullptr;
+    for (QMenu* m : window.findChildren<QMenu*>())
+      if (m->title() == QStringLiteral("&Edit")) edit = m;
+    QVERIFY(edit != nullptr && !edit->isVisible());
+    emit window.customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(edit->isVisible());
+    edit->hide();
     window.Copy();
     QCOMPARE(state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
     for (const ByteString& part : state.instrument.Buffer.Parts) QCOMPARE(part, InitialPart());
