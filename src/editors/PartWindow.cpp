@@ -20,10 +20,10 @@
 #include "core/Dumps.h"
 #include "editors/ClipboardWindows.h"
 #include "editors/EditorMenus.h"
+#include "editors/PartGridModel.h"
 #include "editors/PatchViewer.h"
 #include "editors/PerformanceBlocks.h"
 #include "editors/WriteToLocationWindow.h"
-#include "editors/PartGridModel.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
 
@@ -124,7 +124,7 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_watch = state.model.Observe([this](const Change& change) {
     if (change.kind == Change::Kind::Bytes && change.block.kind == BlockKind::Part && change.origin != m_slider)
       ShowFreeVoices();
-    // The current part chosen elsewhere (part tabs, tone overview, mixer) becomes the grid's row.
+    // The current part chosen elsewhere (the part tabs, another editor) becomes the grid's row.
     if (change.kind == Change::Kind::Selection && change.selection == Selection::CurrentPart && change.origin != this)
       FollowCurrentPart(change.value);
   });
@@ -181,11 +181,7 @@ QWidget* PartWindow::BuildMenus() {
     AddEntry(scale, this, QString::fromLatin1(ScalePresets()[i].name), {},
              [this, i] { ApplyScalePreset(static_cast<int>(i)); });
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); });
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] {
-    main.ShowEditorWindow(kPerformanceLibrary);
-    QWidget* library = main.builtEditorWindow(kPerformanceLibrary);
-    if (QWidget* frame = library ? library->parentWidget() : nullptr; frame && frame->isMinimized()) frame->showNormal();
-  });
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { ShowRestored(main, kPerformanceLibrary); });
   return bar;
 }
 

@@ -1,8 +1,8 @@
 #include "editors/PerformanceBlocks.h"
 
 #include "core/BlockSizes.h"
-#include "core/SysexAddress.h"
 #include "core/InitialRecords.h"
+#include "core/SysexAddress.h"
 
 namespace patchora {
 

@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -64,15 +64,6 @@ QGroupBox* Area(const QString& caption, QGridLayout*& grid) {
   grid->setContentsMargins(6, 4, 6, 4);
   grid->setVerticalSpacing(2);
   return box;
-}
-
-// A librarian window shown in front, restored if it was minimised.
-void ShowLibrary(MainWindow& main, const QString& id) {
-  main.ShowEditorWindow(id);
-  QWidget* window = main.builtEditorWindow(id);
-  if (window == nullptr) return;
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->isMinimized())
-    frame->showNormal();
 }
 
 }  // namespace
@@ -158,7 +149,7 @@ QWidget* PerformanceWindow::BuildMenus() {
     if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
   });
   AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {},
-           hideSliderThen([&main] { ShowLibrary(main, kBufferLibrary); }));
+           hideSliderThen([&main] { ShowRestored(main, kBufferLibrary); }));
   AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
            hideSliderThen([&main] { OpenPatchViewer(main); }), true);
   file->addSeparator();
@@ -233,7 +224,7 @@ QWidget* PerformanceWindow::BuildMenus() {
   AddEntry(view, this, QStringLiteral("&Drum Kits"), QKeySequence(Qt::Key_F7),
            hideSliderThen(ModeStarter(main, kModeDrumKit)), true);
 
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { ShowLibrary(main, kPerformanceLibrary); }));
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { ShowRestored(main, kPerformanceLibrary); }));
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); })
       ->setObjectName(QStringLiteral("mixerEntry"));
   return bar;
