@@ -95,11 +95,13 @@ class PerformanceLinksTest : public QObject {
     QAction* effect = MenuEntry(rig.performance, QStringLiteral("&Effect"));
     QVERIFY(effect != nullptr && effect->isEnabled());
     QVERIFY(effect->toolTip() != kNotAvailableYet);
+    rig.Sent();
     effect->trigger();
     auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
     QVERIFY(mfx != nullptr);
     QVERIFY(rig.Shown(kMfxEditor));
     QCOMPARE(mfx->owner(), MfxOwner::Performance);
+    QVERIFY(rig.Sent().empty());  // opening changes nothing
     // The MFX type label opens it too, once it was put away.
     Frame(mfx)->hide();
     auto* type = rig.performance->findChild<ClickableLabel*>(QStringLiteral("mfxTypeLabel"));
@@ -138,7 +140,9 @@ class PerformanceLinksTest : public QObject {
     };
     for (const auto& [what, open] : openers) {
       rig.performance->BindSlider(65);
+      rig.Sent();
       open();
+      QVERIFY2(rig.Sent().empty(), what);  // the arpeggiator shows the common without sending
       QVERIFY2(rig.Shown(kArpeggiator), what);
       QVERIFY2(!rig.performance->slider()->isVisible(), what);
       QVERIFY2(labelsAre("#ffff00"), what);
