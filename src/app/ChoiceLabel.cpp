@@ -39,6 +39,10 @@ void ChoiceLabel::SetColour(const QColor& colour) {
   setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
 }
 
-void ChoiceLabel::Redraw() { setText(m_binding->text()); }
+void ChoiceLabel::Redraw() {
+  const std::optional<int> value = m_binding->value();
+  if (m_highestShown && value && *value > *m_highestShown) return;
+  setText(m_binding->text());
+}
 
 }  // namespace patchora

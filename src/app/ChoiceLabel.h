@@ -4,6 +4,7 @@
 // choice of entry i writes i through the editing model and shows the entry's own text until
 // the block is shown again.
 #include <QStringList>
+#include <optional>
 
 #include "app/ClickableLabel.h"
 #include "app/ParameterBinding.h"
@@ -21,6 +22,9 @@ class ChoiceLabel : public ClickableLabel {
   QMenu* menu() const { return m_menu; }
   // The octave range label keeps its colour while its menu is open.
   void SetKeepsColour(bool keeps) { m_keepsColour = keeps; }
+  // A stored value above `highest` leaves the label's text as it was (the keyboard mode and
+  // the MFX source know three values).
+  void SetHighestShown(int highest) { m_highestShown = highest; }
   // Pops the menu up under the label (what a press does).
   void OpenMenu();
   // Entry i chosen from the menu.
@@ -35,6 +39,7 @@ class ChoiceLabel : public ClickableLabel {
   QMenu* m_menu;
   QStringList m_entries;
   bool m_keepsColour = false;
+  std::optional<int> m_highestShown;
 };
 
 }  // namespace patchora

@@ -32,6 +32,7 @@
 #include "core/BlockSizes.h"
 #include "core/InitialRecords.h"
 #include "core/LineBreak.h"
+#include "editors/ClipboardWindows.h"
 #include "files/BankFileStore.h"
 #include "params/ChoiceMenus.h"
 #include "params/PerformanceMap.h"
@@ -228,21 +229,23 @@ void ArpeggiatorWindow::BuildMenus() {
   QAction* copy = edit->addAction(QStringLiteral("&Copy"));
   copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  // The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
   connect(copy, &QAction::triggered, this, [this] {
-    const ByteString& common = m_state.model.Block(kCommon);
-    const auto settings = ArpeggioSettingsOf(common);
-    if (!settings) return;
-    m_clipboard = {NamedArpeggioSet(std::string(common.begin(), common.begin() + kNameLength), *settings)};
+    if (m_state.model.Block(kCommon).size() != kPerformanceCommonSize)
+      m_state.model.StoreBlock(kCommon, InitialPerformanceCommon(), this);
+    OpenCopyWindow(m_state, ArpeggiatorCopyCandidates(m_state.instrument), this);
   });
   QAction* paste = edit->addAction(QStringLiteral("&Paste"));
   paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(edit, &QMenu::aboutToShow, paste, [this, paste] { paste->setEnabled(!m_clipboard.empty()); });
+  paste->setObjectName(QStringLiteral("pasteArpeggio"));
+  connect(edit, &QMenu::aboutToShow, paste, [this, paste] { paste->setEnabled(!clipboard().empty()); });
+  // The paste window for the arpeggio kind: bytes 62-71 written, the common sent whole.
   connect(paste, &QAction::triggered, this, [this] {
-    if (m_clipboard.empty()) return;
-    ByteString common = m_state.model.Block(kCommon);
-    if (!ApplyArpeggioSettings(common, m_clipboard.front().Settings)) return;
-    m_state.model.ReplaceBlock(kCommon, common, this, "Paste Arpeggio");
+    if (clipboard().empty()) return;
+    if (m_state.model.Block(kCommon).size() != kPerformanceCommonSize)
+      m_state.model.StoreBlock(kCommon, InitialPerformanceCommon(), this);
+    OpenPasteWindow(m_state, ClipKind::Arpeggio, MfxOwner::Performance, this);
   });
   addAction(copy);
   addAction(paste);
@@ -403,9 +406,20 @@ std::optional<std::pair<int, int>> ArpeggiatorWindow::SelectedRows() const {
   return std::make_pair(first, last);
 }
 
+std::vector<ArpeggioSet> ArpeggiatorWindow::clipboard() const {
+  std::vector<ArpeggioSet> sets;
+  for (const ByteString& entry : m_state.clipboard.List(ClipKind::Arpeggio))
+    if (auto set = ReadArpeggioSetRecord(entry, 0)) sets.push_back(*set);
+  return sets;
+}
+
 void ArpeggiatorWindow::CopyRows() {
-  if (const auto rows = SelectedRows())
-    m_clipboard = m_sets.Copy(static_cast<std::size_t>(rows->first), static_cast<std::size_t>(rows->second));
+  const auto rows = SelectedRows();
+  if (!rows) return;
+  std::vector<ByteString> entries;
+  for (const ArpeggioSet& set : m_sets.Copy(static_cast<std::size_t>(rows->first), static_cast<std::size_t>(rows->second)))
+    entries.push_back(ArpeggioSetRecord(set));
+  m_state.clipboard.Replace(ClipKind::Arpeggio, entries);
 }
 
 void ArpeggiatorWindow::CutRows() {
@@ -421,11 +435,12 @@ void ArpeggiatorWindow::DeleteRows() {
 }
 
 void ArpeggiatorWindow::PasteRows() {
-  if (m_clipboard.empty()) return;
+  const std::vector<ArpeggioSet> pasted = clipboard();
+  if (pasted.empty()) return;
   const int current = m_grid->currentRow();
-  const std::size_t at = m_sets.Paste(m_clipboard, current >= 0 ? std::optional<std::size_t>(current) : std::nullopt);
+  const std::size_t at = m_sets.Paste(pasted, current >= 0 ? std::optional<std::size_t>(current) : std::nullopt);
   FillGrid(static_cast<int>(at));
-  const int last = static_cast<int>(at + m_clipboard.size()) - 1;
+  const int last = static_cast<int>(at + pasted.size()) - 1;
   m_grid->setRangeSelected(QTableWidgetSelectionRange(static_cast<int>(at), 0, last, kSendColumn), true);
 }
 
@@ -439,7 +454,7 @@ QMenu* ArpeggiatorWindow::ArpMenu() {
   copy->setEnabled(rows);
   cut->setEnabled(rows);
   remove->setEnabled(rows);
-  paste->setEnabled(!m_clipboard.empty());
+  paste->setEnabled(!m_state.clipboard.Empty(ClipKind::Arpeggio));
   return menu;
 }
 

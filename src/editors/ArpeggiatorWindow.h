@@ -56,8 +56,8 @@ class ArpeggiatorWindow : public QWidget {
   StepBarField* bar(std::size_t offset) const;
   QTableWidget* setGrid() const { return m_grid; }
   const ArpeggioSetList& sets() const { return m_sets; }
-  // The arpeggio clipboard slot.
-  const std::vector<ArpeggioSet>& clipboard() const { return m_clipboard; }
+  // The arpeggio kind of the program's clipboard, as sets.
+  std::vector<ArpeggioSet> clipboard() const;
   // Builds the grid's "Arp" menu for the current state (tests read its entries).
   QMenu* ArpMenu();
 
@@ -96,7 +96,6 @@ class ArpeggiatorWindow : public QWidget {
   std::vector<StepBarField*> m_bars;
   QTableWidget* m_grid = nullptr;
   ArpeggioSetList m_sets;
-  std::vector<ArpeggioSet> m_clipboard;
   bool m_loading = false;
   Subscription m_watch;
 };

@@ -18,8 +18,12 @@
 #include "app/Twips.h"
 #include "core/BlockSizes.h"
 #include "core/Dumps.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/EditorMenus.h"
 #include "editors/PartGridModel.h"
+#include "editors/PatchViewer.h"
+#include "editors/PerformanceBlocks.h"
+#include "editors/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
 
@@ -120,6 +124,9 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_watch = state.model.Observe([this](const Change& change) {
     if (change.kind == Change::Kind::Bytes && change.block.kind == BlockKind::Part && change.origin != m_slider)
       ShowFreeVoices();
+    // The current part chosen elsewhere (the part tabs, another editor) becomes the grid's row.
+    if (change.kind == Change::Kind::Selection && change.selection == Selection::CurrentPart && change.origin != this)
+      FollowCurrentPart(change.value);
   });
   ShowFreeVoices();
   // Keys play the computer keyboard; typed characters never reach the grid.
@@ -139,12 +146,13 @@ QWidget* PartWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
   MainWindow& main = m_main;
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddEntry(file, this, QStringLiteral("Patch Viewer "), QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
+  AddEntry(file, this, QStringLiteral("Patch Viewer "), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+           [&main] { OpenPatchViewer(main); }, true);
   AddEntry(file, this, QStringLiteral("E&xit"), {}, [this] { close(); });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), {});
-  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), {});
+  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); });
+  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
 
   QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
   AddEntry(midi, this, QStringLiteral("Get Buffer"), QKeySequence(Qt::Key_F4), [&main] {
@@ -156,7 +164,8 @@ QWidget* PartWindow::BuildMenus() {
     const ByteString data = m_state.model.Block(block);
     if (data.size() == BlockSize(block)) m_state.model.ApplyWithoutUndo(block, {{0, data}}, this);
   });
-  AddEntry(midi, this, QStringLiteral("&Write"), {}, {});
+  AddEntry(midi, this, QStringLiteral("&Write"), {},
+           [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); });
 
   AddBarEntry(bar, this, QStringLiteral("Get Single"), [this] {
     if (m_state.requestBufferData) m_state.requestBufferData(kRequestPart, selectedPart());
@@ -172,7 +181,7 @@ QWidget* PartWindow::BuildMenus() {
     AddEntry(scale, this, QString::fromLatin1(ScalePresets()[i].name), {},
              [this, i] { ApplyScalePreset(static_cast<int>(i)); });
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); });
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), {});
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { ShowRestored(main, kPerformanceLibrary); });
   return bar;
 }
 
@@ -235,6 +244,34 @@ void PartWindow::ClickCell(int part, int column) {
     m_slider->move(x, std::clamp(y, 0, std::max(0, height() - m_slider->height())));
   }
   if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+}
+
+void PartWindow::FollowCurrentPart(int part) {
+  if (part < 0 || part >= kPartCount || part == m_row) return;
+  m_slider->Dismiss();
+  m_row = part;
+  m_grid->setCurrentIndex(m_model->index(part, std::max(m_column, 1)));
+  m_part->setText(QStringLiteral("Chn: %1").arg(part + 1));
+  if (m_column >= 0) m_value->setText(m_model->CellText(part, m_column));
+}
+
+QString PartWindow::PartLabel(int part) const {
+  // The reference of column 1 padded to 6 characters, then the name of column 2: 20 in all.
+  return (m_model->CellText(part, 1).leftJustified(6) + m_model->CellText(part, 2))
+      .leftJustified(static_cast<int>(kPartLabelLength), QLatin1Char(' '), true);
+}
+
+void PartWindow::Copy() {
+  const int part = selectedPart();
+  m_state.clipboard.clipboardPart = part;
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenCopyWindow(m_state, PartEditorCopyCandidates(m_state.instrument, part, PartLabel(part).toStdString()), this);
+}
+
+void PartWindow::Paste() {
+  m_state.clipboard.clipboardPart = selectedPart();
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenPasteWindow(m_state, ClipKind::Part, MfxOwner::Performance, this);
 }
 
 void PartWindow::ChooseReceiveChannel(int entry) {

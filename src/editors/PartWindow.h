@@ -52,6 +52,11 @@ class PartWindow : public QWidget {
   void ClickCell(int part, int column);
   void ChooseReceiveChannel(int entry);
   void ApplyScalePreset(int preset);
+  // "&Copy" and "&Paste": the clipboard windows with the selected row as the clipboard part.
+  void Copy();
+  void Paste();
+  // A part's 20-character label on the clipboard.
+  QString PartLabel(int part) const;
   // Voices left: 64 minus the reserves of all parts, or of the other parts and `own`.
   int FreeVoices(std::optional<int> ownPart = {}, int own = 0) const;
   QSize sizeHint() const override;
@@ -63,6 +68,7 @@ class PartWindow : public QWidget {
  private:
   QWidget* BuildMenus();
   void ShowFreeVoices();
+  void FollowCurrentPart(int part);
 
   AppState& m_state;
   MainWindow& m_main;

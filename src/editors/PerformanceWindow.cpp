@@ -6,12 +6,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/BoundControls.h"
@@ -24,7 +28,13 @@
 #include "app/ValueControl.h"
 #include "core/BlockSizes.h"
 #include "core/Dumps.h"
+#include "editors/ArpeggiatorWindow.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/EditorMenus.h"
+#include "editors/MfxEditor.h"
+#include "editors/PatchViewer.h"
+#include "editors/PerformanceBlocks.h"
+#include "editors/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
@@ -38,6 +48,9 @@ const BlockRef kCommon{BlockKind::PerformanceCommon};
 const BlockRef kSystem{BlockKind::System};
 const QString kPartLineNormal = QStringLiteral("color: #00e5ff; font-family: monospace;");
 const QString kPartLineSelected = QStringLiteral("color: #33ff33; font-family: monospace;");
+// The arpeggio labels: orange, yellow while the arpeggiator they open is shown.
+const QString kArpeggioLabelClosed = QStringLiteral("color: #ff8c00; font-weight: bold;");
+const QString kArpeggioLabelOpen = QStringLiteral("color: #ffff00; font-weight: bold;");
 
 QStringList Entries(ChoiceMenu menu) {
   QStringList texts;
@@ -135,8 +148,10 @@ QWidget* PerformanceWindow::BuildMenus() {
   AddEntry(file, this, QStringLiteral("&Save RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_S), [&main] {
     if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
   });
-  AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {}, {});
-  AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
+  AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {},
+           hideSliderThen([&main] { ShowRestored(main, kBufferLibrary); }));
+  AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+           hideSliderThen([&main] { OpenPatchViewer(main); }), true);
   file->addSeparator();
   AddEntry(file, this, QStringLiteral("E&xit"), {}, [this, &main] {
     m_slider->Dismiss();
@@ -146,8 +161,12 @@ QWidget* PerformanceWindow::BuildMenus() {
   });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), {});
-  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), {});
+  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), hideSliderThen([this] { Copy(); }));
+  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), hideSliderThen([this] { Paste(); }));
+  // The same menu on a right click in the window.
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this, edit](const QPoint& at) { edit->popup(mapToGlobal(at)); });
 
   QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
   AddEntry(midi, this, QStringLiteral("&Get Performance Buffer"), QKeySequence(Qt::Key_F4), [this, &main] {
@@ -163,7 +182,8 @@ QWidget* PerformanceWindow::BuildMenus() {
       if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
     if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
   });
-  AddEntry(midi, this, QStringLiteral("Write Performane"), QKeySequence(Qt::CTRL | Qt::Key_W), {});
+  AddEntry(midi, this, QStringLiteral("Write Performane"), QKeySequence(Qt::CTRL | Qt::Key_W),
+           hideSliderThen([this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }));
   midi->addSeparator();
   AddEntry(midi, this, QStringLiteral("Get RS Buffer"), {},
            hideSliderThen(transfer(main.openReceiveWindow, TransferKind::AllBuffer)));
@@ -194,8 +214,9 @@ QWidget* PerformanceWindow::BuildMenus() {
            }));
   AddEntry(view, this, QStringLiteral("Performance Bank"), QKeySequence(Qt::Key_F3),
            hideSliderThen([&main] { main.SwitchMode(kModePerformanceGrid); }));
-  AddEntry(view, this, QStringLiteral("&Effect"), QKeySequence(Qt::Key_F12), {});
-  AddEntry(view, this, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
+  AddEntry(view, this, QStringLiteral("&Effect"), QKeySequence(Qt::Key_F12), hideSliderThen([this] { OpenEffect(); }));
+  AddEntry(view, this, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A),
+           [this] { OpenArpeggiator(); });
   AddEntry(view, this, QStringLiteral("&System"), QKeySequence(Qt::Key_F8), hideSliderThen(ModeStarter(main, kModeSystem)),
            true);
   AddEntry(view, this, QStringLiteral("Tones"), QKeySequence(Qt::Key_F6), hideSliderThen(ModeStarter(main, kModeTone)),
@@ -203,7 +224,7 @@ QWidget* PerformanceWindow::BuildMenus() {
   AddEntry(view, this, QStringLiteral("&Drum Kits"), QKeySequence(Qt::Key_F7),
            hideSliderThen(ModeStarter(main, kModeDrumKit)), true);
 
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), {});
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { ShowRestored(main, kPerformanceLibrary); }));
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); })
       ->setObjectName(QStringLiteral("mixerEntry"));
   return bar;
@@ -254,8 +275,10 @@ QWidget* PerformanceWindow::AddTextRow(QGridLayout* grid, int row, std::size_t o
   const auto draw = [value, binding] { value->setText(binding->text()); };
   connect(binding, &ParameterBinding::refresh, value, draw);
   draw();
-  // The arpeggiator's own window chooses these; until it comes, a press only puts the slider away.
-  for (ClickableLabel* l : {title, value}) connect(l, &ClickableLabel::pressed, this, [this] { m_slider->Dismiss(); });
+  // The arpeggiator's own window chooses these.
+  value->setStyleSheet(kArpeggioLabelClosed);
+  for (ClickableLabel* l : {title, value}) connect(l, &ClickableLabel::pressed, this, &PerformanceWindow::OpenArpeggiator);
+  m_arpeggioLabels.push_back(value);
   grid->addWidget(title, row, 0);
   grid->addWidget(value, row, 1);
   m_controls[offset] = value;
@@ -306,12 +329,13 @@ QWidget* PerformanceWindow::BuildNameArea() {
          }
        }},
       {"SELECT", [this] { m_main.SwitchMode(kModePerformanceGrid); }},
-      {"WRITE", {}},
+      {"WRITE", [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }},
   };
   int c = 0;
   for (const auto& b : buttons) {
     auto* button = new QPushButton(QString::fromLatin1(b.text));
     button->setObjectName(QString::fromLatin1(b.text).toLower() + QStringLiteral("Button"));
+    if (QLatin1String(b.text) == QLatin1String("WRITE")) button->setStyleSheet(QStringLiteral("color: #c0c000;"));
     if (b.action) {
       connect(button, &QPushButton::clicked, this, [this, action = b.action] {
         m_slider->Dismiss();
@@ -330,7 +354,8 @@ QWidget* PerformanceWindow::BuildNameArea() {
 QWidget* PerformanceWindow::BuildEffectArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Performance Multi Effect"), grid);
-  auto* type = new QLabel;
+  auto* type = new ClickableLabel;
+  type->setObjectName(QStringLiteral("mfxTypeLabel"));
   auto* typeBinding = new ParameterBinding(m_state.model, FixedBlock(kCommon), kCommonMfxOffset, type);
   type->setAccessibleName(QStringLiteral("Performance Multi Effect"));
   type->setToolTip(QStringLiteral("Performance Multi Effect"));
@@ -339,8 +364,12 @@ QWidget* PerformanceWindow::BuildEffectArea() {
   connect(typeBinding, &ParameterBinding::refresh, type, draw);
   draw();
   m_controls[kCommonMfxOffset] = type;
+  connect(type, &ClickableLabel::pressed, this, [this] {
+    m_slider->Dismiss();
+    OpenEffect();
+  });
   grid->addWidget(type, 0, 0, 1, 2);
-  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, QStringLiteral("MFX Source"));
+  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, QStringLiteral("MFX Source"))->SetHighestShown(2);
   AddSwitch(grid, 2, kSystem, kSystemMfxSwitchOffset, QStringLiteral("MFX Master Switch"));
   for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset}) {
     auto* field = new BoundField(m_state.model, FixedBlock(kCommon), offset, {}, box);
@@ -374,7 +403,7 @@ QWidget* PerformanceWindow::BuildReverbArea() {
 QWidget* PerformanceWindow::BuildKeyboardArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Keyboard"), grid);
-  AddChoiceRow(grid, 0, kCommonKeyboardModeOffset, QStringLiteral("Keyboard Mode:"));
+  AddChoiceRow(grid, 0, kCommonKeyboardModeOffset, QStringLiteral("Keyboard Mode:"))->SetHighestShown(2);
   AddChoiceRow(grid, 1, kCommonTransmitChannelOffset, QStringLiteral("Transmit Chn."));
   AddSliderRow(grid, 2, 52, QStringLiteral("Transpose"));
   AddSwitch(grid, 3, kCommon, 73, QStringLiteral("Transpose Switch"));
@@ -387,6 +416,9 @@ QWidget* PerformanceWindow::BuildKeyboardArea() {
 QWidget* PerformanceWindow::BuildArpeggioArea() {
   QGridLayout* outer = nullptr;
   QGroupBox* box = Area(QStringLiteral("Arpeggio"), outer);
+  // A press on the "Arpeggio" caption opens the arpeggiator too.
+  box->installEventFilter(this);
+  m_arpeggioBox = box;
   auto* left = new QGridLayout;
   auto* right = new QGridLayout;
   outer->addLayout(left, 0, 0);
@@ -466,9 +498,64 @@ void PerformanceWindow::PaintPartLines() {
 void PerformanceWindow::PressPartLine(int part) {
   if (part < 0 || part >= kPartCount) return;
   m_keyboardPart = part;
-  m_clipboardPart = part;
+  m_state.clipboard.clipboardPart = part;
   PaintPartLines();
   if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+}
+
+int PerformanceWindow::clipboardPart() const { return m_state.clipboard.clipboardPart; }
+
+void PerformanceWindow::Copy() {
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  const int part = std::clamp(m_state.clipboard.clipboardPart, 0, kPartCount - 1);
+  // The part goes with its part line's text as its label.
+  const std::string label = ToneReferenceText(m_state.model.Block({BlockKind::Part, part, 0}), m_state.instrument).line;
+  OpenCopyWindow(m_state, PerformanceEditorCopyCandidates(m_state.instrument, part, label), this);
+}
+
+void PerformanceWindow::Paste() {
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenPasteWindow(m_state, ClipKind::Performance, MfxOwner::Performance, this);
+}
+
+void PerformanceWindow::OpenEffect() { OpenMfxEditor(m_main, MfxOwner::Performance); }
+
+void PerformanceWindow::OpenArpeggiator() {
+  m_slider->Dismiss();
+  m_main.ShowEditorWindow(kArpeggiator);
+  auto* arpeggiator = qobject_cast<ArpeggiatorWindow*>(m_main.builtEditorWindow(kArpeggiator));
+  if (arpeggiator == nullptr) return;
+  if (m_watchedArpeggiator != arpeggiator) {
+    m_watchedArpeggiator = arpeggiator;
+    connect(arpeggiator, &ArpeggiatorWindow::deactivated, this, [this] { PaintArpeggioLabels(false); });
+  }
+  PaintArpeggioLabels(true);
+  // Made the active window, it fills itself from the edit buffer.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(arpeggiator->parentWidget()); frame && frame->mdiArea())
+    frame->mdiArea()->setActiveSubWindow(frame);
+  else
+    arpeggiator->Activate();
+}
+
+void PerformanceWindow::PaintArpeggioLabels(bool open) {
+  for (ClickableLabel* label : m_arpeggioLabels) label->setStyleSheet(open ? kArpeggioLabelOpen : kArpeggioLabelClosed);
+}
+
+bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_arpeggioBox && event->type() == QEvent::MouseButtonPress) {
+    // Only a press on the caption: the rest of the area is background.
+    QStyleOptionGroupBox option;
+    option.initFrom(m_arpeggioBox);
+    option.text = m_arpeggioBox->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect caption =
+        m_arpeggioBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, m_arpeggioBox);
+    if (caption.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      OpenArpeggiator();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PerformanceWindow::BindSlider(std::size_t offset) {

@@ -7,11 +7,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/EditorRegistry.h"
 #include "model/EditModel.h"
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -41,7 +43,10 @@ class PerformanceWindow : public QWidget {
   QLineEdit* renameBox() const { return m_renameBox; }
   QWidget* control(std::size_t offset) const;  // the switches and bars of the common
   int keyboardPart() const { return m_keyboardPart; }
-  int clipboardPart() const { return m_clipboardPart; }
+  int clipboardPart() const;
+  // The arpeggio labels (style, motif, beat pattern): orange, yellow while the arpeggiator
+  // opened from them is shown.
+  const std::vector<ClickableLabel*>& arpeggioLabels() const { return m_arpeggioLabels; }
   int openState() const;
 
   // Redraws the common's controls, the part lines and the current performance line.
@@ -53,10 +58,18 @@ class PerformanceWindow : public QWidget {
   // The slider-bound label clicked: the slider beside it, the label bold.
   void BindSlider(std::size_t offset);
   void CommitRename();
+  // "&Copy" and "&Paste" of the Edit menu: the clipboard windows for the performance.
+  void Copy();
+  void Paste();
+  // The multi-effects editor for the performance's effect.
+  void OpenEffect();
+  // The arpeggiator shown and activated; the arpeggio labels turn yellow until it hides.
+  void OpenArpeggiator();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* BuildMenus();
@@ -75,6 +88,7 @@ class PerformanceWindow : public QWidget {
   void OnModelChange(const Change& change);
   void ShowCurrentPerformanceLine();
   void PaintPartLines();
+  void PaintArpeggioLabels(bool open);
 
   AppState& m_state;
   MainWindow& m_main;
@@ -90,7 +104,9 @@ class PerformanceWindow : public QWidget {
   ClickableLabel* m_boldLabel = nullptr;
   std::unique_ptr<ThumbHighlight> m_thumbs;
   int m_keyboardPart = 0;
-  int m_clipboardPart = 0;
+  std::vector<ClickableLabel*> m_arpeggioLabels;
+  QGroupBox* m_arpeggioBox = nullptr;
+  QObject* m_watchedArpeggiator = nullptr;
   Subscription m_watch;
 };
 

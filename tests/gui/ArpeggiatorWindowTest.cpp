@@ -2,6 +2,7 @@
 // model, values a style does not offer are shown without a selection and without sending, the
 // step buttons clamp, and arpeggio sets load, save, apply and are edited in the grid.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "editors/ArpeggiatorWindow.h"
+#include "editors/ClipboardWindows.h"
 #include "params/Arpeggio.h"
 #include "sim/SimulatedPort.h"
 
@@ -242,6 +244,62 @@ class ArpeggiatorWindowTest : public QObject {
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("C           "));
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
     QVERIFY(rig.out.sysex.empty());
+  }
+
+  // The Edit menu's copy and paste and the grid's "Arp" menu share the clipboard's arpeggio kind
+  // with the other editors.
+  void copyAndPasteGoThroughTheClipboardsArpeggioKind() {
+    ArpRig rig;
+    QMenu* edit = nullptr;
+    for (QMenu* m : rig.window->findChildren<QMenu*>())
+      if (m->title() == QStringLiteral("&Edit")) edit = m;
+    QVERIFY(edit != nullptr);
+    emit edit->aboutToShow();
+    QAction* paste = rig.Entry(edit, QStringLiteral("&Paste"));
+    QVERIFY(!paste->isEnabled());
+    rig.Entry(edit, QStringLiteral("&Copy"))->trigger();
+    auto* copy = rig.window->findChild<CopyWindow*>();
+    QVERIFY(copy != nullptr && copy->box(ClipKind::Arpeggio)->isChecked());
+    for (std::size_t k = 0; k < kClipKindCount; ++k)
+      QCOMPARE(copy->box(static_cast<ClipKind>(k))->isEnabled(), k == 8);
+    copy->Copy();
+    delete copy;
+    const ByteString common = InitialPerformanceCommon();
+    ByteString expected(common.begin(), common.begin() + 12);
+    expected.insert(expected.end(), common.begin() + 62, common.begin() + 72);
+    QCOMPARE(rig.state.clipboard.List(ClipKind::Arpeggio), std::vector<ByteString>{expected});
+
+    // The grid's copy replaces the kind's entries; the Edit menu pastes one of them.
+    QVERIFY(rig.window->LoadArpeggioSets(
+        rig.WriteFile(QStringLiteral("three.arp"), ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3)}))));
+    rig.window->setGrid()->clearSelection();
+    rig.window->setGrid()->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
+    rig.window->CopyRows();
+    QCOMPARE(rig.state.clipboard.List(ClipKind::Arpeggio),
+             (std::vector<ByteString>{ArpeggioSetRecord(Set("B", 2)), ArpeggioSetRecord(Set("C", 3))}));
+    emit edit->aboutToShow();
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    auto* window = rig.window->findChild<PasteWindow*>();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Paste Arpeggio"));
+    QCOMPARE(window->entries()->count(), 2);
+    QCOMPARE(window->entries()->item(1)->text(), QStringLiteral("(2) AR C           "));
+    window->entries()->setCurrentRow(1);
+    rig.out.sysex.clear();
+    QVERIFY(window->Paste());
+    const auto sent = rig.out.DataSets();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0].first, (SysexAddress{1, 0, 0, 0}));
+    const ByteString chosen = ArpeggioSetRecord(Set("C", 3));
+    QCOMPARE(ByteString(sent[0].second.begin() + 62, sent[0].second.begin() + 72),
+             ByteString(chosen.begin() + 12, chosen.end()));
+    // Entries another editor put there paste into the grid.
+    rig.state.clipboard.Replace(ClipKind::Arpeggio, {expected});
+    rig.window->setGrid()->setCurrentCell(0, 1);
+    rig.window->PasteRows();
+    QCOMPARE(rig.window->sets().size(), std::size_t{4});
+    QCOMPARE(rig.window->sets().at(0).Name, std::string("BasicPerform"));
   }
 
   // The whole program: the View menu opens the window, its edits reach the simulated

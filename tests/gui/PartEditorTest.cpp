@@ -429,6 +429,30 @@ class PartEditorTest : public QObject {
     QCOMPARE(keys, std::vector<int>{Qt::Key_Z});
   }
 
+  // The current part chosen elsewhere (the main window's part tabs) becomes the grid's row, the
+  // one the menus act on.
+  void theGridFollowsTheCurrentPartChosenElsewhere() {
+    WindowRig rig;
+    std::vector<std::pair<int, int>> requests;
+    rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
+    PartWindow window(rig.state, *rig.main);
+    window.show();
+    window.ClickCell(1, 5);
+    rig.main->SelectPart(9);
+    QCOMPARE(window.selectedPart(), 9);
+    QCOMPARE(window.grid()->currentIndex().row(), 9);
+    QCOMPARE(window.grid()->currentIndex().column(), 5);
+    QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 10"));
+    requests.clear();
+    for (QAction* a : window.findChild<QMenuBar*>()->actions())
+      if (a->text() == QStringLiteral("Get Single")) a->trigger();
+    QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 9}}));
+    // A click in the grid still chooses its own row.
+    window.ClickCell(3, 6);
+    QCOMPARE(window.selectedPart(), 3);
+    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 3);
+  }
+
   void theMixerEntryOfTheMainWindowTogglesThePanel() {
     WindowRig rig;
     QAction* entry = rig.main->findChild<QAction*>(QStringLiteral("mixerAction"));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCheckBox>
 #include <QtTest>
 
 #include "EditorRigs.h"
@@ -14,6 +15,7 @@
 #include "app/PopupSlider.h"
 #include "app/ValueControl.h"
 #include "core/Dumps.h"
+#include "editors/ClipboardWindows.h"
 #include "editors/PerformanceWindow.h"
 #include "params/PerformanceMap.h"
 
@@ -302,10 +304,63 @@ class PerformanceEditorTest : public QObject {
     QCOMPARE(sent.size(), std::size_t{17});
     QCOMPARE(sent[0], BuildBufferDump(rig.state.instrument, "perform", 0));
     QCOMPARE(sent[16], BuildBufferDump(rig.state.instrument, "part", 15));
-    // Entries whose windows come later stay disabled and say why.
-    QAction* write = MenuEntry(&window, QStringLiteral("Write Performane"));
-    QVERIFY(write != nullptr && !write->isEnabled());
-    QCOMPARE(write->toolTip(), QStringLiteral("Not available yet"));
+    // Every window the entries reach exists now: none is left disabled.
+    for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
+      QVERIFY2(a->isSeparator() || a->isEnabled(), qPrintable(a->text()));
+  }
+
+  // A keyboard mode or MFX source the menus do not know (3 and above) leaves the label as it was.
+  void unknownKeyboardModeAndMfxSourceLeaveTheirLabels() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    const struct {
+      std::size_t offset;
+      std::uint8_t known;
+      const char* text;
+    } cases[] = {{74, 1, "SPLIT"}, {27, 2, "PERFORM"}};
+    for (const auto& c : cases) {
+      ByteString common = InitialPerformanceCommon();
+      common[c.offset] = c.known;
+      rig.state.model.StoreBlock(kCommon, common, nullptr);
+      QCOMPARE(window.choiceLabel(c.offset)->text(), QString::fromLatin1(c.text));
+      for (std::uint8_t unknown : {3, 127}) {
+        common[c.offset] = unknown;
+        rig.state.model.StoreBlock(kCommon, common, nullptr);
+        window.ShowPerformanceCommon();
+        QCOMPARE(window.choiceLabel(c.offset)->text(), QString::fromLatin1(c.text));
+      }
+    }
+    // Other menus show what the map says for any value.
+    ByteString common = InitialPerformanceCommon();
+    common[51] = 16;
+    rig.state.model.StoreBlock(kCommon, common, nullptr);
+    QCOMPARE(window.choiceLabel(51)->text(), QString::fromStdString(rig.state.model.Text({kCommon, 51})));
+  }
+
+  // Copy and paste find an empty common and empty parts: they start from the initial records.
+  void copyAndPasteStartEmptyBlocksFromTheirInitialRecords() {
+    AppState state;
+    test::RecordingOutput out;
+    state.SetOutput(&out);
+    MainWindow main(state);
+    PerformanceWindow window(state, main);
+    QVERIFY(state.instrument.Buffer.PerformanceCommon.empty());
+    // The Edit menu also opens on a right click in the window.
+    QMenu* edit = nullptr;
+    for (QMenu* m : window.findChildren<QMenu*>())
+      if (m->title() == QStringLiteral("&Edit")) edit = m;
+    QVERIFY(edit != nullptr && !edit->isVisible());
+    emit window.customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(edit->isVisible());
+    edit->hide();
+    window.Copy();
+    QCOMPARE(state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
+    for (const ByteString& part : state.instrument.Buffer.Parts) QCOMPARE(part, InitialPart());
+    auto* copy = window.findChild<CopyWindow*>();
+    QVERIFY(copy != nullptr);
+    QVERIFY(copy->box(ClipKind::PerformanceParts)->isEnabled());
+    QVERIFY(copy->box(ClipKind::Part)->isEnabled());
+    QVERIFY(out.sysex.empty());  // stored, not sent
   }
 };
 

@@ -1,0 +1,302 @@
+// The ways out of the performance and part editors, through the whole program against its
+// simulated instrument: the effect editor and the arpeggiator (whose hiding puts the arpeggio
+// labels back to orange), copy and paste of parts between the two editors, writing the
+// performance to a user location, the patch viewer, the librarians and the mixer.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "app/ClickableLabel.h"
+#include "app/EditorTable.h"
+#include "app/PopupSlider.h"
+#include "core/InitialRecords.h"
+#include "core/SysexCodec.h"
+#include "editors/ArpeggiatorWindow.h"
+#include "editors/ClipboardWindows.h"
+#include "editors/MfxEditor.h"
+#include "editors/PartGridModel.h"
+#include "editors/PartWindow.h"
+#include "editors/PerformanceWindow.h"
+#include "editors/WriteToLocationWindow.h"
+#include "params/PartMap.h"
+
+using namespace patchora;
+using test::ProgramRig;
+
+namespace {
+
+BlockRef Part(int p) { return {BlockKind::Part, p, 0}; }
+
+QAction* MenuEntry(QWidget* window, const QString& text) {
+  for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+QMdiSubWindow* Frame(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
+
+// Passes every message on to the simulated instrument and keeps a copy of it.
+class TeeOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    copy.SendShortMessage(s, d1, d2);
+    if (next) next->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    copy.SendSysexBytes(bytes);
+    if (next) next->SendSysexBytes(bytes);
+  }
+  MessageOutput* next = nullptr;
+  test::RecordingOutput copy;
+};
+
+// The program with the performance editor shown and every message recorded on its way out.
+struct LinkRig : ProgramRig {
+  LinkRig() {
+    tee.next = static_cast<ForwardingOutput&>(app->state().Output()).target();
+    app->state().SetOutput(&tee);
+    main().show();
+    main().SwitchMode(kModePerformance);
+    performance = qobject_cast<PerformanceWindow*>(main().editorWindow(kPerformanceEditor));
+    parts = qobject_cast<PartWindow*>(main().editorWindow(kPartEditor));
+  }
+  std::vector<std::pair<SysexAddress, ByteString>> Sent() {
+    auto sent = tee.copy.DataSets();
+    tee.copy.sysex.clear();
+    return sent;
+  }
+  bool Shown(const QString& id) {
+    QWidget* w = main().builtEditorWindow(id);
+    return w != nullptr && w->isVisibleTo(&main()) && (Frame(w) == nullptr || Frame(w)->isVisibleTo(&main()));
+  }
+  TeeOutput tee;
+  PerformanceWindow* performance = nullptr;
+  PartWindow* parts = nullptr;
+};
+
+}  // namespace
+
+class PerformanceLinksTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void theEffectEditorOpensForThePerformance() {
+    LinkRig rig;
+    QVERIFY(rig.performance != nullptr);
+    QAction* effect = MenuEntry(rig.performance, QStringLiteral("&Effect"));
+    QVERIFY(effect != nullptr && effect->isEnabled());
+    QVERIFY(effect->toolTip() != kNotAvailableYet);
+    rig.Sent();
+    effect->trigger();
+    auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
+    QVERIFY(mfx != nullptr);
+    QVERIFY(rig.Shown(kMfxEditor));
+    QCOMPARE(mfx->owner(), MfxOwner::Performance);
+    QVERIFY(rig.Sent().empty());  // opening changes nothing
+    // The MFX type label opens it too, once it was put away.
+    Frame(mfx)->hide();
+    auto* type = rig.performance->findChild<ClickableLabel*>(QStringLiteral("mfxTypeLabel"));
+    QVERIFY(type != nullptr);
+    QCOMPARE(type->accessibleName(), QStringLiteral("Performance Multi Effect"));
+    emit type->pressed();
+    QVERIFY(rig.Shown(kMfxEditor));
+    QCOMPARE(mfx->owner(), MfxOwner::Performance);
+  }
+
+  // The "Arpeggio" entry, the style/motif/beat labels and the area's caption open the
+  // arpeggiator; the labels are yellow while it is shown and orange again once it hid itself.
+  void theArpeggiatorOpensAndItsHidingRestoresTheLabels() {
+    LinkRig rig;
+    const auto labelsAre = [&rig](const char* colour) {
+      for (ClickableLabel* l : rig.performance->arpeggioLabels())
+        if (!l->styleSheet().contains(QLatin1String(colour))) return false;
+      return rig.performance->arpeggioLabels().size() == 3;
+    };
+    QVERIFY(labelsAre("#ff8c00"));
+    QGroupBox* area = nullptr;
+    for (QGroupBox* box : rig.performance->findChildren<QGroupBox*>())
+      if (box->title() == QStringLiteral("Arpeggio")) area = box;
+    QVERIFY(area != nullptr);
+    QStyleOptionGroupBox option;
+    option.initFrom(area);
+    option.text = area->title();
+    const QPoint caption =
+        area->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, area).center();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"Arpeggio entry", [&] { MenuEntry(rig.performance, QStringLiteral("Arpeggio"))->trigger(); }},
+        {"Style label", [&] { emit rig.performance->arpeggioLabels()[0]->pressed(); }},
+        {"Beat Pt label", [&] { emit rig.performance->arpeggioLabels()[2]->pressed(); }},
+        {"caption", [&] { QTest::mouseClick(area, Qt::LeftButton, {}, caption); }},
+    };
+    for (const auto& [what, open] : openers) {
+      rig.performance->BindSlider(65);
+      rig.Sent();
+      open();
+      QVERIFY2(rig.Sent().empty(), what);  // the arpeggiator shows the common without sending
+      QVERIFY2(rig.Shown(kArpeggiator), what);
+      QVERIFY2(!rig.performance->slider()->isVisible(), what);
+      QVERIFY2(labelsAre("#ffff00"), what);
+      auto* arpeggiator = qobject_cast<ArpeggiatorWindow*>(rig.main().builtEditorWindow(kArpeggiator));
+      QCOMPARE(arpeggiator->styleList()->currentRow(), int(rig.program().Buffer.PerformanceCommon[62]));
+      // Back to the performance editor: the arpeggiator hides itself.
+      rig.main().editorArea()->setActiveSubWindow(Frame(rig.performance));
+      QVERIFY2(!rig.Shown(kArpeggiator), what);
+      QVERIFY2(labelsAre("#ff8c00"), what);
+    }
+    // A press elsewhere in the area opens nothing.
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() - 3));
+    QVERIFY(!rig.Shown(kArpeggiator));
+  }
+
+  // A part line's part copied in the performance editor and pasted into the part editor's row 5.
+  void aPartCopiedFromALineIsPastedIntoTheSelectedRow() {
+    LinkRig rig;
+    QVERIFY(rig.model().Set({Part(2), 3}, 33, nullptr));
+    QVERIFY(rig.model().Set({Part(2), 4}, 5, nullptr));
+    emit rig.performance->partLine(2)->pressed();
+    QCOMPARE(rig.app->state().clipboard.clipboardPart, 2);
+    MenuEntry(rig.performance, QStringLiteral("&Copy"))->trigger();
+    auto* copy = rig.performance->findChild<CopyWindow*>();
+    QVERIFY(copy != nullptr && copy->isVisible());
+    QVERIFY(copy->box(ClipKind::Performance)->isChecked());
+    for (ClipKind kind : {ClipKind::PerformanceParts, ClipKind::AllBuffer, ClipKind::Part, ClipKind::MultiEffect,
+                          ClipKind::ChorusReverb, ClipKind::Arpeggio})
+      QVERIFY(copy->box(kind)->isEnabled());
+    QVERIFY(!copy->box(ClipKind::Tone)->isEnabled());
+    QVERIFY(!copy->box(ClipKind::DrumKit)->isEnabled());
+    copy->box(ClipKind::Performance)->setChecked(false);
+    copy->box(ClipKind::Part)->setChecked(true);
+    copy->Copy();
+    copy->close();
+    const auto& entries = rig.app->state().clipboard.List(ClipKind::Part);
+    QCOMPARE(entries.size(), std::size_t{1});
+    const QString line = rig.performance->partLine(2)->text().left(20).leftJustified(20);
+    QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(entries[0].data()), 20), line);
+    QCOMPARE(ByteString(entries[0].begin() + 20, entries[0].end()), rig.program().Buffer.Parts[2]);
+
+    rig.parts->ClickCell(4, 5);
+    rig.Sent();
+    MenuEntry(rig.parts, QStringLiteral("&Paste"))->trigger();
+    auto* paste = rig.parts->findChild<PasteWindow*>();
+    QVERIFY(paste != nullptr && paste->isVisible());
+    QCOMPARE(paste->windowTitle(), QStringLiteral("Paste Part to Part 5"));
+    QCOMPARE(paste->entries()->item(0)->text(), QStringLiteral("(1) ") + line);
+    QVERIFY(paste->Paste());
+    paste->close();
+    const auto sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0].first, (SysexAddress{0x01, 0x00, 0x14, 0x00}));
+    QCOMPARE(sent[0].second, rig.program().Buffer.Parts[2]);
+    QCOMPARE(rig.program().Buffer.Parts[4], rig.program().Buffer.Parts[2]);
+    test::Settle();
+    QVERIFY(rig.Same(Part(4)));
+    QCOMPARE(rig.parts->gridModel()->CellText(4, 5), QStringLiteral("33"));
+  }
+
+  // The part editor offers the selected row's part with its reference and name as the label.
+  void thePartEditorCopiesTheSelectedRow() {
+    LinkRig rig;
+    rig.parts->ClickCell(6, 8);
+    MenuEntry(rig.parts, QStringLiteral("&Copy"))->trigger();
+    auto* copy = rig.parts->findChild<CopyWindow*>();
+    QVERIFY(copy != nullptr);
+    QCOMPARE(rig.app->state().clipboard.clipboardPart, 6);
+    QVERIFY(copy->box(ClipKind::Part)->isChecked());
+    for (ClipKind kind : {ClipKind::Performance, ClipKind::PerformanceParts, ClipKind::MultiEffect, ClipKind::ChorusReverb})
+      QVERIFY(copy->box(kind)->isEnabled());
+    for (ClipKind kind : {ClipKind::AllBuffer, ClipKind::Tone, ClipKind::DrumKit, ClipKind::Arpeggio})
+      QVERIFY(!copy->box(kind)->isEnabled());
+    copy->Copy();
+    copy->close();
+    const ByteString& entry = rig.app->state().clipboard.List(ClipKind::Part).front();
+    const QString label = QString::fromLatin1(reinterpret_cast<const char*>(entry.data()), 20);
+    const QString expected = (rig.parts->gridModel()->CellText(6, 1).leftJustified(6) + rig.parts->gridModel()->CellText(6, 2))
+                                 .leftJustified(20, QLatin1Char(' '), true);
+    QCOMPARE(label, expected);
+    QVERIFY(label.startsWith(rig.parts->gridModel()->CellText(6, 1)));
+    QCOMPARE(ByteString(entry.begin() + 20, entry.end()), rig.program().Buffer.Parts[6]);
+  }
+
+  // "Write Performane", the "WRITE" button and the part editor's "&Write" open the write window
+  // for a performance; writing sends the record to the user location.
+  void theWriteEntriesWriteThePerformance() {
+    LinkRig rig;
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"Write Performane", [&] { MenuEntry(rig.performance, QStringLiteral("Write Performane"))->trigger(); }},
+        {"WRITE", [&] { rig.performance->findChild<QPushButton*>(QStringLiteral("writeButton"))->click(); }},
+        {"&Write", [&] { MenuEntry(rig.parts, QStringLiteral("&Write"))->trigger(); }},
+    };
+    for (const auto& [what, open] : openers) {
+      open();
+      auto* write = rig.main().findChild<WriteToLocationWindow*>();
+      QVERIFY2(write != nullptr && write->isVisible(), what);
+      QCOMPARE(write->windowTitle(), QStringLiteral("Write Performance to RS"));
+      write->close();
+      delete write;
+    }
+    QCOMPARE(MenuEntry(rig.performance, QStringLiteral("Write Performane"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_W));
+    MenuEntry(rig.parts, QStringLiteral("&Write"))->trigger();
+    auto* write = rig.parts->findChild<WriteToLocationWindow*>();
+    QVERIFY(write != nullptr);
+    write->nameBox()->setText(QStringLiteral("Linked"));
+    write->locations()->setCurrentRow(3);
+    rig.Sent();
+    write->Write();
+    rig.clock.AdvanceBy(Micros{42'000 * 40});
+    test::Settle();
+    const auto sent = rig.Sent();
+    QCOMPARE(sent.size(), std::size_t{17});
+    QCOMPARE(sent[0].second, rig.program().Buffer.PerformanceCommon);
+    QCOMPARE(rig.program().PerformanceBanks[0][3].Name, std::string("Linked      "));
+    QCOMPARE(rig.instrument().PerformanceBanks[0][3].Common, rig.program().Buffer.PerformanceCommon);
+    QCOMPARE(rig.instrument().PerformanceBanks[0][3].Parts[15], rig.program().Buffer.Parts[15]);
+  }
+
+  // "Patch Viewer", "RS-Buffer Library", "LIBRARIAN" and "MIXER" of both editors.
+  void theViewerLibrariansAndMixerEntries() {
+    LinkRig rig;
+    const struct {
+      QWidget* window;
+      const char* entry;
+      QString shows;
+    } cases[] = {
+        {rig.performance, "&Patch Viewer", kPatchViewer},
+        {rig.parts, "Patch Viewer ", kPatchViewer},
+        {rig.performance, "RS-Buffer Library", kBufferLibrary},
+        {rig.performance, "LIBRARIAN", kPerformanceLibrary},
+        {rig.parts, "LIBRARIAN", kPerformanceLibrary},
+    };
+    for (const auto& c : cases) {
+      if (QWidget* w = rig.main().builtEditorWindow(c.shows)) Frame(w) ? Frame(w)->hide() : w->hide();
+      QAction* entry = MenuEntry(c.window, QString::fromLatin1(c.entry));
+      QVERIFY2(entry != nullptr && entry->isEnabled(), c.entry);
+      entry->trigger();
+      QVERIFY2(rig.Shown(c.shows), c.entry);
+    }
+    // A minimised librarian comes back.
+    Frame(rig.main().builtEditorWindow(kPerformanceLibrary))->showMinimized();
+    MenuEntry(rig.performance, QStringLiteral("LIBRARIAN"))->trigger();
+    QVERIFY(!Frame(rig.main().builtEditorWindow(kPerformanceLibrary))->isMinimized());
+    for (QWidget* window : {static_cast<QWidget*>(rig.performance), static_cast<QWidget*>(rig.parts)}) {
+      QAction* mixer = MenuEntry(window, QStringLiteral("MIXER"));
+      mixer->trigger();
+      QVERIFY(rig.main().mixerPanel() != nullptr && rig.main().mixerPanel()->isVisible());
+      mixer->trigger();
+      QVERIFY(!rig.main().mixerPanel()->isVisible());
+    }
+  }
+};
+
+QTEST_MAIN(PerformanceLinksTest)
+#include "PerformanceLinksTest.moc"
