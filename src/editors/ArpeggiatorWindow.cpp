@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +32,7 @@
 #include "core/InitialRecords.h"
 #include "core/LineBreak.h"
 #include "editors/ClipboardWindows.h"
+#include "editors/LibraryFileDialogs.h"
 #include "files/BankFileStore.h"
 #include "params/ChoiceMenus.h"
 #include "params/PerformanceMap.h"
@@ -461,21 +461,19 @@ QMenu* ArpeggiatorWindow::ArpMenu() {
 QString ArpeggiatorWindow::ChooseFile(bool save) {
   // No reception may change the data while the dialog is open.
   DataFileDialogs* dialogs = m_state.fileDialogs;
-  if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(false);
   // The folder last used, where the program remembers one.
   const QString folder = dialogs && dialogs->startFolder ? dialogs->startFolder() : QString();
+  const QString key = QStringLiteral("arp");
   QString path;
   if (chooseFile) {
     path = chooseFile(save);
   } else if (save) {
-    path = QFileDialog::getSaveFileName(this, QStringLiteral("Save RS Arpeggio File"), folder,
-                                        QStringLiteral("RS Arpeggios (*.arp)"));
+    path = RunLibrarySaveDialog(m_state, this, key, folder, QString(), QStringLiteral("RS Arpeggios (*.arp)")).first;
   } else {
-    path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Load RS File to Arpeggio Librarian"), folder,
+    path = RunLibraryLoadDialog(
+        m_state, this, key, folder,
         QStringLiteral("RS Arpeggios(*.arp);;Arpeggios from Performance Bank (*.rpb);;Raw Sysex (*.syx)"));
   }
-  if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(true);
   if (!path.isEmpty() && dialogs && dialogs->fileUsed) dialogs->fileUsed(path);
   return path;
 }
