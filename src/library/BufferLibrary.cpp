@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/AsciiCase.h"
+#include "library/ListOperations.h"
 
 namespace patchora {
 
@@ -124,13 +125,7 @@ bool BufferLibrary::RenameNode(int index, int node, std::string_view name, std::
 }
 
 std::vector<int> BufferLibrary::Filter(std::string_view text) const {
-  const std::string needle = LowerAscii(text);
-  std::vector<int> out;
-  out.reserve(m_entries.size());
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (needle.empty() || LowerAscii(Name(i)).find(needle) != std::string::npos) out.push_back(static_cast<int>(i));
-  }
-  return out;
+  return FilterByName(m_entries.size(), [this](std::size_t i) { return Name(i); }, text);
 }
 
 ByteString BufferLibrary::FileImage() const {

@@ -106,16 +106,9 @@ bool LibraryList::Rename(int entry, std::string_view name) {
 }
 
 std::vector<int> LibraryList::Filter(std::string_view text) const {
-  std::vector<int> out;
   const OpenLibrary* library = CurrentLibrary();
-  if (library == nullptr) return out;
-  const std::string needle = LowerAscii(text);
-  for (std::size_t i = 0; i < library->entries.size(); ++i) {
-    if (needle.empty() || LowerAscii(EntryName(m_kind, library->entries[i])).find(needle) != std::string::npos) {
-      out.push_back(static_cast<int>(i));
-    }
-  }
-  return out;
+  if (library == nullptr) return {};
+  return FilterByName(library->entries.size(), [&](std::size_t i) { return EntryName(m_kind, library->entries[i]); }, text);
 }
 
 void LibraryList::ReadSettings(const std::filesystem::path& file) {

@@ -1,9 +1,14 @@
 #pragma once
-// The two list operations the librarian's lists share: putting an item in front, and
-// removing the rows a grid selection spans together with their list items.
+// The list operations the librarian's lists and the bank grids share: putting an item in
+// front, removing the rows a grid selection spans together with their list items, and the
+// rows a filter by name lets through.
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/AsciiCase.h"
 
 namespace patchora {
 
@@ -32,6 +37,21 @@ std::size_t DeleteSelectedRows(std::vector<T>& list, int row, int selectionEnd) 
   const int end = std::min(high + 1, size);
   list.erase(list.begin() + low, list.begin() + end);
   return static_cast<std::size_t>(end - low);
+}
+
+// The items (0 to count-1, in order) whose name holds `text` without regard to case; all of
+// them for an empty text. `nameOf(i)` gives item i's name.
+template <class NameOf>
+std::vector<int> FilterByName(std::size_t count, NameOf nameOf, std::string_view text) {
+  const std::string needle = LowerAscii(text);
+  std::vector<int> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (needle.empty() || LowerAscii(std::string_view(nameOf(i))).find(needle) != std::string::npos) {
+      out.push_back(static_cast<int>(i));
+    }
+  }
+  return out;
 }
 
 }  // namespace patchora
