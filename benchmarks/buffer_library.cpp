@@ -73,9 +73,22 @@ void BM_Sort(benchmark::State& state) {
   }
 }
 
+// Deleting every entry and undoing it: the history holds the deleted entries themselves, so
+// the undo only moves them back.
+void BM_DeleteAllAndUndo(benchmark::State& state) {
+  BufferLibrary library = Loaded();
+  for (auto _ : state) {
+    library.Remove(0, kEntries);
+    library.Undo();
+    benchmark::DoNotOptimize(library.Name(0));
+  }
+  if (library.Size() != kEntries) state.SkipWithError("the undo lost entries");
+}
+
 BENCHMARK(BM_LoadAndShowNames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace patchora

@@ -27,6 +27,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main organizer setup receive transmit performance parts mixer system arpeggiator patchviewer buffer-library tone-library write-buffers; do
+for view in main grid-filter organizer setup receive transmit performance parts mixer system arpeggiator patchviewer buffer-library tone-library write-buffers; do
   shoot "$view"
 done

@@ -1,8 +1,10 @@
 #include "app/BankGridModel.h"
 
 #include <QColor>
+#include <algorithm>
 
 #include "app/BankSelection.h"
+#include "library/ListOperations.h"
 
 namespace patchora {
 
@@ -19,6 +21,10 @@ BankGridModel::BankGridModel(AppState& state, GridKind kind, QObject* parent)
 
 int BankGridModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
+  return m_filter.isEmpty() ? RecordCount() : static_cast<int>(m_rows.size());
+}
+
+int BankGridModel::RecordCount() const {
   switch (m_kind) {
     case GridKind::Performance:
     case GridKind::Tone:
@@ -74,7 +80,7 @@ QString BankGridModel::NameText(int row) const {
 }
 
 bool BankGridModel::IsUserName(const QModelIndex& index) const {
-  if (!index.isValid() || index.column() != kNameColumn) return false;
+  if (!index.isValid() || index.column() != kNameColumn || RecordAt(index.row()) < 0) return false;
   const auto& current = m_state.instrument.Current;
   switch (m_kind) {
     case GridKind::Performance:
@@ -82,7 +88,7 @@ bool BankGridModel::IsUserName(const QModelIndex& index) const {
     case GridKind::Tone:
       return current.CurrentToneBank == 0;
     case GridKind::Drum:
-      return index.row() < kUserDrumKits;
+      return RecordAt(index.row()) < kUserDrumKits;
     case GridKind::Organizer:
       return false;
   }
@@ -90,12 +96,13 @@ bool BankGridModel::IsUserName(const QModelIndex& index) const {
 }
 
 QVariant BankGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const bool current = index == m_current;
+  const int record = index.isValid() ? RecordAt(index.row()) : -1;
+  if (record < 0) return {};
+  const bool current = record == m_currentRecord && index.column() == m_currentColumn;
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return index.column() == kNumberColumn ? NumberText(index.row()) : NameText(index.row());
+      return index.column() == kNumberColumn ? NumberText(record) : NameText(record);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(index.column() == kNumberColumn ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::BackgroundRole:
@@ -112,7 +119,7 @@ bool BankGridModel::setData(const QModelIndex& index, const QVariant& value, int
   const RenameTarget target = m_kind == GridKind::Performance ? RenameTarget::Performance
                               : m_kind == GridKind::Tone      ? RenameTarget::Tone
                                                               : RenameTarget::DrumKit;
-  if (!RenameUserRecord(m_state, target, index.row(), value.toString().toStdString())) return false;
+  if (!RenameUserRecord(m_state, target, RecordAt(index.row()), value.toString().toStdString())) return false;
   emit dataChanged(index, index);
   return true;
 }
@@ -124,26 +131,74 @@ Qt::ItemFlags BankGridModel::flags(const QModelIndex& index) const {
 }
 
 void BankGridModel::SetCurrentCell(const QModelIndex& index) {
-  const QModelIndex old = m_current;
-  m_current = index;
+  const QModelIndex old = currentCell();
+  m_currentRecord = index.isValid() ? RecordAt(index.row()) : -1;
+  m_currentColumn = index.isValid() ? index.column() : 0;
   if (old.isValid()) emit dataChanged(old, old);
   if (index.isValid()) emit dataChanged(index, index);
 }
 
+QModelIndex BankGridModel::currentCell() const {
+  const int row = RowOf(m_currentRecord);
+  return row < 0 ? QModelIndex() : index(row, m_currentColumn);
+}
+
 void BankGridModel::RefreshNames() {
+  if (!m_filter.isEmpty()) {
+    Refilter();
+    return;
+  }
   if (rowCount() == 0) return;
   emit dataChanged(this->index(0, kNumberColumn), this->index(rowCount() - 1, kNameColumn));
 }
 
-void BankGridModel::RefreshRow(int row) {
-  if (row < 0 || row >= rowCount()) return;
+void BankGridModel::RefreshRow(int record) {
+  const int row = RowOf(record);
+  if (row < 0) return;
   emit dataChanged(index(row, kNumberColumn), index(row, kNameColumn));
+}
+
+void BankGridModel::SetFilter(const QString& text) {
+  if (text == m_filter) return;
+  m_filter = text;
+  Refilter();
+}
+
+void BankGridModel::Refilter() {
+  beginResetModel();
+  m_rows.clear();
+  if (!m_filter.isEmpty()) {
+    m_rows = FilterByName(static_cast<std::size_t>(RecordCount()),
+                          [this](std::size_t record) { return NameText(static_cast<int>(record)).toStdString(); },
+                          m_filter.toStdString());
+  }
+  endResetModel();
+}
+
+int BankGridModel::RecordAt(int row) const {
+  if (row < 0 || row >= rowCount()) return -1;
+  return m_filter.isEmpty() ? row : m_rows[static_cast<std::size_t>(row)];
+}
+
+int BankGridModel::RowOf(int record) const {
+  if (record < 0 || record >= RecordCount()) return -1;
+  if (m_filter.isEmpty()) return record;
+  const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), record);
+  return it != m_rows.end() && *it == record ? static_cast<int>(it - m_rows.begin()) : -1;
+}
+
+int BankGridModel::RowFrom(int record) const {
+  if (m_filter.isEmpty()) return record >= 0 && record < RecordCount() ? record : -1;
+  const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), record);
+  return it != m_rows.end() ? static_cast<int>(it - m_rows.begin()) : -1;
 }
 
 void BankGridModel::SetOrganizerList(std::vector<int> runningNumbers) {
   beginResetModel();
   m_organizer = std::move(runningNumbers);
-  m_current = {};
+  m_currentRecord = -1;
+  m_rows.clear();
+  m_filter.clear();
   endResetModel();
 }
 

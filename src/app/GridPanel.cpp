@@ -117,12 +117,14 @@ void GridPanel::RequestRowMenu(GridKind kind, const QPoint& position) {
     return;
   }
   const QModelIndex index = view->indexAt(position);
-  if (index.isValid()) emit rowMenuRequested(kind, index.row(), global);
+  const int record = index.isValid() ? m_models[Index(kind)]->RecordAt(index.row()) : -1;
+  if (record >= 0) emit rowMenuRequested(kind, record, global);
 }
 
 void GridPanel::ClickRow(GridKind kind, const QModelIndex& index) {
   CancelPendingClick();
-  const int row = index.row();
+  const int row = m_models[Index(kind)]->RecordAt(index.row());
+  if (row < 0) return;
   if (!(index.flags() & Qt::ItemIsEditable) || m_state.clock == nullptr) {
     OnRowChosen(kind, row);
     return;
@@ -173,8 +175,16 @@ void GridPanel::BuildGrid(GridKind kind) {
             model->SetCurrentCell(current);
             if (m_loading || view->pressing() || !current.isValid() || current.row() == previous.row()) return;
             CancelPendingClick();
-            OnRowChosen(kind, current.row());
+            const int record = model->RecordAt(current.row());
+            if (record >= 0) OnRowChosen(kind, record);
           });
+  // A new filter (or a refiltered bank) rebuilds the rows: the current record is marked again.
+  connect(model, &QAbstractItemModel::modelReset, this, [this, kind] {
+    if (kind == GridKind::Organizer) return;
+    MarkRow(kind, CurrentRow(kind));
+    const int row = m_models[Index(kind)]->RowOf(CurrentRow(kind));
+    if (row >= 0) m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(row, 0));
+  });
   connect(view, &QAbstractItemView::clicked, this, [this, kind](const QModelIndex& index) { ClickRow(kind, index); });
   // A double click renames: the click before it must not choose its row.
   connect(view, &QAbstractItemView::doubleClicked, this, [this] { CancelPendingClick(); });
@@ -183,7 +193,31 @@ void GridPanel::BuildGrid(GridKind kind) {
           [this, kind](const QPoint& position) { RequestRowMenu(kind, position); });
   m_models[Index(kind)] = model;
   m_views[Index(kind)] = view;
-  m_stack->addWidget(view);
+  m_pages[Index(kind)] = kind == GridKind::Organizer ? view : BuildFilteredPage(kind, view);
+  m_stack->addWidget(m_pages[Index(kind)]);
+}
+
+QWidget* GridPanel::BuildFilteredPage(GridKind kind, BankGridView* view) {
+  auto* page = new QWidget(m_stack);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* box = new QLineEdit(page);
+  box->setObjectName(QStringLiteral("gridFilter%1").arg(static_cast<int>(kind)));
+  box->setPlaceholderText(QStringLiteral("Filter"));
+  box->setAccessibleName(QStringLiteral("Filter by name"));
+  box->setToolTip(QStringLiteral("Shows only the names that hold this text"));
+  box->setClearButtonEnabled(true);
+  box->setMaxLength(static_cast<int>(kNameLength));
+  connect(box, &QLineEdit::textChanged, this, [this, kind](const QString& text) {
+    CancelPendingClick();
+    m_models[Index(kind)]->SetFilter(text);
+  });
+  view->setParent(page);
+  layout->addWidget(box);
+  layout->addWidget(view, 1);
+  m_filters[Index(kind)] = box;
+  return page;
 }
 
 void GridPanel::AddBankButtons(GridKind kind, const QStringList& captions) {
@@ -200,8 +234,8 @@ void GridPanel::AddBankButtons(GridKind kind, const QStringList& captions) {
       if (kind == GridKind::Tone) ChooseToneBank(i);
       if (kind == GridKind::Drum) {
         ColourBankButtons(kind, i);
-        m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(i == 0 ? 0 : kUserDrumKits, 0),
-                                        QAbstractItemView::PositionAtTop);
+        const int row = m_models[Index(kind)]->RowFrom(i == 0 ? 0 : kUserDrumKits);
+        if (row >= 0) m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(row, 0), QAbstractItemView::PositionAtTop);
       }
     });
   }
@@ -237,18 +271,20 @@ void GridPanel::ShowGrid(GridKind kind) {
   const auto toneLike = [](std::size_t k) { return k == Index(GridKind::Tone) || k == Index(GridKind::Organizer); };
   for (std::size_t k = 0; k < m_buttons.size(); ++k)
     for (QPushButton* b : m_buttons[k]) b->setVisible(k == Index(kind) || (toneLike(k) && toneLike(Index(kind))));
-  m_stack->setCurrentWidget(m_views[Index(kind)]);
+  m_stack->setCurrentWidget(m_pages[Index(kind)]);
   if (kind == GridKind::Drum) m_models[Index(kind)]->RefreshRow(0), m_models[Index(kind)]->RefreshRow(1);
   if (kind == GridKind::Performance || kind == GridKind::Tone || kind == GridKind::Drum) {
     MarkRow(kind, CurrentRow(kind));
-    m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(CurrentRow(kind), 0), QAbstractItemView::PositionAtTop);
+    const int row = m_models[Index(kind)]->RowOf(CurrentRow(kind));
+    if (row >= 0) m_views[Index(kind)]->scrollTo(m_models[Index(kind)]->index(row, 0), QAbstractItemView::PositionAtTop);
   }
 }
 
 void GridPanel::MarkRow(GridKind kind, int row) {
   m_loading = true;
   BankGridView* view = m_views[Index(kind)];
-  view->setCurrentIndex(m_models[Index(kind)]->index(row, BankGridModel::kNameColumn));
+  const int shown = m_models[Index(kind)]->RowOf(row);
+  view->setCurrentIndex(shown < 0 ? QModelIndex() : m_models[Index(kind)]->index(shown, BankGridModel::kNameColumn));
   m_loading = false;
 }
 

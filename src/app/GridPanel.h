@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
 
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -46,11 +47,14 @@ class GridPanel : public QWidget {
   GridKind shownGrid() const { return m_shown; }
   BankGridModel* model(GridKind kind) const { return m_models[Index(kind)]; }
   BankGridView* view(GridKind kind) const { return m_views[Index(kind)]; }
+  // The filter box above the performance, tone and drum kit grids (null for the organizer).
+  QLineEdit* filterBox(GridKind kind) const { return m_filters[Index(kind)]; }
   // The bank buttons of the shown grid, in order; the chosen one has light yellow text.
   const std::vector<QPushButton*>& bankButtons(GridKind kind) const { return m_buttons[Index(kind)]; }
-  // Marks `row` current without running its selection (used when the grid is shown).
+  // Marks record `row` current without running its selection (used when the grid is shown);
+  // a record the filter hides leaves no row marked.
   void MarkRow(GridKind kind, int row);
-  // Runs the selection of `row` as a click would.
+  // Runs the selection of record `row` as a click would.
   void ChooseRow(GridKind kind, int row);
   // Performance bank button: SelectPerformanceBank with sending.
   void ChoosePerformanceBank(int bank, bool send);
@@ -66,12 +70,14 @@ class GridPanel : public QWidget {
   void performanceChosen(int row);
   void toneChosen(int row);
   void drumKitChosen(int row);
+  // Rows in these signals are records (the bank's numbers from 0), whatever the filter shows.
   // A right click on `row` asks for the row's menu at `globalPos`; nothing is chosen.
   void rowMenuRequested(patchora::GridKind grid, int row, const QPoint& globalPos);
 
  private:
   static std::size_t Index(GridKind kind) { return static_cast<std::size_t>(kind); }
   void BuildGrid(GridKind kind);
+  QWidget* BuildFilteredPage(GridKind kind, BankGridView* view);
   void AddBankButtons(GridKind kind, const QStringList& captions);
   void ColourBankButtons(GridKind kind, int chosen);
   void OnRowChosen(GridKind kind, int row);
@@ -88,6 +94,8 @@ class GridPanel : public QWidget {
   QWidget* m_buttonRow;
   std::array<BankGridModel*, 4> m_models{};
   std::array<BankGridView*, 4> m_views{};
+  std::array<QWidget*, 4> m_pages{};
+  std::array<QLineEdit*, 4> m_filters{};
   std::array<std::vector<QPushButton*>, 4> m_buttons;
   QMenu* m_organizerMenu = nullptr;
   GridKind m_shown = GridKind::Performance;

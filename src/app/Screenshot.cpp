@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +33,13 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   MainWindow* main = app.mainWindow();
   if (view == QLatin1String("grid") || view == QLatin1String("main")) {
     main->SwitchMode(kModePerformanceGrid);
+    return main;
+  }
+  if (view == QLatin1String("grid-filter")) {
+    // The tone grid of the first preset bank filtered by a name.
+    main->SwitchMode(kModeToneGrid);
+    main->gridPanel()->ChooseToneBank(1);
+    if (QLineEdit* box = main->gridPanel()->filterBox(GridKind::Tone)) box->setText(QStringLiteral("piano"));
     return main;
   }
   if (view == QLatin1String("organizer")) {

@@ -29,13 +29,15 @@ void BankGridMenus::Popup(GridKind kind, int row, const QPoint& where) {
 std::pair<int, int> BankGridMenus::SelectedRows(GridKind kind, int row) const {
   // The selected range when it holds the clicked row, else the clicked row alone.
   int low = row, high = row;
+  // Rows are the records they show, the same while the grid is not filtered.
+  const BankGridModel* model = m_grids.model(kind);
   const QModelIndexList rows = m_grids.view(kind)->selectionModel()->selectedRows();
   bool holdsRow = false;
-  for (const QModelIndex& index : rows) holdsRow = holdsRow || index.row() == row;
+  for (const QModelIndex& index : rows) holdsRow = holdsRow || model->RecordAt(index.row()) == row;
   if (!holdsRow) return {row, row};
   for (const QModelIndex& index : rows) {
-    low = std::min(low, index.row());
-    high = std::max(high, index.row());
+    low = std::min(low, model->RecordAt(index.row()));
+    high = std::max(high, model->RecordAt(index.row()));
   }
   return {low, high};
 }

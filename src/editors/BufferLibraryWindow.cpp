@@ -201,6 +201,11 @@ void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
   file->addSeparator();
   connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] { close(); });
 
+  m_undo = add(edit, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &BufferLibraryWindow::Undo);
+  m_undo->setObjectName(QStringLiteral("libraryUndo"));
+  m_redo = add(edit, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &BufferLibraryWindow::Redo);
+  m_redo->setObjectName(QStringLiteral("libraryRedo"));
+  edit->addSeparator();
   m_copy = add(edit, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &BufferLibraryWindow::Copy);
   m_paste = add(edit, QStringLiteral("&Paste Add"), QKeySequence(Qt::CTRL | Qt::Key_V), &BufferLibraryWindow::PasteAdd);
   m_cut = add(edit, QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &BufferLibraryWindow::Cut);
@@ -210,10 +215,18 @@ void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
       &BufferLibraryWindow::ReceiveAndAdd);
   add(edit, QStringLiteral("Sort"), {}, &BufferLibraryWindow::Sort);
   connect(edit, &QMenu::aboutToShow, this, &BufferLibraryWindow::RefreshEditMenu);
+  // The menu shows whether there is anything to undo; the keys always reach the commands,
+  // which do nothing then.
+  connect(edit, &QMenu::aboutToHide, this, [this] {
+    m_undo->setEnabled(true);
+    m_redo->setEnabled(true);
+  });
   for (QAction* a : file->actions() + edit->actions()) addAction(a);
 }
 
 void BufferLibraryWindow::RefreshEditMenu() {
+  m_undo->setEnabled(m_library.CanUndo());
+  m_redo->setEnabled(m_library.CanRedo());
   m_paste->setEnabled(!m_state.clipboard.Empty(ClipKind::AllBuffer));
   const bool selected = SelectedEntry() >= 0;
   m_copy->setEnabled(selected);
@@ -360,10 +373,12 @@ void BufferLibraryWindow::PasteAdd() {
   const auto& images = m_state.clipboard.List(ClipKind::AllBuffer);
   if (images.empty()) return;
   int selected = SelectedEntry();
+  m_library.BeginStep();
   for (const ByteString& image : images) {
     m_library.PasteAdd(image, selected);
     if (selected >= 0) ++selected;
   }
+  m_library.EndStep();
   Refresh(selected);
   AfterChange();
 }
@@ -378,8 +393,26 @@ void BufferLibraryWindow::Delete() {
   if (RenameBoxOpen(m_grid)) return;
   const std::vector<int> entries = SelectedEntries();
   if (entries.empty()) return;
+  m_library.BeginStep();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_library.Remove(*it, 1);
+  m_library.EndStep();
   Refresh(std::min(entries.front(), static_cast<int>(m_library.Size()) - 1));
+  AfterChange();
+}
+
+void BufferLibraryWindow::Undo() {
+  if (RenameBoxOpen(m_grid)) return;
+  const int selected = SelectedEntry();
+  if (!m_library.Undo()) return;
+  Refresh(std::min(selected, static_cast<int>(m_library.Size()) - 1));
+  AfterChange();
+}
+
+void BufferLibraryWindow::Redo() {
+  if (RenameBoxOpen(m_grid)) return;
+  const int selected = SelectedEntry();
+  if (!m_library.Redo()) return;
+  Refresh(std::min(selected, static_cast<int>(m_library.Size()) - 1));
   AfterChange();
 }
 

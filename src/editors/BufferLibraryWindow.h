@@ -56,6 +56,10 @@ class BufferLibraryWindow : public QWidget {
   void PasteAdd();
   void Cut();
   void Delete();
+  // The list's own edits since it was loaded, made new or saved (the edit buffer's undo is
+  // the main window's).
+  void Undo();
+  void Redo();
   void ReceiveAndAdd();
   void Sort();
   // Sends entry `entry` to the instrument: four strings through the quick send window, then
@@ -104,6 +108,8 @@ class BufferLibraryWindow : public QWidget {
   QLabel* m_status;
   LibraryFolderBrowser* m_browser;
   QAction* m_autoSave = nullptr;
+  QAction* m_undo = nullptr;
+  QAction* m_redo = nullptr;
   QAction* m_copy = nullptr;
   QAction* m_paste = nullptr;
   QAction* m_cut = nullptr;

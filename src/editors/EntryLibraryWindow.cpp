@@ -1,5 +1,7 @@
 #include "editors/EntryLibraryWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -193,11 +195,26 @@ void EntryLibraryWindow::BuildMenus() {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
+  m_undo = add(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &EntryLibraryWindow::Undo);
+  m_undo->setObjectName(QStringLiteral("libraryUndo"));
+  m_redo = add(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &EntryLibraryWindow::Redo);
+  m_redo->setObjectName(QStringLiteral("libraryRedo"));
+  edit->addSeparator();
   m_entryActions << add(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &EntryLibraryWindow::Copy);
   m_paste = add(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &EntryLibraryWindow::Paste);
   m_entryActions << add(QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &EntryLibraryWindow::Cut);
   m_entryActions << add(QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), &EntryLibraryWindow::Delete);
   connect(edit, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
+  // The menu shows whether there is anything to undo; the keys always reach the commands,
+  // which do nothing then.
+  connect(edit, &QMenu::aboutToShow, this, [this] {
+    m_undo->setEnabled(m_list.CanUndo());
+    m_redo->setEnabled(m_list.CanRedo());
+  });
+  connect(edit, &QMenu::aboutToHide, this, [this] {
+    m_undo->setEnabled(true);
+    m_redo->setEnabled(true);
+  });
   connect(file, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
 
   if (performances) {
@@ -363,6 +380,26 @@ void EntryLibraryWindow::Delete() {
   RefreshEntries();
   const OpenLibrary* library = m_list.CurrentLibrary();
   if (library && range.first < static_cast<int>(library->entries.size())) SelectEntries(range.first, 1);
+}
+
+void EntryLibraryWindow::Undo() {
+  if (RenameBoxOpen(m_entries)) return;
+  const int selected = SelectedEntry();
+  if (!m_list.Undo()) return;
+  RefreshEntries();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library && !library->entries.empty())
+    SelectEntries(std::clamp(selected, 0, static_cast<int>(library->entries.size()) - 1), 1);
+}
+
+void EntryLibraryWindow::Redo() {
+  if (RenameBoxOpen(m_entries)) return;
+  const int selected = SelectedEntry();
+  if (!m_list.Redo()) return;
+  RefreshEntries();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library && !library->entries.empty())
+    SelectEntries(std::clamp(selected, 0, static_cast<int>(library->entries.size()) - 1), 1);
 }
 
 void EntryLibraryWindow::SendPerformance() {

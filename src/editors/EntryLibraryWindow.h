@@ -58,6 +58,10 @@ class EntryLibraryWindow : public QWidget {
   void Paste();
   void Cut();
   void Delete();
+  // The current library's own edits since it was read, made or saved (the edit buffer's undo
+  // is the main window's).
+  void Undo();
+  void Redo();
   // Sends the selected entry: the common; part p (0-15); the common and all 16 parts; the tone
   // to the current part.
   void SendPerformance();
@@ -98,6 +102,8 @@ class EntryLibraryWindow : public QWidget {
   QAction* m_remove = nullptr;
   QList<QAction*> m_entryActions;
   QAction* m_paste = nullptr;
+  QAction* m_undo = nullptr;
+  QAction* m_redo = nullptr;
 };
 
 }  // namespace patchora

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/AsciiCase.h"
+#include "library/ListOperations.h"
 
 namespace patchora {
 
@@ -14,6 +15,7 @@ bool IsLibraryPath(std::string_view path) {
 
 void BufferLibrary::New() {
   m_entries.clear();
+  m_history.Clear();
   m_path.clear();
   m_modified = false;
 }
@@ -33,6 +35,7 @@ BufferLoad BufferLibrary::LoadBytes(std::string_view path, std::span<const std::
     entries.emplace_back(first, first + static_cast<std::ptrdiff_t>(kBufferImageLength));
   }
   m_entries = std::move(entries);
+  m_history.Clear();
   m_path = std::string(path);
   m_modified = false;
   return BufferLoad::Replaced;
@@ -56,6 +59,7 @@ BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int select
     if (in.gcount() != static_cast<std::streamsize>(entry.size())) return BufferLoad::NothingLoaded;
   }
   m_entries = std::move(entries);
+  m_history.Clear();
   m_path = path.string();
   m_modified = false;
   return BufferLoad::Replaced;
@@ -64,12 +68,10 @@ BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int select
 int BufferLibrary::PasteAdd(ByteString image, int selected) {
   if (image.size() != kBufferImageLength) return -1;
   m_modified = true;
-  if (m_entries.empty()) {
-    m_entries.push_back(std::move(image));
-    return 0;
-  }
   const int at = selected >= 0 && selected < static_cast<int>(m_entries.size()) ? selected : 0;
-  m_entries.insert(m_entries.begin() + at, std::move(image));
+  std::vector<ByteString> inserted;
+  inserted.push_back(std::move(image));
+  m_history.Splice(m_entries, static_cast<std::size_t>(at), 0, std::move(inserted));
   return at;
 }
 
@@ -86,14 +88,17 @@ void BufferLibrary::Remove(int first, int count) {
   const int begin = std::clamp(first, 0, size);
   const int end = std::clamp(first + count, begin, size);
   if (begin == end) return;
-  m_entries.erase(m_entries.begin() + begin, m_entries.begin() + end);
+  m_history.Splice(m_entries, static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin), {});
   m_modified = true;
 }
 
 bool BufferLibrary::Swap(int a, int b) {
   const int size = static_cast<int>(m_entries.size());
   if (size < 2 || a == b || a < 0 || b < 0 || a >= size || b >= size) return false;
-  std::swap(m_entries[static_cast<std::size_t>(a)], m_entries[static_cast<std::size_t>(b)]);
+  std::vector<std::size_t> order(m_entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+  m_history.Reorder(m_entries, order);
   m_modified = true;
   return true;
 }
@@ -106,10 +111,7 @@ void BufferLibrary::Sort() {
   std::vector<std::size_t> order(m_entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), [&keys](std::size_t x, std::size_t y) { return keys[x] < keys[y]; });
-  std::vector<ByteString> sorted;
-  sorted.reserve(m_entries.size());
-  for (std::size_t i : order) sorted.push_back(std::move(m_entries[i]));
-  m_entries = std::move(sorted);
+  m_history.Reorder(m_entries, order);
 }
 
 bool BufferLibrary::Rename(int index, std::string_view name, std::uint8_t deviceId) {
@@ -118,19 +120,15 @@ bool BufferLibrary::Rename(int index, std::string_view name, std::uint8_t device
 
 bool BufferLibrary::RenameNode(int index, int node, std::string_view name, std::uint8_t deviceId) {
   if (index < 0 || index >= static_cast<int>(m_entries.size())) return false;
-  if (!RenameImageNode(m_entries[static_cast<std::size_t>(index)], node, name, deviceId)) return false;
+  std::vector<ByteString> renamed{m_entries[static_cast<std::size_t>(index)]};
+  if (!RenameImageNode(renamed.front(), node, name, deviceId)) return false;
+  m_history.Splice(m_entries, static_cast<std::size_t>(index), 1, std::move(renamed));
   m_modified = true;
   return true;
 }
 
 std::vector<int> BufferLibrary::Filter(std::string_view text) const {
-  const std::string needle = LowerAscii(text);
-  std::vector<int> out;
-  out.reserve(m_entries.size());
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (needle.empty() || LowerAscii(Name(i)).find(needle) != std::string::npos) out.push_back(static_cast<int>(i));
-  }
-  return out;
+  return FilterByName(m_entries.size(), [this](std::size_t i) { return Name(i); }, text);
 }
 
 ByteString BufferLibrary::FileImage() const {
@@ -144,12 +142,25 @@ bool BufferLibrary::Save(const AtomicWriteOptions& options) {
   if (!IsLibraryPath(m_path)) return false;
   if (!WriteFileAtomically(m_path, FileImage(), options)) return false;
   m_modified = false;
+  m_history.Clear();
   return true;
 }
 
 bool BufferLibrary::SaveAs(const std::filesystem::path& path, const AtomicWriteOptions& options) {
   m_path = path.string();
   return Save(options);
+}
+
+bool BufferLibrary::Undo() {
+  if (!m_history.Undo(m_entries)) return false;
+  m_modified = true;
+  return true;
+}
+
+bool BufferLibrary::Redo() {
+  if (!m_history.Redo(m_entries)) return false;
+  m_modified = true;
+  return true;
 }
 
 }  // namespace patchora

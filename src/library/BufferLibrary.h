@@ -13,6 +13,7 @@
 #include "core/ByteString.h"
 #include "files/AtomicFile.h"
 #include "library/BufferImage.h"
+#include "library/ListHistory.h"
 
 namespace patchora {
 
@@ -67,8 +68,19 @@ class BufferLibrary {
   // for an empty text), in list order.
   std::vector<int> Filter(std::string_view text) const;
 
+  // The edits of the list (paste, remove, swap, sort, renames, an inserted file) since it was
+  // loaded, made new or saved, undone and redone in turn. Edits between BeginStep and EndStep
+  // undo as one.
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  bool Undo();
+  bool Redo();
+  void BeginStep() { m_history.BeginStep(); }
+  void EndStep() { m_history.EndStep(); }
+
   // Writes the list to its path. False, nothing written, when the path is not a library path
-  // (the caller then asks for a name) or the write fails; clears Modified on success.
+  // (the caller then asks for a name) or the write fails; clears Modified and the undo
+  // history on success.
   bool Save(const AtomicWriteOptions& options = {});
   // Takes `path` as the library's path and saves.
   bool SaveAs(const std::filesystem::path& path, const AtomicWriteOptions& options = {});
@@ -79,6 +91,7 @@ class BufferLibrary {
 
  private:
   std::vector<ByteString> m_entries;
+  ListHistory<ByteString> m_history;
   std::string m_path;
   bool m_modified = false;
 };

@@ -21,14 +21,14 @@ OpenLibrary* LibraryList::CurrentLibrary() {
 const OpenLibrary* LibraryList::CurrentLibrary() const { return const_cast<LibraryList*>(this)->CurrentLibrary(); }
 
 int LibraryList::AddTop(const std::string& path) {
-  OpenLibrary row{path.empty() ? NewLibraryName() : LibraryNameOf(path), path, m_nextId++, {}};
+  OpenLibrary row{path.empty() ? NewLibraryName() : LibraryNameOf(path), path, m_nextId++, {}, {}};
   m_rows.insert(m_rows.begin(), std::move(row));
   m_current = 0;
   return 0;
 }
 
 void LibraryList::AddBottom(const std::string& path) {
-  m_rows.push_back(OpenLibrary{LibraryNameOf(path), path, m_nextId++, {}});
+  m_rows.push_back(OpenLibrary{LibraryNameOf(path), path, m_nextId++, {}, {}});
 }
 
 bool LibraryList::Select(int row) {
@@ -39,6 +39,7 @@ bool LibraryList::Select(int row) {
   const auto bytes = ReadWholeFile(library.path);
   if (!bytes) return false;
   library.entries = ReadEntries(m_kind, *bytes);
+  library.history.Clear();
   return true;
 }
 
@@ -65,6 +66,7 @@ bool LibraryList::SaveCurrent(const std::filesystem::path& path, EntryFileFormat
   if (!WriteEntryFile(path, m_kind, library->entries, format, deviceId, options)) return false;
   library->path = path.string();
   library->name = LibraryNameOf(path);
+  library->history.Clear();
   return true;
 }
 
@@ -78,8 +80,9 @@ EntryRange LibraryList::Paste(const std::vector<ByteString>& clip, int selected)
   auto& entries = library->entries;
   const int size = static_cast<int>(entries.size());
   const int at = size > 0 && selected >= 0 && selected < size - 1 ? selected : size;
-  entries.insert(entries.begin() + at, fitting.begin(), fitting.end());
-  return {at, static_cast<int>(fitting.size())};
+  const int count = static_cast<int>(fitting.size());
+  if (count > 0) library->history.Splice(entries, static_cast<std::size_t>(at), 0, std::move(fitting));
+  return {at, count};
 }
 
 std::vector<ByteString> LibraryList::Copy(EntryRange range) const {
@@ -96,26 +99,43 @@ std::vector<ByteString> LibraryList::Copy(EntryRange range) const {
 void LibraryList::Delete(EntryRange range) {
   OpenLibrary* library = CurrentLibrary();
   if (library == nullptr || range.count <= 0) return;
-  DeleteSelectedRows(library->entries, range.first, range.first + range.count - 1);
+  const auto [first, count] = SelectedRowsSpan(library->entries.size(), range.first, range.first + range.count - 1);
+  if (count > 0) library->history.Splice(library->entries, first, count, {});
 }
 
 bool LibraryList::Rename(int entry, std::string_view name) {
   OpenLibrary* library = CurrentLibrary();
   if (library == nullptr || entry < 0 || entry >= static_cast<int>(library->entries.size())) return false;
-  return RenameEntry(m_kind, library->entries[static_cast<std::size_t>(entry)], name);
+  std::vector<ByteString> renamed{library->entries[static_cast<std::size_t>(entry)]};
+  if (!RenameEntry(m_kind, renamed.front(), name)) return false;
+  library->history.Splice(library->entries, static_cast<std::size_t>(entry), 1, std::move(renamed));
+  return true;
+}
+
+bool LibraryList::CanUndo() const {
+  const OpenLibrary* library = CurrentLibrary();
+  return library != nullptr && library->history.CanUndo();
+}
+
+bool LibraryList::CanRedo() const {
+  const OpenLibrary* library = CurrentLibrary();
+  return library != nullptr && library->history.CanRedo();
+}
+
+bool LibraryList::Undo() {
+  OpenLibrary* library = CurrentLibrary();
+  return library != nullptr && library->history.Undo(library->entries);
+}
+
+bool LibraryList::Redo() {
+  OpenLibrary* library = CurrentLibrary();
+  return library != nullptr && library->history.Redo(library->entries);
 }
 
 std::vector<int> LibraryList::Filter(std::string_view text) const {
-  std::vector<int> out;
   const OpenLibrary* library = CurrentLibrary();
-  if (library == nullptr) return out;
-  const std::string needle = LowerAscii(text);
-  for (std::size_t i = 0; i < library->entries.size(); ++i) {
-    if (needle.empty() || LowerAscii(EntryName(m_kind, library->entries[i])).find(needle) != std::string::npos) {
-      out.push_back(static_cast<int>(i));
-    }
-  }
-  return out;
+  if (library == nullptr) return {};
+  return FilterByName(library->entries.size(), [&](std::size_t i) { return EntryName(m_kind, library->entries[i]); }, text);
 }
 
 void LibraryList::ReadSettings(const std::filesystem::path& file) {

@@ -12,6 +12,7 @@
 
 #include "core/ByteString.h"
 #include "library/EntryLibraryFiles.h"
+#include "library/ListHistory.h"
 
 namespace patchora {
 
@@ -20,6 +21,8 @@ struct OpenLibrary {
   std::string path;
   int id = 0;
   std::vector<ByteString> entries;
+  // The entry edits since the library was read, made or saved.
+  ListHistory<ByteString> history;
 };
 
 // A range of entry rows [first, first + count).
@@ -56,7 +59,8 @@ class LibraryList {
   // The file menu's load and a drop: a new top row, made current and filled from the file.
   // Nothing is added (false) when the file cannot be read, is empty, or holds no entries.
   bool Load(const std::filesystem::path& path);
-  // Writes the current library in the chosen format; it then takes the path and its name.
+  // Writes the current library in the chosen format; it then takes the path and its name,
+  // and its edits can no longer be undone.
   bool SaveCurrent(const std::filesystem::path& path, EntryFileFormat format, std::uint8_t deviceId,
                    const AtomicWriteOptions& options = {});
 
@@ -67,6 +71,12 @@ class LibraryList {
   std::vector<ByteString> Copy(EntryRange range) const;
   void Delete(EntryRange range);
   bool Rename(int entry, std::string_view name);
+  // The current library's entry edits (paste, delete, rename) since it was read from its
+  // file, made new or saved, undone and redone in turn.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  bool Undo();
+  bool Redo();
   // The entry rows whose name holds `text` without regard to case (all for an empty text).
   std::vector<int> Filter(std::string_view text) const;
 

@@ -1,6 +1,7 @@
 // The right-click menus of the user performance and tone grids: copy and paste of whole user
 // records in memory, and sending a record to the edit buffer through the editing model.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 
@@ -77,6 +78,22 @@ class BankGridMenusTest : public QObject {
     QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][126].Name), QStringLiteral("User 2      "));
     QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][127].Name), QStringLiteral("User 3      "));
     QVERIFY(rig.out.sysex.empty());  // the bank in memory only
+  }
+
+  // In a filtered grid the selected rows stand for the records they show.
+  void aFilteredSelectionCopiesItsOwnRecords() {
+    Rig rig;
+    rig.grids.ShowGrid(GridKind::Tone);
+    rig.grids.filterBox(GridKind::Tone)->setText(QStringLiteral("user 12"));
+    auto* view = rig.grids.view(GridKind::Tone);
+    QCOMPARE(view->model()->rowCount(), 9);  // 12 and 120-127
+    view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(2, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    rig.menus.CopyTones(121);
+    const auto& copied = rig.state.clipboard.List(ClipKind::Tone);
+    QCOMPARE(copied.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(NameAt(copied[0], kToneNameOffset)), QStringLiteral("User 120    "));
+    QCOMPARE(QString::fromStdString(NameAt(copied[1], kToneNameOffset)), QStringLiteral("User 121    "));
   }
 
   void sendingAPerformanceWithPartsIsOneStep() {

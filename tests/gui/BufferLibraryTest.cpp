@@ -375,6 +375,45 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Organ")});
   }
 
+  // Delete and rename in the list undo with Ctrl+Z and redo with Ctrl+Y, apart from the edit
+  // buffer's history; saving ends the list's history.
+  void listEditsUndoUntilSaved() {
+    Rig rig;
+    rig.LoadLibrary({"Piano", "bass", "Organ", "Lead"});
+    const ByteString loaded = rig.window.library().FileImage();
+    rig.window.show();
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    rig.window.grid()->setFocus();
+    rig.window.SelectEntry(1);
+    rig.window.grid()->selectionModel()->select(
+        QItemSelection(rig.window.model()->index(1, 0), rig.window.model()->index(2, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    rig.window.Delete();
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Lead")}));
+    QVERIFY(rig.window.model()->setData(rig.window.model()->index(0, BufferLibraryModel::kName), QStringLiteral("Grand"),
+                                        Qt::EditRole));
+    const ByteString edited = rig.window.library().FileImage();
+
+    QTest::keyClick(rig.window.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Lead")}));
+    QTest::keyClick(rig.window.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rig.window.library().FileImage(), loaded);  // one step brings both entries back
+    QCOMPARE(rig.GridNames().size(), 4);
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
+    QTest::keyClick(rig.window.grid(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(rig.window.grid(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(rig.window.library().FileImage(), edited);
+
+    rig.savePaths = {rig.dir.filePath(QStringLiteral("saved._bl"))};
+    QVERIFY(rig.window.SaveAs());
+    auto* undo = rig.window.findChild<QAction*>(QStringLiteral("libraryUndo"));
+    QVERIFY(undo);
+    undo->trigger();
+    QCOMPARE(rig.window.library().FileImage(), edited);
+    QVERIFY(!rig.window.library().Modified());
+  }
+
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
     AppState state;
     MainWindow main(state);

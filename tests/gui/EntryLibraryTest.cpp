@@ -1,6 +1,7 @@
 // The "Performance Library" and "Tone Library" windows: libraries listed on top, the filter
 // box, paste positions, drops by length, saving in the chosen format, and sending entries
 // into the edit buffer through the editing model as one undo step.
+#include <QAction>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -125,6 +126,37 @@ class EntryLibraryTest : public QObject {
     QCOMPARE(tones.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Tone Library"));
     Rig performances(EntryKind::Performance);
     QCOMPARE(performances.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Performance Library"));
+  }
+
+  // Paste and delete in a library undo and redo from the Edit menu until it is saved; the
+  // edit buffer's history is left alone.
+  void entryEditsUndoUntilSaved() {
+    Rig rig(EntryKind::Performance);
+    const ByteString one = Entry(EntryKind::Performance, "One", 1);
+    const ByteString two = Entry(EntryKind::Performance, "Two", 2);
+    rig.state.clipboard.Replace(ClipKind::PerformanceParts, {one, two});
+    rig.window->Paste();
+    rig.window->SelectEntries(0, 1);
+    rig.window->Delete();
+    QCOMPARE(rig.Names(), QStringList{QStringLiteral("Two")});
+    auto* undo = rig.window->findChild<QAction*>(QStringLiteral("libraryUndo"));
+    auto* redo = rig.window->findChild<QAction*>(QStringLiteral("libraryRedo"));
+    QVERIFY(undo && redo);
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->trigger();
+    QCOMPARE(rig.window->list().CurrentLibrary()->entries, (std::vector<ByteString>{one, two}));
+    undo->trigger();
+    QCOMPARE(rig.window->model()->rowCount(), 0);
+    redo->trigger();
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
+
+    rig.window->chooseSavePath = [&](const QString&, const QString&, const QString&) {
+      return std::make_pair(rig.dir.filePath(QStringLiteral("Two.rpl")), 1);
+    };
+    QVERIFY(rig.window->SaveCurrent());
+    undo->trigger();
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
   }
 
   void pasteFilterAndSaveAsBank() {

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -16,6 +17,7 @@
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "core/ManualScheduler.h"
+#include "core/Names.h"
 
 using namespace patchora;
 using test::RecordingOutput;
@@ -148,6 +150,78 @@ class GridPanelTest : public QObject {
     rig.PassDoubleClickTime();
     QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, other + 1);
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(other + 1)}}));
+  }
+
+  // A filtered grid shows some records under their own numbers: a click, a right click, the
+  // menu's commands and a rename act on the record shown, and clearing the box shows every
+  // row again with the chosen record still marked.
+  void filteredRowsActOnTheirRecords() {
+    Rig rig;
+    rig.panel()->bankButtons(GridKind::Performance)[0]->click();
+    auto& bank = rig.inst().PerformanceBanks[0];
+    for (int record : {3, 40, 77}) {
+      auto& perf = bank[std::size_t(record)];
+      SetName(perf.Common, kPerformanceNameOffset, record == 77 ? "Lead" : record == 3 ? "Pad WARM" : "warm bass");
+      perf.Name = NameAt(perf.Common, kPerformanceNameOffset);
+    }
+    rig.panel()->RefreshAllNames();
+    BankGridModel* model = rig.panel()->model(GridKind::Performance);
+    QLineEdit* box = rig.panel()->filterBox(GridKind::Performance);
+    QVERIFY(box != nullptr && box->isVisible());
+    QCOMPARE(box->accessibleName(), QStringLiteral("Filter by name"));
+    QVERIFY(!box->toolTip().isEmpty());
+    const int before = rig.inst().Current.CurrentPerformanceNumber;
+    QVERIFY(before != 3 && before != 40);
+    rig.out.sysex.clear();
+
+    QTest::keyClicks(box, QStringLiteral("Warm"));
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->data(model->index(1, BankGridModel::kNumberColumn), Qt::DisplayRole).toString(), QStringLiteral("041"));
+    QCOMPARE(model->data(model->index(1, BankGridModel::kNameColumn), Qt::DisplayRole).toString().trimmed(), QStringLiteral("warm bass"));
+    QVERIFY(!rig.grid()->currentIndex().isValid());  // the current record is filtered out
+    QVERIFY(rig.out.sysex.empty());                  // filtering chooses nothing
+
+    QTest::mouseClick(rig.grid()->viewport(), Qt::LeftButton, {}, rig.CellCentre(1));
+    rig.PassDoubleClickTime();
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 40);
+    QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(40)}}));
+    QCOMPARE(model->currentCell(), model->index(1, BankGridModel::kNameColumn));
+    QCOMPARE(model->data(model->index(1, BankGridModel::kNameColumn), Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
+
+    // The keyboard moves over the shown rows only.
+    QTest::keyClick(rig.grid(), Qt::Key_Up);
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 3);
+    QCOMPARE(rig.out.DataSets().back().second, ByteString{3});
+
+    // The right click's menu and its commands get the record, not the row.
+    QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
+    QWidget* viewport = rig.grid()->viewport();
+    const QPoint at = rig.CellCentre(1);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menu);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][1].toInt(), 40);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup != nullptr);
+    QAction* send = nullptr;
+    for (QAction* a : popup->actions())
+      if (a->text() == QStringLiteral("Send To Buffer")) send = a;
+    QVERIFY(send != nullptr && send->menu() != nullptr);
+    send->menu()->actions().at(0)->trigger();  // "&Performance"
+    popup->close();
+    QCOMPARE(QString::fromStdString(NameAt(rig.inst().Buffer.PerformanceCommon, kPerformanceNameOffset)).trimmed(),
+             QStringLiteral("warm bass"));
+
+    // A rename in the filtered grid renames the record shown.
+    QVERIFY(model->setData(model->index(0, BankGridModel::kNameColumn), QStringLiteral("Warm Pad"), Qt::EditRole));
+    QCOMPARE(QString::fromStdString(bank[3].Name).trimmed(), QStringLiteral("Warm Pad"));
+    QCOMPARE(QString::fromStdString(bank[0].Name), QString::fromStdString(NameAt(bank[0].Common, kPerformanceNameOffset)));
+
+    box->clear();
+    QCOMPARE(model->rowCount(), kBankSize);
+    QCOMPARE(rig.grid()->currentIndex().row(), 3);
+    QCOMPARE(model->currentCell().row(), 3);
+    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 3);
   }
 };
 

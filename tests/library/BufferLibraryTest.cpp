@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 #include "core/SysexCodec.h"
@@ -189,6 +190,72 @@ TEST(BufferLibraryFile, SaveWritesOnlyLibraryPaths) {
   EXPECT_FALSE(library.Save(stop));
   EXPECT_TRUE(library.Modified());
   EXPECT_EQ(ReadBytes(folder / "mine._BL").size(), kBufferImageLength);
+}
+
+// Each edit of the list undoes to the bytes it had before and redoes to the bytes after it;
+// the history lasts until the library is saved or loaded.
+TEST(BufferLibraryUndo, EditsUndoToTheSameBytesUntilSaved) {
+  ScratchFolder folder;
+  BufferLibrary library = LibraryOf({"Piano", "bass", "Organ", "Lead"});
+  EXPECT_FALSE(library.CanUndo());
+  struct Edit {
+    const char* what;
+    std::function<void(BufferLibrary&)> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"delete", [](BufferLibrary& l) { l.Remove(1, 2); }},
+      {"paste add", [](BufferLibrary& l) { l.PasteAdd(Snapshot("Pad", 7), 1); }},
+      {"swap", [](BufferLibrary& l) { l.Swap(0, 1); }},
+      {"sort", [](BufferLibrary& l) { l.Sort(); }},
+      {"rename", [](BufferLibrary& l) { l.Rename(1, "Warm Pad", 0x10); }},
+      {"node rename", [](BufferLibrary& l) { l.RenameNode(0, 22, "Strings8", 0x10); }},
+  };
+  std::vector<ByteString> images{library.FileImage()};
+  for (const Edit& edit : edits) {
+    edit.apply(library);
+    images.push_back(library.FileImage());
+    ASSERT_NE(images.back(), images[images.size() - 2]) << edit.what;
+  }
+  for (std::size_t i = edits.size(); i > 0; --i) {
+    ASSERT_TRUE(library.Undo()) << edits[i - 1].what;
+    EXPECT_EQ(library.FileImage(), images[i - 1]) << edits[i - 1].what;
+  }
+  EXPECT_FALSE(library.Undo());
+  for (std::size_t i = 1; i <= edits.size(); ++i) {
+    ASSERT_TRUE(library.Redo());
+    EXPECT_EQ(library.FileImage(), images[i]) << edits[i - 1].what;
+  }
+
+  ASSERT_TRUE(library.SaveAs(folder / "kept._bl"));
+  EXPECT_FALSE(library.CanUndo());
+  EXPECT_FALSE(library.CanRedo());
+  library.Remove(0, 1);
+  ASSERT_TRUE(library.LoadFile(folder / "kept._bl", -1) == BufferLoad::Replaced);
+  EXPECT_FALSE(library.CanUndo());
+  library.Remove(0, 1);
+  library.New();
+  EXPECT_FALSE(library.CanUndo());
+}
+
+// A deleted selection of several entries comes back whole in one undo; a renamed entry gets
+// its old name and checksum back.
+TEST(BufferLibraryUndo, GroupedDeleteAndRenameRestoreEntries) {
+  BufferLibrary library = LibraryOf({"A", "B", "C", "D"});
+  const ByteString before = library.FileImage();
+  library.BeginStep();
+  for (int entry : {3, 1}) library.Remove(entry, 1);
+  library.EndStep();
+  EXPECT_EQ(Names(library), (std::vector<std::string>{"A           ", "C           "}));
+  ASSERT_TRUE(library.Undo());
+  EXPECT_EQ(library.FileImage(), before);
+  EXPECT_FALSE(library.CanUndo());
+
+  const ByteString entry = library.Entry(2);
+  ASSERT_TRUE(library.Rename(2, "Renamed", 0x10));
+  ASSERT_NE(library.Entry(2)[85], entry[85]);  // the common message's checksum changed
+  ASSERT_TRUE(library.Undo());
+  EXPECT_EQ(library.Name(2), "C           ");
+  EXPECT_EQ(library.Entry(2), entry);
 }
 
 TEST(IsLibraryPath, NeedsFiveCharactersEndingInBl) {

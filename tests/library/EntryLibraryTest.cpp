@@ -141,6 +141,40 @@ TEST(LibraryList, EmptiedLibraryIsReadAgainAndSettingsKeepPaths) {
   EXPECT_EQ(again.Current(), -1);
 }
 
+// Paste, delete and rename of a library's entries undo and redo; the history is the current
+// library's own and ends when it is saved.
+TEST(LibraryList, EntryEditsUndoUntilSaved) {
+  ScratchFolder folder;
+  LibraryList list(EntryKind::Performance);
+  list.AddTop("");
+  const EntryKind kind = EntryKind::Performance;
+  list.Paste({Entry(kind, "One", 3), Entry(kind, "Two", 5), Entry(kind, "Three", 7)}, -1);
+  const std::vector<ByteString> three = list.CurrentLibrary()->entries;
+  list.Delete({0, 2});
+  ASSERT_TRUE(list.Rename(0, "Third"));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Third       "}));
+
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Three       "}));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(list.CurrentLibrary()->entries, three);
+  ASSERT_TRUE(list.Undo());
+  EXPECT_TRUE(list.CurrentLibrary()->entries.empty());
+  EXPECT_FALSE(list.Undo());
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(list.CurrentLibrary()->entries, three);
+
+  // Another library has a history of its own.
+  list.AddTop("");
+  EXPECT_FALSE(list.CanUndo());
+  ASSERT_TRUE(list.Select(1));
+  EXPECT_TRUE(list.CanUndo());
+
+  ASSERT_TRUE(list.SaveCurrent(folder / "Three.rpl", EntryFileFormat::Library, 0x10));
+  EXPECT_FALSE(list.CanUndo());
+  EXPECT_FALSE(list.CanRedo());
+}
+
 TEST(RenameLibraryFile, StaysInItsFolder) {
   ScratchFolder folder;
   std::filesystem::create_directories(folder / "sub");
