@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +24,7 @@
 #include "app/Twips.h"
 #include "editors/EntryLibraryModel.h"
 #include "editors/GridRenameBox.h"
+#include "editors/LibraryFileDialogs.h"
 #include "files/AtomicFile.h"
 
 namespace patchora {
@@ -33,6 +33,9 @@ namespace {
 const QString kPerformanceFilter = QStringLiteral(
     "Performance Library (*.rpl);;RS Performance Bank File  (*.rpb);;Raw Sysex (*.syx)");
 const QString kToneFilter = QStringLiteral("Tone Library (*.rtl);;RS Tone Bank File  (*.rtb);;Raw Sysex (*.syx)");
+
+// The key of the library's shared file dialogs: its default extension.
+QString FileKey(bool performances) { return performances ? QStringLiteral("rpl") : QStringLiteral("rtl"); }
 
 ByteString Slice(const ByteString& bytes, std::size_t at, std::size_t length) {
   return ByteString(bytes.begin() + static_cast<std::ptrdiff_t>(at),
@@ -130,16 +133,13 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   m_status->setFrameShadow(QFrame::Sunken);
   layout->addWidget(m_status);
 
-  const QString filter = performances ? kPerformanceFilter : kToneFilter;
-  chooseLoadPath = [this, performances, filter](const QString& title, const QString&) {
-    Q_UNUSED(performances);
-    return QFileDialog::getOpenFileName(this, title, m_state.dataFolder, filter);
+  // The shared dialogs of the library's kind, in the data folder.
+  const QString key = FileKey(performances);
+  chooseLoadPath = [this, key](const QString&, const QString& filter) {
+    return RunLibraryLoadDialog(m_state, this, key, m_state.dataFolder, filter);
   };
-  chooseSavePath = [this, filter](const QString& title, const QString&, const QString& name) {
-    QString chosen;
-    const QString path = QFileDialog::getSaveFileName(this, title, m_state.dataFolder + QLatin1Char('/') + name, filter,
-                                                      &chosen);
-    return std::make_pair(path, filter.split(QStringLiteral(";;")).indexOf(chosen) + 1);
+  chooseSavePath = [this, key](const QString&, const QString& filter, const QString& name) {
+    return RunLibrarySaveDialog(m_state, this, key, m_state.dataFolder, name, filter);
   };
 
   // The libraries listed at the last end; a new one when there were none.
@@ -268,9 +268,7 @@ void EntryLibraryWindow::New() {
 void EntryLibraryWindow::Load() {
   if (RenameBoxOpen(m_entries)) return;
   const bool performances = m_list.Kind() == EntryKind::Performance;
-  const QString path = chooseLoadPath(performances ? QStringLiteral("Load RS File to Performance Librarian")
-                                                   : QStringLiteral("Load RS File to Tone Librarian"),
-                                      performances ? kPerformanceFilter : kToneFilter);
+  const QString path = chooseLoadPath(LibraryLoadTitle(FileKey(performances)), performances ? kPerformanceFilter : kToneFilter);
   if (!path.isEmpty()) LoadFile(path);
 }
 
@@ -288,8 +286,7 @@ bool EntryLibraryWindow::SaveCurrent() {
   const OpenLibrary* library = m_list.CurrentLibrary();
   if (library == nullptr || library->entries.empty()) return false;
   const bool performances = m_list.Kind() == EntryKind::Performance;
-  const auto [path, filter] = chooseSavePath(performances ? QStringLiteral("Save RS Performance File")
-                                                          : QStringLiteral("Save RS Tone File"),
+  const auto [path, filter] = chooseSavePath(LibrarySaveTitle(FileKey(performances)),
                                              performances ? kPerformanceFilter : kToneFilter,
                                              QString::fromStdString(library->name));
   if (path.isEmpty() || filter < 1 || filter > 3) return false;
