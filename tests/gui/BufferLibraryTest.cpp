@@ -32,13 +32,6 @@ using namespace patchora;
 
 namespace {
 
-// Keeps each string as it was handed to the output.
-class StringOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  void SendSysexBytes(const ByteString& bytes) override { strings.push_back(bytes); }
-  std::vector<ByteString> strings;
-};
 
 ByteString Snapshot(const std::string& name, std::uint8_t toneSeed) {
   Instrument inst;
@@ -89,7 +82,7 @@ struct Rig {
   }
   QTemporaryDir dir;
   AppState state;
-  StringOutput out;
+  test::StringOutput out;
   ManualScheduler clock;
   BufferLibraryWindow window{state};
   QStringList savePaths;

@@ -38,20 +38,6 @@ namespace {
 
 using Sends = std::vector<std::pair<SysexAddress, ByteString>>;
 
-// Passes every message on to the program's port and keeps a copy.
-class TeeOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
-    copy.SendShortMessage(s, d1, d2);
-    if (next) next->SendShortMessage(s, d1, d2);
-  }
-  void SendSysexBytes(const ByteString& bytes) override {
-    copy.SendSysexBytes(bytes);
-    if (next) next->SendSysexBytes(bytes);
-  }
-  MessageOutput* next = nullptr;
-  test::RecordingOutput copy;
-};
 
 // The whole program, shown, part 3 current with its tone editor; every message is kept.
 struct LinkRig : test::ProgramRig {
@@ -95,7 +81,7 @@ struct LinkRig : test::ProgramRig {
   }
   static QAction* Entry(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
   ToneEditor* tone = nullptr;
-  TeeOutput tee;
+  test::TeeOutput tee;
 };
 
 bool FrameShown(QWidget* window) {

@@ -33,6 +33,29 @@ class RecordingOutput : public MessageOutput {
   std::vector<ByteString> sysex;
 };
 
+// Keeps each string as it was handed to the output, without splitting it into messages.
+class StringOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void SendSysexBytes(const ByteString& bytes) override { strings.push_back(bytes); }
+  std::vector<ByteString> strings;
+};
+
+// Passes every message on to the next output (the program's port) and keeps a copy.
+class TeeOutput : public MessageOutput {
+ public:
+  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+    copy.SendShortMessage(s, d1, d2);
+    if (next) next->SendShortMessage(s, d1, d2);
+  }
+  void SendSysexBytes(const ByteString& bytes) override {
+    copy.SendSysexBytes(bytes);
+    if (next) next->SendSysexBytes(bytes);
+  }
+  MessageOutput* next = nullptr;
+  RecordingOutput copy;
+};
+
 // Closes every message window that opens (modal ones included) and keeps its text.
 class MessageCatcher : public QObject {
  public:

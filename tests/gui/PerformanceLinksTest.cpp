@@ -45,20 +45,6 @@ QAction* MenuEntry(QWidget* window, const QString& text) {
 
 QMdiSubWindow* Frame(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
-// Passes every message on to the simulated instrument and keeps a copy of it.
-class TeeOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
-    copy.SendShortMessage(s, d1, d2);
-    if (next) next->SendShortMessage(s, d1, d2);
-  }
-  void SendSysexBytes(const ByteString& bytes) override {
-    copy.SendSysexBytes(bytes);
-    if (next) next->SendSysexBytes(bytes);
-  }
-  MessageOutput* next = nullptr;
-  test::RecordingOutput copy;
-};
 
 // The program with the performance editor shown and every message recorded on its way out.
 struct LinkRig : ProgramRig {
@@ -79,7 +65,7 @@ struct LinkRig : ProgramRig {
     QWidget* w = main().builtEditorWindow(id);
     return w != nullptr && w->isVisibleTo(&main()) && (Frame(w) == nullptr || Frame(w)->isVisibleTo(&main()));
   }
-  TeeOutput tee;
+  test::TeeOutput tee;
   PerformanceWindow* performance = nullptr;
   PartWindow* parts = nullptr;
 };

@@ -51,20 +51,6 @@ bool Pump(const std::function<bool()>& done) {
   return done();
 }
 
-// Passes every message on to the program's port and keeps a copy.
-class TeeOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
-    copy.SendShortMessage(s, d1, d2);
-    if (next) next->SendShortMessage(s, d1, d2);
-  }
-  void SendSysexBytes(const ByteString& bytes) override {
-    copy.SendSysexBytes(bytes);
-    if (next) next->SendSysexBytes(bytes);
-  }
-  MessageOutput* next = nullptr;
-  test::RecordingOutput copy;
-};
 
 // The whole program with its simulated instrument, the edit buffer fetched first so both hold
 // the same bytes; the part 3 is current and its tone editor shown.
@@ -123,7 +109,7 @@ struct Rig {
   QTemporaryDir dir;
   ManualScheduler clock;
   std::unique_ptr<Application> app;
-  TeeOutput tee;
+  test::TeeOutput tee;
   ToneEditor* editor = nullptr;
   QStringList opened;
 };

@@ -23,19 +23,13 @@ using namespace patchora;
 
 namespace {
 
-class StringOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  void SendSysexBytes(const ByteString& bytes) override { strings.push_back(bytes); }
-  std::vector<ByteString> strings;
-};
 
 SysexAddress AddressOf(const ByteString& message) { return {message[6], message[7], message[8], message[9]}; }
 
 struct Rig {
   QTemporaryDir dir;
   AppState state;
-  StringOutput out;
+  test::StringOutput out;
   ManualScheduler clock;
   BankFileStore store{state.instrument, dir.path().toStdString()};
   std::vector<std::pair<UserLocationKind, int>> records;

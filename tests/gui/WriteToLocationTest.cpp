@@ -18,12 +18,6 @@ using namespace patchora;
 
 namespace {
 
-class StringOutput : public MessageOutput {
- public:
-  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  void SendSysexBytes(const ByteString& bytes) override { strings.push_back(bytes); }
-  std::vector<ByteString> strings;
-};
 
 }  // namespace
 
@@ -33,7 +27,7 @@ class WriteToLocationTest : public QObject {
   void aToneWrittenToLocationTen() {
     QTemporaryDir dir;
     AppState state;
-    StringOutput out;
+    test::StringOutput out;
     ManualScheduler clock;
     state.SetOutput(&out);
     state.clock = &clock;
