@@ -56,8 +56,7 @@ if command -v clang++ >/dev/null && ls fuzz/*.cpp >/dev/null 2>&1; then
 fi
 
 echo "== Debian package: built, installed, run from where it was installed"
-# Without -Werror: GCC 12 at -O3 warns falsely (-Wrestrict) inside std::string concatenation.
-cmake --preset release -DPATCHORA_WARNINGS_AS_ERRORS=OFF
+cmake --preset release -DPATCHORA_WARNINGS_AS_ERRORS=ON
 cmake --build --preset release -j "$JOBS"
 rm -f build/release/patchora_*.deb
 (cd build/release && cpack -G DEB)

@@ -66,9 +66,12 @@ bool CliLoop::RunOneDueTimer() {
 
 bool CliLoop::RunUntil(const std::function<bool()>& done, const std::function<Micros()>& deadline) {
   while (!done()) {
-    if (RunPosted() || RunOneDueTimer()) continue;
+    // The deadline holds even when work never stops coming (timers that are always due on a
+    // slow machine, a flood of arrivals).
+    const bool worked = RunPosted() || RunOneDueTimer();
     const Micros limit = deadline();
     if (Now() >= limit) return done();
+    if (worked) continue;
     const Micros wakeAt = std::min(limit, NextTimerDue());
     if (m_virtual) {
       m_virtualNow = std::max(m_virtualNow, wakeAt);

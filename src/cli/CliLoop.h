@@ -29,7 +29,8 @@ class CliLoop : public Scheduler {
   ThreadPoster Poster();
 
   // Runs posted work and due timers until `done` returns true or the clock reaches
-  // `deadline()` (read again after every step, so a caller may move it). Returns `done()`.
+  // `deadline()` (read again after every step, so a caller may move it; it ends the run even
+  // while work keeps coming). Returns `done()`.
   bool RunUntil(const std::function<bool()>& done, const std::function<Micros()>& deadline);
   // Runs for `span` of the clock.
   void RunFor(Micros span);

@@ -179,7 +179,8 @@ void MidiSetup::OnSysexInputArrival() {
     if (message->status == kSysexStart || !message->sysex.empty()) {
       const ByteString& sysex = message->sysex;
       if (sysex.size() < kShortestSysex) continue;  // not a whole message for the receiver
-      if (IsIdentityReply(sysex)) {
+      // A reply that was on its way when the port was lost does not cover "port lost".
+      if (IsIdentityReply(sysex) && !CheckPorts()) {
         m_view.SetStatusPanel(kOnlinePanel, kOnline);
         DeviceInq(sysex);
       }

@@ -1,6 +1,7 @@
 // The simulated instrument in its own process (patchora-sim) behind JACK MIDI ports, reached
 // through the RtMidi backend and the program's port objects: what goes over real MIDI comes
 // back byte for byte.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,11 @@ class WallClock : public Scheduler {
   void StopTimer(TimerId) override {}
 };
 
+// True for a program that exited by itself with status 0 (after the SIGTERM that Stop sends).
+bool EndedCleanly(const std::optional<int>& status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 int IndexContaining(const std::vector<std::string>& names, const std::string& text, int first) {
   for (int i = first; i < static_cast<int>(names.size()); ++i) {
     if (names[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
@@ -135,9 +141,8 @@ class JackRoundTrip : public testing::Test {
     m_input.reset();
     m_output.reset();
     m_ports.reset();
-    const std::optional<int> simStatus = m_sim.Stop();
-    if (simStatus) {
-      EXPECT_TRUE(WIFEXITED(*simStatus) && WEXITSTATUS(*simStatus) == 0) << "patchora-sim did not end cleanly";
+    if (const std::optional<int> status = m_sim.Stop()) {
+      EXPECT_TRUE(EndedCleanly(status)) << "patchora-sim did not end cleanly";
     }
     m_jackd.Stop();
   }
@@ -255,7 +260,8 @@ TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
   TransmitSession transmit(inst, queue, loop, output, transferView);
   transmit.Activate(TransferKind::PerformanceBank);
   transmit.Start();
-  ASSERT_TRUE(loop.RunUntil([&] { return transmit.Progress() >= 3; }, [&] { return loop.Now() + Micros(5'000'000); }));
+  const Micros started = loop.Now();
+  ASSERT_TRUE(loop.RunUntil([&] { return transmit.Progress() >= 3; }, [&] { return started + Micros(5'000'000); }));
 
   jackd.Stop();
   const Micros killed = loop.Now();  // the server has ended
@@ -272,19 +278,30 @@ TEST(JackServerLost, TransmitStopsTheWindowStaysResponsiveAndPortsOpenAgain) {
 
   // The server and the instrument come back: the same ports open again and the instrument
   // answers the identity request.
-  sim.Stop();
+  // The simulator, under ThreadSanitizer too, ends cleanly (a race report would end it with
+  // an error) although its server went.
+  EXPECT_TRUE(EndedCleanly(sim.Stop())) << "patchora-sim did not end cleanly after the server went";
   problem = jackd.Start(skip);
   ASSERT_TRUE(problem.empty()) << problem;
   ASSERT_TRUE(sim.Start(simArgs, {}));
   ASSERT_TRUE(sim.WaitForLine("ready", kStartTimeout));
   ASSERT_TRUE(openSim()) << ports->hardware->StatusText();
   EXPECT_FALSE(output.Lost());
-  EXPECT_TRUE(loop.RunUntil([&] { return setupView.caption.rfind("MIDI OK - ", 0) == 0; },
-                            [&] { return loop.Now() + Micros(5'000'000); }))
-      << setupView.caption;
+  // Enable sent the identity request. JACK drops what goes through a cycle that a client
+  // misses, as the freshly started simulator often does on a loaded machine, so the request
+  // is sent again as the window's Test button does, at most four times in all.
+  bool identified = false;
+  for (int attempt = 0; attempt < 4 && !identified; ++attempt) {
+    if (attempt > 0) setup.Test();
+    const Micros asked = loop.Now();
+    identified = loop.RunUntil([&] { return setupView.caption.rfind("MIDI OK - ", 0) == 0; },
+                               [&] { return asked + Micros(2'000'000); });
+  }
+  EXPECT_TRUE(identified) << setupView.caption;
   loop.StopTimer(checks);
   loop.StopTimer(beat);
   setup.DeactivatePorts();
+  EXPECT_TRUE(EndedCleanly(sim.Stop())) << "patchora-sim did not end cleanly";
 }
 
 }  // namespace

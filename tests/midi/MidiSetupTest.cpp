@@ -249,5 +249,24 @@ TEST_F(SetupFixture, ALostOutputEndsAWaitingReceiveWithTheReason) {
   EXPECT_EQ(views.ended, 1);
 }
 
+// The instrument's answer to the test request can still be queued when the port is lost: the
+// window keeps saying "port lost" (whether the loss was shown already or not).
+TEST_F(SetupFixture, AnIdentityReplyQueuedBeforeALossDoesNotShowOnline) {
+  const ByteString reply{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x3C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF7};
+  for (const bool shownBefore : {true, false}) {
+    SCOPED_TRACE(shownBefore);
+    setup.Load();
+    out.lost = true;
+    if (shownBefore) {
+      ASSERT_TRUE(setup.CheckPorts());
+    }
+    sysexIn.QueueSysex(reply);
+    sysexIn.Deliver();
+    EXPECT_EQ(view.caption, kOutputLostText);
+    EXPECT_EQ(view.panels[kOnlinePanel], kOutputLostText);
+    out.lost = false;
+  }
+}
+
 }  // namespace
 }  // namespace patchora::test
