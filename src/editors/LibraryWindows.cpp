@@ -23,6 +23,7 @@
 #include "editors/PatchViewer.h"
 #include "editors/WriteBuffersWindow.h"
 #include "files/DataFiles.h"
+#include "library/CopyCandidates.h"
 
 namespace patchora {
 
@@ -108,6 +109,16 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     window->browser()->fileList()->setCurrentRow(0);
     window->SelectEntry(2);
     return window->parentWidget();
+  }
+  if (view == QLatin1String("copy")) {
+    // The performance editor's copy: the part line of part 3 and the rest of its offer.
+    const std::string label = "3  " + app.state().instrument.Buffer.PartToneNames[2];
+    return OpenCopyWindow(app.state(), PerformanceEditorCopyCandidates(app.state().instrument, 2, label), main);
+  }
+  if (view == QLatin1String("paste")) {
+    // Three tones copied earlier, the newest first, ready to go into the current part.
+    for (int n : {10, 3, 7}) app.state().clipboard.PutFront(ClipKind::Tone, app.state().instrument.ToneBanks[1][static_cast<std::size_t>(n)].Data);
+    return OpenPasteWindow(app.state(), ClipKind::Tone, MfxOwner::Tone, main);
   }
   if (view == QLatin1String("write-buffers")) {
     WriteBuffersWindow* window = WriteBuffers(app.state(), main);
