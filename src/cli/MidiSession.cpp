@@ -23,6 +23,8 @@ namespace patchora::cli {
 
 namespace {
 constexpr const char* kIdentifiedCaption = "MIDI OK - ";
+// An unanswered identity request is sent again after this silence.
+constexpr Micros kIdentityRepeatAfter{2'000'000};
 constexpr double kMicrosPerSecond = 1'000'000.0;
 constexpr const char* kClientName = "patchora-cli";
 // The longest queue entry is a whole performance, 17 messages in 807 bytes.
@@ -215,11 +217,17 @@ bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeou
 
 std::optional<std::string> MidiSession::Identify(Micros timeout) {
   if (!m_parts->output.IsOpen()) return std::nullopt;
-  m_parts->setup.Test();
   const Micros end = m_loop.Now() + timeout;
   const auto answered = [this] { return m_parts->setupView.caption.rfind(kIdentifiedCaption, 0) == 0; };
-  if (!m_loop.RunUntil(answered, [end] { return end; })) return std::nullopt;
-  return m_parts->setupView.caption;
+  // A request or its answer lost on the way (a MIDI system that drops a message while a
+  // connection settles) is asked again after a silence, as the setup window's Test would.
+  while (true) {
+    m_parts->setup.Test();
+    const Micros next = std::min(end, m_loop.Now() + kIdentityRepeatAfter);
+    if (m_loop.RunUntil([&] { return answered() || PortLost(); }, [next] { return next; }) && answered())
+      return m_parts->setupView.caption;
+    if (PortLost() || m_loop.Now() >= end) return std::nullopt;
+  }
 }
 
 bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error) {

@@ -135,9 +135,14 @@ TEST_F(CliTest, ALostAnswerIsAskedForAgainAndASilentInstrumentTimesOut) {
   EXPECT_EQ(LineCount(err.str()), 1);
   EXPECT_FALSE(fs::exists(Path("u.rtb")));
 
+  // A lost identity answer is asked for again after 2 s of silence; a time-out shorter than
+  // that gives up with one clear line.
   hooks.sim.faults.dropReply = 1;
-  EXPECT_EQ(Run({"--sim", "identify"}), kExitFailure);
-  EXPECT_THAT(err.str(), HasSubstr("no answer to the identity request within 10 s"));
+  EXPECT_EQ(Run({"--sim", "--timeout", "1", "identify"}), kExitFailure);
+  EXPECT_THAT(err.str(), HasSubstr("no answer to the identity request within 1 s"));
+  hooks.sim.faults.dropReply = 1;
+  ASSERT_EQ(Run({"--sim", "identify"}), kExitOk) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("RS-5/9"));
 }
 
 TEST_F(CliTest, DemoWritesFilesThatLoadBackAndNamesTheFolder) {
