@@ -134,6 +134,9 @@ void MainWindow::BuildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Parts"));
   bar->setObjectName(QStringLiteral("toolBar"));
   bar->setMovable(false);
+  // The bar's own button for the tools that do not fit: a screen reader names it too.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("More tools"));
   // The mode buttons, in the tool bar's order, from the editor registry.
   for (const QString& id : {kPerformanceEditor, kToneOverview, kDrumKitEditor, kSystemEditor}) {
     const EditorEntry* e = m_registry.Find(id);
