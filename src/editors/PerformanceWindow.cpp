@@ -100,7 +100,7 @@ PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget*
   m_watch = state.model.Observe([this](const Change& change) { OnModelChange(change); });
   // Keys play the computer keyboard; typed characters go nowhere (the rename box keeps its own).
   installEventFilter(&main);
-  m_keyboardPart = state.model.Selected(Selection::CurrentPart);
+  m_keyboardPart = PlayedPart();
   ShowPerformanceCommon();
 }
 
@@ -585,9 +585,15 @@ void PerformanceWindow::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+int PerformanceWindow::PlayedPart() const {
+  return m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart);
+}
+
 bool PerformanceWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
-    m_keyboardPart = m_state.model.Selected(Selection::CurrentPart);
+    // The green line is the part the computer keyboard plays, which the mixer and the part
+    // editor may have changed since.
+    m_keyboardPart = PlayedPart();
     ShowPerformanceCommon();
   }
   return QWidget::event(event);

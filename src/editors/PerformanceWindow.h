@@ -72,6 +72,8 @@ class PerformanceWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The keyboard player's part (the current part where the program has no player).
+  int PlayedPart() const;
   QWidget* BuildMenus();
   QWidget* BuildNameArea();
   QWidget* BuildEffectArea();

@@ -250,6 +250,13 @@ class PerformanceEditorTest : public QObject {
     QCOMPARE(window.clipboardPart(), 3);
     QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#33ff33")));
     for (int p : {0, 2, 15}) QVERIFY(window.partLine(p)->styleSheet().contains(QStringLiteral("#00e5ff")));
+    // Shown again after the mixer or the part editor chose part 8 to play, line 8 is green.
+    rig.state.keyboardPart = [] { return 7; };
+    window.hide();
+    window.show();
+    QCOMPARE(window.keyboardPart(), 7);
+    QVERIFY(window.partLine(7)->styleSheet().contains(QStringLiteral("#33ff33")));
+    QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#00e5ff")));
     // A part block from elsewhere redraws its line.
     part[0] = 2;
     part[2] = 127;
