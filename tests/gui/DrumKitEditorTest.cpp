@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/AppState.h"
@@ -71,10 +72,7 @@ struct DrumRig {
   std::unique_ptr<DrumKitWindow> window;
 };
 
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using test::Pump;
 
 }  // namespace
 
@@ -354,16 +352,10 @@ class DrumKitEditorTest : public QObject {
   }
 
   void theProgramEditsAKitKeyByKeyAndTheInstrumentReadsItBack() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
-    QCoreApplication::processEvents();
-    app.receiver().StartReceive(TransferKind::AllBuffer);
-    QVERIFY(Pump([&] { return !app.receiver().Counters().AnyActive(); }));
+    test::ProgramRig whole;
+    QVERIFY(!whole.app->receiver().Counters().AnyActive());
+    Application& app = *whole.app;
+    ManualScheduler& clock = whole.clock;
     MainWindow* main = app.mainWindow();
     main->SwitchMode(kModeDrumKit);
     auto* window = qobject_cast<DrumKitWindow*>(main->editorWindow(kDrumKitEditor));

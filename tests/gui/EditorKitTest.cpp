@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/AppState.h"
@@ -51,32 +52,11 @@ struct KitRig {
   RecordingOutput out;
 };
 
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using test::Pump;
 
-// The whole program against its built-in simulated instrument, its edit buffer fetched first
-// so that program and instrument hold the same bytes.
-struct AppRig {
-  AppRig() {
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
-    app->RunStartUp();
-    QCoreApplication::processEvents();
-    app->receiver().StartReceive(TransferKind::AllBuffer);
-    Pump([&] { return !app->receiver().Counters().AnyActive(); });
-  }
-  Instrument& program() { return app->state().instrument; }
-  Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
-  EditModel& model() { return app->state().model; }
+// The whole program against its built-in simulated instrument, with its actions found by name.
+struct AppRig : test::ProgramRig {
   QAction* action(const char* name) { return app->mainWindow()->findChild<QAction*>(QLatin1String(name)); }
-  bool Same(const BlockRef& b) { return *BlockData(program(), b) == *BlockData(instrument(), b); }
-  QTemporaryDir dir;
-  ManualScheduler clock;
-  std::unique_ptr<Application> app;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "app/AppState.h"
 #include "app/Application.h"
@@ -75,10 +76,7 @@ struct Rig {
   MfxEditor* editor = nullptr;
 };
 
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using test::Pump;
 
 void Click(ValueControl* bar, double xPixels) {
   QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(static_cast<int>(xPixels), bar->height() / 2));
@@ -459,16 +457,9 @@ class MfxEditorTest : public QObject {
   }
 
   void everyTypeAndParameterReachesTheSimulatedInstrument() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
-    QCoreApplication::processEvents();
-    app.receiver().StartReceive(TransferKind::AllBuffer);
-    QVERIFY(Pump([&] { return !app.receiver().Counters().AnyActive(); }));
+    test::ProgramRig whole;
+    QVERIFY(!whole.app->receiver().Counters().AnyActive());
+    Application& app = *whole.app;
     auto* editor = qobject_cast<MfxEditor*>(app.mainWindow()->editorWindow(kMfxEditor));
     QVERIFY(editor != nullptr);
     Instrument& program = app.state().instrument;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/BankGridModel.h"
@@ -46,24 +47,13 @@ constexpr std::size_t kResonance = 44;
 constexpr std::size_t kLfoDepth = 40;
 constexpr Micros kTick{90'000};
 
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using test::Pump;
 
 
 // The whole program with its simulated instrument, the edit buffer fetched first so both hold
 // the same bytes; the part 3 is current and its tone editor shown.
-struct Rig {
+struct Rig : test::ProgramRig {
   Rig() {
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
-    app->RunStartUp();
-    QCoreApplication::processEvents();
-    app->receiver().StartReceive(TransferKind::AllBuffer);
-    Pump([&] { return !app->receiver().Counters().AnyActive(); });
     auto& forward = dynamic_cast<ForwardingOutput&>(state().Output());
     tee.next = forward.target();
     state().SetOutput(&tee);
@@ -77,11 +67,7 @@ struct Rig {
     Clear();
   }
   AppState& state() { return app->state(); }
-  EditModel& model() { return state().model; }
   MainWindow* main() { return app->mainWindow(); }
-  Instrument& program() { return state().instrument; }
-  Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
-  bool Same(const BlockRef& b) { return *BlockData(program(), b) == *BlockData(instrument(), b); }
   void Settle() {
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
   }
@@ -106,9 +92,6 @@ struct Rig {
     return selector;
   }
 
-  QTemporaryDir dir;
-  ManualScheduler clock;
-  std::unique_ptr<Application> app;
   test::TeeOutput tee;
   ToneEditor* editor = nullptr;
   QStringList opened;
