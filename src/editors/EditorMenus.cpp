@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
@@ -48,14 +47,6 @@ std::function<void()> ModeStarter(MainWindow& main, int mode) {
   const EditorEntry* e = main.editorRegistry().ForMode(mode);
   if (e == nullptr || !e->available()) return {};
   return [&main, mode] { main.SwitchMode(mode); };
-}
-
-void ShowRestored(MainWindow& main, const QString& id) {
-  main.ShowEditorWindow(id);
-  QWidget* window = main.builtEditorWindow(id);
-  if (window == nullptr) return;
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->isMinimized())
-    frame->showNormal();
 }
 
 }  // namespace patchora

@@ -23,7 +23,5 @@ QAction* AddEntry(QMenu* menu, QWidget* window, const QString& text, const QKeyS
 QAction* AddBarEntry(QMenuBar* bar, QWidget* window, const QString& text, std::function<void()> action);
 // The View menu's way to another editor: its mode, or its window shown in front.
 std::function<void()> ModeStarter(MainWindow& main, int mode);
-// A window without a mode (the librarians) shown in front, restored if it was minimised.
-void ShowRestored(MainWindow& main, const QString& id);
 
 }  // namespace patchora

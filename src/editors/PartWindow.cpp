@@ -181,7 +181,7 @@ QWidget* PartWindow::BuildMenus() {
     AddEntry(scale, this, QString::fromLatin1(ScalePresets()[i].name), {},
              [this, i] { ApplyScalePreset(static_cast<int>(i)); });
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); });
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { ShowRestored(main, kPerformanceLibrary); });
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { main.ShowEditorWindow(kPerformanceLibrary); });
   return bar;
 }
 

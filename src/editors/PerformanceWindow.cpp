@@ -149,7 +149,7 @@ QWidget* PerformanceWindow::BuildMenus() {
     if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
   });
   AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {},
-           hideSliderThen([&main] { ShowRestored(main, kBufferLibrary); }));
+           hideSliderThen([&main] { main.ShowEditorWindow(kBufferLibrary); }));
   AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
            hideSliderThen([&main] { OpenPatchViewer(main); }), true);
   file->addSeparator();
@@ -224,7 +224,7 @@ QWidget* PerformanceWindow::BuildMenus() {
   AddEntry(view, this, QStringLiteral("&Drum Kits"), QKeySequence(Qt::Key_F7),
            hideSliderThen(ModeStarter(main, kModeDrumKit)), true);
 
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { ShowRestored(main, kPerformanceLibrary); }));
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { main.ShowEditorWindow(kPerformanceLibrary); }));
   AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); })
       ->setObjectName(QStringLiteral("mixerEntry"));
   return bar;

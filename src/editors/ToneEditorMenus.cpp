@@ -174,13 +174,7 @@ void ToneEditor::WriteTone() {
 
 void ToneEditor::OpenEffect() { OpenMfxEditor(m_context.main, MfxOwner::Tone); }
 
-void ToneEditor::OpenLibrarian() {
-  MainWindow& main = m_context.main;
-  main.ShowEditorWindow(kToneLibrary);
-  QWidget* library = main.builtEditorWindow(kToneLibrary);
-  if (library == nullptr) return;
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget()); frame != nullptr && frame->isMinimized())
-    frame->showNormal();
-}
+// The main window shows the library in front, back from its minimised state.
+void ToneEditor::OpenLibrarian() { m_context.main.ShowEditorWindow(kToneLibrary); }
 
 }  // namespace patchora
