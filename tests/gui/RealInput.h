@@ -1,0 +1,166 @@
+#pragma once
+// A person's input for the offscreen window tests: mouse presses, drags, wheel turns and keys
+// sent to a control's place in its shown window, and menu entries chosen by clicking the menu
+// bar title and then the entry, so every gesture travels the window's own event routing
+// (event filters, parents that see the event pass by, menus that enable entries when shown).
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace patchora::test::input {
+
+// Lets shown windows and opened pop-ups settle before the next gesture.
+inline void Turn(int rounds = 5) {
+  for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
+}
+
+// Makes the window holding `w` shown and active, so that its events route as on a desktop.
+inline void Show(QWidget* w) {
+  QWidget* top = w->window();
+  if (!top->isVisible()) top->show();
+  if (!w->isVisible()) w->show();
+  top->raise();
+  top->activateWindow();
+  Turn();
+}
+
+inline QPoint Centre(const QWidget* w) { return w->rect().center(); }
+
+inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = {},
+                  Qt::KeyboardModifiers mods = {}) {
+  Show(w);
+  QTest::mouseClick(w, button, mods, at.isNull() ? Centre(w) : at);
+  Turn();
+}
+
+inline void DoubleClick(QWidget* w, QPoint at = {}) {
+  Show(w);
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QTest::mouseClick(w, Qt::LeftButton, {}, p);
+  QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+  Turn();
+}
+
+// Press at `from`, move through `steps` points to `to`, release there.
+inline void Drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = {}, int steps = 4) {
+  Show(w);
+  QTest::mousePress(w, button, mods, from);
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint p = from + (to - from) * i / steps;
+    // QTest::mouseMove carries no buttons; a drag needs them held in the event.
+    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, button, mods);
+    QApplication::sendEvent(w, &move);
+  }
+  QTest::mouseRelease(w, button, mods, to);
+  Turn();
+}
+
+// One wheel notch is 120; negative turns towards the user.
+inline void Wheel(QWidget* w, int delta, QPoint at = {}, Qt::KeyboardModifiers mods = {}) {
+  Show(w);
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
+  Turn();
+}
+
+inline void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  Show(w);
+  QTest::keyClick(w, key, mods);
+  Turn();
+}
+
+inline void Type(QWidget* w, const QString& text) {
+  Show(w);
+  QTest::keyClicks(w, text);
+  Turn();
+}
+
+// The entry of `menu` whose text, without '&' and shortcut, is `text`.
+inline QAction* Entry(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (QString(a->text()).remove('&').split('\t').first().trimmed() == QString(text).remove('&').trimmed())
+      return a;
+  }
+  return nullptr;
+}
+
+// Clicks `entry` in the open pop-up `menu`; false when it is missing or disabled.
+inline bool ClickEntry(QMenu* menu, const QString& entry) {
+  QAction* a = Entry(menu, entry);
+  if (!a || !a->isEnabled() || !a->isVisible()) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+  Turn();
+  return true;
+}
+
+// The pop-up menu open now (a context menu, a menu bar's menu), if any.
+inline QMenu* OpenPopup() {
+  Turn();
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Opens `path[0]` on the menu bar of `window` by a click on its title, then clicks down the
+// path's entries (submenus included). False when an entry is missing or disabled; then every
+// pop-up is closed again.
+inline bool ChooseMenu(QWidget* window, const QStringList& path) {
+  Show(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
+  if (!bar || path.isEmpty()) return false;
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (QString(a->text()).remove('&') == QString(path[0]).remove('&')) title = a;
+  if (!title || !title->isEnabled()) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+  QMenu* menu = OpenPopup();
+  for (int i = 1; menu && i < path.size(); ++i) {
+    QAction* a = Entry(menu, path[i]);
+    if (!a || !a->isEnabled()) break;
+    if (a->menu()) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      Turn();
+      menu = a->menu();
+      continue;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    Turn();
+    return true;
+  }
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Turn();
+  return false;
+}
+
+// Right-clicks `w` at `at` and clicks `entry` in the context menu that opens, whether the
+// window shows it with popup() or runs it with exec().
+inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) {
+  bool seen = false, chosen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || seen) return;
+    seen = true;
+    poll.stop();
+    chosen = ClickEntry(menu, entry);
+    if (!chosen) menu->close();
+  });
+  poll.start();
+  Click(w, Qt::RightButton, at);
+  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  poll.stop();
+  return chosen;
+}
+
+}  // namespace patchora::test::input
