@@ -204,7 +204,9 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   if (record) {
     const bool join = m_stepDepth > 0;
     const std::string& name = join ? m_stepName : what;
-    for (UndoPatch& u : undo) m_history.Record(name, block, std::move(u), true);
+    // A choice sent again unchanged (a row clicked twice) has nothing to undo.
+    for (UndoPatch& u : undo)
+      if (!always || u.before != u.after) m_history.Record(name, block, std::move(u), true);
     if (!join) m_history.CloseStep();
   } else {
     for (const UndoPatch& u : undo) m_history.DropBytes(block, u.offset, u.after.size());

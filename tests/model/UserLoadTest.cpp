@@ -192,7 +192,7 @@ TEST_F(UserLoad, BytesFromOutsideDropTheStepUnlessTheyAreTheOnesLoaded) {
   EXPECT_EQ(model.Block(kTone2), InitialTone());
 }
 
-TEST_F(UserLoad, KeepsOnlyEditBufferBlocksThatWereWhole) {
+TEST_F(UserLoad, KeepsOnlyEditBufferBlocksThatChanged) {
   model.StoreBlock({BlockKind::UserTone, 7}, InitialTone(), nullptr);
   const std::size_t steps = model.UndoCount();
   const ByteString common = model.Block(kCommon);
@@ -206,6 +206,16 @@ TEST_F(UserLoad, KeepsOnlyEditBufferBlocksThatWereWhole) {
   model.BeginLoad("Load");
   model.StoreBlock(kCommon, model.Block(kCommon), nullptr);
   model.EndLoad();
+  EXPECT_EQ(model.UndoCount(), steps);
+
+  // A choice told again unchanged (a row clicked twice) is sent, the instrument may not hold
+  // it, but leaves no step.
+  const ByteString part = model.Block(kPart2);
+  out.sysex.clear();
+  model.BeginLoad("Choose Tone");
+  model.ApplyChoice(kPart2, {{0, {part[0]}}, {1, {part[1], part[2]}}}, nullptr, {});
+  model.EndLoad();
+  EXPECT_EQ(out.sysex.size(), 2u);
   EXPECT_EQ(model.UndoCount(), steps);
 
   // Bytes from outside in the middle of a load do not split its step.
