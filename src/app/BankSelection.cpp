@@ -17,12 +17,19 @@ void SendSystemByte(AppState& state, std::size_t offset, int value) {
   state.model.ApplyWithoutUndo(kSystem, {{offset, {static_cast<std::uint8_t>(value)}}}, &state);
 }
 
-// Stores the reference in part bytes 0-2 and sends it as 01 00 (10h+p) 00 and 01 00 (10h+p) 01.
-void SetPartReference(AppState& state, int part, const std::optional<PartReferenceBytes>& ref) {
+// Stores the reference in part bytes 0-2 and sends it as 01 00 (10h+p) 00 and 01 00 (10h+p) 01;
+// it joins the choice's undo step, so an undo gives the part its old reference back.
+void SetPartReference(AppState& state, int part, const std::optional<PartReferenceBytes>& ref, std::string_view what) {
   if (!ref) return;
-  state.model.ApplyWithoutUndo(BlockRef{BlockKind::Part, part, 0}, {{0, {ref->group}}, {1, {ref->bank, ref->number}}},
-                               &state);
+  state.model.ApplyChoice(BlockRef{BlockKind::Part, part, 0}, {{0, {ref->group}}, {1, {ref->bank, ref->number}}}, &state,
+                          what);
 }
+
+// A choice from a grid replaces edit-buffer blocks the user may have loaded or edited: all it
+// writes is one user load, whose undo puts the old blocks back in the image and the instrument.
+constexpr std::string_view kChoosePerformance = "Choose Performance";
+constexpr std::string_view kChooseTone = "Choose Tone";
+constexpr std::string_view kChooseDrumKit = "Choose Drum Kit";
 
 }  // namespace
 
@@ -35,6 +42,7 @@ void SelectPerformanceRow(AppState& state, int row) {
   // The chosen performance's common replaces the edit buffer's (an invalid one gives the
   // initial common), so the editor and the instrument show the same performance. The
   // instrument loads it itself when told the bank and number below.
+  const LoadStep step(state.model, kChoosePerformance);
   state.model.StoreBlock(BlockRef{BlockKind::PerformanceCommon},
                          record.Common.size() == kPerformanceCommonSize ? record.Common : InitialPerformanceCommon(),
                          &state);
@@ -53,8 +61,11 @@ void SelectToneRow(AppState& state, int row) {
   const int part = inst.Current.CurrentPart;
   state.model.Select(Selection::CurrentToneNumber, row, &state);
   const ToneRecord& record = inst.ToneBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(row)];
-  if (record.Data.size() == kToneSize) state.model.StoreBlock(BlockRef{BlockKind::PartTone, part, 0}, record.Data, &state);
-  SetPartReference(state, part, PartReferenceOfTone(bank, row));
+  {
+    const LoadStep step(state.model, kChooseTone);
+    if (record.Data.size() == kToneSize) state.model.StoreBlock(BlockRef{BlockKind::PartTone, part, 0}, record.Data, &state);
+    SetPartReference(state, part, PartReferenceOfTone(bank, row), kChooseTone);
+  }
   // The instrument builds the part's tone from its own preset; ask for the result.
   if (bank > 0 && state.requestBufferData) state.requestBufferData(kRequestPartTone, part);
 }
@@ -96,7 +107,8 @@ void SelectDrumRow(AppState& state, int row) {
   if (row < 0 || row >= kDrumGridRows) return;
   const int part = inst.Current.CurrentPart;
   const int kit = inst.Current.CurrentDrumKit;
-  SetPartReference(state, part, PartReferenceOfDrumRow(row));
+  const LoadStep step(state.model, kChooseDrumKit);
+  SetPartReference(state, part, PartReferenceOfDrumRow(row), kChooseDrumKit);
   const DrumKitRecord& record = inst.DrumKits[static_cast<std::size_t>(row)];
   bool whole = true;
   for (int b = 0; b < kDrumBlocksPerKit; ++b) whole = whole && record.Blocks[static_cast<std::size_t>(b)].size() == DrumBlockSize(b);

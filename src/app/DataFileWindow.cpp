@@ -64,9 +64,14 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   const std::filesystem::path file(path.toStdString());
   bool done = false;
   if (action == DataFileAction::Load) {
-    const DataFileLoadResult result = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
-      if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
-    });
+    // What the file puts into the edit buffer is one undo step; its bank records are not.
+    DataFileLoadResult result;
+    {
+      const LoadStep step(state.model, "Load " + file.filename().string());
+      result = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
+        if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+      });
+    }
     done = result.loaded;
     if (!done)
       ShowMessage(Q(kFileNotLoadedText) + (result.reason.empty() ? QString() : Q(kLineBreak) + Q(result.reason)), true,

@@ -309,7 +309,12 @@ QString MainWindow::status(int panel) const {
 }
 
 void MainWindow::LoadDroppedFile(const QString& path) {
-  const DataFileLoadResult result = loadFile ? loadFile(path) : DataFileLoadResult{};
+  DataFileLoadResult result;
+  if (loadFile) {
+    // What a dropped file puts into the edit buffer is one undo step, as a file loaded by menu.
+    const LoadStep step(m_state.model, "Load " + QFileInfo(path).fileName().toStdString());
+    result = loadFile(path);
+  }
   SetStatus(4, QString::fromStdString(DropLoadStatusText(path.toStdString(), result.loaded, result.passedOver)));
 }
 

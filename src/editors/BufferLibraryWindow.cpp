@@ -471,8 +471,10 @@ void BufferLibraryWindow::SendEntry(int entry) {
   if (entry < 0 || entry >= static_cast<int>(m_library.Size()) || m_state.clock == nullptr) return;
   const ByteString image = m_library.Entry(static_cast<std::size_t>(entry));
   OpenQuickSendWindow(SendStrings(image), *m_state.clock, m_state.Output(), this, [this, image] {
-    // The instrument now holds what went out: the edit buffer takes the same messages.
+    // The instrument now holds what went out: the edit buffer takes the same messages, as one
+    // undo step whose undo sends the blocks it replaced back.
     const ByteString sent(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kSentLength));
+    const LoadStep step(m_state.model, "RS-Buffer from the library");
     for (const ByteString& message : SplitSysex(sent)) {
       const Dt1Message dt1 = ParseDt1(message);
       if (dt1.ok() && dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block))

@@ -22,6 +22,33 @@ std::size_t NameOffsetOf(MapKind kind) {
   return MapBlockSize(kind);
 }
 
+// The blocks of the edit buffer, the instrument's temporary area a user load replaces.
+bool IsEditBufferBlock(const BlockRef& block) {
+  switch (block.kind) {
+    case BlockKind::PerformanceCommon:
+    case BlockKind::Part:
+    case BlockKind::PartTone:
+    case BlockKind::TempDrumBlock: return true;
+    default: return false;
+  }
+}
+
+// The held bytes at `where`, as many as `count`; empty when the block does not hold them.
+ByteString HeldBytes(const Instrument& inst, const BlockLocation& where, std::size_t count) {
+  const ByteString* data = BlockData(inst, where.block);
+  if (data == nullptr || data->size() != BlockSize(where.block) || where.offset + count > data->size()) return {};
+  const auto begin = data->begin() + static_cast<std::ptrdiff_t>(where.offset);
+  return ByteString(begin, begin + static_cast<std::ptrdiff_t>(count));
+}
+
+// When an undo or redo sends an entry among the others of its step (see ReplaySide).
+int SendRank(const UndoEntry& entry) {
+  const bool whole = std::any_of(entry.patches.begin(), entry.patches.end(),
+                                 [&](const UndoPatch& p) { return p.after.size() == BlockSize(entry.block); });
+  if (!whole) return 0;
+  return entry.block.kind == BlockKind::PartTone || entry.block.kind == BlockKind::TempDrumBlock ? 2 : 1;
+}
+
 }  // namespace
 
 Subscription& Subscription::operator=(Subscription&& other) noexcept {
@@ -119,6 +146,11 @@ bool EditModel::ApplyWithoutUndo(const BlockRef& block, const std::vector<BytePa
   return Commit(block, patches, origin, {}, false, true);
 }
 
+bool EditModel::ApplyChoice(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
+                            std::string_view what) {
+  return Commit(block, patches, origin, std::string(what), true, true);
+}
+
 bool EditModel::ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
   ByteString* stored = BlockData(m_inst, block);
   if (stored == nullptr || !IsValidBlock(block) || data.size() != BlockSize(block)) return false;
@@ -172,7 +204,9 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   if (record) {
     const bool join = m_stepDepth > 0;
     const std::string& name = join ? m_stepName : what;
-    for (UndoPatch& u : undo) m_history.Record(name, block, std::move(u), true);
+    // A choice sent again unchanged (a row clicked twice) has nothing to undo.
+    for (UndoPatch& u : undo)
+      if (!always || u.before != u.after) m_history.Record(name, block, std::move(u), true);
     if (!join) m_history.CloseStep();
   } else {
     for (const UndoPatch& u : undo) m_history.DropBytes(block, u.offset, u.after.size());
@@ -192,16 +226,25 @@ bool EditModel::SendUniversal(const ByteString& message) {
 }
 
 bool EditModel::StoreBlock(const BlockRef& block, const ByteString& data, Origin origin) {
+  const ByteString before = HeldBytes(m_inst, BlockLocation{block, 0}, data.size());
   if (!patchora::StoreBlock(m_inst, block, data)) return false;
-  m_history.DropBytes(block, 0, data.size());
+  if (!RecordLoaded(BlockLocation{block, 0}, before, data) && before != data) m_history.DropBytes(block, 0, data.size());
   Notify(Change{Change::Kind::Bytes, block, 0, data.size(), {}, 0, origin, ChangeSource::Outside});
   return true;
 }
 
 bool EditModel::StoreBytes(const BlockLocation& where, const ByteString& bytes, Origin origin) {
+  const ByteString before = HeldBytes(m_inst, where, bytes.size());
   if (!patchora::StoreBytes(m_inst, where, bytes)) return false;
-  m_history.DropBytes(where.block, where.offset, bytes.size());
+  if (!RecordLoaded(where, before, bytes) && before != bytes) m_history.DropBytes(where.block, where.offset, bytes.size());
   Notify(Change{Change::Kind::Bytes, where.block, where.offset, bytes.size(), {}, 0, origin, ChangeSource::Outside});
+  return true;
+}
+
+bool EditModel::RecordLoaded(const BlockLocation& where, const ByteString& before, const ByteString& after) {
+  if (m_loadDepth == 0 || !IsEditBufferBlock(where.block) || before.size() != after.size()) return false;
+  // Bytes a load leaves as they were need no undo, but drop nothing either.
+  if (before != after) m_history.Record(m_stepName, where.block, UndoPatch{where.offset, before, after}, true);
   return true;
 }
 
@@ -210,6 +253,19 @@ void EditModel::Touch(const BlockRef& block, Origin origin) {
   if (data == nullptr) return;
   m_history.DropBytes(block, 0, BlockSize(block));
   Notify(Change{Change::Kind::Bytes, block, 0, BlockSize(block), {}, 0, origin, ChangeSource::Outside});
+}
+
+// ---- user loads
+
+void EditModel::BeginLoad(std::string_view what) {
+  ++m_loadDepth;
+  BeginStep(what);
+}
+
+void EditModel::EndLoad() {
+  if (m_loadDepth == 0) return;
+  --m_loadDepth;
+  EndStep();
 }
 
 // ---- selections
@@ -301,10 +357,15 @@ void EditModel::ReplaySide(const UndoStep& step, bool undo) {
       Notify(Change{Change::Kind::Bytes, entry.block, first, last - first, {}, 0, nullptr,
                     undo ? ChangeSource::Undo : ChangeSource::Redo});
   };
-  if (undo)
-    std::for_each(step.entries.rbegin(), step.entries.rend(), replayEntry);
-  else
-    std::for_each(step.entries.begin(), step.entries.end(), replayEntry);
+  std::vector<const UndoEntry*> order;
+  for (const UndoEntry& entry : step.entries) order.push_back(&entry);
+  if (undo) std::reverse(order.begin(), order.end());
+  // A part's tone or kit reference makes the instrument load the part's tone or the kit by
+  // itself: references go out first, whole parts next, whole part tones and kit blocks last,
+  // so the instrument ends with the blocks the image holds.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const UndoEntry* a, const UndoEntry* b) { return SendRank(*a) < SendRank(*b); });
+  for (const UndoEntry* entry : order) replayEntry(*entry);
 }
 
 // ---- observing

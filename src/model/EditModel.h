@@ -3,8 +3,9 @@
 // A user edit is validated through the parameter maps, stored, sent to the instrument as one
 // message per value (a name as twelve, a two-byte value as one) and kept as an undo step; a
 // block from the instrument, a file or a library is stored without sending and drops the undo
-// steps that wrote it; a selection is stored. Every change is told to the observers with the
-// bytes it wrote and who made it.
+// steps that wrote it; a user action that puts data into the edit buffer (a grid choice, a file
+// or a library entry loaded) keeps the blocks it replaced as one undo step; a selection is
+// stored. Every change is told to the observers with the bytes it wrote and who made it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,10 @@ class EditModel {
   // from a grid): stored and sent even when the image holds them already (the instrument may
   // not), but no undo step; earlier steps on these bytes are dropped.
   bool ApplyWithoutUndo(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin);
+  // A choice told to the instrument (the current performance, the tone or drum kit a part
+  // plays): stored and sent even when the image holds it already (the instrument may not),
+  // and kept as an undo step (or as part of the open one).
+  bool ApplyChoice(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, std::string_view what);
   // A whole block (a paste, a reset, a library entry sent to the edit buffer): stored and sent
   // as one message. Refused when its length is not the block's or a byte is above 7Fh.
   bool ReplaceBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
@@ -106,11 +111,25 @@ class EditModel {
   bool SendUniversal(const ByteString& message);
 
   // ---- from outside: stored, not sent, no undo; drops the undo steps that wrote these bytes
+  // (bytes the image holds already drop nothing: an undo overwrites nothing new). Inside a
+  // user load (below) bytes of the edit buffer are kept for undo instead.
   bool StoreBlock(const BlockRef& block, const ByteString& data, Origin origin);
   bool StoreBytes(const BlockLocation& where, const ByteString& bytes, Origin origin);
   // Tells the observers that a block changed that was written by a trusted bulk path (start-up
   // fill, a preset kit built in place): no undo step, nothing sent.
   void Touch(const BlockRef& block, Origin origin);
+
+  // ---- user loads: a grid choice, a file or a library entry put into the edit buffer
+  // Between BeginLoad and EndLoad (nesting is counted) everything written is one undo step
+  // named `what`: the edit buffer's blocks and bytes (performance common, parts, part tones,
+  // temporary drum kits) given through StoreBlock or StoreBytes - by the receiver from a file,
+  // or a grid's record that the instrument loads itself when told the choice - are stored
+  // unsent as before, but kept with the bytes they replaced instead of dropping the steps;
+  // edits and choices made meanwhile join the step. Its undo puts the old bytes back and
+  // sends them, its redo sends the new ones, so the instrument and the image agree again. A
+  // block that was not whole before has nothing to go back to and stays as loaded.
+  void BeginLoad(std::string_view what);
+  void EndLoad();
 
   // ---- selections
   void Select(Selection which, int value, Origin origin);
@@ -126,7 +145,9 @@ class EditModel {
   const std::string& RedoText() const { return m_history.RedoText(); }
   std::size_t UndoCount() const { return m_history.UndoCount(); }
   // Puts the newest step's old bytes back into the image and sends them, message by message
-  // as the edit sent them; returns what was undone (empty when nothing was).
+  // as the edit sent them; a part's tone or kit reference goes out before whole blocks (it
+  // makes the instrument load the part's tone or the kit, which the blocks then overwrite).
+  // Returns what was undone (empty when nothing was).
   std::string Undo();
   std::string Redo();
 
@@ -137,6 +158,8 @@ class EditModel {
   bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what,
               bool record = true, bool always = false, bool leadOnly = false);
   void ReplaySide(const UndoStep& step, bool undo);
+  // Inside a user load: keeps bytes of an edit-buffer block written from outside for undo.
+  bool RecordLoaded(const BlockLocation& where, const ByteString& before, const ByteString& after);
   void Notify(const Change& change);
   std::string StepName(const BlockRef& block, std::size_t offset) const;
 
@@ -144,6 +167,7 @@ class EditModel {
   MessageOutput& m_out;
   UndoHistory m_history;
   int m_stepDepth = 0;
+  int m_loadDepth = 0;
   std::string m_stepName;
   int m_editorMode = 0;
   struct Observer {
@@ -152,6 +176,18 @@ class EditModel {
   };
   std::shared_ptr<std::vector<Observer>> m_observers;
   int m_nextObserver = 1;
+};
+
+// Holds a user load of `model` open while it lives (see EditModel::BeginLoad).
+class LoadStep {
+ public:
+  LoadStep(EditModel& model, std::string_view what) : m_model(model) { m_model.BeginLoad(what); }
+  ~LoadStep() { m_model.EndLoad(); }
+  LoadStep(const LoadStep&) = delete;
+  LoadStep& operator=(const LoadStep&) = delete;
+
+ private:
+  EditModel& m_model;
 };
 
 }  // namespace patchora

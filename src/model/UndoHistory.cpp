@@ -64,9 +64,12 @@ UndoStep UndoHistory::TakeRedo() {
 void UndoHistory::DropBytes(const BlockRef& block, std::size_t first, std::size_t count) {
   for (UndoStep& step : m_undo) DropFrom(step, block, first, count);
   for (UndoStep& step : m_redo) DropFrom(step, block, first, count);
+  // The open step stays open while it keeps entries: a step being gathered (a drag, a load)
+  // is not split by bytes from outside.
+  const bool openKept = m_open && !m_undo.empty() && !m_undo.back().entries.empty();
   std::erase_if(m_undo, [](const UndoStep& s) { return s.entries.empty(); });
   std::erase_if(m_redo, [](const UndoStep& s) { return s.entries.empty(); });
-  m_open = false;
+  m_open = openKept;
 }
 
 }  // namespace patchora

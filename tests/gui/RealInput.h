@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace patchora::test::input {
 
@@ -161,6 +163,44 @@ inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) 
   for (int i = 0; i < 100 && !seen; ++i) Turn(1);
   poll.stop();
   return chosen;
+}
+
+// Clicks `w` at `at` with `button` and clicks `entry` in the pop-up menu the click opens (a
+// menu a control runs with exec() on a plain click, as a context menu on a right click).
+inline bool ChooseClickMenu(QWidget* w, const QString& entry, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton) {
+  bool seen = false, chosen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || seen) return;
+    seen = true;
+    poll.stop();
+    chosen = ClickEntry(menu, entry);
+    if (!chosen) menu->close();
+  });
+  poll.start();
+  Click(w, button, at);
+  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  poll.stop();
+  return chosen;
+}
+
+// Runs `answer` on the next modal window that opens - a dialog the following gesture runs with
+// exec(), which does not return until the dialog closes - so a test can answer it with its own
+// gestures. Nothing runs when no modal window opens within `rounds` event rounds.
+inline void AnswerNextModal(std::function<void(QWidget*)> answer, int rounds = 10'000) {
+  auto* poll = new QTimer;
+  poll->setInterval(0);
+  auto left = std::make_shared<int>(rounds);
+  QObject::connect(poll, &QTimer::timeout, [poll, left, answer = std::move(answer)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if ((modal == nullptr || !modal->isVisible()) && --*left > 0) return;
+    poll->stop();
+    poll->deleteLater();
+    if (modal != nullptr && modal->isVisible()) answer(modal);
+  });
+  poll->start();
 }
 
 }  // namespace patchora::test::input
