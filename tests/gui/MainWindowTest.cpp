@@ -105,12 +105,15 @@ class MainWindowTest : public QObject {
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Patchora user manual")));
     QVERIFY(!help->backButton()->isEnabled());
 
+    const QString contentsText = browser->toPlainText();
     const std::vector<Link> links = LinksOf(browser);
     QVERIFY(links.size() >= 9);
     for (const Link& link : links) {
       ClickLink(browser, link.position);
       QCOMPARE(browser->source(), contents.resolved(QUrl(link.href)));
-      QVERIFY2(!browser->toPlainText().trimmed().isEmpty(), qPrintable(link.href + " shows an empty page"));
+      // The page itself, not an empty one nor the contents left standing.
+      const QString page = browser->toPlainText();
+      QVERIFY2(!page.trimmed().isEmpty() && page != contentsText, qPrintable(link.href + " does not show its page"));
       for (const QString& picture : PicturesOf(browser)) {
         const QVariant image = browser->document()->resource(QTextDocument::ImageResource, QUrl(picture));
         QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), qPrintable(link.href + ": no picture " + picture));
