@@ -26,12 +26,33 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments) {
       options.screenshotView = arguments[++i];
     } else if (arg == QLatin1String("--no-hardware-midi")) {
       options.noHardwareMidi = true;
+    } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+      options.help = true;
+    } else if (arg == QLatin1String("--version")) {
+      options.version = true;
     } else {
       rest << arg;
     }
   }
   options.fileText = rest.join(QLatin1Char(' '));
   return options;
+}
+
+QString ProgramUsageText() {
+  return QStringLiteral(
+      "usage: patchora [--data-dir DIR] [FILE]\n"
+      "       patchora --help | --version\n"
+      "The sound editor and librarian, in its own window.\n"
+      "  FILE            an RS data file loaded at start (the rest of the command line, blanks\n"
+      "                  included; a path in double quotes loses them)\n"
+      "  --data-dir DIR  the data folder: settings (Patchora.ini), buffer.dat, the user banks and\n"
+      "                  the libraries. Without it: PATCHORA_DATA_DIR, else the program's folder\n"
+      "                  when it holds Patchora.ini or perfbn1.dat, else the per-user data\n"
+      "                  folder; seeded with the preset data on first use\n"
+      "  -h, --help      show this text and end\n"
+      "  --version       show the version and end\n"
+      "MIDI ports are chosen in the program's Midi Setup window; the built-in simulated\n"
+      "instrument is always offered. For work without a window: patchora-cli --help\n");
 }
 
 }  // namespace patchora

@@ -16,8 +16,13 @@ struct ProgramOptions {
   QString screenshotPath;  // --screenshot FILE (hidden: grabs the main window and ends)
   QString screenshotView;  // --screenshot-view main|organizer|setup|receive|transmit
   bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
+  bool help = false;       // --help or -h: print UsageText and end, without starting
+  bool version = false;    // --version: print the version and end, without starting
   QString fileText;        // the remaining arguments joined by blanks
 };
 ProgramOptions ParseProgramOptions(const QStringList& arguments);
+
+// What `patchora --help` prints: the options and the data folder rule.
+QString ProgramUsageText();
 
 }  // namespace patchora

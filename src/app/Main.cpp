@@ -1,6 +1,8 @@
 // The windowed program: the intro's single-instance check, then the start-up sequence.
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
+#include <cstdio>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
@@ -8,6 +10,18 @@
 #include "app/Screenshot.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer on the terminal and end before anything starts: no window,
+  // no data folder, no settings written.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const patchora::ProgramOptions asked = patchora::ParseProgramOptions(arguments);
+  if (asked.help || asked.version) {
+    const QString text = asked.help ? patchora::ProgramUsageText()
+                                    : QStringLiteral("patchora " PATCHORA_VERSION "\n");
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Patchora"));
   QApplication::setApplicationVersion(QStringLiteral(PATCHORA_VERSION));

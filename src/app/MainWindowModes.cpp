@@ -32,9 +32,21 @@ void MainWindow::HideEditor(QWidget* editor) {
   editor->hide();
 }
 
+namespace {
+
+// True when the bank panel is open on grid `kind`.
+bool Shows(const QDockWidget* dock, const GridPanel* panel, GridKind kind) {
+  return !dock->isHidden() && panel->shownGrid() == kind;
+}
+
+}  // namespace
+
 void MainWindow::ToggleGridPanel(GridKind kind) {
+  // The panel closes only when the grid asked for is the one it shows; asked for another
+  // grid, it shows that one and stays open.
+  const bool close = Shows(m_gridDock, m_grid, kind);
   m_grid->ShowGrid(kind);
-  m_gridDock->setVisible(m_gridDock->isHidden());
+  m_gridDock->setVisible(!close);
 }
 
 void MainWindow::SwitchMode(int mode) {
@@ -42,12 +54,12 @@ void MainWindow::SwitchMode(int mode) {
     case kModePerformanceGrid:
       // Filling the grid is choosing the current bank without telling the instrument: an
       // unnamed user bank takes the preset names first.
-      if (m_gridDock->isHidden())
+      if (!Shows(m_gridDock, m_grid, GridKind::Performance))
         m_grid->ChoosePerformanceBank(m_state.instrument.Current.CurrentPerformanceBank, false);
       ToggleGridPanel(GridKind::Performance);
       return;
     case kModeToneGrid:
-      if (m_gridDock->isHidden()) m_grid->model(GridKind::Tone)->RefreshNames();
+      if (!Shows(m_gridDock, m_grid, GridKind::Tone)) m_grid->model(GridKind::Tone)->RefreshNames();
       ToggleGridPanel(GridKind::Tone);
       return;
     case kModeDrumGrid:

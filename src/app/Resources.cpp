@@ -3,7 +3,10 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterPatchoraResources() { Q_INIT_RESOURCE(patchora); }
+static void RegisterPatchoraResources() {
+  Q_INIT_RESOURCE(patchora);
+  Q_INIT_RESOURCE(manual);
+}
 
 namespace patchora {
 

@@ -2,7 +2,7 @@
 // The receive and transmit windows: five kinds as one choice of radio buttons (locked while a
 // transfer runs), a progress bar, a
 // status line, a start button and a cancel button whose caption tells the state ("Stop" while
-// running, "Cancel", "Exit" after a finished receive).
+// running, "Cancel", "Exit" after a finished transfer).
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -44,6 +44,8 @@ class TransferWindow : public QDialog, public TransferView, public ReceiveDispla
   int progressValue() const;
   int progressMaximum() const;
   QRadioButton* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
+  QPushButton* startButton() const { return m_start; }
+  QPushButton* cancelButton() const { return m_cancel; }
 
   // From the receiver, through the view sink.
   void SetProgress(int value, int maximum) override;

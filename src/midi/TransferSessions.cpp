@@ -105,10 +105,19 @@ void TransmitSession::Tick() {
     m_view.TransferStatus(kOutputLostText);
     return;
   }
-  if (m_queue.Empty() || m_caption != kCaptionStop) {
+  if (m_caption != kCaptionStop) {  // cancelled: the rest stays queued
     StopTimer();
     SetCaption(kCaptionCancel);
     m_view.TransferStatus("");
+    return;
+  }
+  if (m_queue.Empty()) {
+    // The last entry has left the cable: the window says so and its button closes it.
+    StopTimer();
+    m_view.TransferProgress(m_maximum, m_maximum);
+    m_view.TransferStatus(m_refused > 0 ? std::to_string(m_refused) + " entries refused as unsafe (a byte above 7Fh)"
+                                        : TransmittedText(m_kind));
+    SetCaption(kCaptionExit);
     return;
   }
   if (m_sender.Ready()) {
@@ -132,6 +141,17 @@ void TransmitSession::Cancel() {
     return;
   }
   SetCaption(kCaptionCancel);  // the timer stops at its next tick
+}
+
+std::string TransmittedText(TransferKind kind) {
+  switch (kind) {
+    case TransferKind::BufferPerformance: return "PERFORMANCE + 16 PARTS BUFFER SENT";
+    case TransferKind::AllBuffer: return "ALL RS BUFFER DATA SENT!";
+    case TransferKind::ToneBank: return "TONE USER BANK SENT!";
+    case TransferKind::PerformanceBank: return "PERFORMANCE USER BANK SENT!";
+    case TransferKind::UserDrumKits: return "ALL USER DRUM KITS DATA SENT!";
+  }
+  return {};
 }
 
 std::string TransmitSession::SendingText(const SendQueueEntry& entry) const {

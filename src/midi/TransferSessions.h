@@ -64,8 +64,14 @@ class ReceiveSession {
   std::string m_caption = kCaptionCancel;
 };
 
+// What the transmit window shows once every entry of a kind has gone out, worded as the
+// receive window's end of the same kind ("TONE USER BANK SENT!").
+std::string TransmittedText(TransferKind kind);
+
 // Sends the queue entry by entry: each as soon as the cable is free and a tick (42 ms) has
-// passed since the previous one began (PacedSender).
+// passed since the previous one began (PacedSender). When the last entry has left the cable
+// the window shows TransmittedText, the bar full and the button "Exit"; a cancelled
+// transmission ends with an empty status and "Cancel".
 class TransmitSession {
  public:
   TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view);

@@ -1,6 +1,9 @@
 #include "sim/SimMemory.h"
 
+#include <algorithm>
+
 #include "core/InitialRecords.h"
+#include "core/PartReference.h"
 #include "core/Names.h"
 #include "files/PresetBankImages.h"
 #include "files/RawBankImages.h"
@@ -46,8 +49,13 @@ void FillInitialMemory(Instrument& memory) {
   RsBuffer& buffer = memory.Buffer;
   buffer.PerformanceCommon = InitialPerformanceCommon();
   for (int p = 0; p < kPartCount; ++p) {
-    buffer.Parts[static_cast<std::size_t>(p)] = InitialPart();
-    buffer.PartTones[static_cast<std::size_t>(p)] = InitialTone();
+    // Each part plays the tone it holds: its reference (part bytes 0-2) names the preset tone
+    // the part tone comes from (the tone's own bytes 0-2), as the instrument's temporary area
+    // holds after it loaded a part's tone.
+    const auto part = static_cast<std::size_t>(p);
+    buffer.PartTones[part] = InitialTone();
+    buffer.Parts[part] = InitialPart();
+    std::copy_n(buffer.PartTones[part].begin(), kPartReferenceLength, buffer.Parts[part].begin());
     RefreshPartToneName(buffer, p);
   }
   for (int k = 0; k < kTemporaryDrumKits; ++k)

@@ -1,8 +1,9 @@
 #pragma once
-// The simulated instrument's memory as it starts: the initial system block, the initial
-// performance and parts in the temporary area and in all 128 user performances, the initial
-// tone in every part tone and user tone, and two drum kits ("RS Pop Kit 1", "RS Pop Kit 2")
-// both in the temporary area and in user memory.
+// The simulated instrument's memory as it starts: the initial system block; in the temporary
+// area the initial performance, the initial tone in every part tone and the initial parts,
+// each referring to the preset tone its part tone comes from; the user banks the program
+// ships; and two drum kits ("RS Pop Kit 1", "RS Pop Kit 2") both in the temporary area and in
+// user memory.
 #include <array>
 #include <string_view>
 

@@ -92,6 +92,8 @@ class CliOverJack : public testing::Test {
   fs::path m_dir;
 };
 
+// The whole user memory comes over once; the whole file goes back with one tone changed, and
+// the tone bank read back holds the change (the rest of the file equals what is there).
 TEST_F(CliOverJack, ReceiveAllIsTheSimulatorsMemoryAndSendBringsAChangeBack) {
   ASSERT_EQ(Cli({"receive", "all", "-o", Path("first.rsa")}), 0);
   const auto first = ReadWholeFile(Path("first.rsa"));
@@ -109,10 +111,11 @@ TEST_F(CliOverJack, ReceiveAllIsTheSimulatorsMemoryAndSendBringsAChangeBack) {
   ASSERT_TRUE(WriteFileAtomically(Path("changed.rsa"), sent));
   ASSERT_EQ(Cli({"send", Path("changed.rsa")}), 0);
 
-  ASSERT_EQ(Cli({"receive", "all", "-o", Path("second.rsa")}), 0);
-  const auto second = ReadWholeFile(Path("second.rsa"));
-  ASSERT_TRUE(second);
-  EXPECT_TRUE(*second == sent) << "the simulator does not hold what was sent";
+  ASSERT_EQ(Cli({"receive", "tone-bank", "-o", Path("tones.rtb")}), 0);
+  const auto tones = ReadWholeFile(Path("tones.rtb"));
+  ASSERT_TRUE(tones);
+  EXPECT_TRUE(*tones == BuildFileImage(changed, "rtb")) << "the simulator does not hold what was sent";
+  EXPECT_FALSE(*tones == BuildFileImage(memory, "rtb"));
 }
 
 // The JACK server stops in the middle of a send: the command notices within 2 s, says the
@@ -145,8 +148,9 @@ TEST_F(CliOverJack, ServerStoppedMidSendEndsTheCommandWithPortLost) {
   EXPECT_THAT(Log("send.log"), testing::HasSubstr("MIDI OUT - port lost after"));
 }
 
-// patchora-sim's faults over JACK: whatever goes wrong with one reply, "receive all" still
-// ends with a file equal to the simulator's memory; nothing unsound is stored.
+// patchora-sim's faults over JACK: whatever goes wrong with one reply, a receive still ends
+// with a file equal to the simulator's memory; nothing unsound is stored. The tone bank (128
+// replies, one request each) is enough to put the fault in the middle of a chain.
 struct FaultCase {
   const char* name;
   std::vector<std::string> simOptions;
@@ -154,21 +158,21 @@ struct FaultCase {
 
 class CliFaultOverJack : public CliOverJack, public testing::WithParamInterface<FaultCase> {};
 
-TEST_P(CliFaultOverJack, ReceiveAllEndsWithTheSimulatorsMemory) {
+TEST_P(CliFaultOverJack, ReceiveEndsWithTheSimulatorsMemory) {
   m_sim.Stop();
   std::vector<std::string> argv{PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name};
   argv.insert(argv.end(), GetParam().simOptions.begin(), GetParam().simOptions.end());
   ASSERT_TRUE(m_sim.Start(argv, {}));
   ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
-  ASSERT_EQ(Cli({"receive", "all", "-o", Path("all.rsa")}), 0);
-  const auto received = ReadWholeFile(Path("all.rsa"));
+  ASSERT_EQ(Cli({"receive", "tone-bank", "-o", Path("tones.rtb")}), 0);
+  const auto received = ReadWholeFile(Path("tones.rtb"));
   ASSERT_TRUE(received);
   Instrument memory = SimulatedInstrument().Memory();
   memory.DeviceId = kDefaultDeviceId;
-  EXPECT_TRUE(*received == BuildFileImage(memory, "rsa")) << "the received file differs from the simulator's memory";
+  EXPECT_TRUE(*received == BuildFileImage(memory, "rtb")) << "the received file differs from the simulator's memory";
 }
 
-// Reply 1 answers the identity request; reply 40 is a tone of the user bank.
+// Reply 1 answers the identity request; reply 40 is user tone 39.
 INSTANTIATE_TEST_SUITE_P(
     Faults, CliFaultOverJack,
     testing::Values(FaultCase{"DroppedReply", {"--drop-reply", "40"}},

@@ -16,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 5s;
 constexpr auto kServerPoll = 50ms;
+constexpr int kClientTimeoutMs = 10'000;
 
 void Quiet(const char*) {}
 }  // namespace
@@ -42,7 +43,11 @@ std::string JackServer::Start(bool& skip, const std::vector<std::string>& driver
   }
   if (JackServerRunning()) return {};
   const std::string log = testing::TempDir() + Name() + "-jackd.log";
-  std::vector<std::string> argv{jackd, "-n", Name(), "-r", "-d", "dummy"};
+  // Synchronous mode with a long client time-out: on a busy machine a client without
+  // realtime rights may miss its cycle by far. The server then waits for it, so its MIDI is
+  // late but never dropped, and it is not thrown out as dead. (The dummy driver has no audio
+  // device to keep in time, so a late cycle costs nothing.)
+  std::vector<std::string> argv{jackd, "-n", Name(), "-r", "-S", "-t", std::to_string(kClientTimeoutMs), "-d", "dummy"};
   argv.insert(argv.end(), driverOptions.begin(), driverOptions.end());
   if (!m_jackd.Start(argv, {"JACK_NO_AUDIO_RESERVATION=1"}, log)) return "jackd could not be started";
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <QComboBox>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
@@ -76,6 +78,14 @@ constexpr int kTestIn = 1;
 constexpr int kTestKeyboard = 2;
 constexpr int kTestOut = 2;
 
+namespace input = patchora::test::input;
+
+// The setup window, opened from its menu on the main window.
+MidiSetupWindow* OpenSetup(Application& app) {
+  input::ChooseMenu(app.mainWindow(), {QStringLiteral("&Midi Setup ")});
+  return app.midiSetup();
+}
+
 bool Pump(const std::function<bool()>& done, int rounds = 500) {
   for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
   return done();
@@ -119,7 +129,7 @@ class MidiSetupWindowTest : public QObject {
     QFETCH(QByteArray, expected);
     QFETCH(QString, panel);
     Rig rig(thru);
-    rig.app->mainWindow()->SelectPart(5);
+    input::Click(rig.app->mainWindow()->partTabs()->tab(5));
     QVERIFY2(rig.backend->sinks.count(1), "the keyboard-controller input is open");
     QCOMPARE(rig.app->midiSetup()->outputList()->currentText(), QStringLiteral("Test Out"));
     QVERIFY(!rig.app->midiSetup()->playBox()->isChecked());  // passes whatever "Play" says
@@ -142,28 +152,29 @@ class MidiSetupWindowTest : public QObject {
 
   void playAndThruBoxesDriveTheInstrumentInput() {
     Rig rig(false);
-    rig.app->mainWindow()->SelectPart(2);
-    MidiSetupWindow* window = rig.app->midiSetup();
+    input::Click(rig.app->mainWindow()->partTabs()->tab(2));
+    MidiSetupWindow* window = OpenSetup(*rig.app);
+    QVERIFY(window->isVisible());
 
     // Play off: the note is only shown.
     rig.backend->Play(0, {0x94, 62, 90});
     QVERIFY(Pump([&] { return rig.app->mainWindow()->status(2) == QLatin1String("KBD Ch:5:D4"); }));
     QVERIFY(rig.backend->ShortMessagesSent().empty());
 
-    window->playBox()->click();
+    input::ClickBox(window->playBox());
     QVERIFY(window->playBox()->isChecked());
     QVERIFY2(rig.backend->sinks.count(0), "Play re-opened the instrument input");
     rig.backend->Play(0, {0x94, 62, 90});
     rig.backend->Play(0, {0x84, 62, 0});  // notes off pass while playing through
     QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 2; }));
-    window->thruBox()->click();
+    input::ClickBox(window->thruBox());
     rig.backend->Play(0, {0x94, 64, 90});
     QVERIFY(Pump([&] { return rig.backend->ShortMessagesSent().size() >= 3; }));
     QCOMPARE(rig.backend->ShortMessagesSent(),
              (std::vector<Bytes>{{0x92, 62, 90}, {0x82, 62, 0}, {0x94, 64, 90}}));
 
     // Play off again: notes are shown, not sent.
-    window->playBox()->click();
+    input::ClickBox(window->playBox());
     rig.backend->Play(0, {0x94, 65, 90});
     QVERIFY(Pump([&] { return rig.app->mainWindow()->status(2) == QLatin1String("KBD Ch:5:F4"); }));
     QCOMPARE(rig.backend->ShortMessagesSent().size(), std::size_t(3));
@@ -171,7 +182,8 @@ class MidiSetupWindowTest : public QObject {
 
   void noteKeyReleasedWithShiftEndsItsNote() {
     Rig rig(false);
-    MidiSetupWindow* window = rig.app->midiSetup();
+    MidiSetupWindow* window = OpenSetup(*rig.app);
+    QVERIFY(window->isVisible());
     const auto noteOn = rig.backend->ShortMessagesSent().size();
     // "," plays offset 11 from the base note 48; Shift pressed meanwhile turns its release into "<".
     QTest::keyPress(window, Qt::Key_Comma);
@@ -185,6 +197,7 @@ class MidiSetupWindowTest : public QObject {
   void noteKeyReleasedWithCtrlOnTheMainWindowEndsItsNote() {
     Rig rig(false);
     QWidget* tabs = rig.app->mainWindow()->partTabs();
+    input::Show(tabs);
     const auto before = rig.backend->ShortMessagesSent().size();
     QTest::keyPress(tabs, Qt::Key_Comma);
     QTest::keyRelease(tabs, Qt::Key_Comma, Qt::ControlModifier);
@@ -196,27 +209,26 @@ class MidiSetupWindowTest : public QObject {
   void exitKeepsPortsCloseBoxReleasesThem() {
     Rig rig(false);
     MidiSetupWindow* window = rig.app->midiSetup();
-    auto* menu = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("midiSetupAction"));
-    QVERIFY(menu != nullptr);
     const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
     const auto requests = [&] { return std::count(rig.backend->sent.begin(), rig.backend->sent.end(), identityRequest); };
     const auto opened = [&] { return rig.backend->sinks.size(); };
 
-    menu->trigger();
+    QVERIFY(OpenSetup(*rig.app)->isVisible());
     QPushButton* exit = nullptr;
     for (QPushButton* b : window->findChildren<QPushButton*>())
       if (b->text() == QLatin1String("Exit")) exit = b;
     QVERIFY(exit != nullptr);
-    exit->click();
+    input::Click(exit);
     QVERIFY(window->isHidden());
     QCOMPARE(opened(), std::size_t(2));  // instrument input and keyboard controller stay open
 
-    menu->trigger();
+    QVERIFY(OpenSetup(*rig.app)->isVisible());
     const auto before = requests();
-    window->close();
+    input::CloseBox(window);
+    QVERIFY(window->isHidden());
     QCOMPARE(opened(), std::size_t(0));
     // Shown again, the window opens the ports and asks for the instrument as on loading.
-    menu->trigger();
+    QVERIFY(OpenSetup(*rig.app)->isVisible());
     QCOMPARE(opened(), std::size_t(2));
     QVERIFY(requests() > before);
     QCOMPARE(window->inputList()->currentIndex(), kTestIn);
@@ -238,10 +250,16 @@ class MidiSetupWindowTest : public QObject {
              (QStringList{QStringLiteral("MIDI IN - Sysex\nMidi IN Interface not set! Default to Simulated RS-9 (built in)"),
                           QStringLiteral("MIDI OUT -  Sysex\nMidi OUT Interface not set! Default to Default output "
                                          "(Simulated RS-9 (built in))")}));
-    MidiSetupWindow* window = app.midiSetup();
+    MidiSetupWindow* window = OpenSetup(app);
+    QVERIFY(window->isVisible());
     QCOMPARE(window->inputList()->currentIndex(), 0);
-    window->outputList()->setCurrentIndex(1);
-    window->Enable();
+    QCOMPARE(window->outputList()->currentIndex(), 0);
+    input::Key(window->outputList(), Qt::Key_Down);  // the next output in the list
+    QCOMPARE(window->outputList()->currentIndex(), 1);
+    // The ports are open: Disable, then Enable takes the new choice.
+    input::Click(window->disableButton());
+    QVERIFY(window->enableButton()->isEnabled());
+    input::Click(window->enableButton());
     QFile ini(dir.filePath(QStringLiteral("Patchora.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), QByteArray("[Editor]\nkeep 1\nkeep 2\n0\n1\n0\n0\n0\n\n"));

@@ -3,8 +3,18 @@
 // sent to a control's place in its shown window, and menu entries chosen by clicking the menu
 // bar title and then the entry, so every gesture travels the window's own event routing
 // (event filters, parents that see the event pass by, menus that enable entries when shown).
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +135,11 @@ inline bool ChooseMenu(QWidget* window, const QStringList& path) {
     if (QString(a->text()).remove('&') == QString(path[0]).remove('&')) title = a;
   if (!title || !title->isEnabled()) return false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+  // A title without a menu ("&Midi Setup ") is itself the entry: the click chose it.
+  if (!title->menu()) {
+    Turn();
+    return path.size() == 1;
+  }
   QMenu* menu = OpenPopup();
   for (int i = 1; menu && i < path.size(); ++i) {
     QAction* a = Entry(menu, path[i]);
@@ -201,6 +216,76 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer, int rounds = 1
     if (modal != nullptr && modal->isVisible()) answer(modal);
   });
   poll->start();
+}
+
+// Clicks the round or square box of a radio button or a check box, where a person aims (its
+// centre may lie past the end of a short caption, outside the part that takes clicks).
+inline void ClickBox(QAbstractButton* box) {
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const bool radio = qobject_cast<QRadioButton*>(box) != nullptr;
+  const QRect indicator = box->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+  Click(box, Qt::LeftButton, indicator.isValid() ? indicator.center() : QPoint());
+}
+
+// Clicks the cell `index` of `view` (scrolled into sight first), as on its viewport.
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& index,
+                      Qt::MouseButton button = Qt::LeftButton) {
+  Show(view);
+  view->scrollTo(index);
+  Turn();
+  Click(view->viewport(), button, view->visualRect(index).center());
+}
+
+// The close box of the title bar: the window system asks the window to close.
+inline void CloseBox(QWidget* w) {
+  Show(w);
+  QWindow* handle = w->window()->windowHandle();
+  if (!handle) return;
+  QCloseEvent close;
+  QApplication::sendEvent(handle, &close);
+  Turn();
+}
+
+// Drops `files` on `w` as the desktop's file manager does: the drag enters, then it drops.
+// True when `w` took the drop.
+inline bool DropFiles(QWidget* w, const QStringList& files) {
+  Show(w);
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  data.setUrls(urls);
+  const QPoint at = Centre(w);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &drop);
+  Turn();
+  return drop.isAccepted();
+}
+
+// Runs `act` on the modal window of type W that `open` brings up (a window run with exec(),
+// so `open` returns only once it has closed). A window `act` leaves open is closed after it.
+// False when no such window showed.
+template <class W>
+bool WithModal(const std::function<void()>& open, const std::function<void(W*)>& act) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!window || seen || !window->isVisible()) return;
+    seen = true;
+    poll.stop();
+    act(window);
+    if (window->isVisible()) window->close();
+  });
+  poll.start();
+  open();
+  poll.stop();
+  return seen;
 }
 
 }  // namespace patchora::test::input

@@ -2,6 +2,10 @@
 // simulated instrument, the command line, dropped files, transfers, shutdown and the
 // single-instance rule.
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,8 +16,10 @@
 #include <fstream>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/DataFileWindow.h"
+#include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/IntroWindow.h"
 #include "app/MainWindow.h"
@@ -47,6 +53,39 @@ ProgramOptions Options(const QString& folder, const QString& fileText = {}) {
 void WriteBytes(const QString& path, const ByteString& bytes) {
   std::ofstream f(path.toStdString(), std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace input = patchora::test::input;
+
+// Opens `grid` from the View menu (when it is not shown yet) and clicks bank button `bank`.
+void ChooseBank(MainWindow* main, const QString& viewEntry, GridKind grid, int bank) {
+  if (main->gridDock()->isHidden() || main->gridPanel()->shownGrid() != grid)
+    QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), viewEntry}));
+  QVERIFY(main->gridPanel()->view(grid)->isVisible());
+  input::Click(main->gridPanel()->bankButtons(grid).at(std::size_t(bank)));
+}
+
+// Clicks the number cell of `record` in the shown grid.
+void ClickRecord(MainWindow* main, GridKind grid, int record) {
+  BankGridModel* model = main->gridPanel()->model(grid);
+  input::ClickCell(main->gridPanel()->view(grid), model->index(model->RowOf(record), 0));
+}
+
+// The setup window from its menu, and a click on its Disable button.
+void DisableMidi(Application& app) {
+  QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&Midi Setup ")}));
+  QVERIFY(app.midiSetup()->isVisible());
+  input::Click(app.midiSetup()->disableButton());
+}
+
+// Runs `act` on the modal receive or transmit window the View menu opens.
+bool FromViewMenu(Application& app, const QString& entry, const std::function<void(TransferWindow*)>& act) {
+  return input::WithModal<TransferWindow>(
+      [&] { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&View"), entry}); }, act);
+}
+
+int BoxIndex(TransferKind kind) {
+  return static_cast<int>(std::find(kTransferKinds.begin(), kTransferKinds.end(), kind) - kTransferKinds.begin());
 }
 
 }  // namespace
@@ -101,11 +140,11 @@ class StartUpTest : public QObject {
 
     const Instrument& inst = app.state().instrument;
     QVERIFY(!inst.PerformanceBanks[1][0].Name.empty());
-    main->gridPanel()->ChoosePerformanceBank(1, false);
+    ChooseBank(main, QStringLiteral("Performance Bank"), GridKind::Performance, 1);
     BankGridModel* perf = main->gridPanel()->model(GridKind::Performance);
     QCOMPARE(perf->index(0, 1).data().toString(), QString::fromStdString(inst.PerformanceBanks[1][0].Name));
     QCOMPARE(perf->index(127, 0).data().toString(), QStringLiteral("128"));
-    main->gridPanel()->ChooseToneBank(2);
+    ChooseBank(main, QStringLiteral("Tone Banks"), GridKind::Tone, 2);
     BankGridModel* tones = main->gridPanel()->model(GridKind::Tone);
     QCOMPARE(tones->index(0, 1).data().toString(), QString::fromStdString(inst.ToneBanks[2][0].Name));
     QVERIFY(!tones->index(0, 1).data().toString().trimmed().isEmpty());
@@ -117,7 +156,7 @@ class StartUpTest : public QObject {
     QCOMPARE(app.midiSetup()->windowTitle(), QStringLiteral("MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 16"));
     QVERIFY(!app.midiSetup()->enableButton()->isEnabled());
     QVERIFY(app.midiSetup()->disableButton()->isEnabled());
-    app.midiSetup()->Disable();
+    DisableMidi(app);
     QVERIFY(app.midiSetup()->enableButton()->isEnabled());
     QVERIFY(!app.midiSetup()->disableButton()->isEnabled());
     QCOMPARE(main->status(1), QStringLiteral("OFF-LINE"));
@@ -134,11 +173,13 @@ class StartUpTest : public QObject {
     QVERIFY(Pump([&] { return window->windowTitle().startsWith(QLatin1String("MIDI OK")); }));
     QCOMPARE(window->captionLabel()->text(), window->windowTitle());
     QVERIFY(!window->captionLabel()->accessibleName().isEmpty());
-    window->show();
+    QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&Midi Setup ")}));
+    QVERIFY(window->isVisible());
     QFont bold = window->font();
     bold.setBold(true);
     QVERIFY(window->width() >= QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100);
-    window->hide();
+    input::CloseBox(window);
+    QVERIFY(window->isHidden());
   }
 
   // The empty editor area tells a new user where to begin until an editor window shows.
@@ -154,13 +195,15 @@ class StartUpTest : public QObject {
     QCOMPARE(hint->text(), QStringLiteral("Choose a part, open an editor from the View menu, or receive data from the "
                                           "instrument (View > Receive RS Data)."));
     QVERIFY(!hint->accessibleName().isEmpty());
-    QMdiSubWindow* editor = area->addSubWindow(new QWidget);
-    editor->show();
+    // An editor opened from the View menu covers it; closed again with Ctrl+F4, the hint is back.
+    QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&View"), QStringLiteral("System")}));
+    QWidget* system = app.mainWindow()->editorWindow(kSystemEditor);
+    QVERIFY(system != nullptr);
+    QPointer<QMdiSubWindow> editor = qobject_cast<QMdiSubWindow*>(system->parentWidget());
+    QVERIFY(editor != nullptr && editor->isVisible());
     QVERIFY(!hint->isVisible());
-    editor->hide();
-    QVERIFY(hint->isVisible());
-    editor->show();
-    delete editor;
+    input::Key(editor, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(editor.isNull() || !editor->isVisible());
     QVERIFY(hint->isVisible());
   }
 
@@ -214,12 +257,12 @@ class StartUpTest : public QObject {
     app.RunStartUp();
     const QString unknown = dir.filePath(QStringLiteral("notes.txt"));
     WriteBytes(unknown, ByteString(10, 0x41));
-    app.mainWindow()->LoadDroppedFile(unknown);
+    QVERIFY(input::DropFiles(app.mainWindow(), {unknown}));
     QCOMPARE(app.mainWindow()->status(4), unknown + QStringLiteral(" Not Loaded."));
     // A buffer image loads whatever its extension.
     const QString syx = dir.filePath(QStringLiteral("buffer.syx"));
     WriteBytes(syx, BuildFileImage(app.state().instrument, "rbf"));
-    app.mainWindow()->LoadDroppedFile(syx);
+    QVERIFY(input::DropFiles(app.mainWindow(), {syx}));
     QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
   }
 
@@ -235,12 +278,25 @@ class StartUpTest : public QObject {
     *(firstEnd - 1) ^= 0x01;  // the first message's checksum no longer fits
     const QString path = dir.filePath(QStringLiteral("damaged.rbf"));
     WriteBytes(path, image);
-    app.mainWindow()->LoadDroppedFile(path);
+    QVERIFY(input::DropFiles(app.mainWindow(), {path}));
     QCOMPARE(app.mainWindow()->status(4), path + QStringLiteral(" Loaded; 1 message passed over as unsound."));
 
+    // File > Load, the buffer kind ticked, OK; the file chooser (a stand-in) answers the path.
     test::MessageCatcher catcher;
-    app.fileDialogs().chooseFile = [&](DataFileAction, const DataFileKind&, const QString&) { return path; };
-    QVERIFY(RunDataFileDialog(app.state(), app.fileDialogs(), DataFileAction::Load, "rbf", nullptr));
+    QString offeredKind;
+    app.fileDialogs().chooseFile = [&](DataFileAction, const DataFileKind& kind, const QString&) {
+      offeredKind = QString::fromStdString(std::string(kind.extension));
+      return path;
+    };
+    QVERIFY(input::WithModal<DataFileWindow>(
+        [&] { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Load  RS Data File")}); },
+        [&](DataFileWindow* window) {
+          for (std::size_t i = 0; i < kDataFileChoiceCount; ++i)
+            if (DataFileChoices()[i].extension == std::string_view("rbf")) input::ClickBox(window->box(int(i)));
+          for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) input::Click(b);
+        }));
+    QCOMPARE(offeredKind, QStringLiteral("rbf"));
     QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("File Loaded\n1 message passed over as unsound")});
   }
 
@@ -257,11 +313,12 @@ class StartUpTest : public QObject {
       record.Parts[std::size_t(p)] = part;
     }
     MainWindow* main = app.mainWindow();
-    main->gridPanel()->ChoosePerformanceBank(1, false);
-    main->gridPanel()->ChooseRow(GridKind::Performance, 6);
+    ChooseBank(main, QStringLiteral("Performance Bank"), GridKind::Performance, 1);
+    ClickRecord(main, GridKind::Performance, 6);
+    QCOMPARE(inst.Current.CurrentPerformanceNumber, 6);
     for (int p = 0; p < kPartCount; ++p)
       QCOMPARE(main->partTabs()->colour(p), (p == 9 || p == 3) ? kDrumPartTabColour : kTonePartTabColour);
-    main->SelectPart(9);
+    input::Click(main->partTabs()->tab(9));
     QCOMPARE(main->partTabs()->textColour(9), kSelectedTabText);
     QCOMPARE(main->partTabs()->textColour(0), kOtherTabText);
     QCOMPARE(inst.Current.CurrentDrumKit, 0);
@@ -275,13 +332,21 @@ class StartUpTest : public QObject {
     // The instrument's edit buffer differs from the program's.
     Instrument& sim = app.simulatedPort().Instrument().EditMemory();
     SetName(sim.Buffer.PerformanceCommon, 0, "Sim Perform ");
-    TransferWindow* window = app.OpenReceiveWindow(TransferKind::AllBuffer, false, false);
-    window->Start();
-    QVERIFY(Pump([&] { return window->statusText() == QLatin1String("ALL RS BUFFER DATA RECEIVED!"); }));
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Exit"));
-    QCOMPARE(window->progressValue(), window->progressMaximum());
+    QString caption;
+    bool full = false, closed = false;
+    QVERIFY(FromViewMenu(app, QStringLiteral("Receive RS Data"), [&](TransferWindow* window) {
+      QVERIFY(window->box(BoxIndex(TransferKind::AllBuffer))->isChecked());
+      input::Click(window->startButton());
+      QVERIFY(Pump([&] { return window->statusText() == QLatin1String("ALL RS BUFFER DATA RECEIVED!"); }));
+      caption = window->cancelCaption();
+      full = window->progressValue() == window->progressMaximum();
+      input::Click(window->cancelButton());
+      closed = !window->isVisible();
+    }));
+    QCOMPARE(caption, QStringLiteral("Exit"));
+    QVERIFY(full);
+    QVERIFY(closed);
     QCOMPARE(BuildFileImage(app.state().instrument, "rbf"), BuildFileImage(sim, "rbf"));
-    window->close();
   }
 
   // A receive the instrument does not answer says so, and names the button as it reads.
@@ -290,13 +355,20 @@ class StartUpTest : public QObject {
     ManualScheduler clock;
     Application app(Options(dir.path()), &clock);
     app.RunStartUp();
-    app.midiSetup()->Disable();  // nothing reaches the instrument
-    TransferWindow* window = app.OpenReceiveWindow(TransferKind::ToneBank, false, false);
-    window->Start();
-    clock.AdvanceBy(Micros(3'100'000));
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
-    QCOMPARE(window->statusText(), QStringLiteral("No answer from the RS - press Stop to stop the transfer."));
-    window->close();
+    DisableMidi(app);  // nothing reaches the instrument
+    QString caption, status;
+    QVERIFY(FromViewMenu(app, QStringLiteral("Receive RS Data"), [&](TransferWindow* window) {
+      input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
+      input::Click(window->startButton());
+      clock.AdvanceBy(Micros(3'100'000));
+      caption = window->cancelCaption();
+      status = window->statusText();
+      input::Click(window->cancelButton());  // "Stop" ends the tone bank receive
+      input::Click(window->cancelButton());  // "Cancel" closes
+    }));
+    QCOMPARE(caption, QStringLiteral("Stop"));
+    QCOMPARE(status, QStringLiteral("No answer from the RS - press Stop to stop the transfer."));
+    QVERIFY(!app.receiver().Counters().AnyActive());
   }
 
   void transmitLeavesInstrumentEqual() {
@@ -311,15 +383,22 @@ class StartUpTest : public QObject {
       SetName(tone.Data, kToneNameOffset, "Sent " + std::to_string(i));
       StoreToneData(tone, tone.Data);
     }
-    TransferWindow* window = app.OpenTransmitWindow(TransferKind::ToneBank, false);
-    window->Start();
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
-    for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick)
-      clock.AdvanceBy(Micros(42'000));
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Cancel"));
+    QString running, caption, status;
+    QVERIFY(FromViewMenu(app, QStringLiteral("Transmit RS Data"), [&](TransferWindow* window) {
+      input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
+      input::Click(window->startButton());
+      running = window->cancelCaption();
+      for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick)
+        clock.AdvanceBy(Micros(42'000));
+      caption = window->cancelCaption();
+      status = window->statusText();
+      input::Click(window->cancelButton());
+    }));
+    QCOMPARE(running, QStringLiteral("Stop"));
+    QCOMPARE(caption, QStringLiteral("Exit"));
+    QCOMPARE(status, QStringLiteral("TONE USER BANK SENT!"));
     const Instrument& sim = app.simulatedPort().Instrument().Memory();
     for (int i = 0; i < kBankSize; ++i) QCOMPARE(sim.ToneBanks[0][std::size_t(i)].Data, inst.ToneBanks[0][std::size_t(i)].Data);
-    window->close();
   }
 
   void shutdownWritesBufferThatNextStartLoads() {
@@ -332,7 +411,8 @@ class StartUpTest : public QObject {
       Instrument& inst = app.state().instrument;
       EnsurePerformanceCommon(inst.Buffer);
       SetName(inst.Buffer.PerformanceCommon, 0, "Kept Between");
-      app.mainWindow()->close();
+      QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+      QVERIFY(!app.mainWindow()->isVisible());
       QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("buffer.dat"))).size(), qint64(2985));
       QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Patchora.ini"))));
     }

@@ -3,6 +3,7 @@
 // end, the window shows the kind's last status, and the program's memory of that kind equals
 // the instrument's.
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/TransferWindow.h"
@@ -78,6 +80,8 @@ bool Pump(const std::function<bool()>& done) {
   return done();
 }
 
+namespace input = patchora::test::input;
+
 struct Rig {
   Rig() {
     ProgramOptions o;
@@ -90,6 +94,16 @@ struct Rig {
   }
   Instrument& program() { return app->state().instrument; }
   Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
+  MainWindow* main() { return app->mainWindow(); }
+  // Opens the receive or transmit window from the View menu and runs `act` on it while it is
+  // open (the window is modal: the menu returns once it has closed).
+  bool FromViewMenu(const QString& entry, const std::function<void(TransferWindow*)>& act) {
+    return input::WithModal<TransferWindow>([&] { input::ChooseMenu(main(), {QStringLiteral("&View"), entry}); }, act);
+  }
+  bool Receive(const std::function<void(TransferWindow*)>& act) { return FromViewMenu(QStringLiteral("Receive RS Data"), act); }
+  bool Transmit(const std::function<void(TransferWindow*)>& act) {
+    return FromViewMenu(QStringLiteral("Transmit RS Data"), act);
+  }
   QTemporaryDir dir;
   ManualScheduler clock;
   std::unique_ptr<Application> app;
@@ -99,15 +113,26 @@ void AddKindRows() {
   QTest::addColumn<TransferKind>("kind");
   QTest::addColumn<QString>("received");
   QTest::addColumn<QString>("lastSending");
-  QTest::newRow("buffer performance") << TransferKind::BufferPerformance
-                                      << "PERFORMANCE + 16 PARTS BUFFER RECEIVED" << "Sending Performance...";
+  QTest::addColumn<QString>("sent");
+  QTest::newRow("buffer performance") << TransferKind::BufferPerformance << "PERFORMANCE + 16 PARTS BUFFER RECEIVED"
+                                      << "Sending Performance..." << "PERFORMANCE + 16 PARTS BUFFER SENT";
   QTest::newRow("all buffer data") << TransferKind::AllBuffer << "ALL RS BUFFER DATA RECEIVED!"
-                                   << "Sending Buffer Data...";
-  QTest::newRow("tone user bank") << TransferKind::ToneBank << "TONE USER BANK RECEIVED!" << "Sending Tone 128";
+                                   << "Sending Buffer Data..." << "ALL RS BUFFER DATA SENT!";
+  QTest::newRow("tone user bank") << TransferKind::ToneBank << "TONE USER BANK RECEIVED!" << "Sending Tone 128"
+                                  << "TONE USER BANK SENT!";
   QTest::newRow("performance user bank") << TransferKind::PerformanceBank << "PERFORMANCE USER BANK RECEIVED!"
-                                         << "Sending Performance 128";
+                                         << "Sending Performance 128" << "PERFORMANCE USER BANK SENT!";
   QTest::newRow("user drum kits") << TransferKind::UserDrumKits << "ALL USER DRUM KITS DATA RECEIVED!"
-                                  << "Sending Uset Drum Data ";
+                                  << "Sending Uset Drum Data " << "ALL USER DRUM KITS DATA SENT!";
+}
+
+// Ticks `kind` in the window after another kind, so the click is what chose it.
+void TickKind(TransferWindow* window, TransferKind kind) {
+  const TransferKind other = kind == TransferKind::AllBuffer ? TransferKind::ToneBank : TransferKind::AllBuffer;
+  input::ClickBox(window->box(BoxIndex(other)));
+  input::ClickBox(window->box(BoxIndex(kind)));
+  QVERIFY(window->box(BoxIndex(kind))->isChecked());
+  QVERIFY(!window->box(BoxIndex(other))->isChecked());
 }
 
 }  // namespace
@@ -123,104 +148,158 @@ class TransferKindsTest : public QObject {
     Mark(rig.instrument(), kind);
     QVERIFY(Contents(rig.program(), kind) != Contents(rig.instrument(), kind));
 
-    // Opened on another kind; the kind is ticked in the window.
-    const TransferKind other = kind == TransferKind::AllBuffer ? TransferKind::ToneBank : TransferKind::AllBuffer;
-    TransferWindow* window = rig.app->OpenReceiveWindow(other, false, false);
-    window->box(BoxIndex(kind))->click();
-    QVERIFY(!window->box(BoxIndex(other))->isChecked());
-    window->Start();
-    QVERIFY(Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); }));
-    QCOMPARE(window->statusText(), received);
-    QCOMPARE(window->progressValue(), window->progressMaximum());
+    QString status, caption;
+    bool full = false;
+    QVERIFY(rig.Receive([&](TransferWindow* window) {
+      TickKind(window, kind);
+      input::Click(window->startButton());
+      Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); });
+      status = window->statusText();
+      caption = window->cancelCaption();
+      full = window->progressValue() == window->progressMaximum();
+      input::Click(window->cancelButton());  // "Exit" closes it
+    }));
+    QCOMPARE(caption, QStringLiteral("Exit"));
+    QCOMPARE(status, received);
+    QVERIFY(full);
     QVERIFY(Contents(rig.program(), kind) == Contents(rig.instrument(), kind));
-    window->close();
   }
 
   // The View menu opens both windows modal, on "All Buffer Data"; a receive started there runs
-  // to its end while the window is open.
+  // to its end while the window is open, and its Exit button closes it.
   void viewMenuOpensTheModalWindows() {
     Rig rig;
-    auto* receive = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("receiveAction"));
-    auto* transmit = rig.app->mainWindow()->findChild<QAction*>(QStringLiteral("transmitAction"));
-    QVERIFY(receive != nullptr && transmit != nullptr);
-    QString title;
-    QString status;
-    QTimer::singleShot(0, [&] {
-      auto* window = qobject_cast<TransferWindow*>(QApplication::activeModalWidget());
-      if (window == nullptr) return;
+    QString title, status;
+    bool allBuffer = false, closed = false;
+    QVERIFY(rig.Receive([&](TransferWindow* window) {
       title = window->windowTitle();
-      window->Start();
+      allBuffer = window->kind() == TransferKind::AllBuffer;
+      input::Click(window->startButton());
       Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); });
       status = window->statusText();
-      window->close();
-    });
-    receive->trigger();  // returns when the modal window has closed
+      input::Click(window->cancelButton());
+      closed = !window->isVisible();
+    }));
     QCOMPARE(title, kReceiveCaption);
+    QVERIFY(allBuffer);
     QCOMPARE(status, QStringLiteral("ALL RS BUFFER DATA RECEIVED!"));
+    QVERIFY(closed);
 
     title.clear();
-    QTimer::singleShot(0, [&] {
-      if (auto* window = qobject_cast<TransferWindow*>(QApplication::activeModalWidget())) {
-        title = window->windowTitle();
-        window->close();
-      }
-    });
-    transmit->trigger();
+    allBuffer = closed = false;
+    QVERIFY(rig.Transmit([&](TransferWindow* window) {
+      title = window->windowTitle();
+      allBuffer = window->kind() == TransferKind::AllBuffer;
+      input::Click(window->cancelButton());  // "Cancel" before any start closes it
+      closed = !window->isVisible();
+    }));
     QCOMPARE(title, kTransmitCaption);
+    QVERIFY(allBuffer);
+    QVERIFY(closed);
   }
 
   // The kinds are one choice; while a transfer runs the choice is locked, so the status keeps
   // naming what actually goes out.
   void kindChoiceIsLockedWhileATransferRuns() {
     Rig rig;
-    TransferWindow* transmit = rig.app->OpenTransmitWindow(TransferKind::ToneBank, false);
-    QButtonGroup* group = transmit->box(0)->group();
-    QVERIFY(group != nullptr && group->exclusive());
-    QCOMPARE(group->buttons().size(), int(kTransferKinds.size()));
-    transmit->Start();
-    for (std::size_t i = 0; i < kTransferKinds.size(); ++i) QVERIFY(!transmit->box(int(i))->isEnabled());
-    rig.clock.AdvanceBy(kTick);
-    transmit->box(BoxIndex(TransferKind::UserDrumKits))->click();
-    rig.clock.AdvanceBy(kTick);
-    QCOMPARE(transmit->kind(), TransferKind::ToneBank);
-    QVERIFY(transmit->statusText().startsWith(QStringLiteral("Sending Tone ")));
-    for (int tick = 0; tick < 2000 && transmit->cancelCaption() == QLatin1String("Stop"); ++tick)
+    QVERIFY(rig.Transmit([&](TransferWindow* transmit) {
+      QButtonGroup* group = transmit->box(0)->group();
+      QVERIFY(group != nullptr && group->exclusive());
+      QCOMPARE(group->buttons().size(), int(kTransferKinds.size()));
+      input::ClickBox(transmit->box(BoxIndex(TransferKind::ToneBank)));
+      input::Click(transmit->startButton());
+      for (std::size_t i = 0; i < kTransferKinds.size(); ++i) QVERIFY(!transmit->box(int(i))->isEnabled());
       rig.clock.AdvanceBy(kTick);
-    QVERIFY(transmit->box(BoxIndex(TransferKind::UserDrumKits))->isEnabled());
-    transmit->close();
+      input::ClickBox(transmit->box(BoxIndex(TransferKind::UserDrumKits)));
+      rig.clock.AdvanceBy(kTick);
+      QCOMPARE(transmit->kind(), TransferKind::ToneBank);
+      QVERIFY(transmit->statusText().startsWith(QStringLiteral("Sending Tone ")));
+      for (int tick = 0; tick < 2000 && transmit->cancelCaption() == QLatin1String("Stop"); ++tick)
+        rig.clock.AdvanceBy(kTick);
+      QVERIFY(transmit->box(BoxIndex(TransferKind::UserDrumKits))->isEnabled());
+      input::Click(transmit->cancelButton());
+    }));
 
-    TransferWindow* receive = rig.app->OpenReceiveWindow(TransferKind::BufferPerformance, false, false);
-    QVERIFY(receive->box(0)->group()->exclusive());
-    receive->Start();
-    QVERIFY(!receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
-    QVERIFY(Pump([&] { return receive->cancelCaption() == QLatin1String("Exit"); }));
-    QVERIFY(receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
-    receive->close();
+    QVERIFY(rig.Receive([&](TransferWindow* receive) {
+      QVERIFY(receive->box(0)->group()->exclusive());
+      input::ClickBox(receive->box(BoxIndex(TransferKind::BufferPerformance)));
+      // Looked at right after the click, before the instrument's answers are taken in.
+      input::Show(receive->startButton());
+      QTest::mouseClick(receive->startButton(), Qt::LeftButton);
+      QVERIFY(!receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
+      QVERIFY(Pump([&] { return receive->cancelCaption() == QLatin1String("Exit"); }));
+      QVERIFY(receive->box(BoxIndex(TransferKind::ToneBank))->isEnabled());
+      input::Click(receive->cancelButton());
+    }));
   }
 
+  // Each kind goes out to its end: the window then says what was sent, the bar is full and the
+  // button reads "Exit" and closes it; the instrument holds what the program holds.
   void transmitEachKind_data() { AddKindRows(); }
   void transmitEachKind() {
     QFETCH(TransferKind, kind);
     QFETCH(QString, lastSending);
+    QFETCH(QString, sent);
     Rig rig;
     Mark(rig.program(), kind);
     QVERIFY(Contents(rig.program(), kind) != Contents(rig.instrument(), kind));
 
-    const TransferKind other = kind == TransferKind::AllBuffer ? TransferKind::ToneBank : TransferKind::AllBuffer;
-    TransferWindow* window = rig.app->OpenTransmitWindow(other, false);
-    window->box(BoxIndex(kind))->click();
-    window->Start();
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Stop"));
-    // One entry per tick at most; a long entry waits for the cable.
-    for (int tick = 0; tick < 2000 && window->progressValue() < window->progressMaximum(); ++tick)
-      rig.clock.AdvanceBy(kTick);
-    QCOMPARE(window->statusText(), lastSending);
-    // The window is done once the last entry has left the cable (a performance takes 258 ms).
-    rig.clock.AdvanceBy(WireTime(807));
-    QCOMPARE(window->cancelCaption(), QStringLiteral("Cancel"));
-    QCOMPARE(window->statusText(), QString());
+    QString stop, last, status, caption;
+    bool full = false, closed = false;
+    QVERIFY(rig.Transmit([&](TransferWindow* window) {
+      TickKind(window, kind);
+      input::Click(window->startButton());
+      stop = window->cancelCaption();
+      // One entry per tick at most; a long entry waits for the cable.
+      for (int tick = 0; tick < 2000 && window->progressValue() < window->progressMaximum(); ++tick)
+        rig.clock.AdvanceBy(kTick);
+      last = window->statusText();
+      // The window is done once the last entry has left the cable (a performance takes 258 ms).
+      rig.clock.AdvanceBy(WireTime(807));
+      status = window->statusText();
+      caption = window->cancelCaption();
+      full = window->progressValue() == window->progressMaximum();
+      input::Click(window->cancelButton());
+      closed = !window->isVisible();
+    }));
+    QCOMPARE(stop, QStringLiteral("Stop"));
+    QCOMPARE(last, lastSending);
+    QCOMPARE(status, sent);
+    QCOMPARE(caption, QStringLiteral("Exit"));
+    QVERIFY(full);
+    QVERIFY(closed);
     QVERIFY(Contents(rig.program(), kind) == Contents(rig.instrument(), kind));
-    window->close();
+  }
+
+  // Stopped half way, the window neither claims the kind was sent nor closes: the button
+  // reads "Cancel" and a second click closes it.
+  void stoppedTransmitSaysNothingWasSent() {
+    Rig rig;
+    QString status, caption;
+    int sentBeforeStop = 0;
+    bool openAfterStop = false, closed = false;
+    const auto stored = [&] { return int(rig.app->simulatedPort().Instrument().Counters().dataStored); };
+    const int before = stored();
+    QVERIFY(rig.Transmit([&](TransferWindow* window) {
+      input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
+      input::Click(window->startButton());
+      for (int tick = 0; tick < 5; ++tick) rig.clock.AdvanceBy(kTick);
+      input::Click(window->cancelButton());  // "Stop"
+      rig.clock.AdvanceBy(kTick);
+      sentBeforeStop = stored() - before;
+      rig.clock.AdvanceBy(kTick * 10);
+      status = window->statusText();
+      caption = window->cancelCaption();
+      openAfterStop = window->isVisible();
+      input::Click(window->cancelButton());
+      closed = !window->isVisible();
+    }));
+    QVERIFY(sentBeforeStop > 0 && sentBeforeStop < kBankSize);
+    QCOMPARE(stored() - before, sentBeforeStop);
+    QCOMPARE(status, QString());
+    QCOMPARE(caption, QStringLiteral("Cancel"));
+    QVERIFY(openAfterStop);
+    QVERIFY(closed);
   }
 };
 

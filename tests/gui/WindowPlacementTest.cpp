@@ -3,10 +3,13 @@
 // The settings file keeps its own layout.
 #include <QDockWidget>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
@@ -26,7 +29,10 @@ ProgramOptions Options(const QString& folder) {
   return o;
 }
 
-// Runs the program in `folder` from start to close.
+namespace input = patchora::test::input;
+
+// Runs the program in `folder` from start to File > Exit. The file chooser is a stand-in that
+// notes the folder it is offered and answers `chosen`.
 struct Run {
   explicit Run(const QString& folder) : app(Options(folder), &clock) {
     app.RunStartUp();
@@ -35,9 +41,24 @@ struct Run {
       return chosen;
     };
   }
-  ~Run() { app.mainWindow()->close(); }
-  bool Dialog(DataFileAction action, const char* extension) {
-    return RunDataFileDialog(app.state(), app.fileDialogs(), action, extension, nullptr);
+  ~Run() { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Exit")}); }
+  // File > Load or Save, the kind of `extension` ticked, OK.
+  bool Dialog(DataFileAction action, std::string_view extension) {
+    const QString entry = action == DataFileAction::Load ? QStringLiteral("&Load  RS Data File")
+                                                         : QStringLiteral("&Save  RS Data File");
+    bool ticked = false;
+    const bool shown = input::WithModal<DataFileWindow>(
+        [&] { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), entry}); },
+        [&](DataFileWindow* window) {
+          for (std::size_t i = 0; i < kDataFileChoiceCount; ++i)
+            if (DataFileChoices()[i].extension == extension) {
+              input::ClickBox(window->box(int(i)));
+              ticked = window->box(int(i))->isChecked();
+            }
+          for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) input::Click(b);
+        });
+    return shown && ticked;
   }
   ManualScheduler clock;
   Application app;
@@ -59,8 +80,9 @@ class WindowPlacementTest : public QObject {
     QVERIFY(QDir().mkpath(mine));
     {
       Run run(data);
-      run.chosen = QDir(mine).filePath(QStringLiteral("system.r_s"));
-      QVERIFY(run.Dialog(DataFileAction::Save, "r_s"));
+      run.chosen = QDir(mine).filePath(QStringLiteral("kits.rdk"));
+      QVERIFY(run.Dialog(DataFileAction::Save, "rdk"));
+      QVERIFY(QFile::exists(run.chosen));
       run.chosen.clear();
       run.Dialog(DataFileAction::Load, "rtb");
       QCOMPARE(run.offered, (QStringList{QDir(data).absolutePath(), mine}));
@@ -80,8 +102,10 @@ class WindowPlacementTest : public QObject {
     {
       Run run(dir.path());
       MainWindow* main = run.app.mainWindow();
-      main->setGeometry(place);
-      main->SwitchMode(kModePerformanceGrid);
+      main->setGeometry(place);  // where the window system put it
+      QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
+      // The panel's width as a drag of its separator leaves it (a drag sent to the offscreen
+      // window does not reach the dock separator, so the layout is told the width).
       main->resizeDocks({main->gridDock()}, {333}, Qt::Horizontal);
       QCoreApplication::processEvents();
       QCOMPARE(main->gridDock()->width(), 333);
@@ -91,8 +115,7 @@ class WindowPlacementTest : public QObject {
     MainWindow* main = next.app.mainWindow();
     QCOMPARE(main->geometry(), place);
     QVERIFY(main->gridDock()->isHidden());  // the panel still starts hidden
-    main->SwitchMode(kModePerformanceGrid);
-    QCoreApplication::processEvents();
+    QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
     QCOMPARE(main->gridDock()->width(), 333);
   }
 };

@@ -147,6 +147,7 @@ struct TransmitCase {
   int entries;
   const char* first;
   const char* last;
+  const char* done;  // what the window says once every entry has left the cable
 };
 
 class TransmitKind : public ::testing::TestWithParam<TransmitCase> {};
@@ -168,19 +169,27 @@ TEST_P(TransmitKind, LeavesTheInstrumentEqualToTheImageWithNothingLost) {
   ASSERT_GE(s.size(), 3u);
   EXPECT_EQ(s[1], c.first);           // s[0] is the empty status of activation
   EXPECT_EQ(s[s.size() - 2], c.last);
-  EXPECT_EQ(s.back(), "");
+  EXPECT_EQ(s.back(), c.done);
   EXPECT_EQ(rig.view.progress.back(), std::make_pair(c.entries, c.entries));
-  EXPECT_EQ(rig.session.Caption(), kCaptionCancel);
+  EXPECT_EQ(rig.session.Caption(), kCaptionExit);
   EXPECT_TRUE(rig.session.IsOpen());
+  // "Exit" closes the window.
+  rig.session.Cancel();
+  EXPECT_FALSE(rig.session.IsOpen());
+  EXPECT_EQ(rig.view.closed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, TransmitKind,
-    ::testing::Values(TransmitCase{TransferKind::BufferPerformance, 17, "Sending Performance...", "Sending Performance..."},
-                      TransmitCase{TransferKind::AllBuffer, 35, "Sending Buffer Data...", "Sending Buffer Data..."},
-                      TransmitCase{TransferKind::ToneBank, 128, "Sending Tone 1", "Sending Tone 128"},
-                      TransmitCase{TransferKind::PerformanceBank, 128, "Sending Performance 1", "Sending Performance 128"},
-                      TransmitCase{TransferKind::UserDrumKits, 10, "Sending Uset Drum Data ", "Sending Uset Drum Data "}));
+    ::testing::Values(TransmitCase{TransferKind::BufferPerformance, 17, "Sending Performance...", "Sending Performance...",
+                                   "PERFORMANCE + 16 PARTS BUFFER SENT"},
+                      TransmitCase{TransferKind::AllBuffer, 35, "Sending Buffer Data...", "Sending Buffer Data...",
+                                   "ALL RS BUFFER DATA SENT!"},
+                      TransmitCase{TransferKind::ToneBank, 128, "Sending Tone 1", "Sending Tone 128", "TONE USER BANK SENT!"},
+                      TransmitCase{TransferKind::PerformanceBank, 128, "Sending Performance 1", "Sending Performance 128",
+                                   "PERFORMANCE USER BANK SENT!"},
+                      TransmitCase{TransferKind::UserDrumKits, 10, "Sending Uset Drum Data ", "Sending Uset Drum Data ",
+                                   "ALL USER DRUM KITS DATA SENT!"}));
 
 TEST(TransmitSession, CancelStopsAtTheNextTickKeepsTheRestQueuedAndASecondCancelCloses) {
   TransmitRig rig;
@@ -198,6 +207,19 @@ TEST(TransmitSession, CancelStopsAtTheNextTickKeepsTheRestQueuedAndASecondCancel
   rig.session.Cancel();
   EXPECT_FALSE(rig.session.IsOpen());
   EXPECT_EQ(rig.view.closed, 1);
+}
+
+// A tone with a byte above 7Fh is never sent, and the end says so instead of "SENT!".
+TEST(TransmitSession, ARefusedEntryIsNotReportedAsSent) {
+  TransmitRig rig;
+  rig.image.ToneBanks[0][3].Data[20] = 0x80;
+  rig.session.Activate(TransferKind::ToneBank);
+  rig.session.Start();
+  ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.session.Running(); }, std::chrono::minutes(1)));
+  EXPECT_EQ(rig.out.sysex.size(), 127u);
+  EXPECT_EQ(rig.session.RefusedEntries(), 1);
+  EXPECT_EQ(rig.view.statuses.back(), "1 entries refused as unsafe (a byte above 7Fh)");
+  EXPECT_EQ(rig.session.Caption(), kCaptionExit);
 }
 
 TEST(TransmitSession, EmptyBlocksAreNotSent) {

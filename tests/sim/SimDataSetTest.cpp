@@ -6,6 +6,10 @@
 #include "SimTestSupport.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "core/PartReference.h"
+#include "files/PresetBankImages.h"
+#include "files/RawBankImages.h"
+#include "params/PartMap.h"
 #include "params/MfxCatalogue.h"
 
 namespace patchora::test {
@@ -18,6 +22,8 @@ TEST_F(SimDataSetTest, StoresOneByteTwoBytesAndWholeBlocks) {
   const BlockRef part1{BlockKind::Part, 1, 0};
   const BlockRef userTone{BlockKind::UserTone, 5, 0};
   const BlockRef userKitKeys{BlockKind::UserDrumBlock, 1, 4};
+  const ByteString part0Before = Stored({BlockKind::Part, 0, 0});
+  ByteString expectedPart = Stored(part1);
 
   Send(BuildDt1(kDefaultDeviceId, {0x01, 0x00, 0x00, 0x0C}, {0x03}));        // chorus type
   Send(BuildDt1(kDefaultDeviceId, {0x01, 0x00, 0x11, 0x0B}, {0x00, 0x7F}));  // fine tune pair
@@ -29,11 +35,10 @@ TEST_F(SimDataSetTest, StoresOneByteTwoBytesAndWholeBlocks) {
   ByteString expectedCommon = InitialPerformanceCommon();
   expectedCommon[12] = 0x03;
   EXPECT_EQ(Stored(common), expectedCommon);
-  ByteString expectedPart = InitialPart();
   expectedPart[11] = 0x00;
   expectedPart[12] = 0x7F;
   EXPECT_EQ(Stored(part1), expectedPart);
-  EXPECT_EQ(Stored({BlockKind::Part, 0, 0}), InitialPart()) << "neighbouring part untouched";
+  EXPECT_EQ(Stored({BlockKind::Part, 0, 0}), part0Before) << "neighbouring part untouched";
   EXPECT_EQ(Stored(userTone), tone);
   EXPECT_EQ(sim.Memory().ToneBanks[0][5].Name, "Glass Pad   ");
   EXPECT_EQ(Stored(userKitKeys), PatternFor(userKitKeys));
@@ -133,6 +138,25 @@ TEST(SimToneReference, PresetReferenceAsksTheProvider) {
   empty.Receive(BuildDt1(kDefaultDeviceId, {0x01, 0x00, 0x10, 0x00}, {0x01, 0x00, 0x09}), Micros{0});
   EXPECT_EQ(empty.Memory().Buffer.PartTones[0], InitialTone());
   EXPECT_EQ(empty.Counters().toneLoads, 0u);
+}
+
+// As the instrument's temporary area after it loaded its parts' tones: each part's reference
+// (bytes 0-2) names the preset tone that its part tone is, bytes and name.
+TEST_F(SimDataSetTest, EachTemporaryPartRefersToTheToneItHolds) {
+  for (int p = 0; p < kPartCount; ++p) {
+    SCOPED_TRACE("part " + std::to_string(p + 1));
+    const ByteString& part = Stored({BlockKind::Part, p, 0});
+    const ByteString& tone = Stored({BlockKind::PartTone, p, 0});
+    ASSERT_EQ(part.size(), kPartSize);
+    ASSERT_EQ(part[kPartTypeOffset], 0) << "a tone part";
+    const auto bank = ToneBankOfReference(part[0], part[1]);
+    ASSERT_TRUE(bank.has_value());
+    ASSERT_GT(*bank, 0) << "a preset bank";
+    ToneBank preset;
+    ReadToneBankImage(PresetToneBankImage(*bank), preset);
+    EXPECT_EQ(tone, preset[part[2]].Data);
+    EXPECT_EQ(sim.Memory().Buffer.PartToneNames[static_cast<std::size_t>(p)], preset[part[2]].Name);
+  }
 }
 
 TEST_F(SimDataSetTest, DefaultPresetToneIsTheInitialToneWithTheReference) {

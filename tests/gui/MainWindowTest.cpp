@@ -1,0 +1,159 @@
+// The main window as a person uses it, over the whole program against its built-in simulated
+// instrument: the View menu's bank grids, the help window, and what the part tabs and the
+// performance editor say about the parts of the instrument's edit buffer.
+#include <QDockWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "RealInput.h"
+#include "app/ClickableLabel.h"
+#include "app/EditorTable.h"
+#include "app/GridPanel.h"
+#include "app/HelpWindow.h"
+#include "app/PartTabs.h"
+#include "editors/PerformanceWindow.h"
+
+using namespace patchora;
+using namespace patchora::test;
+
+Q_DECLARE_METATYPE(GridKind)
+
+namespace {
+
+struct Link {
+  QString text;
+  QString href;
+  int position;  // in the document, inside the link's text
+};
+
+// The links of the page the browser shows, in document order.
+std::vector<Link> LinksOf(const QTextBrowser* browser) {
+  std::vector<Link> links;
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid() && fragment.charFormat().isAnchor())
+        links.push_back({fragment.text(), fragment.charFormat().anchorHref(), fragment.position() + 1});
+    }
+  return links;
+}
+
+// The pictures the page shows, as the addresses the page names them by.
+QStringList PicturesOf(const QTextBrowser* browser) {
+  QStringList pictures;
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) pictures << it.fragment().charFormat().toImageFormat().name();
+  return pictures;
+}
+
+// Clicks the link at document position `position` where the browser shows it.
+void ClickLink(QTextBrowser* browser, int position) {
+  QTextCursor cursor(browser->document());
+  cursor.setPosition(position);
+  browser->setTextCursor(cursor);
+  browser->ensureCursorVisible();
+  input::Turn();
+  input::Click(browser->viewport(), Qt::LeftButton, browser->cursorRect(cursor).center());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Asking for a grid from the View menu shows that grid, whichever grid the panel showed;
+  // asking again for the grid it shows closes the panel.
+  void viewMenuShowsTheGridAskedFor_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<GridKind>("shown");
+    QTest::newRow("drum kits, then performance bank") << "Drum Kits" << "Performance Bank" << GridKind::Performance;
+    QTest::newRow("performance bank, then tone banks") << "Performance Bank" << "Tone Banks" << GridKind::Tone;
+    QTest::newRow("tone banks, then drum kits") << "Tone Banks" << "Drum Kits" << GridKind::Drum;
+  }
+  void viewMenuShowsTheGridAskedFor() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(GridKind, shown);
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), first}));
+    QVERIFY(main.gridDock()->isVisible());
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), second}));
+    QVERIFY(main.gridDock()->isVisible());
+    QCOMPARE(main.gridPanel()->shownGrid(), shown);
+    QVERIFY(main.gridPanel()->view(shown)->isVisible());
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), second}));
+    QVERIFY(main.gridDock()->isHidden());
+  }
+
+  // F1 opens the manual's contents; every link there opens its page with its pictures, and
+  // Back and Forward step between the pages seen.
+  void helpLinksOpenTheirPagesWithBackAndForward() {
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    input::Key(&main, Qt::Key_F1);
+    auto* help = main.findChild<HelpWindow*>();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QTextBrowser* browser = help->browser();
+    const QUrl contents = browser->source();
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Patchora user manual")));
+    QVERIFY(!help->backButton()->isEnabled());
+
+    const QString contentsText = browser->toPlainText();
+    const std::vector<Link> links = LinksOf(browser);
+    QVERIFY(links.size() >= 9);
+    for (const Link& link : links) {
+      ClickLink(browser, link.position);
+      QCOMPARE(browser->source(), contents.resolved(QUrl(link.href)));
+      // The page itself, not an empty one nor the contents left standing.
+      const QString page = browser->toPlainText();
+      QVERIFY2(!page.trimmed().isEmpty() && page != contentsText, qPrintable(link.href + " does not show its page"));
+      for (const QString& picture : PicturesOf(browser)) {
+        const QVariant image = browser->document()->resource(QTextDocument::ImageResource, QUrl(picture));
+        QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), qPrintable(link.href + ": no picture " + picture));
+      }
+      QVERIFY(help->backButton()->isEnabled());
+      input::Click(help->backButton());
+      QCOMPARE(browser->source(), contents);
+      QVERIFY(browser->toPlainText().contains(QStringLiteral("Patchora user manual")));
+    }
+
+    // Forward returns to the last page left with Back; Contents goes home from any page.
+    const Link& last = links.back();
+    QVERIFY(help->forwardButton()->isEnabled());
+    input::Click(help->forwardButton());
+    QCOMPARE(browser->source(), contents.resolved(QUrl(last.href)));
+    input::Click(help->contentsButton());
+    QCOMPARE(browser->source(), contents);
+  }
+
+  // The part tabs (the parts' tones) and the performance editor's part lines (the tones the
+  // parts refer to) name the same tone for every part of the instrument's edit buffer.
+  void partTabsAndPartLinesNameTheSameTone() {
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), QStringLiteral("Performance")}));
+    auto* window = qobject_cast<PerformanceWindow*>(main.editorWindow(kPerformanceEditor));
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    for (int p = 0; p < kPartCount; ++p) {
+      const QString tab = main.partTabs()->tab(p)->toolTip();
+      const QString prefix = QString::number(p + 1) + QLatin1Char(' ');
+      QVERIFY(tab.startsWith(prefix));
+      const QString toneName = tab.mid(prefix.size());
+      QVERIFY(!toneName.trimmed().isEmpty());
+      const QString line = window->partLine(p)->text();
+      QVERIFY2(line.endsWith(QLatin1Char(' ') + toneName), qPrintable(QStringLiteral("part %1: the line says \"%2\", the tab \"%3\"")
+                                                                      .arg(p + 1).arg(line, tab)));
+    }
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
