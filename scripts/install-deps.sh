@@ -12,5 +12,5 @@ $SUDO apt-get install -y --no-install-recommends \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
   xvfb xauth imagemagick fonts-dejavu-core \
-  dbus dbus-x11 at-spi2-core python3-pyatspi \
+  dbus dbus-x11 at-spi2-core python3-pyatspi openbox \
   poppler-utils
