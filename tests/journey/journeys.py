@@ -223,6 +223,30 @@ def save_restart_load(s):
     expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), saved_buffer, "buffer.dat after loading")
 
 
+def rename_and_write_tone(s):
+    """Writes the tone of part 1 under a new name to user location 5 from the tone editor's
+    WRITE window. The instrument's user tone 5 and record 5 of the user tone bank file then
+    hold that tone with the new name."""
+    before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    editor = s.window("Tones")
+    s.click(s.find(editor, "WRITE", ("push button",)))
+    window = s.window("Write Tone to RS")
+    s.set_text(s.find(window, "Name", ("text",)), "Journey Tone")
+    locations = s.find(window, "User locations", ("list",))
+    s.click(s.find(locations, roles=("list item",), match=lambda n: n.name.startswith("005 ")))
+    s.click(s.find(window, "Write", ("push button",)))
+    wait_until(lambda: all(w.name != "Write Tone to RS" for w in s.frames()), what="the write window to close")
+    s.quit()
+    tone = sysex.read_dt1_file(s.sim_memory_path)[sysex.user_tone(4)]
+    expect_equal(tone[TONE_NAME].decode("ascii"), "Journey Tone", "name of the instrument's user tone 5")
+    bank = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    expect_equal(bank[4 * 48:5 * 48], tone, "record 5 of tonebn0.dat against the instrument's user tone 5")
+    expect_equal(differing_bytes(bank, before) and min(differing_bytes(bank, before)) // 48, 4,
+                 "the first tone record the write changed in tonebn0.dat")
+    expect(max(differing_bytes(bank, before)) // 48 == 4, "the write changed other records of tonebn0.dat")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -290,6 +314,7 @@ def open_every_window(s):
 
 
 JOURNEYS = {
+    "rename_and_write_tone": rename_and_write_tone,
     "save_restart_load": save_restart_load,
     "drum_key_pitch": drum_key_pitch,
     "performance_chorus_level_and_tempo": performance_chorus_level_and_tempo,

@@ -22,7 +22,9 @@ import tempfile
 import time
 
 SCREEN_W, SCREEN_H = 1280, 720
-KEY_ESCAPE, KEY_RETURN, KEY_TAB, KEY_F4, KEY_CONTROL, KEY_ALT = 0xFF1B, 0xFF0D, 0xFF09, 0xFFC1, 0xFFE3, 0xFFE9
+KEY_ESCAPE, KEY_RETURN, KEY_TAB, KEY_F4 = 0xFF1B, 0xFF0D, 0xFF09, 0xFFC1
+# Key codes of the left Control and Alt keys in the X server's standard key map.
+MODIFIER_CONTROL, MODIFIER_ALT = 37, 64
 APP_NAME = "Patchora"
 MAIN_CAPTION = "PATCHORA"
 SKIP = 77  # ctest's SKIP_RETURN_CODE for the journeys
@@ -96,7 +98,7 @@ class Session:
     with the same data folder (and a fresh simulated instrument)."""
 
     def __init__(self, program, out_dir, name, extra_args=()):
-        self.program = program
+        self.program = os.path.abspath(program)
         self.out_dir = out_dir
         self.name = name
         self.extra_args = list(extra_args)
@@ -289,7 +291,7 @@ class Session:
                         return text
             # A window without a closing button: focus it, then the window manager's Alt+F4.
             self.click(window, at=(4, 4))
-            self.key_combo(KEY_ALT, KEY_F4)
+            self.key_combo(MODIFIER_ALT, KEY_F4)
             if closed(10):
                 return "Alt+F4"
         elif self.find(window, "Close", ("push button",), required=False, own=True) is not None:
@@ -401,11 +403,20 @@ class Session:
         self.at.Registry.generateKeyboardEvent(keysym, None, self.at.KEY_SYM)
         time.sleep(0.1)
 
-    def key_combo(self, modifier_keysym, keysym):
-        self.at.Registry.generateKeyboardEvent(modifier_keysym, None, self.at.KEY_PRESS | self.at.KEY_SYM)
+    def key_combo(self, modifier, keysym):
+        """A key with a modifier held (MODIFIER_CONTROL, MODIFIER_ALT): the modifier goes down
+        and up by its key code, as the registry presses and releases only key codes."""
+        self.at.Registry.generateKeyboardEvent(modifier, None, self.at.KEY_PRESS)
+        time.sleep(0.05)
         self.key(keysym)
-        self.at.Registry.generateKeyboardEvent(modifier_keysym, None, self.at.KEY_RELEASE | self.at.KEY_SYM)
+        self.at.Registry.generateKeyboardEvent(modifier, None, self.at.KEY_RELEASE)
         time.sleep(0.1)
+
+    def set_text(self, field, text):
+        """Sets a text field's content through its editable text, as an assistive technology
+        does, and waits until the field shows it."""
+        field.queryEditableText().setTextContents(text)
+        wait_until(lambda: self.text_of(field) == text, what=f"{text!r} in {field.name!r}")
 
     def menu(self, *path, window=None):
         """Chooses a menu entry as a person does: clicks the menu bar entry, then each entry of
