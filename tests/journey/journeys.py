@@ -247,6 +247,47 @@ def rename_and_write_tone(s):
     expect(max(differing_bytes(bank, before)) // 48 == 4, "the write changed other records of tonebn0.dat")
 
 
+PART_LEVEL = 3
+
+
+def tone_bank_grid(s, bank_button):
+    """View > Tone Banks with a bank button pressed; the grid that shows."""
+    s.menu("&View", "Tone Banks")
+    dock = s.window("Banks")
+    s.click(s.find(dock, bank_button, ("push button",)))
+    return s.find(dock, roles=("table",), what="the tone grid")
+
+
+def mixer_tones_and_levels(s):
+    """Chooses preset tones for parts 2 and 3 in the tone grid and sets the levels of parts 1
+    and 3 with the mixer's faders (top: largest, bottom: smallest). The instrument's parts then
+    name those tones and hold those levels, and its part tones are the chosen preset tones."""
+    choices = {1: 4, 2: 12}  # part index -> row of preset bank 1 (rows in view)
+    for part, row in choices.items():
+        s.click(s.find(s.main, f"Part {part + 1}", ("push button",)))
+        grid = tone_bank_grid(s, "P1")
+        cell = grid.queryTable().getAccessibleAt(row, 1)
+        s.click(cell)
+        wait_until(lambda c=cell: c.getState().contains(s.at.STATE_SELECTED), what=f"tone row {row + 1} chosen")
+        s.click(s.find(s.window("Banks"), "Close", ("push button",)))
+    s.menu("MIXER")
+    mixer = s.window("Mixer")
+    s.click(s.find(mixer, "Level", ("list item",)))
+    for name, at_top in (("Part 1 Level", True), ("Part 3 Level", False)):
+        fader = s.find(mixer, name)
+        box = s.extents(fader)
+        s.click(fader, at=(box.width // 2, 1 if at_top else box.height - 2))
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    presets = read_file(os.path.join(s.data_dir, "tonebn1.dat"))
+    for part, row in choices.items():
+        expect_equal(tuple(memory[sysex.part(part)][0:3]), (1, 0, row), f"tone reference of part {part + 1}")
+        preset = presets[row * 48:(row + 1) * 48]
+        expect_equal(memory[sysex.part_tone(part)][TONE_NAME], preset[TONE_NAME], f"tone name of part {part + 1}")
+    expect_equal(memory[sysex.part(0)][PART_LEVEL], 127, "level of part 1")
+    expect_equal(memory[sysex.part(2)][PART_LEVEL], 0, "level of part 3")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -314,6 +355,7 @@ def open_every_window(s):
 
 
 JOURNEYS = {
+    "mixer_tones_and_levels": mixer_tones_and_levels,
     "rename_and_write_tone": rename_and_write_tone,
     "save_restart_load": save_restart_load,
     "drum_key_pitch": drum_key_pitch,
