@@ -159,7 +159,7 @@ def drum_key_pitch(s):
 
 
 def file_dialog(s, path):
-    """Types a whole path into the file name of the program's file window and presses Return."""
+    """Puts a whole path into the file name of the program's file window and presses Return."""
     def look():
         for w in s.frames():
             field = s.find(w, "File name:", ("text",), required=False)
@@ -170,8 +170,7 @@ def file_dialog(s, path):
     s.check_window(dialog)
     caption = dialog.name
     s.click(name)
-    s.type_text(path)
-    wait_until(lambda: s.text_of(name) == path, what=f"the file name {path!r} typed")
+    s.set_text(name, path)
     s.key(rig.KEY_RETURN)
     wait_until(lambda: all(w.name != caption for w in s.frames()), what=f"{caption!r} to close")
 
@@ -288,6 +287,43 @@ def mixer_tones_and_levels(s):
     expect_equal(memory[sysex.part(2)][PART_LEVEL], 0, "level of part 3")
 
 
+def dismiss_messages(s, within=3):
+    """Closes the program's message windows (caption PATCHORA, one OK button) that show up
+    within `within` seconds; returns their texts."""
+    texts = []
+    end = time.monotonic() + within
+    while time.monotonic() < end:
+        for w in s.frames():
+            if w.getRoleName() == "dialog" and w.name in (rig.MAIN_CAPTION, "Patchora"):
+                texts.append(" ".join(n.name for n in s.find_all(w, roles=("label",))))
+                s.click(s.find(w, "OK", ("push button",)))
+                wait_until(lambda d=w: not s.showing(d), what="the message to close")
+        time.sleep(0.3)
+    return texts
+
+
+def export_cubase_and_cakewalk(s):
+    """Creates the Cubase patch-name script and the Cakewalk instrument definitions from the
+    patch viewer. Both files name every user tone of the data folder's bank."""
+    s.menu("&File", "Patch Viewer")
+    viewer = s.window("Patch View")
+    cubase = os.path.join(s.files_dir, "journey.txt")
+    cakewalk = os.path.join(s.files_dir, "journey.ins")
+    s.click(s.find(viewer, "Create Cubase Script", ("push button",)))
+    file_dialog(s, cubase)
+    dismiss_messages(s)
+    s.click(s.find(viewer, "Create Cakewalk Instrument Definition File", ("push button",)))
+    file_dialog(s, cakewalk)
+    dismiss_messages(s)
+    tones = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    tone_names = [tones[n * 48 + 4:n * 48 + 16].decode("ascii").rstrip() for n in range(128)]
+    for path in (cubase, cakewalk):
+        expect(os.path.exists(path), f"{os.path.basename(path)} was not written")
+        text = read_file(path).decode("latin-1")
+        missing = [n for n in tone_names if n not in text]
+        expect(not missing, f"{os.path.basename(path)} lacks {len(missing)} user names, e.g. {missing[:3]}")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -355,6 +391,7 @@ def open_every_window(s):
 
 
 JOURNEYS = {
+    "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "mixer_tones_and_levels": mixer_tones_and_levels,
     "rename_and_write_tone": rename_and_write_tone,
     "save_restart_load": save_restart_load,
