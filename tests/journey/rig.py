@@ -312,7 +312,7 @@ class Session:
         raise JourneyFailure(f"could not close the window {window.name!r}")
 
     def has_menu_entry(self, window, menu, entry):
-        bar = self.find(window, roles=("menu bar",), required=False, own=True)
+        bar = self.find(window, roles=("menu bar",), required=False)
         if bar is None:
             return False
         top = self.find(bar, menu, ("menu item", "menu"), required=False)
@@ -422,7 +422,9 @@ class Session:
         """Chooses a menu entry as a person does: clicks the menu bar entry, then each entry of
         the menus that open, at their places on the screen."""
         root = window or self.main
-        bar = self.find(root, roles=("menu bar",), own=True)
+        # The main window's own bar, not one of its inner windows' bars; an inner window's
+        # bar may sit in a window nested inside its frame.
+        bar = self.find(root, roles=("menu bar",), own=root is self.main)
         first = strip_amp(path[0])
         node = self.find(bar, name=first, roles=("menu", "menu item"))
         self.click(node)
