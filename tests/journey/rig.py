@@ -150,7 +150,7 @@ class Session:
         self.start()
 
     def __exit__(self, kind, error, trace):
-        if error is not None and not isinstance(error, (Skip, KeyboardInterrupt)) and self.app is not None:
+        if error is not None and not isinstance(error, (Skip, KeyboardInterrupt)) and self.proc is not None:
             self.report_failure(error)
         if self.proc is not None and self.proc.poll() is None:
             self.proc.kill()
@@ -179,6 +179,7 @@ class Session:
         # manager put it.
         wait_until(lambda: self.showing(self.main) and self.extents(self.main).width > 0,
                    what="the main window to show")
+        self.check_window(self.main)
 
     def _find_app(self):
         if self.proc.poll() is not None:
@@ -472,29 +473,40 @@ class Session:
 
     def check_window(self, window):
         """Prints (once per window) the showing controls without an accessible name and
-        whether the window reaches past the screen. Not fatal."""
+        whether the window reaches past the screen. Not fatal unless PATCHORA_JOURNEY_STRICT
+        names the check ("names", "screen" or both, separated by commas)."""
         key = window.name + "/" + window.getRoleName()
         if key in self.reported:
             return
         self.reported.add(key)
+        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "").split(","))
+        problems = []
         try:
             box = self.extents(window)
             if box.x < 0 or box.y < 0 or box.x + box.width > SCREEN_W or box.y + box.height > SCREEN_H:
-                print(f"NOTE window {window.name!r} reaches past the {SCREEN_W}x{SCREEN_H} screen: "
-                      f"{box.x},{box.y} {box.width}x{box.height}")
+                text = (f"window {window.name!r} reaches past the {SCREEN_W}x{SCREEN_H} screen: "
+                        f"{box.x},{box.y} {box.width}x{box.height}")
+                print("NOTE " + text)
+                if "screen" in strict:
+                    problems.append(text)
             unnamed = []
-            for node, _ in self.walk(window):
+            for node, _ in self.walk(window, showing_only=True):
                 try:
                     role = node.getRoleName()
-                    if role in CONTROL_ROLES and not node.name and self.showing(node):
+                    if role in CONTROL_ROLES and not node.name and self.extents(node).width > 0:
                         unnamed.append(role)
                 except Exception:
                     continue
             if unnamed:
                 counts = {r: unnamed.count(r) for r in sorted(set(unnamed))}
-                print(f"NOTE window {window.name!r}: controls without an accessible name: {counts}")
+                text = f"window {window.name!r}: controls without an accessible name: {counts}"
+                print("NOTE " + text)
+                if "names" in strict:
+                    problems.append(text)
         except Exception as error:
             print(f"NOTE window {window.name!r} could not be checked: {error}")
+        if problems:
+            raise JourneyFailure("; ".join(problems))
 
     # ---- failure report --------------------------------------------------------------------
 
@@ -505,6 +517,9 @@ class Session:
 
     def report_failure(self, error):
         print(f"JOURNEY {self.name} FAILED: {error}", flush=True)
+        if self.proc is not None and self.proc.poll() not in (None, 0):
+            print(f"the program had ended with code {self.proc.returncode} (below 0: killed by that signal); "
+                  f"its output is in {self.out_dir}")
         try:
             shot = self.screenshot("failure")
             if shot:
