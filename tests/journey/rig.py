@@ -12,6 +12,7 @@ device controller, XTest under Xvfb); keys are typed the same way. Every wait po
 deadline. On a failure the rig saves a screenshot into the output folder and prints the
 accessible tree of the active windows.
 """
+import ctypes
 import os
 import re
 import shutil
@@ -32,6 +33,26 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for the journeys
 # Deadlines are generous: two journeys share a loaded two-core machine.
 STARTUP_DEADLINE = 90.0
 DEFAULT_DEADLINE = 30.0
+
+
+def _die_with_parent():
+    """Run in each child before it starts: it gets SIGKILL when the journey's own process dies
+    (ctest's time-out), and it joins the session's process group, so the helpers the child
+    starts in turn (the accessibility bus, its registry) go with the group at the end."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+    os.setpgid(0, _GROUP[0] or 0)
+
+
+PR_SET_PDEATHSIG = 1
+_GROUP = [0]  # the process group of the session's helpers; 0 until the first one starts
+
+
+def _spawn(args, **options):
+    child = subprocess.Popen(args, preexec_fn=_die_with_parent, **options)
+    if not _GROUP[0]:
+        _GROUP[0] = child.pid
+    return child
 
 
 class JourneyFailure(AssertionError):
@@ -66,7 +87,7 @@ def wait_until(condition, deadline=DEFAULT_DEADLINE, what="condition", interval=
 
 def _start_xvfb():
     read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(
+    server = _spawn(
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
          "-ac"],
         pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -85,7 +106,7 @@ def _start_xvfb():
 
 
 def _start_bus():
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+    bus = _spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     address = bus.stdout.readline().strip()
     if not address:
@@ -140,10 +161,10 @@ class Session:
         os.environ["XDG_RUNTIME_DIR"] = os.path.join(self.work, "runtime")
         os.makedirs(os.environ["XDG_RUNTIME_DIR"], mode=0o700)
         launcher_path = os.environ.get("PATCHORA_AT_SPI_BUS_LAUNCHER", "/usr/libexec/at-spi-bus-launcher")
-        launcher = subprocess.Popen([launcher_path, "--launch-immediately"],
+        launcher = _spawn([launcher_path, "--launch-immediately"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._helpers.append(launcher)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wm = _spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._helpers.append(wm)
         import pyatspi  # noqa: E402  (after the bus address is set)
         self.at = pyatspi
@@ -163,6 +184,12 @@ class Session:
                 except subprocess.TimeoutExpired:
                     helper.kill()
                     helper.wait()
+        # What the helpers started themselves (the accessibility bus and its registry).
+        if _GROUP[0]:
+            try:
+                os.killpg(_GROUP[0], signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         if error is None or os.environ.get("PATCHORA_JOURNEY_KEEP") is None:
             shutil.rmtree(self.work, ignore_errors=True)
         return False
@@ -172,7 +199,7 @@ class Session:
         log = open(os.path.join(self.out_dir, f"{self.name}-program-{self.run_count}.log"), "w")
         args = [self.program, "--data-dir", self.data_dir, "--no-hardware-midi",
                 "--sim-memory-out", self.sim_memory_path] + self.extra_args
-        self.proc = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, cwd=self.work)
+        self.proc = _spawn(args, stdout=log, stderr=subprocess.STDOUT, cwd=self.work)
         self.app = wait_until(self._find_app, STARTUP_DEADLINE, "the program on the accessibility bus")
         self.main = wait_until(lambda: self._frame(MAIN_CAPTION), STARTUP_DEADLINE, "the main window")
         # The first start shows nothing but the main window; let it settle where the window
