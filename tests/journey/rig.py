@@ -77,6 +77,8 @@ def wait_until(condition, deadline=DEFAULT_DEADLINE, what="condition", interval=
             value = condition()
             if value:
                 return value
+        except JourneyFailure:
+            raise
         except Exception as error:  # the tree changes under us while windows open and close
             last_error = error
         if time.monotonic() > end:
@@ -103,6 +105,13 @@ def _start_xvfb():
         number += chunk
     os.close(read_fd)
     return server, ":" + number.decode().strip()
+
+
+def _display_answers(display):
+    """True when the X server of `display` (":N") takes a client and answers it."""
+    probe = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+    return probe.returncode == 0
 
 
 def _start_bus():
@@ -133,6 +142,7 @@ class Session:
         self.proc = None
         self.app = None
         self.run_count = 0
+        self.log_path = None
         self.reported = set()
 
     # ---- lifetime --------------------------------------------------------------------------
@@ -148,6 +158,8 @@ class Session:
     def _begin(self):
         server, display = _start_xvfb()
         self._helpers.append(server)
+        self.xvfb = server
+        wait_until(lambda: _display_answers(display), what=f"the display {display} to answer")
         os.environ["DISPLAY"] = display
         bus, address = _start_bus()
         self._helpers.append(bus)
@@ -195,8 +207,28 @@ class Session:
         return False
 
     def start(self):
+        # Seen on a loaded machine: the program could not connect to a display that had just
+        # answered. One more start, after the display answers again, gets past it.
+        try:
+            self._start_program()
+        except JourneyFailure as error:
+            if "could not connect to display" not in self._log_text() or self.xvfb.poll() is not None:
+                raise
+            print(f"NOTE the program could not connect to the display ({error}); starting it once more")
+            wait_until(lambda: _display_answers(os.environ["DISPLAY"]), what="the display to answer")
+            self._start_program()
+
+    def _log_text(self):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return f.read()
+        except (OSError, TypeError):
+            return ""
+
+    def _start_program(self):
         self.run_count += 1
-        log = open(os.path.join(self.out_dir, f"{self.name}-program-{self.run_count}.log"), "w")
+        self.log_path = os.path.join(self.out_dir, f"{self.name}-program-{self.run_count}.log")
+        log = open(self.log_path, "w")
         args = [self.program, "--data-dir", self.data_dir, "--no-hardware-midi",
                 "--sim-memory-out", self.sim_memory_path] + self.extra_args
         self.proc = _spawn(args, stdout=log, stderr=subprocess.STDOUT, cwd=self.work)
@@ -545,8 +577,15 @@ class Session:
     def report_failure(self, error):
         print(f"JOURNEY {self.name} FAILED: {error}", flush=True)
         if self.proc is not None and self.proc.poll() not in (None, 0):
-            print(f"the program had ended with code {self.proc.returncode} (below 0: killed by that signal); "
-                  f"its output is in {self.out_dir}")
+            print(f"the program had ended with code {self.proc.returncode} (below 0: killed by that signal)")
+        try:
+            with open(self.log_path, errors="replace") as f:
+                lines = f.read().splitlines()
+            if lines:
+                print(f"--- the program's last output ({self.log_path}):")
+                print("\n".join(lines[-20:]))
+        except (OSError, TypeError):
+            pass
         try:
             shot = self.screenshot("failure")
             if shot:
