@@ -1,49 +1,37 @@
 #!/usr/bin/python3
-"""Prints the accessible tree of a running program as a screen reader meets it on the AT-SPI
-bus: role and accessible name of every named node and of every control.
+"""Prints the accessible tree of the program as a screen reader meets it on the AT-SPI bus: role
+and accessible name of every named node and of every control, then the journeys' notes on
+controls without a name and windows that reach past the screen. The program runs on the
+journeys' rig (tests/journey/rig.py): its own Xvfb, window manager, bus and data folder.
 
-Usage: accessible-tree.py APPLICATION-NAME   (run by scripts/accessible-tree.sh)
+Usage: accessible-tree.py PROGRAM [program arguments...]   (run by scripts/accessible-tree.sh)
 """
+import os
 import sys
-import time
+import tempfile
 
-import pyatspi
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "journey"))
 
-CONTROLS = {"push button", "slider", "check box", "radio button", "text", "combo box", "menu item",
-            "spin button", "toggle button", "scroll bar", "table cell"}
-
-
-def find_app(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def walk(node, depth=0):
-    if depth > 20:
-        return
-    try:
-        role, name = node.getRoleName(), node.name
-    except Exception:
-        return
-    if name or role in CONTROLS:
-        print("  " * depth + f"{role}: {name!r}")
-    for child in node:
-        if child is not None:
-            walk(child, depth + 1)
+import rig  # noqa: E402
 
 
 def main():
-    deadline = time.time() + 20
-    app = None
-    while app is None and time.time() < deadline:
-        app = find_app(sys.argv[1])
-        time.sleep(0.5)
-    if app is None:
-        print("not found on the accessibility bus: " + sys.argv[1])
-        return 1
-    walk(app)
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    out = tempfile.mkdtemp(prefix="accessible-tree-")
+    with rig.Session(sys.argv[1], out, "tree", extra_args=sys.argv[2:]) as session:
+        for window in session.frames():
+            for node, depth in session.walk(window):
+                try:
+                    role, name = node.getRoleName(), node.name
+                except Exception:
+                    continue
+                if name or role in rig.CONTROL_ROLES:
+                    print("  " * depth + f"{role}: {name!r}")
+            session.check_window(window)
+        session.quit()
     return 0
 
 

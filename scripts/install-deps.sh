@@ -11,6 +11,6 @@ $SUDO apt-get install -y --no-install-recommends \
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2 \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xauth imagemagick fonts-dejavu-core \
-  dbus dbus-x11 at-spi2-core python3-pyatspi \
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core \
+  dbus dbus-x11 at-spi2-core python3-pyatspi openbox \
   poppler-utils

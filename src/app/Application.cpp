@@ -17,6 +17,7 @@
 #include "app/SingleInstance.h"
 #include "app/WindowPlacement.h"
 #include "core/InitialRecords.h"
+#include "files/AtomicFile.h"
 #include "files/BankFileStore.h"
 #include "files/DataFiles.h"
 #include "files/DataFolder.h"
@@ -32,6 +33,7 @@
 #include "midi/Receiver.h"
 #include "midi/RequestChains.h"
 #include "midi/SendQueue.h"
+#include "sim/SimMemory.h"
 #include "sim/SimulatedPort.h"
 #ifdef PATCHORA_HAVE_RTMIDI
 #include "midi/rtmidi/RtMidiBackend.h"
@@ -292,6 +294,13 @@ void Application::Shutdown() {
     m_setup->Deactivate();
   }
   m_store->WriteBufferFile();
+  // What the built-in instrument holds at the end, for checks from outside the program.
+  if (!m_options.simMemoryOut.isEmpty()) {
+    const SimulatedInstrument& sim = m_simulated->Instrument();
+    const ByteString dump = BuildMemoryDump(sim.Memory(), sim.Options().deviceId);
+    if (!WriteFileAtomically(std::filesystem::path(m_options.simMemoryOut.toStdString()), dump))
+      qWarning("could not write %s", qPrintable(m_options.simMemoryOut));
+  }
 }
 
 void Application::OpenTransferWindow(TransferWindow* window, bool modal) {

@@ -24,6 +24,8 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments) {
       options.screenshotPath = arguments[++i];
     } else if (arg == QLatin1String("--screenshot-view") && hasValue) {
       options.screenshotView = arguments[++i];
+    } else if (arg == QLatin1String("--sim-memory-out") && hasValue) {
+      options.simMemoryOut = arguments[++i];
     } else if (arg == QLatin1String("--no-hardware-midi")) {
       options.noHardwareMidi = true;
     } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {

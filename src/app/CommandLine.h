@@ -18,6 +18,8 @@ struct ProgramOptions {
   bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
   bool help = false;       // --help or -h: print UsageText and end, without starting
   bool version = false;    // --version: print the version and end, without starting
+  QString simMemoryOut;    // --sim-memory-out FILE (hidden: at the end, the built-in instrument's
+                           // whole memory as DT1 messages, one a block)
   QString fileText;        // the remaining arguments joined by blanks
 };
 ProgramOptions ParseProgramOptions(const QStringList& arguments);

@@ -239,6 +239,9 @@ QWidget* MainWindow::editorWindow(const QString& id) {
   if (!e->caption.isEmpty() && w->windowTitle().isEmpty()) w->setWindowTitle(e->caption);
   w->setObjectName(e->id);
   QMdiSubWindow* frame = m_area->addSubWindow(w);
+  // Editors live as long as the program: the frame's close box hides the window (the area
+  // would delete it, leaving the table above pointing at a freed window).
+  frame->setAttribute(Qt::WA_DeleteOnClose, false);
   // Ctrl+W is the editors' "Write ... To RS": the frame's own close keeps only Ctrl+F4.
   if (QMenu* system = frame->systemMenu())
     for (QAction* a : system->actions())

@@ -5,6 +5,7 @@
 #include "core/InitialRecords.h"
 #include "core/PartReference.h"
 #include "core/Names.h"
+#include "core/SysexCodec.h"
 #include "files/PresetBankImages.h"
 #include "files/RawBankImages.h"
 
@@ -71,6 +72,30 @@ void FillInitialMemory(Instrument& memory) {
   for (int k = 0; k < kUserDrumKits; ++k)
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       memory.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)] = InitialSimDrumBlock(k, b);
+}
+
+ByteString BuildMemoryDump(const Instrument& memory, std::uint8_t deviceId) {
+  ByteString dump;
+  const auto add = [&](const BlockRef& block) {
+    const ByteString* data = BlockData(memory, block);
+    if (data == nullptr || data->size() != BlockSize(block)) return;
+    const ByteString message = BuildDt1(deviceId, AddressOf(block), *data);
+    dump.insert(dump.end(), message.begin(), message.end());
+  };
+  add(BlockRef{BlockKind::System});
+  add(BlockRef{BlockKind::PerformanceCommon});
+  for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::Part, p, 0});
+  for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::PartTone, p, 0});
+  for (int k = 0; k < kTemporaryDrumKits; ++k)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(BlockRef{BlockKind::TempDrumBlock, k, b});
+  for (int n = 0; n < kBankSize; ++n) {
+    add(BlockRef{BlockKind::UserPerformanceCommon, n, 0});
+    for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::UserPart, n, p});
+  }
+  for (int n = 0; n < kBankSize; ++n) add(BlockRef{BlockKind::UserTone, n, 0});
+  for (int k = 0; k < kUserDrumKits; ++k)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(BlockRef{BlockKind::UserDrumBlock, k, b});
+  return dump;
 }
 
 }  // namespace patchora

@@ -5,6 +5,7 @@
 // ships; and two drum kits ("RS Pop Kit 1", "RS Pop Kit 2") both in the temporary area and in
 // user memory.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/ByteString.h"
@@ -24,5 +25,10 @@ ByteString InitialSimDrumBlock(int kit, int block);
 // sends them). The user tone and performance banks are the ones the program ships, so each
 // entry is a sound of its own.
 void FillInitialMemory(Instrument& memory);
+
+// The whole memory as DT1 messages from device `deviceId`, one message per block in address
+// order (system, temporary performance, parts, part tones, temporary kits, user performances
+// with their parts, user tones, user kits). A block that is not exactly its size is left out.
+ByteString BuildMemoryDump(const Instrument& memory, std::uint8_t deviceId);
 
 }  // namespace patchora
