@@ -8,10 +8,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QContextMenuEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <functional>
@@ -131,6 +136,8 @@ inline bool ChooseMenu(QWidget* window, const QStringList& path) {
     if (!a || !a->isEnabled()) break;
     if (a->menu()) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      // A menu opens its submenu a moment after the click.
+      for (int i = 0; i < 200 && !a->menu()->isVisible(); ++i) QTest::qWait(1);
       Turn();
       menu = a->menu();
       continue;
@@ -160,6 +167,13 @@ inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) 
   });
   poll.start();
   Click(w, Qt::RightButton, at);
+  // The right click's context menu request, as the windowing system sends it after the click
+  // (the test's mouse events go to the widget directly and do not bring it).
+  if (!seen) {
+    const QPoint p = at.isNull() ? Centre(w) : at;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &request);
+  }
   for (int i = 0; i < 100 && !seen; ++i) Turn(1);
   poll.stop();
   return chosen;
@@ -201,6 +215,41 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer, int rounds = 1
     if (modal != nullptr && modal->isVisible()) answer(modal);
   });
   poll->start();
+}
+
+// Clicks the entry `text` of the menu bar of `window` that is a command of its own (no menu
+// opens). False when it is missing or disabled.
+inline bool ClickBarEntry(QWidget* window, const QString& text) {
+  Show(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
+  if (!bar) return false;
+  for (QAction* a : bar->actions()) {
+    if (QString(a->text()).remove('&') != QString(text).remove('&')) continue;
+    if (!a->isEnabled() || a->menu()) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+    Turn();
+    return true;
+  }
+  return false;
+}
+
+// Drops files on `w` at `at` as a file manager does: a drag enters, then the drop. True when
+// the widget took the drop.
+inline bool DropFiles(QWidget* w, const QStringList& paths, QPoint at = {}) {
+  Show(w);
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &drop);
+  Turn();
+  return drop.isAccepted();
 }
 
 }  // namespace patchora::test::input
