@@ -147,7 +147,9 @@ class MfxEditorTest : public QObject {
     rig.Open(MfxOwner::Tone, 3);
     const ByteString before = rig.OwnerMfx(MfxOwner::Tone, 3);
     QVERIFY(before[0] != 24);
-    rig.editor->typeList()->setCurrentRow(24);  // as the user picks it
+    QListWidget* types = rig.editor->typeList();
+    types->scrollToItem(types->item(24));
+    input::Click(types->viewport(), Qt::LeftButton, types->visualItemRect(types->item(24)).center());
     QCOMPARE(rig.out.DataSets(), (Sent{{{0x02, 0x03, 0x00, 0x10}, {24}}}));
     QCOMPARE(rig.editor->workingCopy(), InitialMfxBlock(24));
     for (int j = 1; j <= kMfxMaxParameters; ++j) {
@@ -392,11 +394,11 @@ class MfxEditorTest : public QObject {
 
     // The set grid pastes what the editor copied, and its own copy replaces the clipboard.
     MfxSetGrid* grid = rig.editor->setGrid();
-    grid->PasteRows();
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Paste"), QPoint(4, 4)));
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(rig.editor->sets().entry(0).block, performanceMfx);
-    grid->setCurrentCell(0, MfxSetGrid::kNameColumn);
-    grid->CopyRows();
+    input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, 0, MfxSetGrid::kNameColumn));
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Copy"), Cell(grid, 0, MfxSetGrid::kNameColumn)));
     QCOMPARE(rig.state.clipboard.List(ClipKind::MultiEffect), std::vector<ByteString>{rig.editor->sets().entry(0).Bytes()});
   }
 
@@ -454,7 +456,8 @@ class MfxEditorTest : public QObject {
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("PERFORMANCE"));
     // Closing its frame only hides it: the window and its set list stay.
     QTemporaryDir dir;
-    QVERIFY(rig.editor->LoadSets(WriteFile(dir, QStringLiteral("one.mfx"), QByteArray(33, 'A'))));
+    QVERIFY(input::DropFiles(rig.editor, {WriteFile(dir, QStringLiteral("one.mfx"), QByteArray(33, 'A'))}));
+    QCOMPARE(rig.editor->sets().size(), std::size_t(1));
     auto* frame = qobject_cast<QMdiSubWindow*>(rig.editor->parentWidget());
     QVERIFY(frame != nullptr);
     QPointer<MfxEditor> alive(rig.editor);
