@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,9 +74,11 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
       });
     }
     done = result.loaded;
+    // Why, in the command line's words: its size, its kind, how many messages were unsound.
     if (!done)
-      ShowMessage(Q(kFileNotLoadedText) + (result.reason.empty() ? QString() : Q(kLineBreak) + Q(result.reason)), true,
-                  parent);
+      ShowMessage(Q(kFileNotLoadedText) + Q(kLineBreak) + QFileInfo(path).fileName() + QLatin1Char(' ') +
+                      Q(DescribeNotLoaded(result)),
+                  true, parent);
     // Messages passed over are told, so that a partly loaded file is not taken as whole.
     if (done && result.passedOver > 0) ShowMessage(QString::fromStdString(LoadedWithPassedOverText(result.passedOver)), true, parent);
   } else {

@@ -48,8 +48,6 @@ ByteString ReadDataFileBytes(const std::filesystem::path& path);
 // Writes a whole file (atomically); throws CommandError on failure.
 void WriteOutput(const std::filesystem::path& path, const std::string& text);
 void WriteOutput(const std::filesystem::path& path, const ByteString& bytes);
-// The words of a file kind by its length ("Tone Bank File (rtb)"); empty when unknown.
-std::string KindOfLength(std::size_t length);
 
 // What a data file is by its length, its messages loaded and passed over, and its names,
 // loaded into `inst`. Throws CommandError for a file that is missing or no RS data file.

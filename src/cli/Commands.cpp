@@ -31,12 +31,7 @@ DataFileLoadResult LoadInto(Instrument& inst, const std::filesystem::path& path)
   const auto result = LoadDataImage(*bytes, inst, [&](std::span<const std::uint8_t> m) {
     receiver.DispatchIncomingSysex(m);
   });
-  if (!result.loaded) {
-    const std::string kind = KindOfLength(bytes->size());
-    if (kind.empty())
-      throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes->size()) + " bytes)");
-    throw CommandError(path.string() + " has the length of a " + kind + " but holds no sound data");
-  }
+  if (!result.loaded) throw CommandError(path.string() + " " + DescribeNotLoaded(result));
   return result;
 }
 
@@ -74,18 +69,6 @@ void WriteOutput(const std::filesystem::path& path, const ByteString& bytes) {
 
 void WriteOutput(const std::filesystem::path& path, const std::string& text) {
   WriteOutput(path, ByteString(text.begin(), text.end()));
-}
-
-std::string KindOfLength(std::size_t length) {
-  for (const auto& kind : DataFileKinds()) {
-    if (kind.length != length) continue;
-    std::string title(kind.loadTitle);
-    if (title.rfind("Load ", 0) == 0) title.erase(0, 5);
-    return title + " (" + std::string(kind.extension) + ")";
-  }
-  if (length == kRawToneBankLength) return "raw tone bank image";
-  if (length == kRawPerformanceBankLength) return "raw performance bank image";
-  return {};
 }
 
 int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const CliHooks& hooks) {

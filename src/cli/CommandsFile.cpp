@@ -92,7 +92,7 @@ constexpr MapKind kDrumBlockKinds[kDrumBlocksPerKit] = {MapKind::DrumCommon, Map
 
 void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrument& inst) {
   const ByteString bytes = ReadDataFileBytes(path);
-  const std::string kind = KindOfLength(bytes.size());
+  const std::string kind = DataFileKindOfLength(bytes.size());
   if (kind.empty())
     throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes.size()) + " bytes)");
   const auto result = LoadInto(inst, path);

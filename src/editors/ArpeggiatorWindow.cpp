@@ -23,6 +23,7 @@
 
 #include "app/AppState.h"
 #include "app/BoundControls.h"
+#include "app/ClipboardWatch.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
@@ -239,7 +240,11 @@ void ArpeggiatorWindow::BuildMenus() {
   paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   paste->setObjectName(QStringLiteral("pasteArpeggio"));
-  connect(edit, &QMenu::aboutToShow, paste, [this, paste] { paste->setEnabled(!clipboard().empty()); });
+  // Paste follows the clipboard as it changes, so its key works before the menu was opened.
+  paste->setEnabled(!clipboard().empty());
+  WatchClipboard(this, m_state.clipboard, [this, paste](ClipKind kind) {
+    if (kind == ClipKind::Arpeggio) paste->setEnabled(!clipboard().empty());
+  });
   // The paste window for the arpeggio kind: bytes 62-71 written, the common sent whole.
   connect(paste, &QAction::triggered, this, [this] {
     if (clipboard().empty()) return;

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/ClipboardWatch.h"
 #include "app/MessageWindow.h"
 #include "app/QueueSendWindow.h"
 #include "app/Twips.h"
@@ -126,6 +127,16 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     const int entry = m_model->EntryAt(now.row());
     if (entry >= 0) m_tree->ShowEntry(m_library.Entry(static_cast<std::size_t>(entry)));
   });
+  // Copy, cut, delete and paste follow the selection and the clipboard as they change, so
+  // their keys work whether or not the Edit menu was opened.
+  connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &BufferLibraryWindow::RefreshCommands);
+  connect(m_model, &QAbstractItemModel::modelReset, this, &BufferLibraryWindow::RefreshCommands);
+  connect(m_model, &QAbstractItemModel::rowsInserted, this, &BufferLibraryWindow::RefreshCommands);
+  connect(m_model, &QAbstractItemModel::rowsRemoved, this, &BufferLibraryWindow::RefreshCommands);
+  WatchClipboard(this, m_state.clipboard, [this](ClipKind kind) {
+    if (kind == ClipKind::AllBuffer) RefreshCommands();
+  });
+  RefreshCommands();
   connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() == BufferLibraryModel::kSend)
       OfferSend(m_model->EntryAt(index.row()), m_grid->viewport()->mapToGlobal(m_grid->visualRect(index).center()));
@@ -227,6 +238,10 @@ void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
 void BufferLibraryWindow::RefreshEditMenu() {
   m_undo->setEnabled(m_library.CanUndo());
   m_redo->setEnabled(m_library.CanRedo());
+  RefreshCommands();
+}
+
+void BufferLibraryWindow::RefreshCommands() {
   m_paste->setEnabled(!m_state.clipboard.Empty(ClipKind::AllBuffer));
   const bool selected = SelectedEntry() >= 0;
   m_copy->setEnabled(selected);

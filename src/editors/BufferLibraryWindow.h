@@ -89,6 +89,8 @@ class BufferLibraryWindow : public QWidget {
  private:
   void BuildMenus(QMenu* file, QMenu* edit);
   void RefreshEditMenu();
+  // Copy, cut and delete while an entry is selected; paste while the clipboard holds a buffer.
+  void RefreshCommands();
   void Refresh(int selectEntry);
   void UpdateCaption();
   void AskToSave();

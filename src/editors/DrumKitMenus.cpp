@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/AppState.h"
+#include "app/ClipboardWatch.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
@@ -89,11 +90,11 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
   paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(paste, &QAction::triggered, this, &DrumKitWindow::PasteKit);
-  // Opening the menu offers "&Paste" only while there is a kit to paste; its key stays live
-  // for a kit copied later (the command itself does nothing without one).
-  connect(edit, &QMenu::aboutToShow, this,
-          [this, paste] { paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit)); });
-  connect(edit, &QMenu::aboutToHide, paste, [paste] { paste->setEnabled(true); });
+  // "&Paste" is offered while there is a kit to paste, following the clipboard as it changes.
+  paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit));
+  WatchClipboard(this, m_state.clipboard, [this, paste](ClipKind kind) {
+    if (kind == ClipKind::DrumKit) paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit));
+  });
   addActions({copy, paste});
 
   QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));

@@ -17,7 +17,9 @@ int EntryLibraryModel::columnCount(const QModelIndex& parent) const { return par
 QVariant EntryLibraryModel::data(const QModelIndex& index, int role) const {
   const int entry = EntryAt(index.row());
   const OpenLibrary* library = m_list.CurrentLibrary();
-  if (entry < 0 || library == nullptr) return {};
+  // The rows may still be those of another library while the grid repaints; such a row
+  // shows nothing rather than reading past this library's entries.
+  if (entry < 0 || library == nullptr || entry >= static_cast<int>(library->entries.size())) return {};
   const QString name = QString::fromStdString(EntryName(m_list.Kind(), library->entries[static_cast<std::size_t>(entry)]));
   switch (role) {
     case Qt::DisplayRole:

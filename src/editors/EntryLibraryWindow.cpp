@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/ClipboardWatch.h"
 #include "app/MessageWindow.h"
 #include "app/Twips.h"
 #include "editors/EntryLibraryModel.h"
@@ -141,6 +142,11 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   chooseSavePath = [this, key](const QString&, const QString& filter, const QString& name) {
     return RunLibrarySaveDialog(m_state, this, key, m_state.dataFolder, name, filter);
   };
+
+  // Paste follows the clipboard as it changes, so its key works before the menu was opened.
+  WatchClipboard(this, m_state.clipboard, [this](ClipKind kind) {
+    if (kind == Kind()) RefreshActions();
+  });
 
   // The libraries listed at the last end; a new one when there were none.
   m_list.ReadSettings(SettingsPath().toStdString());
@@ -283,21 +289,27 @@ bool EntryLibraryWindow::LoadFile(const QString& path) {
 
 bool EntryLibraryWindow::SaveCurrent() {
   if (RenameBoxOpen(m_entries)) return false;
+  // Every save that does not happen says what was not saved and why; only a cancelled dialog
+  // stays quiet.
+  const auto refuse = [this](const QString& what, const QString& why) {
+    ShowMessage(QStringLiteral("File not Saved") + kMessageLineBreak + what + kMessageLineBreak + why, true, this);
+    return false;
+  };
   const OpenLibrary* library = m_list.CurrentLibrary();
-  if (library == nullptr || library->entries.empty()) return false;
+  if (library == nullptr) return refuse(QString(), QStringLiteral("No library is selected."));
+  const QString name = QString::fromStdString(library->name);
+  if (library->entries.empty()) return refuse(name, QStringLiteral("The library holds no entries."));
   const bool performances = m_list.Kind() == EntryKind::Performance;
-  const auto [path, filter] = chooseSavePath(LibrarySaveTitle(FileKey(performances)),
-                                             performances ? kPerformanceFilter : kToneFilter,
-                                             QString::fromStdString(library->name));
-  if (path.isEmpty() || filter < 1 || filter > 3) return false;
+  const QString filters = performances ? kPerformanceFilter : kToneFilter;
+  const auto [path, filter] = chooseSavePath(LibrarySaveTitle(FileKey(performances)), filters, name);
+  if (path.isEmpty()) return false;
+  if (filter < 1 || filter > 3)
+    return refuse(path, QStringLiteral("The chosen file type is none of: ") + filters.split(QStringLiteral(";;")).join(QStringLiteral(", ")));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved =
       m_list.SaveCurrent(path.toStdString(), static_cast<EntryFileFormat>(filter), m_state.instrument.DeviceId);
   QApplication::restoreOverrideCursor();
-  if (!saved) {
-    ShowMessage(QStringLiteral("File not Saved"), true, this);
-    return false;
-  }
+  if (!saved) return refuse(path, QStringLiteral("The file could not be written (no such folder, no right to write, or the disk is full)."));
   RefreshLibraries();
   RefreshEntries();
   m_status->setText(path);
@@ -316,9 +328,11 @@ void EntryLibraryWindow::SelectLibrary(int row) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool read = m_list.Select(row);
   QApplication::restoreOverrideCursor();
-  if (!read) ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + QString::fromStdString(m_list.Row(static_cast<std::size_t>(row)).path), true, this);
+  // The grids show the newly current library before any message: the message window paints
+  // the window behind it, and the entry grid must not ask for rows of the library it left.
   RefreshLibraries();
   RefreshEntries();
+  if (!read) ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + QString::fromStdString(m_list.Row(static_cast<std::size_t>(row)).path), true, this);
 }
 
 int EntryLibraryWindow::SelectedEntry() const { return m_model->EntryAt(m_entries->currentIndex().row()); }

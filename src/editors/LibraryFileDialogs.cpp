@@ -79,7 +79,23 @@ std::pair<QString, int> RunLibrarySaveDialog(AppState& state, QWidget* parent, c
   if (!names.isEmpty()) dialog.selectNameFilter(names.front());
   InputHeld held(state);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {QString(), 0};
-  return {dialog.selectedFiles().front(), static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1};
+  return {dialog.selectedFiles().front(), FilterNumber(names, dialog.selectedNameFilter())};
+}
+
+int FilterNumber(const QStringList& filters, const QString& chosen) {
+  // The dialog gives its filters back with runs of blanks made one, so the texts are compared
+  // that way; failing that, the patterns in parentheses decide.
+  const auto pattern = [](const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    return open >= 0 && close > open ? filter.mid(open + 1, close - open - 1).simplified() : QString();
+  };
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i].simplified() == chosen.simplified()) return static_cast<int>(i) + 1;
+  const QString wanted = pattern(chosen);
+  for (qsizetype i = 0; i < filters.size() && !wanted.isEmpty(); ++i)
+    if (pattern(filters[i]) == wanted) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 }  // namespace patchora

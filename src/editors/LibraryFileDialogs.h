@@ -3,6 +3,7 @@
 // of the calling window's files ("rpl", "rtl", "mfx", "arp"): their titles, where they start,
 // and MIDI input held while they are open.
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 class QWidget;
@@ -24,5 +25,9 @@ QString RunLibraryLoadDialog(AppState& state, QWidget* parent, const QString& ke
 // number of the chosen filter, counted from 1; an empty path when cancelled.
 std::pair<QString, int> RunLibrarySaveDialog(AppState& state, QWidget* parent, const QString& key,
                                              const QString& folder, const QString& name, const QString& filters);
+
+// The number (from 1) of the filter `chosen` names among `filters`, however the dialog spaced
+// it; 0 when it names none.
+int FilterNumber(const QStringList& filters, const QString& chosen);
 
 }  // namespace patchora

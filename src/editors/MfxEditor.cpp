@@ -168,6 +168,12 @@ QWidget* MfxEditor::BuildSetPanel() {
   box->addWidget(m_grid, 1);
   connect(m_grid, &MfxSetGrid::applyRequested, this,
           [this](int row) { ApplyMfxSetEntry(m_sets.entry(static_cast<std::size_t>(row))); });
+  // "&Save MFX Set As" (Ctrl+S) is offered while the list has rows, as they come and go.
+  const auto offerSave = [this] { m_saveAs->setEnabled(!m_sets.empty()); };
+  // Tied to the entry itself, which goes before the grid when the window is taken down.
+  connect(m_grid->model(), &QAbstractItemModel::rowsInserted, m_saveAs, offerSave);
+  connect(m_grid->model(), &QAbstractItemModel::rowsRemoved, m_saveAs, offerSave);
+  connect(m_grid->model(), &QAbstractItemModel::modelReset, m_saveAs, offerSave);
   connect(m_grid, &MfxSetGrid::fileDropped, this, [this](const QString& path) {
     const bool loaded = LoadSets(path);
     m_context.main.SetStatus(4, path + (loaded ? QStringLiteral(" Loaded.") : QStringLiteral(" Not Loaded.")));

@@ -59,8 +59,9 @@ void MfxEditor::BuildMenus(QMenuBar* bar) {
   file->addSeparator();
   // "&Exit" hides the window, as closing it does.
   add(file, QStringLiteral("&Exit"), {}, [this] { HideWindow(); });
-  // Saving is offered only while the list has rows.
-  connect(file, &QMenu::aboutToShow, this, [this] { m_saveAs->setEnabled(!m_sets.empty()); });
+  // Saving is offered only while the list has rows; the set grid keeps it in step as rows
+  // come and go, so that Ctrl+S works whether or not the menu was opened.
+  m_saveAs->setEnabled(!m_sets.empty());
 
   m_editMenu = bar->addMenu(QStringLiteral("&Edit"));
   m_editMenu->setObjectName(QStringLiteral("mfxEditMenu"));
@@ -86,7 +87,12 @@ bool MfxEditor::LoadSets(const QString& path) {
     case MfxSetLoad::Unreadable:
       ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + path, true, this);
       return false;
-    case MfxSetLoad::NothingLoaded: break;
+    case MfxSetLoad::NothingLoaded:
+      // A file of no known length is told, with its size, rather than silently ignored.
+      ShowMessage(QStringLiteral("File not Loaded") + kMessageLineBreak + QFileInfo(path).fileName() +
+                      QLatin1Char(' ') + QString::fromStdString(MfxSetNotLoadedText(static_cast<std::uintmax_t>(QFileInfo(path).size()))),
+                  true, this);
+      break;
   }
   return false;
 }

@@ -129,6 +129,7 @@ ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
 
 DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument& inst, const SysexDispatch& dispatch) {
   DataFileLoadResult result;
+  result.length = bytes.size();
   if (bytes.size() == kRawToneBankLength || bytes.size() == kRawPerformanceBankLength) {
     // Raw images are not framed messages, so nothing else checks their bytes on the way in.
     if (HasByteAbove7F(bytes)) return result;
@@ -140,7 +141,35 @@ DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument
   }
   const std::vector<std::size_t> lengths = MessageLengths(bytes.size());
   if (lengths.empty()) return result;
-  return LoadFramed(bytes, lengths, dispatch);
+  result = LoadFramed(bytes, lengths, dispatch);
+  result.length = bytes.size();
+  return result;
+}
+
+std::string DataFileKindOfLength(std::uintmax_t length) {
+  for (const auto& kind : DataFileKinds()) {
+    if (kind.length != length) continue;
+    std::string title(kind.loadTitle);
+    if (title.rfind("Load ", 0) == 0) title.erase(0, 5);
+    return title + " (" + std::string(kind.extension) + ")";
+  }
+  if (length == kRawToneBankLength) return "raw tone bank image";
+  if (length == kRawPerformanceBankLength) return "raw performance bank image";
+  return {};
+}
+
+std::string DescribeNotLoaded(const DataFileLoadResult& result) {
+  if (!result.reason.empty()) return "is not loaded: " + result.reason;
+  const std::string kind = DataFileKindOfLength(result.length);
+  if (kind.empty()) return "is not an RS data file (" + std::to_string(result.length) + " bytes)";
+  std::string text = "has the length of a " + kind + " but holds no sound data";
+  if (result.length == kRawToneBankLength || result.length == kRawPerformanceBankLength)
+    return text + " (a byte above 7Fh)";
+  if (result.passedOver > 0) {
+    const std::string all = std::to_string(result.messages + result.passedOver);
+    text += " (" + std::to_string(result.passedOver) + " of " + all + " messages unsound)";
+  }
+  return text;
 }
 
 std::string TooLongText(std::uintmax_t size) {
@@ -156,6 +185,7 @@ DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& i
     std::error_code ec;
     result.reason = refusal == ReadRefusal::TooLong ? TooLongText(std::filesystem::file_size(path, ec))
                                                      : std::string("cannot be read");
+    if (refusal == ReadRefusal::TooLong) result.length = std::filesystem::file_size(path, ec);
     return result;
   }
   return LoadDataImage(*bytes, inst, dispatch);

@@ -31,7 +31,17 @@ struct DataFileLoadResult {
   int messages = 0;    // messages handed to the dispatcher (raw images: records stored)
   int passedOver = 0;  // messages found unsound and not handed on
   std::string reason;  // why a file was not loaded, when it was refused before its content
+  std::uintmax_t length = 0;  // the file's length in bytes, when known
 };
+
+// What a length of file is: "Tone Bank File (rtb)", "raw tone bank image"; empty for a length
+// no kind has.
+std::string DataFileKindOfLength(std::uintmax_t length);
+
+// Why a file was not loaded, told after its name as the windows and the command line both say
+// it: "is not an RS data file (100 bytes)", "has the length of a Tone Bank File (rtb) but
+// holds no sound data (128 of 128 messages unsound)", "is not loaded: cannot be read".
+std::string DescribeNotLoaded(const DataFileLoadResult& result);
 
 // Why a file of `size` bytes or more is refused unread: "longer than any RS data file (...)".
 std::string TooLongText(std::uintmax_t size);

@@ -63,7 +63,9 @@ std::string PasteLine(ClipKind kind, int n, const ByteString& entry) {
 
 bool Clipboard::PutFront(ClipKind kind, ByteString entry) {
   if (entry.size() != ClipEntrySize(kind)) return false;
-  return InsertFront(m_lists[Index(kind)], std::move(entry));
+  const bool put = InsertFront(m_lists[Index(kind)], std::move(entry));
+  Changed(kind);
+  return put;
 }
 
 void Clipboard::Replace(ClipKind kind, const std::vector<ByteString>& entries) {
@@ -72,6 +74,27 @@ void Clipboard::Replace(ClipKind kind, const std::vector<ByteString>& entries) {
   for (const ByteString& entry : entries) {
     if (entry.size() == ClipEntrySize(kind)) list.push_back(entry);
   }
+  Changed(kind);
+}
+
+void Clipboard::Clear(ClipKind kind) {
+  m_lists[Index(kind)].clear();
+  Changed(kind);
+}
+
+int Clipboard::AddListener(std::function<void(ClipKind)> listener) {
+  m_listeners.emplace_back(m_nextListener, std::move(listener));
+  return m_nextListener++;
+}
+
+void Clipboard::RemoveListener(int id) {
+  std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Clipboard::Changed(ClipKind kind) const {
+  // A copy: a listener may add or remove listeners while it is told.
+  const auto listeners = m_listeners;
+  for (const auto& [id, listener] : listeners) listener(kind);
 }
 
 }  // namespace patchora

@@ -4,8 +4,10 @@
 // of the grids and the libraries replace a list's content.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ByteString.h"
@@ -43,14 +45,23 @@ class Clipboard {
   bool PutFront(ClipKind kind, ByteString entry);
   // Replaces the list with the entries of the kind's size, in order.
   void Replace(ClipKind kind, const std::vector<ByteString>& entries);
-  void Clear(ClipKind kind) { m_lists[Index(kind)].clear(); }
+  void Clear(ClipKind kind);
+
+  // Told of every change of a kind's list, so that a window keeps its paste command's state
+  // (and with it its shortcut) true without waiting for its menu to be opened. The returned
+  // number takes the listener away again.
+  int AddListener(std::function<void(ClipKind)> listener);
+  void RemoveListener(int id);
 
   // The part that part copy takes from and part paste writes to (0-15).
   int clipboardPart = 0;
 
  private:
   static std::size_t Index(ClipKind kind) { return static_cast<std::size_t>(kind); }
+  void Changed(ClipKind kind) const;
   std::array<std::vector<ByteString>, kClipKindCount> m_lists;
+  std::vector<std::pair<int, std::function<void(ClipKind)>>> m_listeners;
+  int m_nextListener = 1;
 };
 
 }  // namespace patchora

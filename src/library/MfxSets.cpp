@@ -164,6 +164,12 @@ MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list) {
   return MfxSetLoad::Loaded;
 }
 
+std::string MfxSetNotLoadedText(std::uintmax_t length) {
+  if (length == 0) return "is empty";
+  return "is not an MFX set file (" + std::to_string(length) + " bytes, not a whole number of " +
+         std::to_string(kMfxSetEntrySize) + "-byte entries) nor a performance or tone bank";
+}
+
 bool SaveMfxSetFile(const std::filesystem::path& path, const MfxSetList& list) {
   if (list.empty()) return false;
   return WriteFileAtomically(path, MfxSetFileBytes(list));

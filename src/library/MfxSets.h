@@ -4,6 +4,7 @@
 // or taken from a performance or tone bank, whose records carry an MFX block beside a name;
 // the source is told by the file's length alone. Each row keeps the number the set grid shows.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes);
 ByteString MfxSetFileBytes(const MfxSetList& list);
 
 enum class MfxSetLoad { Loaded, NothingLoaded, Unreadable };
+
+// Why a file of `length` bytes gave no entries, told after its name: "is empty", or "is not an
+// MFX set file (65 bytes, not a whole number of 33-byte entries) nor a performance or tone bank".
+std::string MfxSetNotLoadedText(std::uintmax_t length);
 
 // Reads a whole file into `list` when it holds entries; an empty path loads nothing; a file
 // that cannot be read leaves the list alone and says so.

@@ -197,6 +197,35 @@ TEST(DataFiles, OtherLengthsMissingFilesAndFilesWithoutASoundMessageAreNotLoaded
   EXPECT_FALSE(LoadDataFile(ScratchFolder().path() / "missing.rbf", inst, counting).loaded);
 }
 
+// The one description of a refused file that the command line and the windows both print
+// after the file's name: its size, its kind, and how many messages were unsound.
+TEST(DataFiles, ARefusedFileIsDescribedBySizeKindAndUnsoundMessages) {
+  Instrument inst;
+  ByteString highTones(kRawToneBankLength, 0x10);
+  highTones[100] = 0x80;
+  const struct {
+    const char* what;
+    ByteString bytes;
+    std::string text;
+  } cases[] = {
+      {"odd length", ByteString(100, 0x01), "is not an RS data file (100 bytes)"},
+      {"empty", ByteString{}, "is not an RS data file (0 bytes)"},
+      {"noise of buffer length", ByteString(kBufferImageLength, 0x10),
+       "has the length of a RS Buffers Data File (rbf) but holds no sound data (43 of 43 messages unsound)"},
+      {"noise of tone bank length", ByteString(kToneBankFileLength, 0x10),
+       "has the length of a Tone Bank File (rtb) but holds no sound data (128 of 128 messages unsound)"},
+      {"raw tone bank with a high byte", highTones,
+       "has the length of a raw tone bank image but holds no sound data (a byte above 7Fh)"},
+  };
+  for (const auto& c : cases) {
+    const DataFileLoadResult result = LoadDataImage(c.bytes, inst, {});
+    EXPECT_FALSE(result.loaded) << c.what;
+    EXPECT_EQ(DescribeNotLoaded(result), c.text) << c.what;
+  }
+  const DataFileLoadResult missing = LoadDataFile(ScratchFolder().path() / "missing.rbf", inst, {});
+  EXPECT_EQ(DescribeNotLoaded(missing), "is not loaded: cannot be read");
+}
+
 // A file longer than the longest kind is refused by its size: a sparse file far beyond any
 // data file (it would take its whole size in memory if read) comes back at once, unread.
 TEST(DataFiles, FilesLongerThanTheLongestKindAreRefusedUnreadWithAReason) {

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/EditorTable.h"
@@ -29,8 +30,24 @@
 #include "sim/SimMemory.h"
 
 using namespace patchora;
+namespace input = patchora::test::input;
 
 namespace {
+
+QPoint Cell(QAbstractItemView* grid, int row, int column) {
+  return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+void ClickRow(QAbstractItemView* grid, int row, int column = BufferLibraryModel::kName, Qt::KeyboardModifiers mods = {}) {
+  input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, row, column), mods);
+}
+
+// Replaces the text of a shown line edit as a person does: select all, type.
+void Retype(QLineEdit* box, const QString& text) {
+  input::Key(box, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) input::Key(box, Qt::Key_Backspace);
+  else input::Type(box, text);
+}
 
 
 ByteString Snapshot(const std::string& name, std::uint8_t toneSeed) {
@@ -62,8 +79,9 @@ struct Rig {
       return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     };
     window.askSave = [](const QString&) { return false; };
+    window.resize(720, 520);
   }
-  // Loads a library of the named entries.
+  // Loads a library of the named entries: its file dropped on the window.
   void LoadLibrary(const std::vector<std::string>& names) {
     ByteString all;
     std::uint8_t seed = 1;
@@ -72,8 +90,9 @@ struct Rig {
       all.insert(all.end(), image.begin(), image.end());
     }
     Write(dir.filePath(QStringLiteral("list._bl")), all);
-    window.LoadFile(dir.filePath(QStringLiteral("list._bl")));
+    QVERIFY(input::DropFiles(&window, {dir.filePath(QStringLiteral("list._bl"))}));
   }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { input::Key(window.grid(), key, mods); }
   QStringList GridNames() const {
     QStringList names;
     for (int r = 0; r < window.model()->rowCount(); ++r)
@@ -98,12 +117,12 @@ class BufferLibraryTest : public QObject {
     Rig rig;
     rig.LoadLibrary({"Grand Piano", "bass", "E.Piano", "Organ"});
     QCOMPARE(rig.window.windowTitle(), QStringLiteral("RS-Buffer Library - ") + rig.dir.filePath(QStringLiteral("list._bl")));
-    rig.window.SelectEntry(2);
-    rig.window.filterBox()->setText(QStringLiteral("PIANO"));
+    ClickRow(rig.window.grid(), 2);
+    input::Type(rig.window.filterBox(), QStringLiteral("PIANO"));
     QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Grand Piano"), QStringLiteral("E.Piano")}));
     QCOMPARE(rig.window.model()->index(1, BufferLibraryModel::kPosition).data().toString(), QStringLiteral("2"));
     QCOMPARE(rig.window.SelectedEntry(), 2);
-    rig.window.filterBox()->clear();
+    Retype(rig.window.filterBox(), QString());
     QCOMPARE(rig.GridNames().size(), 4);
     QCOMPARE(rig.window.SelectedEntry(), 2);
     QCOMPARE(rig.window.filterBox()->accessibleName(), QStringLiteral("Filter by name"));
@@ -114,30 +133,35 @@ class BufferLibraryTest : public QObject {
     rig.LoadLibrary({"Keep"});
     test::MessageCatcher catcher;
     Write(rig.dir.filePath(QStringLiteral("odd.syx")), ByteString(2986, 0));
-    rig.window.LoadFile(rig.dir.filePath(QStringLiteral("odd.syx")));
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Nothing Loaded!")});
+    input::DropFiles(&rig.window, {rig.dir.filePath(QStringLiteral("odd.syx"))});
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Nothing Loaded!")});
     QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Keep")});
   }
 
   void saveAsksForALibraryNameUntilCancelled() {
     Rig rig;
     // New asks for a name at once; cancelling leaves an empty, unnamed list.
-    rig.window.New();
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&File"), QStringLiteral("&New")}));
     QCOMPARE(rig.saveDialogs, 1);
     QCOMPARE(rig.window.windowTitle(), QStringLiteral("RS-Buffer Library"));
     QCOMPARE(rig.window.model()->rowCount(), 0);
-    // A name without "_bl" brings the dialog back.
+    // The Edit menu opened while the clipboard holds no buffer offers no paste; a buffer copied
+    // afterwards pastes with Ctrl+V at once.
+    QVERIFY(!input::ChooseMenu(&rig.window, {QStringLiteral("&Edit"), QStringLiteral("&Paste Add")}));
     rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("One", 1)});
-    rig.window.PasteAdd();
+    rig.Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rig.window.model()->rowCount(), 1);
+    // A name without "_bl" brings the dialog back.
     rig.savePaths = {rig.dir.filePath(QStringLiteral("plain.txt")), rig.dir.filePath(QStringLiteral("mine._bl"))};
-    QVERIFY(rig.window.Save());
+    rig.Key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(rig.saveDialogs, 3);
     QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("plain.txt"))));
     QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mine._bl"))).size(), qint64(2985));
     QVERIFY(!rig.window.library().Modified());
     // Auto Save follows a paste.
-    rig.window.autoSaveAction()->setChecked(true);
-    rig.window.PasteAdd();
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&File"), QStringLiteral("Auto Save")}));
+    QVERIFY(rig.window.autoSaveAction()->isChecked());
+    rig.Key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mine._bl"))).size(), qint64(2 * 2985));
   }
 
@@ -150,7 +174,8 @@ class BufferLibraryTest : public QObject {
       return blocks;
     };
     const auto kitOneBefore = kitOne();
-    rig.window.SendEntry(1);
+    const QString send = QStringLiteral("&Send ") + QString::fromStdString(rig.window.library().Name(1)) + QStringLiteral(" To RS");
+    QVERIFY(input::ChooseClickMenu(rig.window.grid()->viewport(), send, Cell(rig.window.grid(), 1, BufferLibraryModel::kSend)));
     QVERIFY(rig.clock.RunUntil([&] { return rig.out.strings.size() == 4; }, std::chrono::seconds(2)));
     // The entry is stored once the last string has left the wire.
     QVERIFY(rig.clock.RunUntil([&] { return rig.state.instrument.Buffer.PartToneNames[3] == "T2-3        "; },
@@ -166,21 +191,31 @@ class BufferLibraryTest : public QObject {
   void theTreeRenamesOnlyNamedNodes() {
     Rig rig;
     rig.LoadLibrary({"First", "Second"});
-    rig.window.SelectEntry(0);
+    ClickRow(rig.window.grid(), 0);
     BufferContentsTree* tree = rig.window.tree();
     QCOMPARE(tree->topLevelItemCount(), 1);
     QCOMPARE(tree->node(22)->text(0), QStringLiteral("T1-0        "));
-    tree->node(22)->setText(0, QStringLiteral("Strings8"));
+    // A double click on a node opens its rename box where the node is a name.
+    const auto rename = [tree](int node, const QString& text) {
+      tree->scrollToItem(tree->node(node));
+      input::DoubleClick(tree->viewport(), tree->visualItemRect(tree->node(node)).center());
+      auto* box = tree->viewport()->findChild<QLineEdit*>();
+      if (box == nullptr || !box->isVisible()) return false;
+      Retype(box, text);
+      input::Key(box, Qt::Key_Return);
+      return true;
+    };
+    QVERIFY(rename(22, QStringLiteral("Strings8")));
     const ByteString& entry = rig.window.library().Entry(0);
     QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(entry.data()) + 821, 12), QStringLiteral("Strings8    "));
     QVERIFY(ParseDt1(ByteString(entry.begin() + 807, entry.begin() + 867)).ok());
     QVERIFY(rig.window.library().Modified());
-    // The "Parts" node is not a name: refused, the label stays.
-    tree->node(4)->setText(0, QStringLiteral("Other"));
+    // The "Parts" node is not a name: no box opens, the label stays.
+    QVERIFY(!rename(4, QStringLiteral("Other")));
     QCOMPARE(tree->node(4)->text(0), QStringLiteral("Parts"));
     QVERIFY(!(tree->node(5)->flags() & Qt::ItemIsEditable));
     // The performance node renames the grid's row too.
-    tree->node(1)->setText(0, QStringLiteral("Renamed"));
+    QVERIFY(rename(1, QStringLiteral("Renamed")));
     QCOMPARE(rig.GridNames().first(), QStringLiteral("Renamed"));
   }
 
@@ -188,13 +223,13 @@ class BufferLibraryTest : public QObject {
     Rig rig;
     int receives = 0;
     rig.state.receiveAllBuffer = [&] { ++receives; };
-    rig.window.ReceiveAndAdd();
+    rig.Key(Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(receives, 1);
     QCOMPARE(rig.window.model()->rowCount(), 1);
     test::MessageCatcher catcher;
     rig.state.instrument.Buffer.PartTones[4].clear();
-    rig.window.ReceiveAndAdd();
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Data incomplete.\n(2925)")});
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&Edit"), QStringLiteral("Receive and add Current Buffer")}));
+    QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Data incomplete.\n(2925)")});
     QCOMPARE(rig.window.model()->rowCount(), 1);
   }
 
@@ -229,7 +264,7 @@ class BufferLibraryTest : public QObject {
     {
       BufferLibraryWindow window(rig.state);
       window.chooseLoadPath = [&](const QString&, const QString&, const QString&) { return sets + QStringLiteral("/x._bl"); };
-      window.Load();
+      QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("&Load Library")}));
     }
     BufferLibraryWindow again(rig.state);
     QString offered;
@@ -237,7 +272,7 @@ class BufferLibraryTest : public QObject {
       offered = folder;
       return QString();
     };
-    again.Load();
+    input::Key(again.grid(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(offered, sets);
   }
 
@@ -269,7 +304,8 @@ class BufferLibraryTest : public QObject {
 
     // A file that is no list loads nothing, and the list keeps its own file.
     test::MessageCatcher catcher;
-    window.OpenListedFile(browser->PathOf(browser->fileList()->item(0)));
+    input::Click(browser->fileList()->viewport(), Qt::LeftButton,
+                 browser->fileList()->visualItemRect(browser->fileList()->item(0)).center());
     QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Nothing Loaded!")});
     QCOMPARE(window.library().Path(), browser->PathOf(gig).toStdString());
 
@@ -300,21 +336,21 @@ class BufferLibraryTest : public QObject {
 
     // Names that would leave the folder or take another file's name are refused.
     for (const char* refused : {"../x", "sub/x", "sub\\x", "..", "C:x", "Other"}) {
-      rename->nameBox()->setText(QString::fromLatin1(refused));
-      rename->okButton()->click();
+      Retype(rename->nameBox(), QString::fromLatin1(refused));
+      input::Click(rename->okButton());
       QVERIFY2(rename->isVisible(), refused);
       QVERIFY2(rename->reason()->isVisible(), refused);
       QVERIFY2(QFile::exists(folder + QStringLiteral("/Gig._bl")), refused);
     }
     QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("x._bl"))));
     QCOMPARE(QFile(folder + QStringLiteral("/Other._bl")).size(), qint64{0});
-    rename->nameBox()->clear();
-    rename->okButton()->click();
+    Retype(rename->nameBox(), QString());
+    input::Click(rename->okButton());
     QVERIFY(rename->isVisible());
 
     QPointer<RenameFileWindow> guard(rename);
-    rename->nameBox()->setText(QStringLiteral("Live Set"));
-    rename->okButton()->click();
+    Retype(rename->nameBox(), QStringLiteral("Live Set"));
+    input::Click(rename->okButton());
     QTRY_VERIFY(guard.isNull());
     QVERIFY(!QFile::exists(folder + QStringLiteral("/Gig._bl")));
     QCOMPARE(QFile(folder + QStringLiteral("/Live Set._bl")).size(), qint64{2985});
@@ -351,20 +387,18 @@ class BufferLibraryTest : public QObject {
   void theListWaitsWhileTheRenameBoxIsOpen() {
     Rig rig;
     rig.LoadLibrary({"Piano", "Organ"});
-    rig.window.SelectEntry(0);
+    ClickRow(rig.window.grid(), 0);
     rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("Strings", 3)});
-    rig.window.show();
-    rig.window.grid()->edit(rig.window.model()->index(0, BufferLibraryModel::kName));
+    input::DoubleClick(rig.window.grid()->viewport(), Cell(rig.window.grid(), 0, BufferLibraryModel::kName));
     QPointer<QLineEdit> box = rig.window.grid()->viewport()->findChild<QLineEdit*>();
-    QVERIFY(box);
-    rig.window.Delete();
-    rig.window.Cut();
-    rig.window.PasteAdd();
+    QVERIFY(box && box->isVisible());
+    for (const char* entry : {"&Delete", "C&ut", "&Paste Add"})
+      QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&Edit"), QString::fromLatin1(entry)}));
     QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Organ")}));
     // Escape closes the box without renaming.
-    QTest::keyClick(box, Qt::Key_Escape);
+    input::Key(box, Qt::Key_Escape);
     QTRY_VERIFY(box.isNull() || box->isHidden());
-    rig.window.Delete();
+    rig.Key(Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Organ")});
   }
 
@@ -377,15 +411,16 @@ class BufferLibraryTest : public QObject {
     rig.window.show();
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
-    rig.window.grid()->setFocus();
-    rig.window.SelectEntry(1);
-    rig.window.grid()->selectionModel()->select(
-        QItemSelection(rig.window.model()->index(1, 0), rig.window.model()->index(2, 0)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    rig.window.Delete();
+    ClickRow(rig.window.grid(), 1);
+    ClickRow(rig.window.grid(), 2, BufferLibraryModel::kName, Qt::ShiftModifier);
+    rig.Key(Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(rig.GridNames(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Lead")}));
-    QVERIFY(rig.window.model()->setData(rig.window.model()->index(0, BufferLibraryModel::kName), QStringLiteral("Grand"),
-                                        Qt::EditRole));
+    input::DoubleClick(rig.window.grid()->viewport(), Cell(rig.window.grid(), 0, BufferLibraryModel::kName));
+    auto* box = rig.window.grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box != nullptr && box->isVisible());
+    Retype(box, QStringLiteral("Grand"));
+    input::Key(box, Qt::Key_Return);
+    QCOMPARE(rig.GridNames().first(), QStringLiteral("Grand"));
     const ByteString edited = rig.window.library().FileImage();
 
     QTest::keyClick(rig.window.grid(), Qt::Key_Z, Qt::ControlModifier);
@@ -399,10 +434,11 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(rig.window.library().FileImage(), edited);
 
     rig.savePaths = {rig.dir.filePath(QStringLiteral("saved._bl"))};
-    QVERIFY(rig.window.SaveAs());
-    auto* undo = rig.window.findChild<QAction*>(QStringLiteral("libraryUndo"));
-    QVERIFY(undo);
-    undo->trigger();
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&File"), QStringLiteral("&Save Library As...")}));
+    QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("saved._bl"))).size(), qint64(2 * 2985));
+    // Nothing left to undo: the menu does not offer it and the key changes nothing.
+    QVERIFY(!input::ChooseMenu(&rig.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    rig.Key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rig.window.library().FileImage(), edited);
     QVERIFY(!rig.window.library().Modified());
   }
@@ -412,9 +448,9 @@ class BufferLibraryTest : public QObject {
     MainWindow main(state);
     auto* action = main.findChild<QAction*>(QStringLiteral("bufferLibraryAction"));
     QVERIFY(action && action->isEnabled());
-    action->trigger();
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&File"), action->text()}));
     auto* window = qobject_cast<BufferLibraryWindow*>(main.editorWindow(kBufferLibrary));
-    QVERIFY(window);
+    QVERIFY(window && window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("RS-Buffer Library"));
   }
 };

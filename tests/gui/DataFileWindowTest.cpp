@@ -1,13 +1,16 @@
 // The file dialogs of the data files, with the file chooser replaced: a save that cannot be
 // written is reported and changes nothing, a save that works writes the file and remembers the
-// path, and a file of no known length is not loaded.
+// path, and a file the program cannot load is not loaded and the message says why.
 #include <QButtonGroup>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/DataFileWindow.h"
 #include "core/InitialRecords.h"
@@ -47,10 +50,10 @@ class DataFileWindowTest : public QObject {
     DataFileWindow window(state, dialogs, DataFileAction::Load);
     QVERIFY(window.box(0)->group() != nullptr && window.box(0)->group()->exclusive());
     QCOMPARE(window.choice(), 0);
-    window.box(3)->click();
+    test::input::Click(window.box(3));
     QCOMPARE(window.choice(), 3);
     QVERIFY(!window.box(0)->isChecked());
-    window.box(3)->click();  // a second click keeps the choice
+    test::input::Click(window.box(3));  // a second click keeps the choice
     QCOMPARE(window.choice(), 3);
   }
 
@@ -66,8 +69,49 @@ class DataFileWindowTest : public QObject {
     dialogs.chooseFile = [&](DataFileAction, const DataFileKind&, const QString&) { return path; };
     test::MessageCatcher messages;
     QVERIFY(!RunDataFileDialog(state, dialogs, DataFileAction::Load, "rbf", nullptr));
-    QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("File not Loaded")});
+    QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("File not Loaded\nodd.rbf is not an RS data file (100 bytes)")});
     QVERIFY(state.instrument.Buffer.PerformanceCommon.empty());
+  }
+
+  // A person's way: File, "&Load  RS Data File", a kind ticked, OK, a file chosen. A file the
+  // program cannot load is told with why: its size, or its kind and how many of its messages
+  // were unsound; "File not Loaded" stays the first line, and the edit buffer is left alone.
+  void aBadFileFromTheFileMenuSaysWhy() {
+    test::ProgramRig rig;
+    const QString odd = rig.dir.filePath(QStringLiteral("odd.syx"));
+    const QString noise = rig.dir.filePath(QStringLiteral("noise.rbf"));
+    for (const auto& [path, length] : {std::pair{odd, 65}, std::pair{noise, 2985}}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(length, '\x10'));
+    }
+    const struct {
+      QString path;
+      QString why;
+    } cases[] = {{odd, QStringLiteral("odd.syx is not an RS data file (65 bytes)")},
+                 {noise, QStringLiteral("noise.rbf has the length of a RS Buffers Data File (rbf) but holds no sound "
+                                        "data (43 of 43 messages unsound)")}};
+    const ByteString common = rig.program().Buffer.PerformanceCommon;
+    for (const auto& c : cases) {
+      rig.app->fileDialogs().chooseFile = [&c](DataFileAction, const DataFileKind&, const QString&) { return c.path; };
+      // The load window is modal: it is answered by clicks once it shows.
+      QTimer answer;
+      answer.setInterval(1);
+      QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* window = qobject_cast<DataFileWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        answer.stop();
+        test::input::Click(window->box(1));  // "All RS Buffer"
+        for (auto* button : window->findChildren<QPushButton*>())
+          if (button->text() == QStringLiteral("OK")) test::input::Click(button);
+      });
+      answer.start();
+      test::MessageCatcher messages;
+      QVERIFY(test::input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Load  RS Data File")}));
+      QTRY_COMPARE(messages.texts.size(), 1);
+      QCOMPARE(messages.texts[0], QStringLiteral("File not Loaded\n") + c.why);
+      QCOMPARE(rig.program().Buffer.PerformanceCommon, common);
+    }
   }
 };
 

@@ -1,7 +1,10 @@
-// The "Performance Library" and "Tone Library" windows: libraries listed on top, the filter
-// box, paste positions, drops by length, saving in the chosen format, and sending entries
-// into the edit buffer through the editing model as one undo step.
+// The "Performance Library" and "Tone Library" windows used as a person uses them: rows
+// clicked, names double-clicked, menus chosen, keys pressed and files dropped on the shown
+// window. Libraries listed on top, the filter box, paste positions, drops by length, saving in
+// the chosen format, sending entries into the edit buffer, and a library whose file went away.
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -9,18 +12,21 @@
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "FileDialogAnswer.h"
 #include "GuiTestSupport.h"
-#include "app/EditorTable.h"
-#include "editors/PatchViewer.h"
+#include "RealInput.h"
 #include "app/AppState.h"
+#include "app/EditorTable.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "editors/EntryLibraryModel.h"
 #include "editors/EntryLibraryWindow.h"
 #include "editors/GridRenameBox.h"
+#include "editors/PatchViewer.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;
+namespace input = patchora::test::input;
 
 namespace {
 
@@ -37,6 +43,16 @@ void Write(const QString& path, const ByteString& bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+QPoint Cell(QAbstractItemView* grid, int row, int column) {
+  return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+// A click on a row of a grid, on its name unless told otherwise.
+void ClickRow(QAbstractItemView* grid, int row, int column = EntryLibraryModel::kName,
+              Qt::KeyboardModifiers mods = {}) {
+  input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, row, column), mods);
+}
+
 struct Rig {
   explicit Rig(EntryKind kind) {
     state.SetOutput(&out);
@@ -44,7 +60,15 @@ struct Rig {
     FillInitialMemory(state.instrument);
     window = std::make_unique<EntryLibraryWindow>(state, kind);
     window->dropStatus = [this](const QString& text) { status = text; };
+    window->resize(320, 520);
+    input::Show(window.get());
   }
+  // The program's clipboard filled elsewhere, then Ctrl+V in the entry grid.
+  void PasteWithKeys(ClipKind kind, const std::vector<ByteString>& entries) {
+    state.clipboard.Replace(kind, entries);
+    Key(Qt::Key_V, Qt::ControlModifier);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { input::Key(window->entryGrid(), key, mods); }
   QStringList Names() const {
     QStringList names;
     for (int r = 0; r < window->model()->rowCount(); ++r)
@@ -57,6 +81,29 @@ struct Rig {
   std::unique_ptr<EntryLibraryWindow> window;
   QString status;
 };
+
+// The program ended and started again on the same data folder.
+void Restart(test::ProgramRig& rig) {
+  rig.app.reset();
+  ProgramOptions o;
+  o.dataDir = rig.dir.path();
+  o.noHardwareMidi = true;
+  rig.app = std::make_unique<Application>(o, &rig.clock);
+  rig.app->RunStartUp();
+  input::Turn();
+}
+
+// The performance library as a person opens it: F5 shows the performance editor, whose
+// "LIBRARIAN" entry opens the library.
+EntryLibraryWindow* OpenPerformanceLibrary(test::ProgramRig& rig) {
+  rig.main().resize(1280, 720);
+  input::Key(&rig.main(), Qt::Key_F5);
+  QWidget* editor = rig.main().editorWindow(kPerformanceEditor);
+  if (editor == nullptr || !editor->isVisible() || !input::ClickBarEntry(editor, QStringLiteral("LIBRARIAN")))
+    return nullptr;
+  auto* window = qobject_cast<EntryLibraryWindow*>(rig.main().builtEditorWindow(kPerformanceLibrary));
+  return window != nullptr && window->isVisible() ? window : nullptr;
+}
 
 }  // namespace
 
@@ -73,13 +120,9 @@ class EntryLibraryTest : public QObject {
     QVERIFY(window != nullptr);
     rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
                                                  Entry(EntryKind::Tone, "Warm Pad", 3)});
-    window->Paste();
-    window->filterBox()->setText(QStringLiteral("pad"));
-    QAction* display = nullptr;
-    for (QAction* a : window->findChildren<QAction*>())
-      if (a->text() == QStringLiteral("Display in Patch View")) display = a;
-    QVERIFY(display != nullptr && display->isEnabled());
-    display->trigger();
+    input::Key(window->entryGrid(), Qt::Key_V, Qt::ControlModifier);
+    input::Type(window->filterBox(), QStringLiteral("pad"));
+    QVERIFY(input::ChooseMenu(window, {QStringLiteral("&File"), QStringLiteral("Display in Patch View")}));
     PatchViewer* viewer = FindPatchViewer(*rig.main);
     QVERIFY(viewer != nullptr && viewer->isVisible());
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Tone Library - New Tone Library"));
@@ -97,27 +140,30 @@ class EntryLibraryTest : public QObject {
     QVERIFY(!frame->isMinimized());
   }
 
+  // A double click on a name opens the rename box; while it is open the list's commands wait,
+  // and Enter commits the name.
   void theListWaitsWhileTheRenameBoxIsOpen() {
     Rig rig(EntryKind::Tone);
-    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2)});
-    rig.window->Paste();
-    rig.window->show();
-    rig.window->SelectEntries(0, 1);
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2)});
     QTableView* grid = rig.window->entryGrid();
-    grid->edit(rig.window->model()->index(0, EntryLibraryModel::kName));
+    input::DoubleClick(grid->viewport(), Cell(grid, 0, EntryLibraryModel::kName));
     auto* box = grid->viewport()->findChild<QLineEdit*>();
-    QVERIFY(box != nullptr);
-    rig.window->Delete();
-    rig.window->Paste();
-    rig.window->New();
+    QVERIFY(box != nullptr && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("Pad"));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("&Delete")}));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("&Paste")}));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&New")}));
+    QVERIFY(RenameBoxOpen(grid));
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Bass")}));
     QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
     // Enter commits the name and closes the box; the list takes commands again.
-    box->setText(QStringLiteral("Warm Pad"));
-    QTest::keyClick(box, Qt::Key_Return);
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, QStringLiteral("Warm Pad"));
+    input::Key(box, Qt::Key_Return);
     QTRY_VERIFY(!RenameBoxOpen(grid));
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Warm Pad"), QStringLiteral("Bass")}));
-    rig.window->Delete();
+    ClickRow(grid, 0);
+    rig.Key(Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(rig.Names(), QStringList{QStringLiteral("Bass")});
   }
 
@@ -128,92 +174,166 @@ class EntryLibraryTest : public QObject {
     QCOMPARE(performances.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Performance Library"));
   }
 
-  // Paste and delete in a library undo and redo from the Edit menu until it is saved; the
-  // edit buffer's history is left alone.
+  // Paste and delete in a library undo and redo with the keys until it is saved; the edit
+  // buffer's history is left alone.
   void entryEditsUndoUntilSaved() {
     Rig rig(EntryKind::Performance);
     const ByteString one = Entry(EntryKind::Performance, "One", 1);
     const ByteString two = Entry(EntryKind::Performance, "Two", 2);
-    rig.state.clipboard.Replace(ClipKind::PerformanceParts, {one, two});
-    rig.window->Paste();
-    rig.window->SelectEntries(0, 1);
-    rig.window->Delete();
+    rig.PasteWithKeys(ClipKind::PerformanceParts, {one, two});
+    ClickRow(rig.window->entryGrid(), 0);
+    rig.Key(Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(rig.Names(), QStringList{QStringLiteral("Two")});
     auto* undo = rig.window->findChild<QAction*>(QStringLiteral("libraryUndo"));
-    auto* redo = rig.window->findChild<QAction*>(QStringLiteral("libraryRedo"));
-    QVERIFY(undo && redo);
+    QVERIFY(undo);
     QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    undo->trigger();
+    rig.Key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rig.window->list().CurrentLibrary()->entries, (std::vector<ByteString>{one, two}));
-    undo->trigger();
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
     QCOMPARE(rig.window->model()->rowCount(), 0);
-    redo->trigger();
+    rig.Key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
 
     rig.window->chooseSavePath = [&](const QString&, const QString&, const QString&) {
       return std::make_pair(rig.dir.filePath(QStringLiteral("Two.rpl")), 1);
     };
-    QVERIFY(rig.window->SaveCurrent());
-    undo->trigger();
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&Save Performance Library File")}));
+    QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("Two.rpl"))).size(), qint64(2 * 603));
+    rig.Key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
   }
 
+  // The bank filter of the system's save dialog (whose texts it gives back with single
+  // blanks) writes the bank file; before, such a save wrote nothing and said nothing.
   void pasteFilterAndSaveAsBank() {
     Rig rig(EntryKind::Tone);
-    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
-                                                 Entry(EntryKind::Tone, "Warm Pad", 3)});
-    rig.window->Paste();
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
+                                       Entry(EntryKind::Tone, "Warm Pad", 3)});
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Bass"), QStringLiteral("Warm Pad")}));
-    rig.window->SelectEntries(2, 1);
-    rig.window->filterBox()->setText(QStringLiteral("pad"));
+    ClickRow(rig.window->entryGrid(), 2);
+    input::Type(rig.window->filterBox(), QStringLiteral("pad"));
     QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Warm Pad")}));
     QCOMPARE(rig.window->model()->index(1, EntryLibraryModel::kNumber).data().toString(), QStringLiteral("3"));
     QCOMPARE(rig.window->SelectedEntry(), 2);
-    rig.window->filterBox()->clear();
+    input::Key(rig.window->filterBox(), Qt::Key_A, Qt::ControlModifier);
+    input::Key(rig.window->filterBox(), Qt::Key_Backspace);
+    QCOMPARE(rig.Names().size(), 3);
     QCOMPARE(rig.window->SelectedEntry(), 2);
 
-    rig.window->chooseSavePath = [&](const QString& title, const QString&, const QString& name) {
-      [&] { QCOMPARE(title, QStringLiteral("Save RS Tone File")); QCOMPARE(name, QStringLiteral("New Tone Library")); }();
-      return std::make_pair(rig.dir.filePath(QStringLiteral("MyPads.rtb")), 2);
-    };
-    QVERIFY(rig.window->SaveCurrent());
+    test::MessageCatcher messages;
+    const auto seen = test::AnswerFileDialog(rig.dir.filePath(QStringLiteral("MyPads.rtb")), 1);
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&Save Tone Library File")}));
+    QTRY_VERIFY(seen->opened);
+    QCOMPARE(seen->title, QStringLiteral("Save RS Tone File"));
+    QCOMPARE(QFileInfo(seen->files.value(0)).completeBaseName(), QStringLiteral("New Tone Library"));
     QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("MyPads.rtb"))).size(), qint64(7680));
     QCOMPARE(rig.window->model()->rowCount(), 128);
     QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("MyPads"));
+    QVERIFY(messages.texts.isEmpty());
+  }
+
+  // A save that cannot happen says what was not saved and why; a cancelled dialog stays quiet.
+  void everyFailedSaveIsTold() {
+    Rig rig(EntryKind::Performance);
+    rig.PasteWithKeys(ClipKind::PerformanceParts, {Entry(EntryKind::Performance, "One", 1)});
+    test::MessageCatcher messages;
+    const QString save = QStringLiteral("&Save Performance Library File");
+    const QString unwritable = rig.dir.filePath(QStringLiteral("no such folder/One.rpl"));
+    const struct {
+      int filter;
+      QString path;
+      QString why;  // empty: nothing is said
+    } cases[] = {{1, unwritable, QStringLiteral("could not be written")},
+                 {0, rig.dir.filePath(QStringLiteral("One.rpl")), QStringLiteral("file type")},
+                 {1, QString(), QString()}};
+    for (const auto& c : cases) {
+      messages.texts.clear();
+      rig.window->chooseSavePath = [&c](const QString&, const QString&, const QString&) {
+        return std::make_pair(c.path, c.filter);
+      };
+      QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), save}));
+      if (c.why.isEmpty()) {
+        input::Turn(20);
+        QVERIFY(messages.texts.isEmpty());
+        continue;
+      }
+      QTRY_COMPARE(messages.texts.size(), 1);
+      const QStringList lines = messages.texts[0].split(QLatin1Char('\n'));
+      QCOMPARE(lines.value(0).trimmed(), QStringLiteral("File not Saved"));
+      QCOMPARE(lines.value(1).trimmed(), c.path);
+      QVERIFY2(lines.value(2).contains(c.why), qPrintable(messages.texts[0]));
+      QVERIFY(!QFile::exists(c.path));
+    }
+    QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Performance Library"));
   }
 
   void dropsAreTakenByLengthAndTheListIsRemembered() {
-    QTemporaryDir keep;
-    {
-      Rig rig(EntryKind::Tone);
-      Write(rig.dir.filePath(QStringLiteral("perf.rpb")), ByteString(103296, 0));
-      rig.window->DropFile(rig.dir.filePath(QStringLiteral("perf.rpb")));
-      QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("perf.rpb")) + QStringLiteral(" Not Loaded."));
-      QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
-      Write(rig.dir.filePath(QStringLiteral("two.rtl")), ByteString(96, 0));
-      rig.window->DropFile(rig.dir.filePath(QStringLiteral("two.rtl")));
-      QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("two.rtl")) + QStringLiteral(" Loaded."));
-      QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("two"));
-      QCOMPARE(rig.window->model()->rowCount(), 2);
-      rig.window.reset();  // the program ends: tn_lib.ini keeps the path
-      AppState again;
-      again.dataFolder = rig.dir.path();
-      EntryLibraryWindow reopened(again, EntryKind::Tone);
-      QCOMPARE(reopened.libraryGrid()->rowCount(), 1);
-      QCOMPARE(reopened.libraryGrid()->item(0, 1)->text(), QStringLiteral("two"));
-      QCOMPARE(reopened.model()->rowCount(), 2);
-    }
+    Rig rig(EntryKind::Tone);
+    Write(rig.dir.filePath(QStringLiteral("perf.rpb")), ByteString(103296, 0));
+    QVERIFY(input::DropFiles(rig.window.get(), {rig.dir.filePath(QStringLiteral("perf.rpb"))}));
+    QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("perf.rpb")) + QStringLiteral(" Not Loaded."));
+    QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
+    Write(rig.dir.filePath(QStringLiteral("two.rtl")), ByteString(96, 0));
+    QVERIFY(input::DropFiles(rig.window.get(), {rig.dir.filePath(QStringLiteral("two.rtl"))}));
+    QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("two.rtl")) + QStringLiteral(" Loaded."));
+    QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("two"));
+    QCOMPARE(rig.window->model()->rowCount(), 2);
+    rig.window.reset();  // the program ends: tn_lib.ini keeps the path
+    AppState again;
+    again.dataFolder = rig.dir.path();
+    EntryLibraryWindow reopened(again, EntryKind::Tone);
+    QCOMPARE(reopened.libraryGrid()->rowCount(), 1);
+    QCOMPARE(reopened.libraryGrid()->item(0, 1)->text(), QStringLiteral("two"));
+    QCOMPARE(reopened.model()->rowCount(), 2);
+  }
+
+  // Libraries clicked in the list show their own entries; a right click on a name offers the
+  // Edit menu, whose copy and paste work between libraries as Ctrl+C and Ctrl+V do.
+  void rowsContextMenuAndKeysCopyBetweenLibraries() {
+    Rig rig(EntryKind::Tone);
+    Write(rig.dir.filePath(QStringLiteral("Keys.rtl")),
+          [] {
+            ByteString both = Entry(EntryKind::Tone, "Piano", 1);
+            const ByteString organ = Entry(EntryKind::Tone, "Organ", 2);
+            both.insert(both.end(), organ.begin(), organ.end());
+            return both;
+          }());
+    QVERIFY(input::DropFiles(rig.window.get(), {rig.dir.filePath(QStringLiteral("Keys.rtl"))}));
+    QTableWidget* libraries = rig.window->libraryGrid();
+    QTableView* grid = rig.window->entryGrid();
+    QCOMPARE(libraries->rowCount(), 2);
+    // The right-click menu copies the clicked entry; the other library takes it with Ctrl+V.
+    ClickRow(grid, 1);
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Copy"), Cell(grid, 1, EntryLibraryModel::kName)));
+    ClickRow(libraries, 1, 1);
+    QCOMPARE(rig.window->model()->rowCount(), 0);
+    rig.Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rig.Names(), QStringList{QStringLiteral("Organ")});
+    // Ctrl+C of both rows (a shift click spans them) and a paste from the menu on the first
+    // row of the library clicked back.
+    ClickRow(libraries, 0, 1);
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Organ")}));
+    ClickRow(grid, 0);
+    ClickRow(grid, 1, EntryLibraryModel::kName, Qt::ShiftModifier);
+    rig.Key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(rig.state.clipboard.List(ClipKind::Tone).size(), std::size_t{2});
+    ClickRow(grid, 0);
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Paste"), Cell(grid, 0, EntryLibraryModel::kName)));
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Organ"), QStringLiteral("Piano"),
+                                       QStringLiteral("Organ")}));
+    QCOMPARE(rig.window->statusLine()->text(), rig.dir.filePath(QStringLiteral("Keys.rtl")));
   }
 
   void sendingAPerformanceWithItsPartsIsOneUndoStep() {
     Rig rig(EntryKind::Performance);
-    rig.state.clipboard.Replace(ClipKind::PerformanceParts, {Entry(EntryKind::Performance, "Big Stack", 9)});
-    rig.window->Paste();
-    rig.window->SelectEntries(0, 1);
+    rig.PasteWithKeys(ClipKind::PerformanceParts, {Entry(EntryKind::Performance, "Big Stack", 9)});
+    QTableView* grid = rig.window->entryGrid();
+    ClickRow(grid, 0);
     const ByteString before = rig.state.instrument.Buffer.PerformanceCommon;
     rig.out.sysex.clear();
-    rig.window->SendPerformanceAndParts();
+    QVERIFY(input::ChooseClickMenu(grid->viewport(), QStringLiteral("Perforrmance + 16 Parts"),
+                               Cell(grid, 0, EntryLibraryModel::kSend)));
     QCOMPARE(rig.out.sysex.size(), std::size_t{17});
     QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Big Stack   "));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
@@ -224,13 +344,54 @@ class EntryLibraryTest : public QObject {
   void sendingAToneGoesToTheCurrentPart() {
     Rig rig(EntryKind::Tone);
     rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
-    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Lead", 4)});
-    rig.window->Paste();
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Lead", 4)});
     rig.out.sysex.clear();
-    rig.window->SendTone(0);
+    ClickRow(rig.window->entryGrid(), 0, EntryLibraryModel::kSend);
     QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[5]), QStringLiteral("Lead        "));
     QCOMPARE(rig.out.sysex.size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets().front().first, (SysexAddress{0x02, 0x05, 0x00, 0x00}));
+  }
+
+  // A library listed at the last end whose file was renamed away since: clicking its row after
+  // the restart says it cannot be found, the grid shows it empty, and the program carries on
+  // with the other library whole. It used to end the program while the message was drawn.
+  void aLibraryWhoseFileWentAwaySaysSoAfterARestart() {
+    test::ProgramRig rig;
+    const QString kept = rig.dir.filePath(QStringLiteral("Kept.rpl"));
+    const QString gone = rig.dir.filePath(QStringLiteral("Gone.rpl"));
+    ByteString two = Entry(EntryKind::Performance, "One", 1);
+    const ByteString second = Entry(EntryKind::Performance, "Two", 2);
+    two.insert(two.end(), second.begin(), second.end());
+    Write(kept, two);
+    Write(gone, Entry(EntryKind::Performance, "Lost", 3));
+    EntryLibraryWindow* window = OpenPerformanceLibrary(rig);
+    QVERIFY(window != nullptr);
+    for (const QString& path : {kept, gone}) {
+      const auto seen = test::AnswerFileDialog(path);
+      QVERIFY(input::ChooseMenu(window, {QStringLiteral("&File"), QStringLiteral("&Load Performance Library File")}));
+      QTRY_VERIFY(seen->opened);
+    }
+    QCOMPARE(window->libraryGrid()->rowCount(), 3);
+    // The program ends (pf_lib.ini then lists Gone, then Kept), Gone.rpl is renamed, and the
+    // program starts again.
+    rig.app.reset();
+    QVERIFY(QFile::rename(gone, rig.dir.filePath(QStringLiteral("Renamed.rpl"))));
+    Restart(rig);
+    window = OpenPerformanceLibrary(rig);
+    QVERIFY(window != nullptr);
+    QTableWidget* libraries = window->libraryGrid();
+    QCOMPARE(libraries->rowCount(), 2);
+    QCOMPARE(libraries->item(0, 1)->text(), QStringLiteral("Gone"));
+    ClickRow(libraries, 1, 1);
+    QCOMPARE(window->model()->rowCount(), 2);
+
+    test::MessageCatcher messages;
+    ClickRow(libraries, 0, 1);
+    QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("Can't find \n") + gone});
+    QCOMPARE(window->model()->rowCount(), 0);
+    ClickRow(libraries, 1, 1);
+    QCOMPARE(window->model()->rowCount(), 2);
+    QCOMPARE(window->model()->index(1, EntryLibraryModel::kName).data().toString().trimmed(), QStringLiteral("Two"));
   }
 };
 

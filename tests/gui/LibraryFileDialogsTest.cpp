@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "FileDialogAnswer.h"
 #include "app/AppState.h"
 #include "editors/LibraryFileDialogs.h"
 
@@ -88,6 +89,30 @@ class LibraryFileDialogsTest : public QObject {
     QCOMPARE(path, dir.filePath(QStringLiteral("Pads.rtl")));
     QCOMPARE(filter, 1);
     QCOMPARE(delivery, (std::vector<bool>{false, true}));
+  }
+
+  // The dialog gives the chosen type back with its runs of blanks made one; the number of the
+  // type chosen is still found, by its text or by its pattern.
+  void theChosenFileTypeIsFoundHoweverItIsSpaced() {
+    const QStringList tones{QStringLiteral("Tone Library (*.rtl)"), QStringLiteral("RS Tone Bank File  (*.rtb)"),
+                            QStringLiteral("Raw Sysex (*.syx)")};
+    const struct {
+      const char* chosen;
+      int number;
+    } cases[] = {{"Tone Library (*.rtl)", 1},      {"RS Tone Bank File (*.rtb)", 2}, {"RS Tone Bank File  (*.rtb)", 2},
+                 {"Tone Bank (*.rtb)", 2},         {"Raw Sysex (*.syx)", 3},         {"All Files (*)", 0},
+                 {"", 0}};
+    for (const auto& c : cases) QCOMPARE(FilterNumber(tones, QString::fromLatin1(c.chosen)), c.number);
+
+    AppState state;
+    QTemporaryDir dir;
+    const QString filters = tones.join(QStringLiteral(";;"));
+    const auto seen = test::AnswerFileDialog(dir.filePath(QStringLiteral("Bank.rtb")), 1);
+    const auto [path, filter] =
+        RunLibrarySaveDialog(state, nullptr, QStringLiteral("rtl"), dir.path(), QStringLiteral("Pads"), filters);
+    QVERIFY(seen->opened);
+    QCOMPARE(path, dir.filePath(QStringLiteral("Bank.rtb")));
+    QCOMPARE(filter, 2);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/Application.h"
 #include "app/EditorTable.h"
@@ -77,6 +79,10 @@ struct Rig {
 };
 
 using test::Pump;
+namespace input = test::input;
+
+// The centre of a cell of the set grid, on its viewport.
+QPoint Cell(MfxSetGrid* grid, int row, int column) { return grid->visualItemRect(grid->item(row, column)).center(); }
 
 void Click(ValueControl* bar, double xPixels) {
   QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(static_cast<int>(xPixels), bar->height() / 2));
@@ -141,7 +147,9 @@ class MfxEditorTest : public QObject {
     rig.Open(MfxOwner::Tone, 3);
     const ByteString before = rig.OwnerMfx(MfxOwner::Tone, 3);
     QVERIFY(before[0] != 24);
-    rig.editor->typeList()->setCurrentRow(24);  // as the user picks it
+    QListWidget* types = rig.editor->typeList();
+    types->scrollToItem(types->item(24));
+    input::Click(types->viewport(), Qt::LeftButton, types->visualItemRect(types->item(24)).center());
     QCOMPARE(rig.out.DataSets(), (Sent{{{0x02, 0x03, 0x00, 0x10}, {24}}}));
     QCOMPARE(rig.editor->workingCopy(), InitialMfxBlock(24));
     for (int j = 1; j <= kMfxMaxParameters; ++j) {
@@ -210,7 +218,7 @@ class MfxEditorTest : public QObject {
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("DRUM KIT 2"));
     rig.Open(MfxOwner::Tone, 4);
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("TONE"));
-    rig.editor->findChild<QAction*>(QStringLiteral("mfxPerformance"))->trigger();
+    QVERIFY(input::ClickBarEntry(rig.editor, QStringLiteral("PERFORMANCE MFX")));
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("PERFORMANCE"));
     QCOMPARE(rig.editor->owner(), MfxOwner::Performance);
     // A change of the owner's effect from elsewhere is shown at once, without sending.
@@ -269,12 +277,16 @@ class MfxEditorTest : public QObject {
 
   void setFilesLoadByTheirLength() {
     Rig rig;
+    rig.Open(MfxOwner::Performance);
     test::MessageCatcher messages;
     QTemporaryDir dir;
     MfxSetGrid* grid = rig.editor->setGrid();
     QByteArray two(66, 'A');
     two[12] = 24;
-    QVERIFY(rig.editor->LoadSets(WriteFile(dir, QStringLiteral("two.mfx"), two)));
+    const QStringList loadSet{QStringLiteral("&File"), QStringLiteral("&Load MFX Set")};
+    QString chosen = WriteFile(dir, QStringLiteral("two.mfx"), two);
+    rig.editor->chooseFile = [&chosen](bool) { return chosen; };
+    QVERIFY(input::ChooseMenu(rig.editor, loadSet));
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->item(0, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("0"));
     QCOMPARE(grid->item(1, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("1"));
@@ -282,7 +294,13 @@ class MfxEditorTest : public QObject {
     QCOMPARE(grid->currentRow(), 0);
     QCOMPARE(grid->currentColumn(), int(MfxSetGrid::kNameColumn));
 
-    QVERIFY(!rig.editor->LoadSets(WriteFile(dir, QStringLiteral("odd.mfx"), QByteArray(65, 'A'))));
+    // A file of no source's length loads nothing and says why.
+    chosen = WriteFile(dir, QStringLiteral("odd.mfx"), QByteArray(65, 'A'));
+    QVERIFY(input::ChooseMenu(rig.editor, loadSet));
+    QTRY_COMPARE(messages.texts,
+                 QStringList{QStringLiteral("File not Loaded\nodd.mfx is not an MFX set file (65 bytes, not a whole "
+                                            "number of 33-byte entries) nor a performance or tone bank")});
+    messages.texts.clear();
     QCOMPARE(grid->rowCount(), 2);
 
     Instrument inst;
@@ -291,7 +309,8 @@ class MfxEditorTest : public QObject {
     QCOMPARE(bank.size(), std::size_t(7680));
     const QString syx = WriteFile(dir, QStringLiteral("bank.syx"),
                                   QByteArray(reinterpret_cast<const char*>(bank.data()), qsizetype(bank.size())));
-    QVERIFY(rig.editor->LoadSets(syx));
+    chosen = syx;
+    QVERIFY(input::ChooseMenu(rig.editor, loadSet));
     QCOMPARE(grid->rowCount(), 128);
     QCOMPARE(grid->item(0, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("1"));
     QCOMPARE(grid->item(127, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("128"));
@@ -305,59 +324,49 @@ class MfxEditorTest : public QObject {
     SetName(presets.ToneBanks[2][127].Data, kToneNameOffset, "Last One");
     const ByteString raw = BuildToneBankImage(presets.ToneBanks[2]);
     WriteFile(dir, QStringLiteral("tonebn2.dat"), QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
-    QAction* rom2 = nullptr;
-    for (QAction* a : rig.editor->findChildren<QAction*>())
-      if (a->text() == QStringLiteral("Tone Rom 2")) rom2 = a;
-    QVERIFY(rom2 != nullptr);
-    rom2->trigger();
+    QVERIFY(input::ChooseMenu(rig.editor, {QStringLiteral("&File"), QStringLiteral("Load MFX Set From "),
+                                           QStringLiteral("Tone Rom 2")}));
     QCOMPARE(grid->rowCount(), 128);
     QCOMPARE(grid->item(127, MfxSetGrid::kNameColumn)->text(), QStringLiteral("Last One    "));
     QCOMPARE(grid->toolTip(), dir.filePath(QStringLiteral("tonebn2.dat")));
 
     const QString missing = dir.filePath(QStringLiteral("gone.mfx"));
-    QVERIFY(!rig.editor->LoadSets(missing));
-    QCOMPARE(messages.texts, QStringList{QStringLiteral("Can't find \n") + missing});
+    chosen = missing;
+    QVERIFY(input::ChooseMenu(rig.editor, loadSet));
+    QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("Can't find \n") + missing});
     QCOMPARE(grid->rowCount(), 128);
   }
 
   void threeEntriesSaveAndLoadBackThroughTheFileMenu() {
     Rig rig;
+    rig.Open(MfxOwner::Performance);
     QTemporaryDir dir;
     QByteArray three(99, 'x');
     for (int i = 0; i < 3; ++i) three[i * 33 + 12] = char(i * 10);
     const QString source = WriteFile(dir, QStringLiteral("three.mfx"), three);
-    QVERIFY(rig.editor->LoadSets(source));
-    const auto entries = rig.editor->sets().entries();
     const QString target = dir.filePath(QStringLiteral("copy.mfx"));
     rig.editor->chooseFile = [&](bool save) { return save ? target : source; };
-    auto* fileMenu = rig.editor->findChild<QMenu*>(QStringLiteral("mfxFileMenu"));
-    QAction* saveAs = nullptr;
-    QAction* newSet = nullptr;
-    QAction* load = nullptr;
-    for (QAction* a : fileMenu->actions()) {
-      if (a->text() == QStringLiteral("&Save MFX Set As")) saveAs = a;
-      if (a->text() == QStringLiteral("&New MFX Set")) newSet = a;
-      if (a->text() == QStringLiteral("&Load MFX Set")) load = a;
-    }
-    QVERIFY(saveAs && newSet && load);
-    saveAs->trigger();
+    const QString file = QStringLiteral("&File");
+    const QString saveAs = QStringLiteral("&Save MFX Set As");
+    QVERIFY(input::ChooseMenu(rig.editor, {file, QStringLiteral("&Load MFX Set")}));
+    const auto entries = rig.editor->sets().entries();
+    QCOMPARE(entries.size(), std::size_t{3});
+    QVERIFY(input::ChooseMenu(rig.editor, {file, saveAs}));
     QCOMPARE(QFileInfo(target).size(), qint64(99));
     QCOMPARE(rig.editor->setGrid()->toolTip(), target);
-    newSet->trigger();
+    QVERIFY(input::ChooseMenu(rig.editor, {file, QStringLiteral("&New MFX Set")}));
     QCOMPARE(rig.editor->setGrid()->rowCount(), 0);
-    emit fileMenu->aboutToShow();
-    QVERIFY(!saveAs->isEnabled());  // nothing to save
+    QVERIFY(!input::ChooseMenu(rig.editor, {file, saveAs}));  // nothing to save: not offered
     rig.editor->chooseFile = [&](bool) { return target; };
-    load->trigger();
+    QVERIFY(input::ChooseMenu(rig.editor, {file, QStringLiteral("&Load MFX Set")}));
     QCOMPARE(rig.editor->sets().entries(), entries);
 
-    // A save that cannot be written says so with the path.
+    // A save that cannot be written says so with the path. Ctrl+S saves as soon as the list
+    // has rows, though the File menu was last opened while it had none.
     const QString missing = dir.filePath(QStringLiteral("no such folder/x.mfx"));
     rig.editor->chooseFile = [&](bool) { return missing; };
     test::MessageCatcher messages;
-    emit fileMenu->aboutToShow();
-    QVERIFY(saveAs->isEnabled());
-    saveAs->trigger();
+    input::Key(rig.editor->setGrid(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(!messages.texts.isEmpty());
     const QStringList notSaved = messages.texts.filter(QStringLiteral("File not Saved"));
     QCOMPARE(notSaved.size(), 1);
@@ -385,11 +394,11 @@ class MfxEditorTest : public QObject {
 
     // The set grid pastes what the editor copied, and its own copy replaces the clipboard.
     MfxSetGrid* grid = rig.editor->setGrid();
-    grid->PasteRows();
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Paste"), QPoint(4, 4)));
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(rig.editor->sets().entry(0).block, performanceMfx);
-    grid->setCurrentCell(0, MfxSetGrid::kNameColumn);
-    grid->CopyRows();
+    input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, 0, MfxSetGrid::kNameColumn));
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Copy"), Cell(grid, 0, MfxSetGrid::kNameColumn)));
     QCOMPARE(rig.state.clipboard.List(ClipKind::MultiEffect), std::vector<ByteString>{rig.editor->sets().entry(0).Bytes()});
   }
 
@@ -400,33 +409,37 @@ class MfxEditorTest : public QObject {
     QByteArray two(66, ' ');
     two[12] = 24;
     two[33 + 12] = 2;
-    QVERIFY(rig.editor->LoadSets(WriteFile(dir, QStringLiteral("two.mfx"), two)));
     MfxSetGrid* grid = rig.editor->setGrid();
+    QVERIFY(input::DropFiles(grid->viewport(), {WriteFile(dir, QStringLiteral("two.mfx"), two)}));
+    QCOMPARE(grid->rowCount(), 2);
     rig.out.sysex.clear();
-    emit grid->cellClicked(1, MfxSetGrid::kApplyColumn);
+    input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, 1, MfxSetGrid::kApplyColumn));
     QCOMPARE(rig.out.sysex.size(), std::size_t(1));
     QCOMPARE(rig.out.sysex.front().size(), kDrumBlock0Size + kDt1Overhead);
     QCOMPARE(int(rig.OwnerMfx(MfxOwner::DrumKit, 0, 1)[0]), 2);
 
-    grid->item(0, MfxSetGrid::kNameColumn)->setText(QStringLiteral("Big Room Reverb"));
+    // A double click on the name opens the rename box; Enter commits it, cut to 12 characters.
+    input::DoubleClick(grid->viewport(), Cell(grid, 0, MfxSetGrid::kNameColumn));
+    auto* box = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box != nullptr && box->isVisible());
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, QStringLiteral("Big Room Reverb"));
+    input::Key(box, Qt::Key_Return);
     QCOMPARE(rig.editor->sets().entry(0).name, std::string("Big Room Rev"));
     QCOMPARE(int(rig.editor->sets().entry(0).block[0]), 24);
 
     // Copy row 0, paste before row 0: rows renumbered 1-3, the pasted row selected.
-    grid->setCurrentCell(0, MfxSetGrid::kNameColumn);
-    QMenu* menu = grid->BuildMenu(grid);
-    const auto actions = menu->actions();
-    QCOMPARE(actions.size(), 4);
-    QVERIFY(!actions[3]->isEnabled());  // the clipboard is empty
-    actions[0]->trigger();
-    grid->setCurrentCell(0, MfxSetGrid::kNameColumn);
-    grid->PasteRows();
+    input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, 0, MfxSetGrid::kNameColumn));
+    const QPoint first = Cell(grid, 0, MfxSetGrid::kNameColumn);
+    QVERIFY(!input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Paste"), first));  // the clipboard is empty
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Copy"), first));
+    input::Click(grid->viewport(), Qt::LeftButton, first);
+    QVERIFY(input::ChooseContextMenu(grid->viewport(), QStringLiteral("&Paste"), first));
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->item(2, MfxSetGrid::kNumberColumn)->text(), QStringLiteral("3"));
     QCOMPARE(grid->selectedRanges().size(), 1);
     QCOMPARE(grid->selectedRanges().front().topRow(), 0);
     QCOMPARE(grid->selectedRanges().front().bottomRow(), 0);
-    delete menu;
   }
 
   void theViewMenuOpensTheWindowForTheCurrentModesOwner() {
@@ -435,14 +448,16 @@ class MfxEditorTest : public QObject {
     auto* entry = rig.main.findChild<QAction*>(QStringLiteral("view_") + kMfxEditor);
     QVERIFY(entry != nullptr && entry->isEnabled());
     QCOMPARE(entry->text(), QStringLiteral("Multi-Effects"));
-    entry->trigger();
+    const QStringList view{QStringLiteral("&View"), QStringLiteral("Multi-Effects")};
+    QVERIFY(input::ChooseMenu(&rig.main, view));
     QVERIFY(rig.editor->isVisible());
     QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Multi-Effects"));
     QCOMPARE(rig.editor->openState(), 2);
     QCOMPARE(rig.editor->ownerLabel()->text(), QStringLiteral("PERFORMANCE"));
     // Closing its frame only hides it: the window and its set list stay.
     QTemporaryDir dir;
-    QVERIFY(rig.editor->LoadSets(WriteFile(dir, QStringLiteral("one.mfx"), QByteArray(33, 'A'))));
+    QVERIFY(input::DropFiles(rig.editor, {WriteFile(dir, QStringLiteral("one.mfx"), QByteArray(33, 'A'))}));
+    QCOMPARE(rig.editor->sets().size(), std::size_t(1));
     auto* frame = qobject_cast<QMdiSubWindow*>(rig.editor->parentWidget());
     QVERIFY(frame != nullptr);
     QPointer<MfxEditor> alive(rig.editor);
@@ -451,7 +466,7 @@ class MfxEditorTest : public QObject {
     QVERIFY(alive && !rig.editor->isVisible() && !frame->isVisible());
     QCOMPARE(rig.editor->openState(), 0);
     QCOMPARE(rig.editor->sets().size(), std::size_t(1));
-    entry->trigger();
+    QVERIFY(input::ChooseMenu(&rig.main, view));
     QVERIFY(rig.editor->isVisible() && frame->isVisible());
     QCOMPARE(rig.editor->openState(), 2);
   }

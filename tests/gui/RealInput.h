@@ -5,25 +5,27 @@
 // (event filters, parents that see the event pass by, menus that enable entries when shown).
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -146,6 +148,8 @@ inline bool ChooseMenu(QWidget* window, const QStringList& path) {
     if (!a || !a->isEnabled()) break;
     if (a->menu()) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      // A menu opens its submenu a moment after the click.
+      for (int i = 0; i < 200 && !a->menu()->isVisible(); ++i) QTest::qWait(1);
       Turn();
       menu = a->menu();
       continue;
@@ -175,6 +179,13 @@ inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) 
   });
   poll.start();
   Click(w, Qt::RightButton, at);
+  // The right click's context menu request, as the windowing system sends it after the click
+  // (the test's mouse events go to the widget directly and do not bring it).
+  if (!seen) {
+    const QPoint p = at.isNull() ? Centre(w) : at;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &request);
+  }
   for (int i = 0; i < 100 && !seen; ++i) Turn(1);
   poll.stop();
   return chosen;
@@ -248,19 +259,36 @@ inline void CloseBox(QWidget* w) {
   Turn();
 }
 
-// Drops `files` on `w` as the desktop's file manager does: the drag enters, then it drops.
-// True when `w` took the drop.
-inline bool DropFiles(QWidget* w, const QStringList& files) {
+// Clicks the entry `text` of the menu bar of `window` that is a command of its own (no menu
+// opens). False when it is missing or disabled.
+inline bool ClickBarEntry(QWidget* window, const QString& text) {
+  Show(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
+  if (!bar) return false;
+  for (QAction* a : bar->actions()) {
+    if (QString(a->text()).remove('&') != QString(text).remove('&')) continue;
+    if (!a->isEnabled() || a->menu()) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+    Turn();
+    return true;
+  }
+  return false;
+}
+
+// Drops files on `w` at `at` as a file manager does: a drag enters, then the drop. True when
+// the widget took the drop.
+inline bool DropFiles(QWidget* w, const QStringList& paths, QPoint at = {}) {
   Show(w);
-  QMimeData data;
   QList<QUrl> urls;
-  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  QMimeData data;
   data.setUrls(urls);
-  const QPoint at = Centre(w);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(w, &enter);
   if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(w, &drop);
   Turn();
   return drop.isAccepted();
