@@ -383,10 +383,6 @@ def tone_library_filter_save_reopen(s):
         s.menu("&File", "&Save Tone Library File", window=library)
         file_dialog(s, path, file_type)
         expect(not dismiss_messages(s, 2), f"a message after saving {name}")
-        if name.endswith(".rtb") and not os.path.exists(path):
-            # Known fault, fixed on another branch: remove this skip once that fix is merged.
-            raise rig.Skip("saving a tone library with the tone bank (.rtb) file type writes nothing; "
-                           "known fault, its fix is not merged yet")
         expect(os.path.exists(path), f"{name} was not written")
         if name.endswith(".rtb"):
             memory = sysex.read_dt1_file(path)
