@@ -173,7 +173,11 @@ void GridPanel::BuildGrid(GridKind kind) {
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this, kind, model, view](const QModelIndex& current, const QModelIndex& previous) {
             model->SetCurrentCell(current);
-            if (m_loading || view->pressing() || !current.isValid() || current.row() == previous.row()) return;
+            // A view that takes the focus without a current cell makes its first cell current
+            // (the organizer list after a category was chosen from its menu): that is no choice.
+            if (m_loading || view->pressing() || !current.isValid() || !previous.isValid() ||
+                current.row() == previous.row())
+              return;
             CancelPendingClick();
             const int record = model->RecordAt(current.row());
             if (record >= 0) OnRowChosen(kind, record);

@@ -324,6 +324,12 @@ bool DrumMapWindow::Save() {
   return WriteFileAtomically(path.toStdString(), SerializeDrumMap(*m_map));
 }
 
+DrumMapWindow::~DrumMapWindow() {
+  // The edit box outlives this part of the window: an open box that loses the focus while the
+  // window goes away must not call back into it.
+  m_edit->disconnect(this);
+}
+
 bool DrumMapWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != m_grid->viewport()) return QWidget::eventFilter(watched, event);
   const auto type = event->type();

@@ -31,6 +31,7 @@ class DrumMapWindow : public QWidget {
   };
 
   explicit DrumMapWindow(AppState& state, QWidget* parent = nullptr);
+  ~DrumMapWindow() override;
 
   // "&Create Cubase Drum Map": the template for the current kit; earlier edits are dropped.
   void BuildTemplate(DrumMapTemplate kind);

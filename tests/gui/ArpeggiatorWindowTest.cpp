@@ -4,6 +4,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,6 +19,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BoundControls.h"
@@ -33,6 +38,8 @@ using namespace patchora;
 using test::RecordingOutput;
 
 namespace {
+
+namespace input = test::input;
 
 const BlockRef kCommon{BlockKind::PerformanceCommon};
 
@@ -60,16 +67,58 @@ struct ArpRig {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     return path;
   }
-  QAction* Entry(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    return nullptr;
+  // "Load Arpeggio Set" of the File menu with `path` chosen in the file dialog; true when the
+  // grid now shows that file.
+  bool Load(const QString& path) {
+    window->chooseFile = [path](bool save) { return save ? QString() : path; };
+    if (!input::ChooseMenu(window.get(), {"&File", "Load Arpeggio Set"})) return false;
+    return window->setGrid()->toolTip() == path;
   }
+  // A click on an entry of a list, wheeled into sight first.
+  static void ClickItem(QListWidget* list, int row) {
+    QVERIFY(input::WheelUntilShown(list, list->model()->index(row, 0)));
+    input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(row)).center());
+  }
+  QPoint Cell(int row, int column) const {
+    QTableWidget* grid = window->setGrid();
+    return input::CellCentre(grid, grid->model()->index(row, column));
+  }
+  // Rows `first` to `last` of the set grid selected by a click and a shift-click.
+  void SelectRows(int first, int last) {
+    QWidget* cells = window->setGrid()->viewport();
+    input::Click(cells, Qt::LeftButton, Cell(first, 0));
+    input::Click(cells, Qt::LeftButton, Cell(last, 0), Qt::ShiftModifier);
+  }
+  // The entries of the grid's "Arp" menu as it pops up over row `row`, enabled or not.
+  QMap<QString, bool> ArpEntries(int row = -1) {
+    QTableWidget* grid = window->setGrid();
+    const QPoint at = row < 0 ? QPoint(grid->viewport()->width() / 2, grid->viewport()->height() - 3) : Cell(row, 1);
+    QMap<QString, bool> entries;
+    for (const auto& [text, enabled] : input::PopupEntries(grid->viewport(), Qt::RightButton, at)) entries[text] = enabled;
+    return entries;
+  }
+  bool ChooseArp(const QString& entry, int row) {
+    return input::ChooseContextMenu(window->setGrid()->viewport(), QStringList{entry}, Cell(row, 1));
+  }
+  test::MessageCatcher messages;
   AppState state;
   RecordingOutput out;
   QTemporaryDir dir;
   std::unique_ptr<ArpeggiatorWindow> window;
 };
+
+// A file dragged from a file manager and dropped on the window.
+void Drop(QWidget* window, const QString& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at = window->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  input::Turn();
+}
 
 ArpeggioSet Set(const std::string& name, std::uint8_t tempoLow) {
   return NamedArpeggioSet(name, ArpeggioSettings{9, 3, 40, 0, tempoLow, 5, 64, 60, 80, 1});
@@ -84,7 +133,7 @@ class ArpeggiatorWindowTest : public QObject {
     ArpRig rig(CommonWith({{62, 0}, {63, 0}, {64, 0}}));
     QListWidget* styles = rig.window->styleList();
     QCOMPARE(styles->count(), 45);
-    emit styles->itemClicked(styles->item(14));
+    ArpRig::ClickItem(styles, 14);
     QCOMPARE(rig.Texts(rig.window->motifList()), QStringList{QStringLiteral("BASS+UP 2")});
     QCOMPARE(rig.Texts(rig.window->beatList()), (QStringList{QStringLiteral("SEQ-A 1"), QStringLiteral("SEQ-C 1")}));
     const auto sent = rig.out.DataSets();
@@ -99,7 +148,7 @@ class ArpeggiatorWindowTest : public QObject {
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
 
     // A beat pattern click sends its byte only.
-    emit rig.window->beatList()->itemClicked(rig.window->beatList()->item(1));
+    ArpRig::ClickItem(rig.window->beatList(), 1);
     QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[64], std::uint8_t(48));
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{1, 0, 0, 0x40}, {48}}));
   }
@@ -130,23 +179,23 @@ class ArpeggiatorWindowTest : public QObject {
     StepBarField* tempo = rig.window->bar(65);
     QVERIFY(tempo != nullptr);
     QCOMPARE(tempo->valueLabel()->text(), QStringLiteral("250 BPM"));
-    tempo->upButton()->click();
+    input::Click(tempo->upButton());
     QCOMPARE(tempo->valueLabel()->text(), QStringLiteral("250 BPM"));
     QVERIFY(rig.out.sysex.empty());
-    tempo->downButton()->click();
+    input::Click(tempo->downButton());
     QCOMPARE(tempo->valueLabel()->text(), QStringLiteral("249 BPM"));
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{1, 0, 0, 0x41}, {1, 121}}));
 
     rig.state.model.StoreBlock(kCommon, CommonWith({{65, 0}, {66, 20}}), nullptr);
     const std::size_t sent = rig.out.sysex.size();
-    tempo->downButton()->click();
+    input::Click(tempo->downButton());
     QCOMPARE(tempo->valueLabel()->text(), QStringLiteral("20 BPM"));
     QCOMPARE(rig.out.sysex.size(), sent);
     // The other bars step inside their own ranges.
     StepBarField* shuffle = rig.window->bar(69);
-    shuffle->downButton()->click();  // already 50 %, its lowest
+    input::Click(shuffle->downButton());  // already 50 %, its lowest
     QCOMPARE(rig.out.sysex.size(), sent);
-    shuffle->upButton()->click();
+    input::Click(shuffle->upButton());
     QCOMPARE(shuffle->valueLabel()->text(), QStringLiteral("51 %"));
     StepBarField* velocity = rig.window->bar(68);
     QCOMPARE(velocity->valueLabel()->text(), QStringLiteral("REAL"));
@@ -157,9 +206,9 @@ class ArpeggiatorWindowTest : public QObject {
     // Stands for the performance editor's tempo label: any view bound to the tempo.
     BoundField performanceTempo(rig.state.model, FixedBlock(kCommon), 65);
     const QString path = rig.WriteFile(QStringLiteral("two.arp"), ArpeggioSetFile({Set("Slow", 60), Set("Mid", 120)}));
-    QVERIFY(rig.window->LoadArpeggioSets(path));
+    QVERIFY(rig.Load(path));
     QCOMPARE(rig.window->setGrid()->item(1, 0)->text(), QStringLiteral("1"));
-    emit rig.window->setGrid()->cellClicked(1, 2);
+    input::Click(rig.window->setGrid()->viewport(), Qt::LeftButton, rig.Cell(1, 2));
     const auto sent = rig.out.DataSets();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, (SysexAddress{1, 0, 0, 0}));
@@ -180,7 +229,7 @@ class ArpeggiatorWindowTest : public QObject {
     ArpRig rig;
     QTableWidget* grid = rig.window->setGrid();
     const ByteString two = ArpeggioSetFile({Set("One", 100), Set("Two", 110)});
-    QVERIFY(rig.window->LoadArpeggioSets(rig.WriteFile(QStringLiteral("44.arp"), two)));
+    QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("44.arp"), two)));
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("0"));
     QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("1"));
@@ -189,22 +238,19 @@ class ArpeggiatorWindowTest : public QObject {
     QVERIFY(grid->toolTip().endsWith(QStringLiteral("44.arp")));
     ByteString odd = two;
     odd.push_back(' ');
-    QVERIFY(!rig.window->LoadArpeggioSets(rig.WriteFile(QStringLiteral("45.arp"), odd)));
+    QVERIFY(!rig.Load(rig.WriteFile(QStringLiteral("45.arp"), odd)));
     QCOMPARE(grid->rowCount(), 2);
 
     // A performance bank file: 128 performances numbered from 1.
     ByteString bank(77184, 0);
-    QVERIFY(rig.window->LoadArpeggioSets(rig.WriteFile(QStringLiteral("perfbn0.dat"), bank)));
+    QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("perfbn0.dat"), bank)));
     QCOMPARE(grid->rowCount(), 128);
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));
 
-    QVERIFY(rig.window->LoadArpeggioSets(rig.WriteFile(QStringLiteral("three.arp"),
-                                                       ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3)}))));
+    QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("three.arp"), ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3)}))));
     const QString saved = rig.dir.filePath(QStringLiteral("saved.arp"));
     rig.window->chooseFile = [&](bool save) { return save ? saved : QString(); };
-    auto* save = rig.window->findChild<QAction*>(QStringLiteral("saveArpeggioSet"));
-    QVERIFY(save != nullptr);
-    save->trigger();
+    QVERIFY(input::ChooseMenu(rig.window.get(), {"&File", "Save Arpeggio Set"}));
     QCOMPARE(QFileInfo(saved).size(), qint64{66});
     QCOMPARE(grid->toolTip(), saved);
     ArpeggioSetList back;
@@ -215,30 +261,33 @@ class ArpeggiatorWindowTest : public QObject {
   void gridRowsAreRenamedCutAndPasted() {
     ArpRig rig;
     QTableWidget* grid = rig.window->setGrid();
-    std::unique_ptr<QMenu> empty(rig.window->ArpMenu());
-    for (const char* entry : {"&Copy", "C&ut", "&Delete", "&Paste"})
-      QVERIFY(!rig.Entry(empty.get(), QLatin1String(entry))->isEnabled());
+    const QMap<QString, bool> empty = rig.ArpEntries();
+    QCOMPARE(empty, (QMap<QString, bool>{{"Copy", false}, {"Cut", false}, {"Delete", false}, {"Paste", false}}));
 
-    QVERIFY(rig.window->LoadArpeggioSets(rig.WriteFile(
-        QStringLiteral("four.arp"), ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3), Set("D", 4)}))));
-    grid->item(0, 1)->setText(QStringLiteral("A renamed set name"));
+    QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("four.arp"),
+                                   ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3), Set("D", 4)}))));
+    // A double click on the name opens its box; the typed name replaces it.
+    input::DoubleClick(grid->viewport(), rig.Cell(0, 1));
+    QWidget* box = QApplication::focusWidget();
+    QVERIFY(box != nullptr && grid->isAncestorOf(box));
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, QStringLiteral("A renamed set name"));
+    input::Key(box, Qt::Key_Return);
     QCOMPARE(rig.window->sets().at(0).Name, std::string("A renamed se"));
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("A renamed se"));
     QCOMPARE(rig.window->sets().at(0).Settings, Set("A", 1).Settings);
 
-    grid->clearSelection();
-    grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
-    std::unique_ptr<QMenu> menu(rig.window->ArpMenu());
-    QVERIFY(!rig.Entry(menu.get(), QStringLiteral("&Paste"))->isEnabled());
-    rig.Entry(menu.get(), QStringLiteral("C&ut"))->trigger();
+    rig.SelectRows(1, 2);
+    QVERIFY(!rig.ArpEntries(1).value(QStringLiteral("Paste"), true));
+    QVERIFY(rig.ChooseArp(QStringLiteral("C&ut"), 1));
     QCOMPARE(rig.window->sets().size(), std::size_t{2});
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("D           "));
     QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("1"));
     QCOMPARE(rig.window->clipboard().size(), std::size_t{2});
     QCOMPARE(grid->currentRow(), 1);  // the first removed row's place
 
-    grid->setCurrentCell(0, 1);
-    rig.window->PasteRows();  // before row 0, which is not the last
+    input::Click(grid->viewport(), Qt::LeftButton, rig.Cell(0, 1));
+    QVERIFY(rig.ChooseArp(QStringLiteral("&Paste"), 0));  // before row 0, which is not the last
     QCOMPARE(rig.window->sets().size(), std::size_t{4});
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("B           "));
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("C           "));
@@ -250,44 +299,40 @@ class ArpeggiatorWindowTest : public QObject {
   // with the other editors.
   void copyAndPasteGoThroughTheClipboardsArpeggioKind() {
     ArpRig rig;
-    QMenu* edit = nullptr;
-    for (QMenu* m : rig.window->findChildren<QMenu*>())
-      if (m->title() == QStringLiteral("&Edit")) edit = m;
+    QMenu* edit = input::OpenMenu(rig.window.get(), QStringLiteral("&Edit"));
     QVERIFY(edit != nullptr);
-    emit edit->aboutToShow();
-    QAction* paste = rig.Entry(edit, QStringLiteral("&Paste"));
+    QAction* paste = input::Entry(edit, QStringLiteral("&Paste"));
     QVERIFY(!paste->isEnabled());
-    rig.Entry(edit, QStringLiteral("&Copy"))->trigger();
+    QVERIFY(input::ClickEntry(edit, QStringLiteral("&Copy")));
     auto* copy = rig.window->findChild<CopyWindow*>();
     QVERIFY(copy != nullptr && copy->box(ClipKind::Arpeggio)->isChecked());
     for (std::size_t k = 0; k < kClipKindCount; ++k)
       QCOMPARE(copy->box(static_cast<ClipKind>(k))->isEnabled(), k == 8);
-    copy->Copy();
-    delete copy;
+    QPointer<CopyWindow> open(copy);
+    input::Click(copy->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    delete open;
     const ByteString common = InitialPerformanceCommon();
     ByteString expected(common.begin(), common.begin() + 12);
     expected.insert(expected.end(), common.begin() + 62, common.begin() + 72);
     QCOMPARE(rig.state.clipboard.List(ClipKind::Arpeggio), std::vector<ByteString>{expected});
 
     // The grid's copy replaces the kind's entries; the Edit menu pastes one of them.
-    QVERIFY(rig.window->LoadArpeggioSets(
-        rig.WriteFile(QStringLiteral("three.arp"), ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3)}))));
-    rig.window->setGrid()->clearSelection();
-    rig.window->setGrid()->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
-    rig.window->CopyRows();
+    QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("three.arp"), ArpeggioSetFile({Set("A", 1), Set("B", 2), Set("C", 3)}))));
+    rig.SelectRows(1, 2);
+    QVERIFY(rig.ChooseArp(QStringLiteral("&Copy"), 1));
     QCOMPARE(rig.state.clipboard.List(ClipKind::Arpeggio),
              (std::vector<ByteString>{ArpeggioSetRecord(Set("B", 2)), ArpeggioSetRecord(Set("C", 3))}));
-    emit edit->aboutToShow();
+    QVERIFY(input::OpenMenu(rig.window.get(), QStringLiteral("&Edit")) == edit);
     QVERIFY(paste->isEnabled());
-    paste->trigger();
+    QVERIFY(input::ClickEntry(edit, QStringLiteral("&Paste")));
     auto* window = rig.window->findChild<PasteWindow*>();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Paste Arpeggio"));
     QCOMPARE(window->entries()->count(), 2);
     QCOMPARE(window->entries()->item(1)->text(), QStringLiteral("(2) AR C           "));
-    window->entries()->setCurrentRow(1);
+    input::Click(window->entries()->viewport(), Qt::LeftButton, window->entries()->visualItemRect(window->entries()->item(1)).center());
     rig.out.sysex.clear();
-    QVERIFY(window->Paste());
+    input::Click(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     const auto sent = rig.out.DataSets();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, (SysexAddress{1, 0, 0, 0}));
@@ -296,8 +341,8 @@ class ArpeggiatorWindowTest : public QObject {
              ByteString(chosen.begin() + 12, chosen.end()));
     // Entries another editor put there paste into the grid.
     rig.state.clipboard.Replace(ClipKind::Arpeggio, {expected});
-    rig.window->setGrid()->setCurrentCell(0, 1);
-    rig.window->PasteRows();
+    input::Click(rig.window->setGrid()->viewport(), Qt::LeftButton, rig.Cell(0, 1));
+    QVERIFY(rig.ChooseArp(QStringLiteral("&Paste"), 0));
     QCOMPARE(rig.window->sets().size(), std::size_t{4});
     QCOMPARE(rig.window->sets().at(0).Name, std::string("BasicPerform"));
   }
@@ -315,24 +360,27 @@ class ArpeggiatorWindowTest : public QObject {
     app.RunStartUp();
     QCoreApplication::processEvents();
     MainWindow* main = app.mainWindow();
-    auto* entry = main->findChild<QAction*>(QStringLiteral("view_") + kArpeggiator);
-    QVERIFY(entry != nullptr && entry->isEnabled());
-    entry->trigger();
+    main->resize(1280, 900);
+    QVERIFY(input::ChooseMenu(main, {"&View", "Arpeggiator"}));
     auto* window = qobject_cast<ArpeggiatorWindow*>(main->editorWindow(kArpeggiator));
     QVERIFY(window != nullptr && window->isVisibleTo(main));
 
-    emit window->styleList()->itemClicked(window->styleList()->item(36));  // RANDOM
-    window->bar(65)->upButton()->click();
-    window->bar(68)->upButton()->click();
-    window->bar(69)->upButton()->click();
-    window->bar(70)->downButton()->click();
-    emit window->motifList()->itemClicked(window->motifList()->item(2));
-    emit window->beatList()->itemClicked(window->beatList()->item(10));
+    ArpRig::ClickItem(window->styleList(), 36);  // RANDOM
+    input::Click(window->bar(65)->upButton());
+    input::Click(window->bar(68)->upButton());
+    input::Click(window->bar(69)->upButton());
+    input::Click(window->bar(70)->downButton());
+    ArpRig::ClickItem(window->motifList(), 2);
+    ArpRig::ClickItem(window->beatList(), 10);
     for (auto* field : window->findChildren<BoundField*>()) {
-      if (auto* sw = qobject_cast<OnOffSwitch*>(field->control())) sw->click();
+      if (auto* sw = qobject_cast<OnOffSwitch*>(field->control())) input::Click(sw);
       if (auto* button = qobject_cast<QToolButton*>(field->control())) {
-        emit button->menu()->aboutToShow();
-        button->menu()->actions().back()->trigger();  // "+3", "MIDI"
+        // The last entry of the menu the button pops up: "+3", "MIDI".
+        bool chosen = false;
+        input::detail::WithPopup([&] { input::Click(button); }, [&](QMenu* menu) {
+          chosen = input::ClickEntry(menu, menu->actions().back()->text());
+        });
+        QVERIFY(chosen);
       }
     }
     for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
@@ -352,7 +400,7 @@ class ArpeggiatorWindowTest : public QObject {
     const ByteString sets = ArpeggioSetFile({Set("Dropped", 90)});
     file.write(reinterpret_cast<const char*>(sets.data()), static_cast<qint64>(sets.size()));
     file.close();
-    window->LoadDroppedFile(path);
+    Drop(window, path);
     QCOMPARE(window->sets().size(), std::size_t{1});
     QCOMPARE(main->status(4), path + QStringLiteral(" Loaded."));
     const QString odd = dir.filePath(QStringLiteral("odd.arp"));
@@ -360,13 +408,13 @@ class ArpeggiatorWindowTest : public QObject {
     QVERIFY(oddFile.open(QIODevice::WriteOnly));
     oddFile.write("23 bytes are not a set.");
     oddFile.close();
-    window->LoadDroppedFile(odd);
+    Drop(window, odd);
     QCOMPARE(main->status(4), odd + QStringLiteral(" Not Loaded."));
     QCOMPARE(window->sets().size(), std::size_t{1});
 
     // The preset bank of the data folder: 128 performances, named as the preset grid names them.
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("perfbn1.dat"))));
-    window->findChild<QAction*>(QStringLiteral("loadPerformanceRom"))->trigger();
+    QVERIFY(input::ChooseMenu(window, {"&File", "Load Arpeggio Set From", "Performance ROM"}));
     QCOMPARE(window->sets().size(), std::size_t{128});
     QCOMPARE(window->sets().at(0).Name, app.state().instrument.PerformanceBanks[1][0].Name);
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/GridPanel.h"
 #include "app/EditorSupport.h"
@@ -151,11 +152,11 @@ class ControlsTest : public QObject {
     QMenu* view = main.menuBar()->actions()[3]->menu();
     QCOMPARE(view->actions()[0]->shortcut(), QKeySequence(Qt::Key_F8));
     QCOMPARE(view->actions()[2]->shortcut(), QKeySequence(Qt::Key_F5));
-    // The grid panel opens and closes with its mode.
+    // The grid panel opens and closes with its View menu entry.
     QVERIFY(main.gridDock()->isHidden());
-    main.SwitchMode(kModeToneGrid);
+    QVERIFY(test::input::ChooseMenu(&main, {"&View", "Tone Banks"}));
     QVERIFY(!main.gridDock()->isHidden());
-    main.SwitchMode(kModeToneGrid);
+    QVERIFY(test::input::ChooseMenu(&main, {"&View", "Tone Banks"}));
     QVERIFY(main.gridDock()->isHidden());
   }
 
@@ -168,14 +169,15 @@ class ControlsTest : public QObject {
     MainWindow main(state);
     main.show();
     // The user bank is current and unnamed: opening its grid shows it with the preset names.
-    main.SwitchMode(kModePerformanceGrid);
+    const QStringList entry{"&View", "Performance Bank"};
+    QVERIFY(test::input::ChooseMenu(&main, entry));
     BankGridModel* grid = main.gridPanel()->model(GridKind::Performance);
     QCOMPARE(grid->index(127, 1).data().toString(), QStringLiteral("Preset 127"));
     QVERIFY(main.gridPanel()->view(GridKind::Performance)->isVisible());
     QVERIFY(out.sysex.empty());
     // Closed and opened again, the grid is still there to see.
-    main.SwitchMode(kModePerformanceGrid);
-    main.SwitchMode(kModePerformanceGrid);
+    QVERIFY(test::input::ChooseMenu(&main, entry));
+    QVERIFY(test::input::ChooseMenu(&main, entry));
     QVERIFY(main.gridPanel()->view(GridKind::Performance)->isVisible());
   }
 };

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "ValuePoints.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BoundControls.h"
@@ -43,6 +46,15 @@ using test::RecordingOutput;
 namespace {
 
 using Short = std::array<std::uint8_t, 3>;
+namespace input = test::input;
+
+// A click on the control where it stands for `value`; false when no pixel gives it.
+bool ClickValue(ValueControl* control, int value) {
+  const auto at = test::PointOfValue(control, value);
+  if (!at) return false;
+  input::Click(control, Qt::LeftButton, *at);
+  return true;
+}
 
 // Both temporary kits hold preset kit P01 (kit 2 as kit 1 with its own number); part 3 plays.
 struct DrumRig {
@@ -70,6 +82,19 @@ struct DrumRig {
   RecordingOutput out;
   ManualScheduler clock;
   std::unique_ptr<DrumKitWindow> window;
+
+  // What a person clicks: a row of the block list, an octave button, the buttons by name.
+  void ChooseBlock(int row) {
+    QListWidget* list = window->blockList();
+    input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(row)).center());
+  }
+  void ChooseOctave(int octave) { input::Click(window->findChild<QPushButton*>(QStringLiteral("octave%1").arg(octave))); }
+  void ClickButton(const char* name) { input::Click(window->findChild<QAbstractButton*>(QLatin1String(name))); }
+  // The centre of pad `to` in the coordinates of pad `from`, where a drag from `from` reaches it.
+  QPoint PadPoint(int from, int to) const {
+    QLabel* pad = window->pads()->pad(to);
+    return window->pads()->pad(from)->mapFromGlobal(pad->mapToGlobal(pad->rect().center()));
+  }
 };
 
 using test::Pump;
@@ -81,28 +106,30 @@ class DrumKitEditorTest : public QObject {
  private slots:
   void aFaderSetsTheKeyOfTheShownBlockAndSendsOneMessage() {
     DrumRig rig(1);
-    rig.window->blockList()->setCurrentRow(1);  // LEVEL
+    rig.ChooseBlock(1);  // LEVEL
     QCOMPARE(rig.window->title()->text(), QStringLiteral("Level"));
-    rig.window->SelectOctave(3);  // keys 36-47
-    emit rig.window->fader(0)->valueEdited(110);
+    rig.ChooseOctave(3);  // keys 36-47
+    QVERIFY(ClickValue(rig.window->fader(0), 111));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0x03, 0x01, 0x02, 0x24}));
-    QCOMPARE(rig.out.DataSets()[0].second, ByteString{0x6E});
-    QCOMPARE(rig.Key(2, 36), std::uint8_t(110));
-    QCOMPARE(rig.window->valueText(0)->text(), QStringLiteral("110"));
+    QCOMPARE(rig.out.DataSets()[0].second, ByteString{0x6F});
+    QCOMPARE(rig.Key(2, 36), std::uint8_t(111));
+    QCOMPARE(rig.window->valueText(0)->text(), QStringLiteral("111"));
     // The same value again sends nothing.
-    emit rig.window->fader(0)->valueEdited(110);
+    QVERIFY(ClickValue(rig.window->fader(0), 111));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
   }
 
   void aFaderDragIsOneUndoStepAndUndoRedrawsThePad() {
     DrumRig rig;
-    rig.window->blockList()->setCurrentRow(1);
+    rig.ChooseBlock(1);
     const std::uint8_t before = rig.Key(2, 24);
     ValueControl* fader = rig.window->fader(0);
-    emit fader->dragStarted();
-    for (int v : {10, 20, 30}) emit fader->valueEdited(v);
-    emit fader->dragFinished();
+    const auto from = test::PointOfValue(fader, 11);
+    const auto to = test::PointOfValue(fader, 30);
+    QVERIFY(from && to);
+    input::Drag(fader, *from, *to);
+    QCOMPARE(rig.Key(2, 24), std::uint8_t(30));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
     QCOMPARE(rig.Key(2, 24), before);
@@ -113,17 +140,16 @@ class DrumKitEditorTest : public QObject {
 
   void theTopOctaveHasFourEmptyPadsThatDoNothing() {
     DrumRig rig;
-    rig.window->SelectOctave(10);
+    rig.ChooseOctave(10);
     QCOMPARE(rig.window->pads()->pad(0)->text(), QString::fromStdString(NoteName(120)));
     QCOMPARE(rig.window->pads()->pad(7)->text(), QString::fromStdString(NoteName(127)));
     for (int pad = 8; pad < 12; ++pad) {
       QVERIFY(rig.window->pads()->pad(pad)->text().isEmpty());
       QVERIFY(rig.window->valueText(pad)->text().isEmpty());
-      emit rig.window->fader(pad)->valueEdited(5);
-      rig.window->PressArrow(pad, true);
-      rig.window->ReleaseArrow();
-      rig.window->pads()->PressPad(pad);
-      rig.window->pads()->Release();
+      QVERIFY(ClickValue(rig.window->fader(pad), 5));
+      input::Click(rig.window->arrow(pad, true));
+      input::Click(rig.window->arrow(pad, false));
+      input::Click(rig.window->pads()->pad(pad));
     }
     QVERIFY(rig.out.sysex.empty());
     QVERIFY(rig.out.shorts.empty());
@@ -132,8 +158,8 @@ class DrumKitEditorTest : public QObject {
 
   void resetSendsTheWholeBlockOnceAndRedraws() {
     DrumRig rig(0);
-    rig.window->blockList()->setCurrentRow(2);  // PAN
-    rig.window->ResetShownBlock();
+    rig.ChooseBlock(2);  // PAN
+    rig.ClickButton("resetButton");
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0x03, 0x00, 0x03, 0x00}));
     QCOMPARE(rig.out.DataSets()[0].second, ByteString(kDrumKeyBlockSize, 0x40));
@@ -143,12 +169,12 @@ class DrumKitEditorTest : public QObject {
 
   void arrowsRepeatEvery90msAndStopAtThePitchLimits() {
     DrumRig rig;
-    rig.window->blockList()->setCurrentRow(0);  // PITCH
+    rig.ChooseBlock(0);  // PITCH
     const BlockRef pitch{BlockKind::TempDrumBlock, 1, 1};
     const int key = 24;  // pad 0 of octave 2
     rig.state.model.StoreBytes({pitch, key}, {125}, nullptr);
     QCOMPARE(rig.window->valueText(0)->text(), QStringLiteral("65"));
-    rig.window->PressArrow(0, true);  // 126 at once
+    input::Press(rig.window->arrow(0, true));  // 126 at once
     QCOMPARE(rig.Key(1, key), std::uint8_t(126));
     rig.clock.AdvanceBy(std::chrono::milliseconds(89));
     QCOMPARE(rig.Key(1, key), std::uint8_t(126));
@@ -157,14 +183,14 @@ class DrumKitEditorTest : public QObject {
     rig.clock.AdvanceBy(std::chrono::milliseconds(90));  // refused: the repeat stops
     QCOMPARE(rig.Key(1, key), std::uint8_t(127));
     QVERIFY(!rig.window->arrowRepeat().running());
-    rig.window->ReleaseArrow();
+    input::Release(rig.window->arrow(0, true));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{2});
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});  // one hold, one step
 
     rig.state.model.StoreBytes({pitch, key}, {1}, nullptr);
-    rig.window->PressArrow(0, false);
+    input::Press(rig.window->arrow(0, false));
     rig.clock.AdvanceBy(std::chrono::milliseconds(900));
-    rig.window->ReleaseArrow();
+    input::Release(rig.window->arrow(0, false));
     QCOMPARE(rig.Key(1, key), std::uint8_t(0));
     QCOMPARE(rig.window->valueText(0)->text(), QStringLiteral("-60"));
     QCOMPARE(rig.clock.ActiveTimerCount(), std::size_t{0});
@@ -172,10 +198,9 @@ class DrumKitEditorTest : public QObject {
 
   void arrowKeysStepTheSelectedPadAndReleaseStops() {
     DrumRig rig;
-    rig.window->blockList()->setCurrentRow(3);  // REVERB
+    rig.ChooseBlock(3);  // REVERB
     const std::uint8_t before = rig.Key(4, 24 + 5);
-    rig.window->PressArrow(5, true);
-    rig.window->ReleaseArrow();
+    input::Click(rig.window->arrow(5, true));
     QTest::keyPress(rig.window.get(), Qt::Key_Up);
     rig.clock.AdvanceBy(std::chrono::milliseconds(180));
     QTest::keyRelease(rig.window.get(), Qt::Key_Up);
@@ -196,24 +221,24 @@ class DrumKitEditorTest : public QObject {
       QCOMPARE(rig.window->sourceLine()->text(), QString::fromLatin1(c.line));
     }
     // The keys take the sound names of the source kit: 1 + 11 for (2, 1), 0 + 11 for (2, 0).
-    rig.window->ToggleKeyGrid();
+    rig.ClickButton("samplesButton");
     QVERIFY(rig.window->keyGridShown());
     QCOMPARE(rig.window->keyGrid()->item(35, 1)->text(), QString::fromStdString(std::string(DrumNoteName(35, 12))));
     QCOMPARE(rig.window->keyGrid()->item(35, 1)->text(), QStringLiteral("Room Kick2"));
     rig.SetCommon(2, 0);
     QCOMPARE(rig.window->keyGrid()->item(35, 1)->text(), QStringLiteral("Mix Kick"));
-    rig.window->keyGrid()->EnterKey(42);
+    DrumKeyGrid* grid = rig.window->keyGrid();
+    QVERIFY(input::ClickCellAfterWheel(grid, grid->model()->index(42, 1)));
     QVERIFY(rig.window->nameLine()->text().contains(QStringLiteral("Close HiHat2 [EXC1]")));
     QCOMPARE(rig.window->octave(), 3);
   }
 
   void renameSendsTwelveCharacters() {
     DrumRig rig(1);
-    rig.window->show();
-    QTest::mouseDClick(rig.window->nameLabel(), Qt::LeftButton);
+    input::DoubleClick(rig.window->nameLabel());
     QVERIFY(rig.window->renameBox()->isVisible());
-    rig.window->renameBox()->setText(QStringLiteral("My Kit"));
-    emit rig.window->renameBox()->editingFinished();
+    input::Type(rig.window->renameBox(), QStringLiteral("My Kit"));
+    input::Key(rig.window->renameBox(), Qt::Key_Return);
     QVERIFY(!rig.window->renameBox()->isVisible());
     const auto sets = rig.out.DataSets();
     QCOMPARE(sets.size(), std::size_t{12});
@@ -233,7 +258,7 @@ class DrumKitEditorTest : public QObject {
       rig.out.sysex.clear();
       BoundField* field = rig.window->sendBar(b.bar);
       QCOMPARE(field->control()->accessibleName(), QString::fromLatin1(b.label));
-      emit qobject_cast<ValueControl*>(field->control())->valueEdited(77);
+      QVERIFY(ClickValue(qobject_cast<ValueControl*>(field->control()), 77));
       QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
       QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0x03, 0x00, 0x00, b.offset}));
       QCOMPARE(field->valueLabel()->text(), QStringLiteral("77"));
@@ -243,40 +268,41 @@ class DrumKitEditorTest : public QObject {
   void draggingOverThePadsPlaysEachKeyOnceAndReleaseSilencesAll() {
     DrumRig rig;
     DrumPads* pads = rig.window->pads();
-    pads->PressPad(0);
-    pads->DragOver(0);
-    pads->DragOver(1);
-    pads->DragOver(-1);
-    pads->DragOver(1);
-    pads->DragOver(0);
+    QLabel* first = pads->pad(0);
+    // Pressed on pad 0, then over pad 1, off the pads, back over pad 1 and pad 0.
+    input::Press(first);
+    input::MoveHeld(first, rig.PadPoint(0, 0) + QPoint(1, 0));
+    input::MoveHeld(first, rig.PadPoint(0, 1));
+    input::MoveHeld(first, rig.PadPoint(0, 1) + QPoint(0, 4 * pads->height()));
+    input::MoveHeld(first, rig.PadPoint(0, 1));
+    input::MoveHeld(first, rig.PadPoint(0, 0));
     QCOMPARE(rig.out.shorts, (std::vector<Short>{{0x92, 24, 90}, {0x92, 25, 90}, {0x92, 24, 90}}));
-    pads->Release();
+    input::Release(first, rig.PadPoint(0, 0));
     QCOMPARE(rig.out.shorts.size(), std::size_t{6});
     for (std::size_t i = 3; i < 6; ++i) QCOMPARE(rig.out.shorts[i][2], std::uint8_t(0));
     QVERIFY(pads->sounding().empty());
     // A real press and release on a pad.
     rig.out.shorts.clear();
-    rig.window->show();
-    QTest::mousePress(pads->pad(3), Qt::LeftButton);
-    QTest::mouseRelease(pads->pad(3), Qt::LeftButton);
+    input::Click(pads->pad(3));
     QCOMPARE(rig.out.shorts, (std::vector<Short>{{0x92, 27, 90}, {0x92, 27, 0}}));
     QVERIFY(rig.out.sysex.empty());
   }
 
   void theKeyGridSoundsTheEnteredRowAndFollowsEdits() {
     DrumRig rig;
-    rig.window->ToggleKeyGrid();
+    rig.ClickButton("samplesButton");
     DrumKeyGrid* grid = rig.window->keyGrid();
     QCOMPARE(grid->rowCount(), 128);
-    grid->EnterKey(60);
-    grid->EnterKey(61);
-    grid->StopNote();
+    // A press on a key's row sounds it until the button comes up.
+    rig.out.shorts.clear();
+    QVERIFY(input::ClickCellAfterWheel(grid, grid->model()->index(60, 2)));
+    QVERIFY(input::ClickCellAfterWheel(grid, grid->model()->index(61, 2)));
     QCOMPARE(rig.out.shorts, (std::vector<Short>{{0x92, 60, 90}, {0x82, 60, 0}, {0x92, 61, 90}, {0x82, 61, 0}}));
     QCOMPARE(rig.window->octave(), 5);
-    rig.window->blockList()->setCurrentRow(1);
-    emit rig.window->fader(1)->valueEdited(12);  // key 61
+    rig.ChooseBlock(1);
+    QVERIFY(ClickValue(rig.window->fader(1), 12));  // key 61
     QCOMPARE(grid->item(61, 3)->text(), QStringLiteral("12"));
-    rig.window->ToggleKeyGrid();
+    rig.ClickButton("samplesButton");
     QVERIFY(!rig.window->keyGridShown());
   }
 
@@ -287,14 +313,14 @@ class DrumKitEditorTest : public QObject {
     rig.state.openTransmitWindow = [&](int kind) { opened.push_back({'T', kind}); };
     std::vector<int> kits;
     rig.state.startTemporaryDrumKit = [&](int kit) { kits.push_back(kit); };
-    for (const char* name : {"drumReceiveAction", "drumTransmitAction", "getDrumKit2", "getDrumKit1"})
-      rig.window->findChild<QAction*>(QLatin1String(name))->trigger();
+    for (const char* entry : {"Receive RS Data", "Transmit RS Data", "Get Drum Kit Buffer 2", "Get Drum Kit Buffer 1"})
+      QVERIFY(input::ChooseMenu(rig.window.get(), {"&Midi", entry}));
     QCOMPARE(opened, (std::vector<std::pair<char, int>>{{'R', 14}, {'T', 14}}));
     QCOMPARE(kits, (std::vector<int>{1, 0}));
     std::vector<std::pair<bool, std::string>> dialogs;
     rig.state.runDataFileDialog = [&](bool save, std::string_view ext) { dialogs.push_back({save, std::string(ext)}); };
-    for (const char* name : {"drumLoadFileAction", "drumSaveFileAction"})
-      rig.window->findChild<QAction*>(QLatin1String(name))->trigger();
+    for (const char* entry : {"&Load  RS Data File", "&Save RS Data File"})
+      QVERIFY(input::ChooseMenu(rig.window.get(), {"&File", entry}));
     QCOMPARE(dialogs, (std::vector<std::pair<bool, std::string>>{{false, "rdk"}, {true, "rdk"}}));
   }
 
@@ -306,8 +332,8 @@ class DrumKitEditorTest : public QObject {
       proposals << proposed;
       return proposals.size() == 1 ? dir.filePath(QStringLiteral("kit.ins")) : QString();
     };
-    auto* create = rig.window->findChild<QAction*>(QStringLiteral("cakewalkDrumMapAction"));
-    create->trigger();
+    const QStringList create{"&File", "Create Cakewalk INS Drum Map"};
+    QVERIFY(input::ChooseMenu(rig.window.get(), create));
     QCOMPARE(proposals, QStringList{QStringLiteral("RS Pop Kit 1")});
     const auto file = ReadWholeFile(dir.filePath(QStringLiteral("kit.ins")).toStdString());
     QVERIFY(file.has_value());
@@ -315,14 +341,14 @@ class DrumKitEditorTest : public QObject {
     QCOMPARE(std::string(file->begin(), file->end()), text);
     QVERIFY(text.find("[Roland RS-5/9 RS Pop Kit 1 Rhythm]") != std::string::npos);
     // The next dialog opens in the folder of the last file; a cancel writes nothing.
-    create->trigger();
+    QVERIFY(input::ChooseMenu(rig.window.get(), create));
     QCOMPARE(proposals.last(), QFileInfo(dir.filePath(QStringLiteral("kit.ins"))).absolutePath() +
                                    QStringLiteral("/RS Pop Kit 1"));
   }
 
   void everyControlIsNamedForScreenReaders() {
     DrumRig rig;
-    rig.window->blockList()->setCurrentRow(1);
+    rig.ChooseBlock(1);
     for (int pad = 0; pad < 12; ++pad) {
       QCOMPARE(rig.window->fader(pad)->accessibleName(),
                QStringLiteral("Level ") + QString::fromStdString(NoteName(24 + pad)));
@@ -341,7 +367,7 @@ class DrumKitEditorTest : public QObject {
 
   void aReceivedKeyBlockRedrawsWithoutSending() {
     DrumRig rig(1);
-    rig.window->blockList()->setCurrentRow(1);
+    rig.ChooseBlock(1);
     ViewSink quiet;
     Receiver receiver(rig.state.model, quiet);
     ByteString level(kDrumKeyBlockSize, 33);
@@ -357,17 +383,19 @@ class DrumKitEditorTest : public QObject {
     Application& app = *whole.app;
     ManualScheduler& clock = whole.clock;
     MainWindow* main = app.mainWindow();
-    main->SwitchMode(kModeDrumKit);
+    main->resize(1280, 900);
+    QVERIFY(input::ChooseMenu(main, {"&View", "Drums"}));
     auto* window = qobject_cast<DrumKitWindow*>(main->editorWindow(kDrumKitEditor));
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisibleTo(main));
     for (int block = 0; block < 4; ++block) {
-      window->blockList()->setCurrentRow(block);
-      window->SelectOctave(block + 2);
-      emit window->fader(block)->valueEdited(50 + block);
-      window->PressArrow(block + 1, true);
+      QListWidget* list = window->blockList();
+      input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(block)).center());
+      input::Click(window->findChild<QPushButton*>(QStringLiteral("octave%1").arg(block + 2)));
+      QVERIFY(ClickValue(window->fader(block), 50 + 3 * block));
+      input::Press(window->arrow(block + 1, true));
       clock.AdvanceBy(std::chrono::milliseconds(90));
-      window->ReleaseArrow();
+      input::Release(window->arrow(block + 1, true));
     }
     QCoreApplication::processEvents();
     Instrument& program = app.state().instrument;
@@ -376,12 +404,12 @@ class DrumKitEditorTest : public QObject {
     for (int b = 1; b <= 4; ++b) {
       const BlockRef ref{BlockKind::TempDrumBlock, kit, b};
       QCOMPARE(*BlockData(instrument, ref), *BlockData(program, ref));
-      QCOMPARE((*BlockData(program, ref))[static_cast<std::size_t>(12 * (b + 1) + b - 1)], std::uint8_t(50 + b - 1));
+      QCOMPARE((*BlockData(program, ref))[static_cast<std::size_t>(12 * (b + 1) + b - 1)], std::uint8_t(50 + 3 * (b - 1)));
     }
     // Mode 6 marks the kit the current part plays in the drum grid.
     const int part = app.state().model.Selected(Selection::CurrentPart);
     app.state().model.StoreBytes({{BlockKind::Part, part, 0}, 0}, {2, 0, 2}, nullptr);
-    main->SwitchMode(kModeDrumGrid);
+    QVERIFY(input::ChooseMenu(window, {"&View", "&Drum Bank"}));
     QCOMPARE(main->gridPanel()->view(GridKind::Drum)->currentIndex().row(), 15);
     // Read back from the instrument: the image is unchanged.
     const auto before = program.Buffer.DrumKitBlocks;
@@ -391,10 +419,7 @@ class DrumKitEditorTest : public QObject {
     // Esc, like closing the window, closes the main window; Exit only hides the editor.
     int shutDowns = 0;
     main->onShutdown = [&] { ++shutDowns; };
-    auto* exit = window->findChildren<QAction*>().at(0);
-    for (QAction* a : window->findChildren<QAction*>())
-      if (a->text() == QStringLiteral("E&xit")) exit = a;
-    exit->trigger();
+    QVERIFY(input::ChooseMenu(window, {"&File", "E&xit"}));
     QVERIFY(!window->isVisibleTo(main));
     QCOMPARE(shutDowns, 0);
     QTest::keyClick(window, Qt::Key_Escape);
@@ -412,10 +437,11 @@ class DrumKitEditorTest : public QObject {
     MainWindow* main = app.mainWindow();
     int shutDowns = 0;
     main->onShutdown = [&] { ++shutDowns; };
-    main->SwitchMode(kModeDrumKit);
+    main->resize(1280, 900);
+    QVERIFY(input::ChooseMenu(main, {"&View", "Drums"}));
     QWidget* window = main->editorWindow(kDrumKitEditor);
     QVERIFY(qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr);
-    window->parentWidget()->close();
+    QVERIFY(input::ClickFrameClose(qobject_cast<QMdiSubWindow*>(window->parentWidget())));
     QCOMPARE(shutDowns, 1);
   }
 };

@@ -1,6 +1,7 @@
 // The drum map window: the three templates for the current kit, editing of sounds, levels,
 // ports and channels, auditioning, and saving files that load back unchanged.
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "core/BlockSizes.h"
 #include "editors/DrumMapWindow.h"
@@ -19,6 +21,16 @@ using test::RecordingOutput;
 using Column = DrumMapWindow::Column;
 
 namespace {
+
+namespace input = test::input;
+
+const char* TemplateEntry(DrumMapTemplate kind) {
+  switch (kind) {
+    case DrumMapTemplate::Gm64: return "Drum Map GM 64 Note";
+    case DrumMapTemplate::Gm88: return "Drum Map GM 88 Note";
+    default: return "Drum Map Expanded";
+  }
+}
 
 // Temporary kit 1 is GM kit P12 ("12 STANDART 1"); the keyboard plays part 3.
 struct MapRig {
@@ -34,13 +46,37 @@ struct MapRig {
     };
   }
   QString Cell(int row, int column) const { return window.grid()->item(row, column)->text(); }
+  // A template chosen from the "&Create Cubase Drum Map" menu, the window wide enough to show
+  // every column.
+  void Template(DrumMapTemplate kind) {
+    int width = 0;
+    for (int c = 0; c < DrumMapWindow::kColumnCount; ++c) width += window.grid()->columnWidth(c);
+    window.resize(width + 80, 600);
+    QVERIFY(input::ChooseMenu(&window, {"&Create Cubase Drum Map", TemplateEntry(kind)}));
+  }
+  // Where a person points at a cell of the grid, wheeled into sight first.
+  QPoint At(int row, int column) {
+    QTableWidget* grid = window.grid();
+    const QModelIndex index = grid->model()->index(row, column);
+    if (!input::WheelUntilShown(grid, index)) return {};
+    return input::CellCentre(grid, index);
+  }
+  QWidget* cells() const { return window.grid()->viewport(); }
+  // A choice from the pop-up menu of a channel or output cell.
+  bool Choose(int row, int column, const QStringList& path) { return input::ClickAndChoose(cells(), path, At(row, column)); }
+  QString ToEnd(int row) const {
+    return QStringLiteral("Apply to All from %1 to %2").arg(row + 1).arg(window.grid()->rowCount());
+  }
+  // "&Save Cubase Drum Map As..." of the File menu.
+  bool Save() { return input::ChooseMenu(&window, {"&File", "&Save Cubase Drum Map As..."}); }
   DrumMapRecord& Record(int row) {
     return window.map().has_value()
                ? const_cast<DrumMap&>(*window.map()).Records[static_cast<std::size_t>(window.shownRecords()[row])]
                : dummy;
   }
   ByteString Saved() {
-    if (!window.Save()) return {};
+    const qsizetype asked = proposals.size();
+    if (!Save() || proposals.size() != asked + 1) return {};
     return ReadWholeFile(dir.filePath(proposals.last() + QStringLiteral(".drm")).toStdString()).value_or(ByteString{});
   }
   AppState state;
@@ -58,13 +94,14 @@ class DrumMapEditorTest : public QObject {
  private slots:
   void saveDoesNothingBeforeATemplate() {
     MapRig rig;
-    QVERIFY(!rig.window.Save());
+    rig.Save();
     QVERIFY(rig.proposals.isEmpty());
+    QVERIFY(QDir(rig.dir.path()).isEmpty());
   }
 
   void theGm64TemplateShowsNotes35To98() {
     MapRig rig;
-    rig.window.templateAction(DrumMapTemplate::Gm64)->trigger();
+    rig.Template(DrumMapTemplate::Gm64);
     QVERIFY(rig.window.templateAction(DrumMapTemplate::Gm64)->isChecked());
     QCOMPARE(rig.window.grid()->rowCount(), 64);
     QCOMPARE(rig.Cell(0, Column::kInputNote), QStringLiteral("B0"));
@@ -82,7 +119,7 @@ class DrumMapEditorTest : public QObject {
 
   void theGm88TemplateShows88RowsOf128Records() {
     MapRig rig;
-    rig.window.BuildTemplate(DrumMapTemplate::Gm88);
+    rig.Template(DrumMapTemplate::Gm88);
     QCOMPARE(rig.window.grid()->rowCount(), 88);
     for (int row = 0; row < 88; ++row)
       QCOMPARE(rig.Record(row)[kDrumRecordOutputNote], std::uint8_t(21 + row));
@@ -91,9 +128,9 @@ class DrumMapEditorTest : public QObject {
 
   void typedSoundsAndLevelsAreCutAndClamped() {
     MapRig rig;
-    rig.window.BuildTemplate(DrumMapTemplate::Gm64);
-    rig.window.show();
-    rig.window.EditSound(2);
+    rig.Template(DrumMapTemplate::Gm64);
+    // A press on a sound opens its box with the name selected.
+    input::Click(rig.cells(), Qt::LeftButton, rig.At(2, Column::kSound));
     QVERIFY(rig.window.editBox()->isVisible());
     QVERIFY(rig.window.editBox()->hasSelectedText());
     QTest::keyClicks(rig.window.editBox(), QStringLiteral("Long Sound Name"));
@@ -106,7 +143,8 @@ class DrumMapEditorTest : public QObject {
       std::uint8_t stored;
     } levels[] = {{"200", "127", 127}, {"-5", "0", 0}, {"64", "64", 64}, {"abc", "abc", 0}};
     for (const auto& l : levels) {
-      rig.window.EditLevel(4, Column::kLevel3);
+      input::DoubleClick(rig.cells(), rig.At(4, Column::kLevel3));
+      QVERIFY(rig.window.editBox()->isVisible());
       QTest::keyClicks(rig.window.editBox(), QString::fromLatin1(l.typed));
       QCOMPARE(rig.window.editBox()->text(), QString::fromLatin1(l.shown));
       QCOMPARE(rig.Record(4)[kDrumRecordLevel3], l.stored);
@@ -118,20 +156,21 @@ class DrumMapEditorTest : public QObject {
 
   void portsAndChannelsFromTheirMenus() {
     MapRig rig;
-    rig.window.BuildTemplate(DrumMapTemplate::Gm64);
-    std::unique_ptr<QMenu> output(rig.window.BuildOutputMenu(4));
-    const auto entries = output->actions();
-    QCOMPARE(entries[0]->text(), QStringLiteral("(Depends on Cub Midi Setup)"));
-    QCOMPARE(entries[4]->text(), QStringLiteral("Midi Port 3"));
-    QCOMPARE(entries.last()->menu()->title(), QStringLiteral("Apply to All from 5 to 64"));
-    entries[4]->trigger();
+    rig.Template(DrumMapTemplate::Gm64);
+    const auto entries = input::PopupEntries(rig.cells(), Qt::LeftButton, rig.At(4, Column::kOutput));
+    QVERIFY(entries.size() > 3);
+    QCOMPARE(entries[0].first, QStringLiteral("(Depends on Cub Midi Setup)"));
+    QCOMPARE(entries[3].first, QStringLiteral("Midi Port 3"));
+    QCOMPARE(entries.last().first, QStringLiteral("Apply to All from 5 to 64"));
+    QVERIFY(rig.Choose(4, Column::kOutput, {"Midi Port 3"}));
     QCOMPARE(rig.Cell(4, Column::kOutput), QStringLiteral("2"));
     QCOMPARE(rig.Record(4)[kDrumRecordPort], std::uint8_t(2));
     QCOMPARE(rig.Record(5)[kDrumRecordPort], std::uint8_t(0));
 
-    std::unique_ptr<QMenu> channels(rig.window.BuildChannelMenu(4));
-    QCOMPARE(channels->actions().last()->menu()->title(), QStringLiteral("Apply to All from 5 to 64"));
-    channels->actions().last()->menu()->actions()[9]->trigger();  // "Chn 10" for rows 5-64
+    const auto channels = input::PopupEntries(rig.cells(), Qt::LeftButton, rig.At(4, Column::kChannel));
+    QVERIFY(!channels.isEmpty());
+    QCOMPARE(channels.last().first, QStringLiteral("Apply to All from 5 to 64"));
+    QVERIFY(rig.Choose(4, Column::kChannel, {"Apply to All from 5 to 64", "Chn 10"}));
     for (int row = 0; row < 64; ++row)
       QCOMPARE(rig.Record(row)[kDrumRecordChannel], std::uint8_t(row < 4 ? 2 : 9));
     QCOMPARE(rig.Cell(63, Column::kChannel), QStringLiteral("10"));
@@ -139,15 +178,14 @@ class DrumMapEditorTest : public QObject {
 
   void pressingANumberOrLevelCellAuditionsTheNote() {
     MapRig rig;
-    rig.window.BuildTemplate(DrumMapTemplate::Gm64);
+    rig.Template(DrumMapTemplate::Gm64);
     const int row = 38 - 35;
-    rig.window.ChooseChannel(row, 10, false);
-    rig.window.PressCell(row, Column::kLevel2);
-    rig.window.ReleaseCell();
-    rig.window.PressCell(row, Column::kNumber);
-    rig.window.ReleaseCell();
-    rig.window.PressCell(row, Column::kSound);  // other columns send nothing
-    rig.window.ReleaseCell();
+    QVERIFY(rig.Choose(row, Column::kChannel, {"Chn 10"}));
+    // The press on the sound sends nothing; it leaves the sound's edit box open as the window
+    // goes away at the end.
+    for (int column : {int(Column::kLevel2), int(Column::kNumber), int(Column::kSound)})
+      input::Click(rig.cells(), Qt::LeftButton, rig.At(row, column));
+    QVERIFY(rig.window.editBox()->isVisible());
     using Short = std::array<std::uint8_t, 3>;
     QCOMPARE(rig.out.shorts,
              (std::vector<Short>{{0x99, 38, 90}, {0x89, 38, 90}, {0x99, 38, 127}, {0x89, 38, 127}}));
@@ -156,9 +194,9 @@ class DrumMapEditorTest : public QObject {
   void savedTemplatesLoadBackUnchanged() {
     for (DrumMapTemplate kind : {DrumMapTemplate::Gm64, DrumMapTemplate::Gm88, DrumMapTemplate::Expanded}) {
       MapRig rig;
-      rig.window.BuildTemplate(kind);
-      rig.window.ChooseChannel(1, 4, true);
-      rig.window.ChoosePort(2, 7, false);
+      rig.Template(kind);
+      QVERIFY(rig.Choose(1, Column::kChannel, {rig.ToEnd(1), "Chn 4"}));
+      QVERIFY(rig.Choose(2, Column::kOutput, {"Midi Port 7"}));
       const ByteString file = rig.Saved();
       QVERIFY(!file.empty());
       DrumMapWindow again(rig.state);

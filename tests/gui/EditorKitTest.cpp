@@ -14,6 +14,8 @@
 
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "ValuePoints.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BankSelection.h"
@@ -22,6 +24,7 @@
 #include <QStatusBar>
 #include "app/EditorForm.h"
 #include "app/EditorTable.h"
+#include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "app/OnOffSwitch.h"
 #include "app/ValueControl.h"
@@ -53,6 +56,15 @@ struct KitRig {
 };
 
 using test::Pump;
+namespace input = test::input;
+
+// A click on the bar where it stands for `value`; false when no pixel gives it.
+bool ClickValue(ValueControl* bar, int value) {
+  const auto at = test::PointOfValue(bar, value);
+  if (!at) return false;
+  input::Click(bar, Qt::LeftButton, *at);
+  return true;
+}
 
 // The whole program against its built-in simulated instrument, with its actions found by name.
 struct AppRig : test::ProgramRig {
@@ -71,7 +83,7 @@ class EditorKitTest : public QObject {
     auto* bar = qobject_cast<ValueControl*>(first.control());
     QVERIFY(bar != nullptr);
     const int minimum = first.binding()->domain().minimum;
-    emit bar->valueEdited(90 - minimum);
+    QVERIFY(ClickValue(bar, 90 - minimum));
     QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(90));
     QCOMPARE(qobject_cast<ValueControl*>(second.control())->value(), 90 - minimum);
     QCOMPARE(second.valueLabel()->text(), first.valueLabel()->text());
@@ -116,8 +128,10 @@ class EditorKitTest : public QObject {
     }
     auto* name = qobject_cast<QLineEdit*>(FieldOf(form.get(), 0)->control());
     QVERIFY(name != nullptr);
-    name->setText(QStringLiteral("Strings"));
-    emit name->editingFinished();
+    input::Click(name);
+    input::Key(name, Qt::Key_A, Qt::ControlModifier);
+    input::Type(name, QStringLiteral("Strings"));
+    input::Key(name, Qt::Key_Return);
     QCOMPARE(rig.out.DataSets().size(), std::size_t{12});
     QCOMPARE(rig.out.DataSets()[11].second, ByteString{' '});
   }
@@ -127,9 +141,11 @@ class EditorKitTest : public QObject {
     BoundField field(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
     auto* bar = qobject_cast<ValueControl*>(field.control());
     const auto before = rig.state.instrument.Buffer.PartTones[2][kCutoff];
-    emit bar->dragStarted();
-    for (int v : {10, 20, 30}) emit bar->valueEdited(v);
-    emit bar->dragFinished();
+    const auto from = test::PointOfValue(bar, 11);
+    const auto to = test::PointOfValue(bar, 30);
+    QVERIFY(from && to);
+    input::Drag(bar, *from, *to);
+    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
     QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], before);
@@ -161,12 +177,17 @@ class EditorKitTest : public QObject {
     QVERIFY(future != nullptr && !future->isEnabled());
     QCOMPARE(future->toolTip(), kNotAvailableYet);
 
-    menuEntry->trigger();
+    main.resize(1280, 900);
+    QVERIFY(input::ChooseMenu(&main, {"&View", "Performance"}));
     QCOMPARE(built, 1);
     QWidget* window = main.editorWindow(kPerformanceEditor);
     QVERIFY(window != nullptr && window->isVisibleTo(&main));
     QVERIFY(!overview->isVisible());  // the performance mode hides the tone overview
-    button->trigger();
+    QToolButton* modeButton = nullptr;
+    for (QToolBar* bar : main.findChildren<QToolBar*>())
+      if (QWidget* w = bar->widgetForAction(button)) modeButton = qobject_cast<QToolButton*>(w);
+    QVERIFY(modeButton != nullptr);
+    input::Click(modeButton);
     QCOMPARE(built, 1);  // built once, shown again
     QCOMPARE(rig.state.model.Selected(Selection::EditorMode), int(kModePerformance));
   }
@@ -190,16 +211,20 @@ class EditorKitTest : public QObject {
     QVERIFY(rig.Same(common) && rig.Same(tone1));
 
     QAction* undo = rig.action("undoAction");
-    QAction* redo = rig.action("redoAction");
+    MainWindow* main = rig.app->mainWindow();
+    main->resize(1280, 900);
     QVERIFY(undo->isEnabled());
-    for (int i = 0; i < 4; ++i) undo->trigger();
+    // The entries name the step they undo or redo ("Undo Tempo").
+    for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", undo->text()}));
     QCoreApplication::processEvents();
     QVERIFY(!undo->isEnabled());
+    QVERIFY(!input::ChooseMenu(main, {"&Edit", undo->text()}));
     QCOMPARE(rig.program().Buffer.PerformanceCommon, commonBefore);
     QCOMPARE(rig.program().Buffer.PartTones[0], toneBefore);
     QVERIFY(rig.Same(common) && rig.Same(tone1));
 
-    for (int i = 0; i < 4; ++i) redo->trigger();
+    QAction* redo = rig.action("redoAction");
+    for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", redo->text()}));
     QCoreApplication::processEvents();
     QCOMPARE(rig.program().Buffer.PerformanceCommon[65], TempoBytes(200)[0]);
     QCOMPARE(rig.program().Buffer.PartTones[0][kCutoff], std::uint8_t(100));
@@ -210,8 +235,21 @@ class EditorKitTest : public QObject {
   void aRenameInAGridReachesTheBankFileAndTheInstrument() {
     AppRig rig;
     QVERIFY(rig.program().ToneBanks[0][9].Data.size() == kToneSize);
-    QVERIFY(RenameUserRecord(rig.app->state(), RenameTarget::Tone, 9, "Lead"));
-    QCoreApplication::processEvents();
+    // The user tone bank's grid: a double click on the name of tone 10 and the typed name.
+    MainWindow* main = rig.app->mainWindow();
+    main->resize(1280, 900);
+    QVERIFY(input::ChooseMenu(main, {"&View", "Tone Banks"}));
+    QCOMPARE(rig.program().Current.CurrentToneBank, 0);
+    BankGridView* grid = main->gridPanel()->view(GridKind::Tone);
+    const QModelIndex name = grid->model()->index(9, BankGridModel::kNameColumn);
+    QVERIFY(input::WheelUntilShown(grid, name));
+    input::DoubleClick(grid->viewport(), input::CellCentre(grid, name));
+    QWidget* box = QApplication::focusWidget();
+    QVERIFY(box != nullptr && grid->isAncestorOf(box));
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, QStringLiteral("Lead"));
+    input::Key(box, Qt::Key_Return);
+    QVERIFY(Pump([&] { return rig.instrument().ToneBanks[0][9].Name == "Lead        "; }));
     QCOMPARE(rig.program().ToneBanks[0][9].Name, std::string("Lead        "));
     QCOMPARE(rig.instrument().ToneBanks[0][9].Name, std::string("Lead        "));
     // The bank file holds the name: a fresh image loaded from the data folder shows it.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
 #include "app/EditorTable.h"
+#include "app/PartTabs.h"
 #include "app/GridPanel.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"
@@ -37,6 +41,10 @@ using namespace patchora;
 namespace {
 
 using Sends = std::vector<std::pair<SysexAddress, ByteString>>;
+namespace input = test::input;
+
+// The OK button of a copy or paste window, clicked.
+void ClickOk(QWidget* window) { input::Click(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)); }
 
 
 // The whole program, shown, part 3 current with its tone editor; every message is kept.
@@ -47,7 +55,7 @@ struct LinkRig : test::ProgramRig {
     app->state().SetOutput(&tee);
     main().resize(1280, 900);
     main().show();
-    main().SelectPart(2);
+    input::Click(main().partTabs()->tab(2));
     test::Settle();
     tone = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
     Clear();
@@ -55,9 +63,11 @@ struct LinkRig : test::ProgramRig {
   AppState& state() { return app->state(); }
   void Clear() { tee.copy.sysex.clear(); }
   Sends Sent() const { return tee.copy.DataSets(); }
-  // The drum kit editor of part 3 playing temporary kit `kit` + 1.
+  // The drum kit editor of part 3 playing temporary kit `kit` + 1, chosen in the tone editor's
+  // "&Channel Mode" menu.
   DrumKitWindow* Drums(int kit) {
-    main().SetPartType(kit + 1);
+    SelectPart(2);
+    if (!input::ChooseMenu(tone, {"&Channel Mode", kit == 0 ? "DRUM KIT 1" : "DRUM KIT 2"})) return nullptr;
     test::Settle();
     test::Pump([&] { return !app->receiver().Counters().AnyActive(); });
     Clear();
@@ -80,6 +90,22 @@ struct LinkRig : test::ProgramRig {
     }
   }
   static QAction* Entry(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
+  // The part tab of part `part`, clicked.
+  void SelectPart(int part) {
+    input::Click(main().partTabs()->tab(part));
+    test::Settle();
+  }
+  // The tone overview, from the main window's View menu.
+  QWidget* Overview() {
+    if (!input::ChooseMenu(&main(), {"&View", "Tones"})) return nullptr;
+    return main().editorWindow(kToneOverview);
+  }
+  // Types the name and clicks the location and the "Write" button of a write window.
+  static void WriteTo(WriteToLocationWindow* write, const QString& name, int location) {
+    input::ReplaceText(write->nameBox(), name);
+    QVERIFY(input::ClickCellAfterWheel(write->locations(), write->locations()->model()->index(location, 0)));
+    QVERIFY(input::ClickButton(write, QStringLiteral("Write")));
+  }
   ToneEditor* tone = nullptr;
   test::TeeOutput tee;
 };
@@ -96,7 +122,7 @@ class EditorLinksTest : public QObject {
   void copyToneOffersTheToneAndItsEffectAndKeepsAnEmptyToneInitial() {
     LinkRig rig;
     rig.program().Buffer.PartTones[2].clear();
-    LinkRig::Entry(rig.tone, QStringLiteral("copyToneAction"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.tone, {"&Edit", "&Copy Tone"}));
     auto* copy = rig.Open<CopyWindow>();
     QVERIFY(copy != nullptr);
     // The empty tone became the initial tone in the buffer, and nothing went out for it.
@@ -105,9 +131,9 @@ class EditorLinksTest : public QObject {
     QVERIFY(copy->box(ClipKind::Tone)->isChecked());
     QVERIFY(copy->box(ClipKind::MultiEffect)->isEnabled());
     QVERIFY(!copy->box(ClipKind::Performance)->isEnabled());
-    copy->box(ClipKind::MultiEffect)->setChecked(true);
-    copy->Copy();
-    copy->close();
+    input::ClickBox(copy->box(ClipKind::MultiEffect));
+    QVERIFY(copy->box(ClipKind::MultiEffect)->isChecked());
+    ClickOk(copy);
     const ByteString& tone = rig.program().Buffer.PartTones[2];
     QCOMPARE(rig.state().clipboard.List(ClipKind::Tone).front(), tone);
     ByteString effect(tone.begin() + kToneNameOffset, tone.begin() + kToneNameOffset + kNameLength);
@@ -120,12 +146,11 @@ class EditorLinksTest : public QObject {
     const BlockRef tone{BlockKind::PartTone, 2, 0};
     const ByteString preset = rig.program().ToneBanks[1][20].Data;
     rig.state().clipboard.PutFront(ClipKind::Tone, preset);
-    LinkRig::Entry(rig.tone, QStringLiteral("pasteToneAction"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.tone, {"&Edit", "&Paste Tone"}));
     auto* paste = rig.Open<PasteWindow>();
     QVERIFY(paste != nullptr);
     QVERIFY(paste->box(ClipKind::Tone)->isChecked());
-    QVERIFY(paste->Paste());
-    paste->close();
+    ClickOk(paste);
     QCOMPARE(rig.Sent(), (Sends{{{0x02, 0x02, 0x00, 0x00}, preset}}));
     QVERIFY(test::Pump([&] { return rig.Same(tone); }));
     QCOMPARE(rig.tone->namePanel()->text(), QString::fromStdString(NameAt(preset, kToneNameOffset)));
@@ -137,12 +162,12 @@ class EditorLinksTest : public QObject {
     effect[kNameLength + kMfxTypeOffset] = std::uint8_t((preset[kToneMfxOffset] + 1) % kMfxTypeCount);
     rig.state().clipboard.PutFront(ClipKind::MultiEffect, effect);
     const ByteString common = rig.program().Buffer.PerformanceCommon;
-    rig.tone->PasteTone();
+    QVERIFY(input::ChooseMenu(rig.tone, {"&Edit", "&Paste Tone"}));
     paste = rig.Open<PasteWindow>();
     QVERIFY(paste != nullptr);
-    paste->Tick(ClipKind::MultiEffect);
-    QVERIFY(paste->Paste());
-    paste->close();
+    input::ClickBox(paste->box(ClipKind::MultiEffect));
+    QVERIFY(paste->box(ClipKind::MultiEffect)->isChecked());
+    ClickOk(paste);
     const ByteString& now = rig.program().Buffer.PartTones[2];
     QCOMPARE(ByteString(now.begin() + kToneMfxOffset, now.begin() + kToneMfxOffset + kMfxBlockSize),
              ByteString(effect.begin() + kNameLength, effect.end()));
@@ -159,14 +184,12 @@ class EditorLinksTest : public QObject {
   void writeStoresTheToneInAUserLocationOfTheInstrument() {
     QFETCH(bool, button);
     LinkRig rig;
-    if (button) QTest::mouseClick(rig.tone->writeButton(), Qt::LeftButton);
-    else LinkRig::Entry(rig.tone, QStringLiteral("writeToneAction"))->trigger();
+    if (button) input::Click(rig.tone->writeButton());
+    else QVERIFY(input::ChooseMenu(rig.tone, {"&Midi", "&Write Tone To RS"}));
     auto* write = rig.Open<WriteToLocationWindow>();
     QVERIFY(write != nullptr);
     QCOMPARE(write->windowTitle(), QStringLiteral("Write Tone to RS"));
-    write->nameBox()->setText(QStringLiteral("Lead"));
-    write->locations()->setCurrentRow(9);
-    write->Write();
+    LinkRig::WriteTo(write, QStringLiteral("Lead"), 9);
     rig.RunSends();
     const BlockRef user{BlockKind::UserTone, 9, 0};
     QCOMPARE(NameAt(*BlockData(rig.program(), user), kToneNameOffset), std::string("Lead        "));
@@ -179,44 +202,42 @@ class EditorLinksTest : public QObject {
 
   void theEffectEntriesOpenTheEffectEditorForTheirOwner() {
     LinkRig rig;
-    QTest::mouseClick(rig.tone->mfxLabel(), Qt::LeftButton);
+    input::Click(rig.tone->mfxLabel());
     auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
     QVERIFY(FrameShown(mfx));
     QCOMPARE(mfx->owner(), MfxOwner::Tone);
     mfx->parentWidget()->hide();
-    LinkRig::Entry(rig.tone, QStringLiteral("toneEffectAction"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.tone, {"&View", "&Effect"}));
     QVERIFY(FrameShown(mfx));
     QCOMPARE(mfx->owner(), MfxOwner::Tone);
 
     DrumKitWindow* drums = rig.Drums(1);
     QVERIFY(drums != nullptr);
     mfx->parentWidget()->hide();
-    QAction* effect = drums->findChild<QAction*>(QStringLiteral("drumEffectAction"));
-    QVERIFY(effect->isEnabled());
-    effect->trigger();
+    QVERIFY(input::ChooseMenu(drums, {"&View", "&Effect"}));
     QVERIFY(FrameShown(mfx));
     QCOMPARE(mfx->owner(), MfxOwner::DrumKit);
     mfx->parentWidget()->hide();
-    QTest::mouseClick(drums->findChild<QLabel*>(QStringLiteral("mfxType")), Qt::LeftButton);
+    input::Click(drums->findChild<QLabel*>(QStringLiteral("mfxType")));
     QVERIFY(FrameShown(mfx));
     QCOMPARE(mfx->owner(), MfxOwner::DrumKit);
   }
 
   void thePatchViewerAndTheToneLibraryOpenFromTheToneWindows() {
     LinkRig rig;
-    LinkRig::Entry(rig.tone, QStringLiteral("tonePatchViewerAction"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.tone, {"&File", "&Patch Viewer"}));
     QWidget* viewer = rig.main().builtEditorWindow(kPatchViewer);
     QVERIFY(FrameShown(viewer));
     viewer->parentWidget()->hide();
-    rig.main().SwitchMode(kModeToneOverview);
-    QWidget* overview = rig.main().editorWindow(kToneOverview);
-    LinkRig::Entry(overview, QStringLiteral("overviewPatchViewerAction"))->trigger();
+    QWidget* overview = rig.Overview();
+    QVERIFY(overview != nullptr);
+    QVERIFY(input::ChooseMenu(overview, {"&File", "&Patch Viewer"}));
     QVERIFY(FrameShown(viewer));
 
-    rig.main().SelectPart(2);
+    rig.SelectPart(2);
     QAction* librarian = rig.tone->librarianEntry();
     QVERIFY(librarian->isVisible());
-    librarian->trigger();
+    QVERIFY(input::ClickMenuBar(rig.tone, QStringLiteral("&LIBRARIAN")));
     QWidget* library = rig.main().builtEditorWindow(kToneLibrary);
     QVERIFY(FrameShown(library));
     QCOMPARE(library->windowTitle(), kToneLibraryCaption);
@@ -224,49 +245,47 @@ class EditorLinksTest : public QObject {
     auto* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget());
     frame->showMinimized();
     QVERIFY(frame->isMinimized());
-    librarian->trigger();
+    QVERIFY(input::ClickMenuBar(rig.tone, QStringLiteral("&LIBRARIAN")));
     QVERIFY(!frame->isMinimized());
     QVERIFY(FrameShown(library));
   }
 
   void everyMixerEntryShowsAndHidesTheMainWindowsMixer() {
     LinkRig rig;
-    rig.main().SwitchMode(kModeToneOverview);
-    QWidget* overview = rig.main().editorWindow(kToneOverview);
-    DrumKitWindow* drums = rig.Drums(0);
-    const std::vector<QAction*> entries{LinkRig::Entry(rig.tone, QStringLiteral("toneMixerAction")),
-                                        LinkRig::Entry(overview, QStringLiteral("overviewMixerAction")),
-                                        LinkRig::Entry(drums, QStringLiteral("drumMixerAction"))};
-    for (QAction* entry : entries) {
-      QVERIFY(entry != nullptr && entry->isEnabled());
-      entry->trigger();
+    // Each window shown in its turn: the tone editor, the drum kit editor, the tone overview.
+    const auto toggleTwice = [&](QWidget* window) {
+      QVERIFY(window != nullptr && window->isVisible());
+      const QString title = window == rig.main().editorWindow(kToneOverview) ? QStringLiteral("&MIXER") : QStringLiteral("MIXER");
+      QVERIFY(input::ClickMenuBar(window, title));
       QVERIFY(rig.main().mixerPanel() != nullptr);
       QVERIFY(rig.main().mixerPanel()->isVisible());
-      entry->trigger();
+      QVERIFY(input::ClickMenuBar(window, title));
       QVERIFY(!rig.main().mixerPanel()->isVisible());
-    }
+    };
+    toggleTwice(rig.tone);
+    toggleTwice(rig.Drums(0));
+    toggleTwice(rig.Overview());
   }
 
   void copyAndPasteADrumKitThroughTheirWindows() {
     LinkRig rig;
     DrumKitWindow* drums = rig.Drums(1);
     QVERIFY(drums != nullptr);
-    QAction* copy = LinkRig::Entry(drums, QStringLiteral("drumCopyAction"));
     QAction* paste = LinkRig::Entry(drums, QStringLiteral("drumPasteAction"));
-    // Paste is offered only with a kit on the clipboard; without one it opens nothing.
-    auto* edit = qobject_cast<QMenu*>(paste->parent());
-    emit edit->aboutToShow();
+    // Paste is offered only with a kit on the clipboard; without one its key opens nothing.
+    QMenu* edit = input::OpenMenu(drums, QStringLiteral("&Edit"));
+    QVERIFY(edit != nullptr);
     QVERIFY(!paste->isEnabled());
-    drums->PasteKit();
+    input::CloseMenus();
+    input::Key(drums, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(rig.Open<PasteWindow>() == nullptr);
 
-    copy->trigger();
+    QVERIFY(input::ChooseMenu(drums, {"&Edit", "&Copy"}));
     auto* copyWindow = rig.Open<CopyWindow>();
     QVERIFY(copyWindow != nullptr);
     QVERIFY(copyWindow->box(ClipKind::DrumKit)->isChecked());
     QVERIFY(copyWindow->box(ClipKind::MultiEffect)->isEnabled());
-    copyWindow->Copy();
-    copyWindow->close();
+    ClickOk(copyWindow);
     ByteString kit;
     for (int b = 0; b < kDrumBlocksPerKit; ++b) {
       const ByteString& block = *BlockData(rig.program(), {BlockKind::TempDrumBlock, 1, b});
@@ -277,19 +296,16 @@ class EditorLinksTest : public QObject {
 
     // A kit with an empty block opens no copy window at all.
     rig.program().Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(1, 3))].clear();
-    copy->trigger();
+    QVERIFY(input::ChooseMenu(drums, {"&Edit", "&Copy"}));
     QVERIFY(rig.Open<CopyWindow>() == nullptr);
     QCOMPARE(rig.state().clipboard.List(ClipKind::DrumKit).size(), std::size_t{1});
 
     // The copied kit pasted back: five messages, the instrument's kit the same again.
-    emit edit->aboutToShow();
-    QVERIFY(paste->isEnabled());
-    paste->trigger();
+    QVERIFY(input::ChooseMenu(drums, {"&Edit", "&Paste"}));
     auto* pasteWindow = rig.Open<PasteWindow>();
     QVERIFY(pasteWindow != nullptr);
     QVERIFY(pasteWindow->box(ClipKind::DrumKit)->isChecked());
-    QVERIFY(pasteWindow->Paste());
-    pasteWindow->close();
+    ClickOk(pasteWindow);
     const Sends sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{5});
     for (int b = 0; b < kDrumBlocksPerKit; ++b) {
@@ -304,18 +320,16 @@ class EditorLinksTest : public QObject {
     LinkRig rig;
     DrumKitWindow* drums = rig.Drums(0);
     QVERIFY(drums != nullptr);
-    QTest::mouseClick(drums->findChild<QPushButton*>(QStringLiteral("writeButton")), Qt::LeftButton);
+    input::Click(drums->findChild<QPushButton*>(QStringLiteral("writeButton")));
     auto* write = rig.Open<WriteToLocationWindow>();
     QVERIFY(write != nullptr);
     QCOMPARE(write->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
     QCOMPARE(write->locations()->count(), 2);
-    write->close();
-    LinkRig::Entry(drums, QStringLiteral("drumWriteAction"))->trigger();
+    QVERIFY(input::ClickButton(write, QStringLiteral("Cancel")));
+    QVERIFY(input::ChooseMenu(drums, {"&Midi", "&Write To RS"}));
     write = rig.Open<WriteToLocationWindow>();
     QVERIFY(write != nullptr);
-    write->nameBox()->setText(QStringLiteral("Kit Two"));
-    write->locations()->setCurrentRow(1);
-    write->Write();
+    LinkRig::WriteTo(write, QStringLiteral("Kit Two"), 1);
     rig.RunSends();
     const Sends sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{5});
@@ -338,7 +352,7 @@ class EditorLinksTest : public QObject {
     auto* selector = qobject_cast<ToneSelector*>(rig.main().editorWindow(kToneSelector));
     selector->parentWidget()->show();
     test::Settle();
-    rig.main().SwitchMode(kModeToneGrid);
+    QVERIFY(input::ChooseMenu(&rig.main(), {"&View", "Tone Banks"}));
     GridPanel* grid = rig.main().gridPanel();
     const auto chosen = [&] {
       int found = -1;
@@ -351,13 +365,13 @@ class EditorLinksTest : public QObject {
       return found;
     };
     QVERIFY(!rig.main().gridDock()->isHidden());
-    selector->PressBank(4);
+    input::Click(selector->bankButton(4));
     QCOMPARE(chosen(), 4);
     QCOMPARE(grid->model(GridKind::Tone)->index(0, BankGridModel::kNameColumn).data().toString().toStdString(),
              rig.program().ToneBanks[4][0].Name);
     // The organizer's "Harmonica", running number 308, lies in preset bank 3.
-    selector->FillOrganizerList("HRM");
-    selector->ChooseOrganizerRow(0);
+    QVERIFY(input::ChooseContextMenu(selector->toneList()->viewport(), QStringList{"KEYS and ORGANS", "Harmonica"}));
+    QVERIFY(input::ClickCellAfterWheel(selector->organizerList(), selector->organizerList()->model()->index(0, 0)));
     QCOMPARE(rig.state().instrument.Current.CurrentToneBank, 3);
     QCOMPARE(chosen(), 3);
   }
@@ -372,30 +386,28 @@ class EditorLinksTest : public QObject {
     };
     press(rig.tone, Qt::Key_C);
     QVERIFY(rig.Open<CopyWindow>() != nullptr);
-    rig.Open<CopyWindow>()->close();
+    QVERIFY(input::ClickButton(rig.Open<CopyWindow>(), QStringLiteral("Cancel")));
     press(rig.tone, Qt::Key_V);
     QVERIFY(rig.Open<PasteWindow>() != nullptr);
-    rig.Open<PasteWindow>()->close();
+    QVERIFY(input::ClickButton(rig.Open<PasteWindow>(), QStringLiteral("Cancel")));
     // Ctrl+W writes: it neither closes the editor's frame nor is lost between the two.
     press(rig.tone, Qt::Key_W);
     QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
     QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Tone to RS"));
-    rig.Open<WriteToLocationWindow>()->close();
+    QVERIFY(input::ClickButton(rig.Open<WriteToLocationWindow>(), QStringLiteral("Cancel")));
     QVERIFY(FrameShown(rig.tone));
 
     DrumKitWindow* drums = rig.Drums(0);
     // The Edit menu opened while nothing could be pasted does not keep Ctrl+V from a kit copied later.
-    auto* edit = qobject_cast<QMenu*>(LinkRig::Entry(drums, QStringLiteral("drumPasteAction"))->parent());
-    emit edit->aboutToShow();
-    emit edit->aboutToHide();
+    QVERIFY(input::OpenMenu(drums, QStringLiteral("&Edit")) != nullptr);
+    input::CloseMenus();
     press(drums, Qt::Key_C);
     QVERIFY(rig.Open<CopyWindow>() != nullptr);
-    rig.Open<CopyWindow>()->Copy();
-    rig.Open<CopyWindow>()->close();
+    ClickOk(rig.Open<CopyWindow>());
     press(drums, Qt::Key_V);
     QVERIFY(rig.Open<PasteWindow>() != nullptr);
     QVERIFY(rig.Open<PasteWindow>()->box(ClipKind::DrumKit)->isChecked());
-    rig.Open<PasteWindow>()->close();
+    QVERIFY(input::ClickButton(rig.Open<PasteWindow>(), QStringLiteral("Cancel")));
     press(drums, Qt::Key_W);
     QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
     QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
@@ -404,11 +416,11 @@ class EditorLinksTest : public QObject {
 
   void arpeggioShowsTheArpeggiatorInThePerformanceEditorsPlace() {
     LinkRig rig;
-    rig.main().SwitchMode(kModePerformance);
+    QVERIFY(input::ChooseMenu(&rig.main(), {"&View", "Performance"}));
     QWidget* performance = rig.main().builtEditorWindow(kPerformanceEditor);
     QVERIFY(FrameShown(performance));
-    rig.main().SelectPart(2);
-    LinkRig::Entry(rig.tone, QStringLiteral("toneArpeggioAction"))->trigger();
+    rig.SelectPart(2);
+    QVERIFY(input::ChooseMenu(rig.tone, {"&View", "Arpeggio"}));
     QVERIFY(FrameShown(rig.main().builtEditorWindow(kArpeggiator)));
     QVERIFY(!performance->isVisible());
   }

@@ -25,6 +25,10 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <utility>
+#include <QStyleOptionViewItem>
+#include <QStyleOptionTitleBar>
+#include <QMdiSubWindow>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -161,6 +165,19 @@ inline bool ChooseMenu(QWidget* window, const QStringList& path) {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   Turn();
   return false;
+}
+
+// A right click as the window system delivers it: the press, the context menu request that
+// follows it (QTest hands the mouse event to the widget itself, past the window that makes
+// that request from a right press), and the release.
+inline void RightClick(QWidget* w, QPoint at = {}) {
+  Show(w);
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QTest::mousePress(w, Qt::RightButton, {}, p);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+  QApplication::sendEvent(w, &request);
+  QTest::mouseRelease(w, Qt::RightButton, {}, p);
+  Turn();
 }
 
 // Right-clicks `w` at `at` and clicks `entry` in the context menu that opens, whether the
@@ -314,6 +331,238 @@ bool WithModal(const std::function<void()>& open, const std::function<void(W*)>&
   open();
   poll.stop();
   return seen;
+}
+
+// Opens `title` on the menu bar of `window` by a click on it and leaves it open, so that a test
+// can look at its entries as they show (enabled, ticked); nullptr when the title is missing or
+// disabled. CloseMenus() closes it again.
+inline QMenu* OpenMenu(QWidget* window, const QString& title) {
+  Show(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
+  if (!bar) return nullptr;
+  for (QAction* a : bar->actions()) {
+    if (QString(a->text()).remove('&') != QString(title).remove('&') || !a->isEnabled()) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+    return OpenPopup();
+  }
+  return nullptr;
+}
+
+inline void CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Turn();
+}
+
+namespace detail {
+// Runs `open` (a click that pops up a menu, shown with popup() or run with exec()) and hands
+// the pop-up to `use` once it is open; false when no pop-up opened. `use` closes the menu or
+// clicks an entry.
+inline bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu*)>& use) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || seen) return;
+    seen = true;
+    poll.stop();
+    use(menu);
+  });
+  poll.start();
+  open();
+  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  poll.stop();
+  return seen;
+}
+
+// Clicks down `path` in the open pop-up `menu`, submenus included; closes every pop-up and
+// returns false when an entry is missing or disabled.
+inline bool ClickPath(QMenu* menu, const QStringList& path) {
+  for (int i = 0; menu && i < path.size(); ++i) {
+    QAction* a = Entry(menu, path[i]);
+    if (!a || !a->isEnabled() || !a->isVisible()) break;
+    if (a->menu() && i + 1 < path.size()) {
+      // A click on the entry of a submenu left open the last time this menu was shown closes
+      // it: a second click opens it again.
+      for (int click = 0; click < 2 && !a->menu()->isVisible(); ++click) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        Turn();
+      }
+      menu = a->menu();
+      continue;
+    }
+    if (i + 1 == path.size() && ClickEntry(menu, path[i])) return true;
+    break;
+  }
+  CloseMenus();
+  return false;
+}
+}  // namespace detail
+
+// Right-clicks `w` at `at` and clicks down `path` in the context menu that opens, submenus
+// included; false (and every pop-up closed) when an entry is missing or disabled.
+inline bool ChooseContextMenu(QWidget* w, const QStringList& path, QPoint at = {}) {
+  bool chosen = false;
+  detail::WithPopup([&] { RightClick(w, at); }, [&](QMenu* menu) { chosen = detail::ClickPath(menu, path); });
+  return chosen;
+}
+
+// Left-clicks `w` (a button with a menu, a label that pops up its choices) at `at` and clicks
+// down `path` in the pop-up that opens.
+inline bool ClickAndChoose(QWidget* w, const QStringList& path, QPoint at = {}) {
+  bool chosen = false;
+  detail::WithPopup([&] { Click(w, Qt::LeftButton, at); },
+                    [&](QMenu* menu) { chosen = detail::ClickPath(menu, path); });
+  return chosen;
+}
+
+// The entries, without '&', of the menu that a click of `button` on `w` at `at` pops up, each
+// with whether it is enabled as it shows; the menu is closed again.
+inline QList<std::pair<QString, bool>> PopupEntries(QWidget* w, Qt::MouseButton button = Qt::RightButton,
+                                                    QPoint at = {}) {
+  QList<std::pair<QString, bool>> entries;
+  detail::WithPopup([&] { button == Qt::RightButton ? RightClick(w, at) : Click(w, button, at); },
+                    [&](QMenu* menu) {
+                      for (QAction* a : menu->actions())
+                        if (!a->isSeparator()) entries.append({QString(a->text()).remove('&'), a->isEnabled()});
+                      menu->close();
+                    });
+  Turn();
+  return entries;
+}
+
+// The centre of `index` in an item view, in the coordinates of its viewport, where a person
+// clicks a cell.
+inline QPoint CellCentre(const QAbstractItemView* view, const QModelIndex& index) {
+  return view->visualRect(index).center();
+}
+
+// The parts of a drag for tests that look between its steps: press, moves with the button
+// held, release.
+inline void Press(QWidget* w, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton) {
+  Show(w);
+  QTest::mousePress(w, button, {}, at.isNull() ? Centre(w) : at);
+  Turn();
+}
+
+inline void MoveHeld(QWidget* w, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, button, {});
+  QApplication::sendEvent(w, &move);
+  Turn();
+}
+
+inline void Release(QWidget* w, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseRelease(w, button, {}, at.isNull() ? Centre(w) : at);
+  Turn();
+}
+
+// Moves the pointer, no button held, to `to` on `w`.
+inline void Hover(QWidget* w, QPoint to = {}) {
+  Show(w);
+  QTest::mouseMove(w, to.isNull() ? Centre(w) : to);
+  Turn();
+}
+
+// Turns the wheel over `view` until the row of `index` is wholly in sight; false if it never is.
+inline bool WheelUntilShown(QAbstractItemView* view, const QModelIndex& index) {
+  for (int i = 0; i < 400; ++i) {
+    const QRect cell = view->visualRect(index);
+    const QRect seen = view->viewport()->rect();
+    if (cell.top() >= seen.top() && cell.bottom() <= seen.bottom()) return true;
+    Wheel(view->viewport(), cell.top() < seen.top() ? 120 : -120);
+  }
+  return false;
+}
+
+// Clicks the entry `title` of the menu bar of `window` that is a command of its own, not a
+// menu (a "MIXER" entry); false when it is missing, disabled or hidden.
+inline bool ClickMenuBar(QWidget* window, const QString& title) {
+  Show(window);
+  auto* bar = window->findChild<QMenuBar*>();
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
+  if (!bar) return false;
+  for (QAction* a : bar->actions()) {
+    if (QString(a->text()).remove('&') != QString(title).remove('&')) continue;
+    if (!a->isEnabled() || !a->isVisible() || a->menu()) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+    Turn();
+    return true;
+  }
+  return false;
+}
+
+// Clicks the shown, enabled button of `window` captioned `text` (without '&'); false when
+// there is none.
+inline bool ClickButton(QWidget* window, const QString& text) {
+  Show(window);
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (QString(b->text()).remove('&') != QString(text).remove('&') || !b->isVisible() || !b->isEnabled()) continue;
+    Click(b);
+    return true;
+  }
+  return false;
+}
+
+// Clicks the cell `index` of `view`, turning the wheel first until it is in sight, as a person
+// scrolls a long list; false when it never comes into sight.
+inline bool ClickCellAfterWheel(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers mods = {}) {
+  if (!WheelUntilShown(view, index)) return false;
+  Click(view->viewport(), Qt::LeftButton, CellCentre(view, index), mods);
+  return true;
+}
+
+// Replaces the text of a line box as a person does: a click into it, Ctrl+A and the typing.
+inline void ReplaceText(QWidget* box, const QString& text) {
+  Click(box);
+  Key(box, Qt::Key_A, Qt::ControlModifier);
+  Type(box, text);
+}
+
+// Clicks the check box drawn in the cell `index` of `view` (a checkable item), where the
+// view's style draws it.
+inline bool ClickCheck(QAbstractItemView* view, const QModelIndex& index) {
+  if (!WheelUntilShown(view, index)) return false;
+  QStyleOptionViewItem option;
+  option.initFrom(view->viewport());
+  option.rect = view->visualRect(index);
+  option.widget = view;
+  option.index = index;
+  option.features = QStyleOptionViewItem::HasCheckIndicator;
+  option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+  if (const QString text = index.data().toString(); !text.isEmpty()) {
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+  }
+  const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+  if (!box.isValid()) return false;
+  Click(view->viewport(), Qt::LeftButton, box.center());
+  return true;
+}
+
+// Clicks the close button on the title bar of an editor's frame inside the main window, where
+// the style draws it.
+inline bool ClickFrameClose(QMdiSubWindow* frame) {
+  Show(frame);
+  QStyleOptionTitleBar option;
+  option.initFrom(frame);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = frame->windowFlags();
+  option.titleBarState = frame->windowState();
+  option.text = frame->windowTitle();
+  option.state |= QStyle::State_Active;
+  option.titleBarState |= Qt::WindowActive;
+  // The frame draws its title bar inside a border of 4 pixels, as tall as the style's title bar.
+  constexpr int kBorder = 4;
+  const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+  option.rect = QRect(kBorder, kBorder, frame->width() - 2 * kBorder, height);
+  const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+  if (!button.isValid()) return false;
+  // The frame acts on the button the pointer rests on: the pointer comes first, then the click.
+  QTest::mouseMove(frame, button.center());
+  Turn();
+  Click(frame, Qt::LeftButton, button.center());
+  return true;
 }
 
 }  // namespace patchora::test::input

@@ -2,10 +2,14 @@
 // instrument: every control edits the program and the instrument alike, the messages are
 // checked as bytes, the arrows repeat on the manual clock.
 #include <QAction>
+#include <QKeyEvent>
+#include <algorithm>
+#include <map>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -15,6 +19,8 @@
 
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "ValuePoints.h"
 #include "app/Application.h"
 #include "app/BankGridModel.h"
 #include "app/BoundControls.h"
@@ -23,6 +29,7 @@
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "app/OnOffSwitch.h"
+#include "app/PartTabs.h"
 #include "app/StepArrows.h"
 #include "app/ValueControl.h"
 #include "core/InitialRecords.h"
@@ -48,7 +55,22 @@ constexpr std::size_t kLfoDepth = 40;
 constexpr Micros kTick{90'000};
 
 using test::Pump;
+namespace input = test::input;
 
+// A click on the bar where it stands for `value`; false when no pixel of the bar gives it.
+bool ClickValue(ValueControl* bar, int value) {
+  const auto at = test::PointOfValue(bar, value);
+  if (!at) return false;
+  input::Click(bar, Qt::LeftButton, *at);
+  return true;
+}
+
+// Clicks the cell of `view` at `row`, `column`.
+void ClickCell(QAbstractItemView* view, int row, int column, bool twice = false) {
+  const QPoint at = input::CellCentre(view, view->model()->index(row, column));
+  if (twice) input::DoubleClick(view->viewport(), at);
+  else input::Click(view->viewport(), Qt::LeftButton, at);
+}
 
 // The whole program with its simulated instrument, the edit buffer fetched first so both hold
 // the same bytes; the part 3 is current and its tone editor shown.
@@ -61,13 +83,22 @@ struct Rig : test::ProgramRig {
     state().openTransmitWindow = [this](int kind) { opened << QStringLiteral("transmit %1").arg(kind); };
     main()->resize(1280, 900);
     main()->show();
-    main()->SelectPart(2);
-    Settle();
+    SelectPart(2);
     editor = qobject_cast<ToneEditor*>(main()->editorWindow(kToneEditor));
     Clear();
   }
   AppState& state() { return app->state(); }
   MainWindow* main() { return app->mainWindow(); }
+  // The part tab of part `part`, clicked.
+  void SelectPart(int part) {
+    input::Click(main()->partTabs()->tab(part));
+    Settle();
+  }
+  // The tone overview, from the main window's View menu.
+  ToneOverview* Overview() {
+    if (!input::ChooseMenu(main(), {"&View", "Tones"})) return nullptr;
+    return qobject_cast<ToneOverview*>(main()->editorWindow(kToneOverview));
+  }
   void Settle() {
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
   }
@@ -132,27 +163,29 @@ class ToneEditorTest : public QObject {
   void everyToneControlEditsTheInstrument() {
     Rig rig;
     const BlockRef tone{BlockKind::PartTone, 2, 0};
-    // Sends and offsets by their bars, the switches by a click, the name by the rename box.
+    // Sends and offsets by a click on their bars, the switches by a click, the name by a double
+    // click on the name panel and typing.
+    const std::map<std::size_t, int> clicked{{37, 40}, {38, 42}, {39, 78}, {40, 80}, {41, 81},
+                                             {43, 87}, {44, 88}, {45, 90}, {46, 92}, {47, 94}};
     for (std::size_t offset : {std::size_t{37}, std::size_t{38}}) {
       bool found = false;
       for (BoundField* field : rig.editor->findChildren<BoundField*>())
         if (field->binding()->offset() == offset && field->binding()->block() == tone) {
-          emit qobject_cast<ValueControl*>(field->control())->valueEdited(int(offset) + 3);
+          QVERIFY(ClickValue(qobject_cast<ValueControl*>(field->control()), clicked.at(offset)));
           found = true;
         }
       QVERIFY(found);
     }
-    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) emit rig.Field(offset)->bar()->valueEdited(int(offset) * 2);
+    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) QVERIFY(ClickValue(rig.Field(offset)->bar(), clicked.at(offset)));
     const auto switches = rig.editor->findChildren<OnOffSwitch*>();
     QCOMPARE(switches.size(), 5);
-    for (OnOffSwitch* s : switches) s->click();
-    rig.editor->StartNameEdit();
-    rig.editor->renameBox()->setText(QStringLiteral("Glass Pad"));
-    emit rig.editor->renameBox()->editingFinished();
+    for (OnOffSwitch* s : switches) input::Click(s);
+    input::DoubleClick(rig.editor->namePanel());
+    input::Type(rig.editor->renameBox(), QStringLiteral("Glass Pad"));
+    input::Key(rig.editor->renameBox(), Qt::Key_Return);
     QVERIFY(Pump([&] { return rig.Same(tone); }));
     const ByteString& bytes = rig.program().Buffer.PartTones[2];
-    QCOMPARE(bytes[37], std::uint8_t(40));
-    QCOMPARE(bytes[47], std::uint8_t(94));
+    for (const auto& [offset, value] : clicked) QCOMPARE(int(bytes[offset]), value);
     QCOMPARE(NameAt(bytes, kToneNameOffset), std::string("Glass Pad   "));
     QCOMPARE(rig.editor->namePanel()->text(), QStringLiteral("Glass Pad   "));
     QVERIFY(rig.Same(BlockRef{BlockKind::Part, 2, 0}));
@@ -169,7 +202,7 @@ class ToneEditorTest : public QObject {
   void theCutoffOfPart3GoesOutAsOneMessage() {
     Rig rig;
     rig.SetTone(2, kCutoff, 64);
-    emit rig.Field(kCutoff)->bar()->valueEdited(74);
+    QVERIFY(ClickValue(rig.Field(kCutoff)->bar(), 74));
     QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(74));
     QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("10"));
     QCOMPARE(rig.tee.copy.sysex.size(), std::size_t{1});
@@ -230,7 +263,7 @@ class ToneEditorTest : public QObject {
     Rig rig;
     rig.SetTone(2, kLfoDepth, 76);
     QCOMPARE(rig.Field(kLfoDepth)->number()->text(), QStringLiteral("12"));
-    rig.Field(kLfoDepth)->number()->click();
+    input::Click(rig.Field(kLfoDepth)->number());
     QCOMPARE(rig.Field(kLfoDepth)->number()->text(), QStringLiteral("0"));
     QCOMPARE(rig.Sent(), (Sends{{{0x02, 0x02, 0x00, 0x28}, {0x40}}}));
     QCOMPARE(rig.editor->repeat().selected(), rig.Field(kLfoDepth)->binding());
@@ -260,31 +293,81 @@ class ToneEditorTest : public QObject {
     QCOMPARE(rig.editor->repeat().selected(), rig.Field(kResonance)->binding());
   }
 
+  void draggingTheCutoffBarFollowsThePointerAsOneStep() {
+    Rig rig;
+    rig.SetTone(2, kCutoff, 64);
+    ValueControl* bar = rig.Field(kCutoff)->bar();
+    const auto from = test::PointOfValue(bar, 64);
+    const auto to = test::PointOfValue(bar, 100);
+    QVERIFY(from && to);
+    const std::size_t undoBefore = rig.model().UndoCount();
+    input::Drag(bar, *from, *to);
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(100));
+    QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("36"));
+    std::vector<int> values;
+    for (const auto& [address, data] : rig.Sent()) {
+      QCOMPARE(address, (SysexAddress{0x02, 0x02, 0x00, 0x2B}));
+      values.push_back(data[0]);
+    }
+    // Every move to a new value sends it, rising to where the pointer let go.
+    QVERIFY(values.size() >= 2);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QCOMPARE(values.back(), 100);
+    QCOMPARE(rig.model().UndoCount(), undoBefore + 1);
+    // Carried past either end of the bar, the value stops at its limit.
+    input::Drag(bar, *to, QPoint(bar->width() + 40, bar->height() / 2));
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(127));
+    QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("63"));
+    input::Drag(bar, *to, QPoint(-40, bar->height() / 2));
+    QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(0));
+    QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("-64"));
+    QVERIFY(Pump([&] { return rig.Same(BlockRef{BlockKind::PartTone, 2, 0}); }));
+  }
+
+  void theLetterKeysPlayThePartsChannel() {
+    Rig rig;
+    rig.tee.copy.shorts.clear();
+    using Short = std::array<std::uint8_t, 3>;
+    // V is the fifth key above the base note 48; the part 3 plays on channel 3.
+    QTest::keyPress(rig.editor, Qt::Key_V);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, QStringLiteral("v"), true);
+    QApplication::sendEvent(rig.editor, &repeat);
+    QTest::keyRelease(rig.editor, Qt::Key_V);
+    QCOMPARE(rig.tee.copy.shorts, (std::vector<Short>{{0x92, 52, 100}, {0x82, 52, 0}}));
+    // The octave key Y moves the base note to 60; typed letters change nothing in the tone.
+    rig.tee.copy.shorts.clear();
+    input::Key(rig.editor, Qt::Key_Y);
+    input::Key(rig.editor, Qt::Key_X);
+    QCOMPARE(rig.tee.copy.shorts, (std::vector<Short>{{0x92, 60, 100}, {0x82, 60, 0}}));
+    QVERIFY(rig.Sent().empty());
+  }
+
   void aDrumPartHidesTheBankChoiceAndShowsTheDrumKitLabel() {
     Rig rig;
     QVERIFY(!rig.editor->selectButton()->isHidden());
     QVERIFY(rig.editor->drumKitLabel()->isHidden());
-    rig.editor->channelModeMenu()->actions()[2]->trigger();  // "DRUM KIT 2"
+    QVERIFY(input::ChooseMenu(rig.editor, {"&Channel Mode", "DRUM KIT 2"}));
     rig.Settle();
     QCOMPARE(rig.Sent().front(), (std::pair<SysexAddress, ByteString>{{0x01, 0x00, 0x12, 0x20}, {2}}));
     QVERIFY(rig.editor->selectButton()->isHidden());
     QVERIFY(!rig.editor->librarianEntry()->isVisible());
     QVERIFY(!rig.editor->drumKitLabel()->isHidden());
-    emit rig.editor->channelModeMenu()->aboutToShow();
-    QVERIFY(rig.editor->channelModeMenu()->actions()[2]->isChecked());
-    QVERIFY(!rig.editor->channelModeMenu()->actions()[0]->isChecked());
+    QMenu* modes = input::OpenMenu(rig.editor, QStringLiteral("&Channel Mode"));
+    QCOMPARE(modes, rig.editor->channelModeMenu());
+    QVERIFY(modes->actions()[2]->isChecked());
+    QVERIFY(!modes->actions()[0]->isChecked());
+    input::CloseMenus();
   }
 
   void anEmptyPartToneShowsAndStaysAsTheInitialTone() {
     Rig rig;
     rig.program().Buffer.PartTones[6].clear();
-    rig.main()->SelectPart(6);
+    rig.SelectPart(6);
     QCOMPARE(rig.program().Buffer.PartTones[6], InitialTone());
     QCOMPARE(rig.editor->namePanel()->text(), QStringLiteral("RS Choir    "));
     QVERIFY(rig.editor->sourcePanel()->text().startsWith(QStringLiteral("P:082 ")));
     rig.program().Buffer.PartTones[9].clear();
-    rig.main()->SwitchMode(kModeToneOverview);
-    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
+    ToneOverview* overview = rig.Overview();
     QVERIFY(overview != nullptr);
     QCOMPARE(overview->grid()->item(9, 1)->text(), QStringLiteral("RS Choir    "));
     QCOMPARE(rig.program().Buffer.PartTones[9], InitialTone());
@@ -292,14 +375,14 @@ class ToneEditorTest : public QObject {
 
   void aRenameSendsTwelveCharacters() {
     Rig rig;
-    rig.main()->SelectPart(15);
+    rig.SelectPart(15);
     rig.Settle();
     rig.Clear();
-    QTest::mouseDClick(rig.editor->namePanel(), Qt::LeftButton);
+    input::DoubleClick(rig.editor->namePanel());
     QVERIFY(rig.editor->renameBox()->isVisible());
     QCOMPARE(rig.editor->renameBox()->text(), rig.editor->namePanel()->text());
-    rig.editor->renameBox()->setText(QStringLiteral("Pad"));
-    emit rig.editor->renameBox()->editingFinished();
+    input::Type(rig.editor->renameBox(), QStringLiteral("Pad"));
+    input::Key(rig.editor->renameBox(), Qt::Key_Return);
     QVERIFY(rig.editor->renameBox()->isHidden());
     const Sends sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{12});
@@ -314,8 +397,7 @@ class ToneEditorTest : public QObject {
   void theToneBufferGoesOutAsOneMessage() {
     Rig rig;
     rig.SetTone(2, kCutoff, 11);
-    for (QAction* a : rig.editor->menuBar()->findChildren<QAction*>())
-      if (a->text() == QStringLiteral("&Send Tone Buffer")) a->trigger();
+    QVERIFY(input::ChooseMenu(rig.editor, {"&Midi", "&Send Tone Buffer"}));
     const Sends sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, (SysexAddress{0x02, 0x02, 0x00, 0x00}));
@@ -330,28 +412,20 @@ class ToneEditorTest : public QObject {
     QCOMPARE(c[3], QPoint(820, 300));
     QCOMPARE(c[4], QPoint(970, 615));
     Rig rig;
-    emit rig.Field(45)->bar()->valueEdited(100);
+    QVERIFY(ClickValue(rig.Field(45)->bar(), 100));
     QCOMPARE(rig.editor->envelope()->corners()[1].x(), 30 + 100 * rig.editor->envelope()->scale());
   }
 
   void theMenusStartTheTransfersOfTheirKinds() {
     Rig rig;
-    QAction* receive = nullptr;
-    QAction* transmit = nullptr;
-    for (QAction* a : rig.editor->menuBar()->findChildren<QAction*>()) {
-      if (a->text() == QStringLiteral("Receive RS Data")) receive = a;
-      if (a->text() == QStringLiteral("Transmit RS Data")) transmit = a;
-    }
-    QVERIFY(receive && transmit);
-    receive->trigger();
-    transmit->trigger();
+    QVERIFY(input::ChooseMenu(rig.editor, {"&Midi", "Receive RS Data"}));
+    QVERIFY(input::ChooseMenu(rig.editor, {"&Midi", "Transmit RS Data"}));
     // The tone banks are shown first while the part plays a tone.
     QVERIFY(!rig.main()->gridDock()->isHidden());
     QCOMPARE(rig.main()->gridPanel()->shownGrid(), GridKind::Tone);
-    rig.main()->SwitchMode(kModeToneOverview);
-    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
-    overview->findChild<QAction*>(QStringLiteral("Get All Tones"))->trigger();
-    overview->findChild<QAction*>(QStringLiteral("Send All Tones"))->trigger();
+    ToneOverview* overview = rig.Overview();
+    QVERIFY(input::ChooseMenu(overview, {"&Midi", "Get All Tones"}));
+    QVERIFY(input::ChooseMenu(overview, {"&Midi", "Send All Tones"}));
     QCOMPARE(rig.opened, (QStringList{QStringLiteral("receive 11"), QStringLiteral("transmit 11"),
                                       QStringLiteral("receive 8"), QStringLiteral("transmit 8")}));
   }
@@ -360,8 +434,7 @@ class ToneEditorTest : public QObject {
     Rig rig;
     rig.SetTone(4, kCutoff, 99);
     rig.SetTone(4, kToneLfoFilterSwitchOffset, 1);
-    rig.main()->SwitchMode(kModeToneOverview);
-    auto* overview = qobject_cast<ToneOverview*>(rig.main()->editorWindow(kToneOverview));
+    ToneOverview* overview = rig.Overview();
     QVERIFY(overview->isVisibleTo(rig.main()));
     QVERIFY(!rig.editor->isVisibleTo(rig.main()));
     QTableWidget* grid = overview->grid();
@@ -373,7 +446,7 @@ class ToneEditorTest : public QObject {
     QCOMPARE(grid->item(4, 3)->text(), QStringLiteral("99"));
     QCOMPARE(grid->item(4, 11)->text(), QStringLiteral("ON"));
     QCOMPARE(grid->currentRow(), 2);
-    emit grid->cellDoubleClicked(4, 1);
+    ClickCell(grid, 4, 1, true);
     rig.Settle();
     QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
     QVERIFY(rig.editor->isVisibleTo(rig.main()));
@@ -403,14 +476,14 @@ class ToneEditorTest : public QObject {
     QCOMPARE(rig.program().Current.CurrentToneBank, 1);
     QCOMPARE(selector->toneList()->currentIndex().row(), 81);
     rig.Clear();
-    selector->bankButton(2)->click();
+    input::Click(selector->bankButton(2));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x00}, {1}}, {{0x01, 0x00, 0x12, 0x01}, {0x01, 0x51}}}));
     QCOMPARE(selector->toneList()->model()->index(81, 0).data().toString(), QStringLiteral("210"));
     QVERIFY(Pump([&] { return rig.Same(BlockRef{BlockKind::Part, 2, 0}); }));
     // From a drum kit, a bank button makes the part a tone part first.
-    selector->drumButton(0)->click();
+    input::Click(selector->drumButton(0));
     rig.Clear();
-    selector->bankButton(0)->click();
+    input::Click(selector->bankButton(0));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {0}},
                                 {{0x01, 0x00, 0x12, 0x00}, {0}},
                                 {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x51}}}));
@@ -426,13 +499,15 @@ class ToneEditorTest : public QObject {
     QCOMPARE(groups.size(), 10);
     QCOMPARE(groups.front(), QStringLiteral("PIANOS"));
     QCOMPARE(groups.back(), QStringLiteral("RYTHM and SFX"));
+    // The menu pops up on a right click on the tone list, and on the organizer list once that
+    // is shown in its place.
+    const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
     for (const ToneCategory& category : ToneCategories()) {
-      QAction* entry = menu->findChild<QAction*>(QStringLiteral("org_") + QString::fromUtf8(category.code.data(), qsizetype(category.code.size())));
-      QVERIFY(entry != nullptr);
-      entry->trigger();
+      BankGridView* list = selector->toneList()->isHidden() ? selector->organizerList() : selector->toneList();
+      QVERIFY(input::ChooseContextMenu(list->viewport(), QStringList{text(category.group), text(category.entry)}));
       QCOMPARE(selector->organizerModel()->organizerList(), CategoryRunningNumbers(category.code));
     }
-    menu->findChild<QAction*>(QStringLiteral("org_HRM"))->trigger();
+    QVERIFY(input::ChooseContextMenu(selector->organizerList()->viewport(), QStringList{"KEYS and ORGANS", "Harmonica"}));
     QVERIFY(!selector->organizerList()->isHidden() && selector->toneList()->isHidden());
     QAbstractItemModel* list = selector->organizerList()->model();
     QCOMPARE(list->rowCount(), 1);
@@ -440,7 +515,7 @@ class ToneEditorTest : public QObject {
     const ToneRecord& harmonica = rig.program().ToneBanks[3][51];
     QCOMPARE(list->index(0, 1).data().toString(), QString::fromStdString(harmonica.Name));
     rig.Clear();
-    selector->ChooseOrganizerRow(0);
+    ClickCell(selector->organizerList(), 0, 0);
     const Sends sent = rig.Sent();
     QCOMPARE(sent, (Sends{{{0x01, 0x00, 0x12, 0x00}, {2}}, {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x33}}}));
     QCOMPARE(rig.program().Current.CurrentToneBank, 3);
@@ -453,11 +528,11 @@ class ToneEditorTest : public QObject {
     Rig rig;
     ToneSelector* selector = rig.OpenSelector();
     rig.Clear();
-    selector->drumButton(1)->click();
+    input::Click(selector->drumButton(1));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {2}}}));
     QVERIFY(selector->toneList()->isHidden());
     rig.Clear();
-    selector->drumButton(1)->click();
+    input::Click(selector->drumButton(1));
     QVERIFY(rig.Sent().empty());
   }
 
@@ -472,7 +547,7 @@ class ToneEditorTest : public QObject {
     Rig rig;
     ToneSelector* selector = rig.OpenSelector();
     QVERIFY(selector->isVisible());
-    QVERIFY(!selector->parentWidget()->close());
+    QVERIFY(input::ClickFrameClose(qobject_cast<QMdiSubWindow*>(selector->parentWidget())));
     rig.Settle();
     QVERIFY(selector->parentWidget()->isHidden());
     QCOMPARE(selector->openState()->value(), int(EditorOpenState::kClosed));

@@ -1,19 +1,23 @@
 // The tone organizer in the bank grid panel: its menu of instrument categories, the list a
 // category gives, and what choosing a tone from that list sends to the instrument.
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/BankSelection.h"
 #include "app/GridPanel.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
+#include "params/ToneCategories.h"
 
 using namespace patchora;
 using test::RecordingOutput;
 
 namespace {
+namespace input = test::input;
 using DataSet = std::pair<SysexAddress, ByteString>;
 
 // Every preset tone is named after its place ("B3 N051"), so a list row's name tells which
@@ -39,12 +43,21 @@ struct Rig {
       }
     }
   }
-  // Runs the "Org" menu entry with this caption.
+  // The tone bank grid as the main window shows it; the organizer's "ORG" button beside the
+  // bank buttons.
+  QPushButton* Org() {
+    panel.resize(420, 600);
+    panel.ShowGrid(GridKind::Tone);
+    return panel.findChild<QPushButton*>(QStringLiteral("organizerButton"));
+  }
+  // Chooses the "Org" menu entry with this caption, in its group, from the "ORG" button.
   void ChooseCategory(const QString& entry) {
-    for (QAction* group : panel.organizerMenu()->actions())
-      for (QAction* action : group->menu()->actions())
-        if (action->text() == entry) return action->trigger();
-    QFAIL("no such menu entry");
+    QString group;
+    for (const ToneCategory& category : ToneCategories())
+      if (QString::fromUtf8(category.entry.data(), qsizetype(category.entry.size())) == entry)
+        group = QString::fromUtf8(category.group.data(), qsizetype(category.group.size()));
+    QVERIFY2(!group.isEmpty(), "no such menu entry");
+    QVERIFY(input::ClickAndChoose(Org(), {group, entry}));
   }
   AppState state;
   RecordingOutput out;
@@ -62,7 +75,8 @@ class ToneOrganizerTest : public QObject {
   void menuHasTheGroupsInOrder() {
     Rig rig;
     QStringList groups;
-    for (QAction* group : rig.panel.organizerMenu()->actions()) groups << group->text();
+    for (const auto& [text, enabled] : input::PopupEntries(rig.Org(), Qt::LeftButton))
+      if (enabled) groups << text;
     QCOMPARE(groups, (QStringList{"PIANOS", "KEYS and ORGANS", "GUITAR", "BASS", "ORCHESTRAL", "BRASS", "SYNTH",
                                   "VOCAL and PADS", "ETHNIC", "RYTHM and SFX"}));
   }
@@ -109,7 +123,8 @@ class ToneOrganizerTest : public QObject {
     Rig rig;
     rig.state.instrument.Current.CurrentPart = 2;
     rig.ChooseCategory(QStringLiteral("Harmonica"));
-    rig.panel.ChooseRow(GridKind::Organizer, 0);
+    BankGridView* list = rig.panel.view(GridKind::Organizer);
+    QVERIFY(input::ClickCellAfterWheel(list, list->model()->index(0, BankGridModel::kNameColumn)));
 
     // Preset tone 308 is tone 51 (33h) of preset bank 3: group 2, bank 0 within the group.
     const std::vector<DataSet> expected{{{0x01, 0x00, 0x12, 0x00}, {0x02}}, {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x33}}};
@@ -123,7 +138,7 @@ class ToneOrganizerTest : public QObject {
     QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 2}}));
 
     // A tone bank button leaves the organizer list for that bank's tones.
-    rig.panel.ChooseToneBank(1);
+    input::Click(rig.panel.bankButtons(GridKind::Tone)[1]);
     QCOMPARE(rig.panel.shownGrid(), GridKind::Tone);
   }
 };

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
@@ -23,6 +24,15 @@ using namespace patchora;
 
 namespace {
 
+namespace input = test::input;
+
+// The tick box of tone line `line` or drum kit line `kit`, clicked.
+bool TickToneLine(WriteBuffersWindow& window, int line) {
+  return input::ClickCheck(window.toneLines(), window.toneLines()->model()->index(line, 0));
+}
+bool TickKit(WriteBuffersWindow& window, int kit) {
+  return input::ClickCheck(window.kitLines(), window.kitLines()->model()->index(kit, 0));
+}
 
 SysexAddress AddressOf(const ByteString& message) { return {message[6], message[7], message[8], message[9]}; }
 
@@ -67,10 +77,12 @@ class WriteBuffersTest : public QObject {
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
     }
     for (int p = 0; p < 16; ++p) QVERIFY(!window.toneLines()->item(p, 0)->data(Qt::AccessibleTextRole).toString().isEmpty());
-    window.TickToneLine(0, true);
-    window.TickKit(0, true);
+    QVERIFY(TickToneLine(window, 0));
+    QVERIFY(TickKit(window, 0));
+    QCOMPARE(window.toneLines()->item(0, 0)->checkState(), Qt::Checked);
+    QCOMPARE(window.kitLines()->item(0, 0)->checkState(), Qt::Checked);
     test::MessageCatcher catcher;
-    window.Write();
+    QVERIFY(input::ClickButton(&window, QStringLiteral("Write")));
     QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Select new Performance location!")});
     rig.SendAll();
     QVERIFY(rig.out.strings.empty());
@@ -91,28 +103,26 @@ class WriteBuffersTest : public QObject {
     const QString partToneName = QString::fromStdString(NameAt(rig.state.instrument.Buffer.PartTones[3], kToneNameOffset)).trimmed();
     QCOMPARE(window.toneLines()->item(3, 2)->text(), partToneName);
 
-    window.performanceBank()->setCurrentRow(5);
-    window.performanceName()->setText(QStringLiteral("Song"));
-    window.TickKit(1, true);
-    window.SelectKit(1);
+    QVERIFY(input::ClickCellAfterWheel(window.performanceBank(), window.performanceBank()->model()->index(5, 0)));
+    input::ReplaceText(window.performanceName(), QStringLiteral("Song"));
+    QVERIFY(TickKit(window, 1));
+    QVERIFY(input::ClickCellAfterWheel(window.kitLines(), window.kitLines()->model()->index(1, 2)));
     QTest::keyClick(window.kitName(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(window.kitName(), QStringLiteral("Kit Two"));
     // Line 4 (part 4) goes to the user tone clicked in the list, under a typed name.
-    window.TickToneLine(3, true);
+    QVERIFY(TickToneLine(window, 3));
     QTest::mouseClick(window.toneLines()->viewport(), Qt::LeftButton, {},
                       window.toneLines()->visualItemRect(window.toneLines()->item(3, 2)).center());
     QCOMPARE(window.toneName()->text(), partToneName);
-    QListWidgetItem* target = window.toneBank()->item(39);
-    window.toneBank()->scrollToItem(target);
-    QTest::mouseClick(window.toneBank()->viewport(), Qt::LeftButton, {}, window.toneBank()->visualItemRect(target).center());
+    QVERIFY(input::ClickCellAfterWheel(window.toneBank(), window.toneBank()->model()->index(39, 0)));
     QCOMPARE(window.ToneTarget(3), 39);
     QCOMPARE(window.toneLines()->item(3, 1)->text(), QStringLiteral("040"));
     QTest::keyClick(window.toneName(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(window.toneName(), QStringLiteral("Lead"));
     QCOMPARE(window.toneLines()->item(3, 2)->text(), QStringLiteral("Lead"));
-    window.TickToneLine(7, true);  // part 8 stays on user tone 8
+    QVERIFY(TickToneLine(window, 7));  // part 8 stays on user tone 8
 
-    window.Write();
+    QVERIFY(input::ClickButton(&window, QStringLiteral("Write")));
     rig.SendAll();
 
     // Order: performance, drum kit 2 (five blocks), the tones in part order.
@@ -151,7 +161,7 @@ class WriteBuffersTest : public QObject {
     for (QPushButton* b : window->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("Write Buffers")) buffers = b;
     QVERIFY(buffers != nullptr && buffers->isEnabled());
-    buffers->click();
+    input::Click(buffers);
     QTRY_VERIFY(guard.isNull());
     auto* opened = parent.findChild<WriteBuffersWindow*>();
     QVERIFY(opened != nullptr && opened->isVisible());

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
@@ -16,10 +17,7 @@
 
 using namespace patchora;
 
-namespace {
-
-
-}  // namespace
+namespace input = test::input;
 
 class WriteToLocationTest : public QObject {
   Q_OBJECT
@@ -43,13 +41,13 @@ class WriteToLocationTest : public QObject {
     QCOMPARE(window.locations()->count(), 128);
     QVERIFY(window.locations()->item(9)->text().startsWith(QStringLiteral("010 ")));
     // Without a location only the prompt turns bold.
-    window.Write();
+    QVERIFY(input::ClickButton(&window, QStringLiteral("Write")));
     QVERIFY(window.prompt()->font().bold());
     QVERIFY(out.strings.empty());
 
-    window.nameBox()->setText(QStringLiteral("Lead"));
-    window.locations()->setCurrentRow(9);
-    window.Write();
+    input::ReplaceText(window.nameBox(), QStringLiteral("Lead"));
+    QVERIFY(input::ClickCellAfterWheel(window.locations(), window.locations()->model()->index(9, 0)));
+    QVERIFY(input::ClickButton(&window, QStringLiteral("Write")));
     const ByteString& tone = state.instrument.Buffer.PartTones[2];
     QCOMPARE(QString::fromStdString(NameAt(tone, kToneNameOffset)), QStringLiteral("Lead        "));
     QCOMPARE(state.instrument.ToneBanks[0][9].Data, tone);
