@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QList>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -314,6 +315,86 @@ bool WithModal(const std::function<void()>& open, const std::function<void(W*)>&
   open();
   poll.stop();
   return seen;
+}
+
+// A right click at `at` as a desktop delivers it: the press, then the context menu request
+// (which a widget answers with its menu, shown or run), then the release.
+inline void RightClick(QWidget* w, QPoint at = {}, Qt::KeyboardModifiers mods = {}) {
+  Show(w);
+  const QPoint p = at.isNull() ? Centre(w) : at;
+  QTest::mousePress(w, Qt::RightButton, mods, p);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, p, w->mapToGlobal(p), mods);
+  QApplication::sendEvent(w, &menu);
+  QTest::mouseRelease(w, Qt::RightButton, mods, p);
+  Turn();
+}
+
+// An entry of a menu as the user sees it: its text (with '&') and whether it can be clicked.
+struct MenuEntry {
+  QString text;
+  bool enabled = false;
+};
+
+// Right-clicks `w` at `at` and reads the entries (separators left out) of the context menu
+// that opens, then closes it without choosing; empty when no menu opens.
+inline QList<MenuEntry> ContextMenuEntries(QWidget* w, QPoint at = {}) {
+  QList<MenuEntry> entries;
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || seen) return;
+    seen = true;
+    poll.stop();
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isVisible()) entries.push_back({a->text(), a->isEnabled()});
+    menu->close();
+  });
+  poll.start();
+  RightClick(w, at);
+  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  poll.stop();
+  return entries;
+}
+
+// Right-clicks `w` at `at` and clicks down `path` in the context menu that opens: each entry
+// but the last opens its submenu, the last is chosen. False when an entry is missing or
+// disabled; then the menus are closed.
+inline bool ChooseContextMenuPath(QWidget* w, const QStringList& path, QPoint at = {}) {
+  bool seen = false, chosen = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || seen) return;
+    seen = true;
+    poll.stop();
+    for (int i = 0; menu != nullptr && i < path.size(); ++i) {
+      QAction* a = Entry(menu, path[i]);
+      if (!a || !a->isEnabled() || !a->isVisible()) break;
+      if (i + 1 < path.size()) {
+        if (!a->menu()) break;
+        // The pointer moves onto the entry, which opens its submenu; a click opens it at once.
+        const QPoint centre = menu->actionGeometry(a).center();
+        QMouseEvent move(QEvent::MouseMove, centre, menu->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(menu, &move);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+        Turn();
+        if (!a->menu()->isVisible()) break;
+        menu = a->menu();
+        continue;
+      }
+      chosen = ClickEntry(menu, path[i]);
+    }
+    if (!chosen)
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  poll.start();
+  RightClick(w, at);
+  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  poll.stop();
+  return chosen;
 }
 
 }  // namespace patchora::test::input
