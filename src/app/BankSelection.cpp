@@ -25,12 +25,6 @@ void SetPartReference(AppState& state, int part, const std::optional<PartReferen
                           what);
 }
 
-// A choice from a grid replaces edit-buffer blocks the user may have loaded or edited: all it
-// writes is one user load, whose undo puts the old blocks back in the image and the instrument.
-constexpr std::string_view kChoosePerformance = "Choose Performance";
-constexpr std::string_view kChooseTone = "Choose Tone";
-constexpr std::string_view kChooseDrumKit = "Choose Drum Kit";
-
 }  // namespace
 
 void SelectPerformanceRow(AppState& state, int row) {
@@ -75,7 +69,8 @@ void SetPartToneMode(AppState& state) {
   const BlockRef block{BlockKind::Part, part, 0};
   const ByteString& data = state.model.Block(block);
   if (data.size() != kPartSize || data[kPartTypeOffset] == 0) return;
-  state.model.ApplyWithoutUndo(block, {{kPartTypeOffset, {0}}}, &state);
+  // A bank button of the tone selector makes it part of its tone choice's step.
+  state.model.ApplyChoice(block, {{kPartTypeOffset, {0}}}, &state, kChooseTone);
 }
 
 void ChoosePartDrumKit(AppState& state, int kit) {
@@ -84,7 +79,10 @@ void ChoosePartDrumKit(AppState& state, int kit) {
   const BlockRef block{BlockKind::Part, part, 0};
   const auto type = static_cast<std::uint8_t>(kit + 1);
   if (state.model.Block(block).size() != kPartSize) return;
-  state.model.ApplyWithoutUndo(block, {{kPartTypeOffset, {type}}}, &state);
+  // The type and the reference bytes set below are one step: its undo gives the part its tone
+  // (or other kit) back, in the image and in the instrument.
+  const LoadStep step(state.model, kChooseDrumKit);
+  state.model.ApplyChoice(block, {{kPartTypeOffset, {type}}}, &state, kChooseDrumKit);
   // The instrument has one reference per temporary kit: the first part playing the kit names it.
   for (int p = 0; p < kPartCount; ++p) {
     const ByteString& other = state.model.Block(BlockRef{BlockKind::Part, p, 0});

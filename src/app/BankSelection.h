@@ -3,6 +3,7 @@
 // editing model, which tells the views, and the instrument is told what was chosen.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AppState.h"
 #include "params/PartMap.h"
@@ -11,14 +12,22 @@ namespace patchora {
 
 inline constexpr int kDrumGridRows = kDrumKitCount;  // U01, U02, P01-P20
 
+// A choice from a grid or the tone selector replaces edit-buffer data the user may have loaded
+// or edited: all it writes is one user load (one undo step) with one of these names, whose undo
+// puts the old bytes back in the image and the instrument.
+inline constexpr std::string_view kChoosePerformance = "Choose Performance";
+inline constexpr std::string_view kChooseTone = "Choose Tone";
+inline constexpr std::string_view kChooseDrumKit = "Choose Drum Kit";
+
 void SelectPerformanceRow(AppState& state, int row);
 void SelectToneRow(AppState& state, int row);
 void SelectDrumRow(AppState& state, int row);
 
-// The current part plays a tone again (part byte 32 = 0, sent) when it played a drum kit.
+// The current part plays a tone again (part byte 32 = 0, sent) when it played a drum kit; an
+// undo step named kChooseTone, or part of the one open.
 void SetPartToneMode(AppState& state);
 // The current part plays temporary drum kit `kit` (0-1): byte 32 = kit + 1 is sent; its
-// reference bytes 0-2 become, unsent, those of the first part playing that kit.
+// reference bytes 0-2 become, unsent, those of the first part playing that kit. One undo step.
 void ChoosePartDrumKit(AppState& state, int kit);
 // A preset tone by running number (1-512) becomes the current tone bank and number and the
 // part's tone, as a click on its row of the bank list would choose it.

@@ -153,7 +153,8 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setObjectName(QStringLiteral("grid%1").arg(static_cast<int>(kind)));
   view->setModel(model);
   view->setItemDelegate(new NameDelegate(view));
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A shift-click or a ctrl-click adds rows, which the grids' copy commands take together.
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setSelectionBehavior(QAbstractItemView::SelectItems);
   view->setEditTriggers(QAbstractItemView::DoubleClicked);
   view->horizontalHeader()->hide();

@@ -31,7 +31,8 @@ std::pair<int, int> BankGridMenus::SelectedRows(GridKind kind, int row) const {
   int low = row, high = row;
   // Rows are the records they show, the same while the grid is not filtered.
   const BankGridModel* model = m_grids.model(kind);
-  const QModelIndexList rows = m_grids.view(kind)->selectionModel()->selectedRows();
+  // A click and a shift-click select cells of one column: any selected cell selects its row.
+  const QModelIndexList rows = m_grids.view(kind)->selectionModel()->selectedIndexes();
   bool holdsRow = false;
   for (const QModelIndex& index : rows) holdsRow = holdsRow || model->RecordAt(index.row()) == row;
   if (!holdsRow) return {row, row};

@@ -194,6 +194,8 @@ void ToneSelector::ShowToneBankList(int bank) {
 void ToneSelector::PressBank(int bank) {
   if (bank < 0 || bank >= kBankButtons) return;
   m_organizerList->hide();
+  // Back to tone mode and the tone of the new bank: one step, undone together.
+  const LoadStep step(m_context.state.model, kChooseTone);
   ShowToneBankList(bank);
   const int row = m_context.state.instrument.Current.CurrentToneNumber;
   MarkToneRow(row);

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/GridPanel.h"
 #include "core/Names.h"
@@ -13,6 +15,7 @@
 #include "sim/SimMemory.h"
 
 using namespace patchora;
+namespace input = patchora::test::input;
 
 namespace {
 
@@ -28,12 +31,25 @@ struct Rig {
       SetName(perf.Common, kPerformanceNameOffset, "Perf " + std::to_string(n));
       perf.Name = NameAt(perf.Common, kPerformanceNameOffset);
     }
+    grids.resize(320, 480);
   }
-  QStringList Actions(QMenu* menu) {
+  static QStringList Texts(const QList<input::MenuEntry>& entries) {
     QStringList texts;
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator()) texts << a->text();
+    for (const input::MenuEntry& e : entries) texts << e.text;
     return texts;
+  }
+  BankGridView* Show(GridKind kind) {
+    grids.ShowGrid(kind);
+    input::Show(&grids);
+    return grids.view(kind);
+  }
+  // The centre of the name cell of grid row `row`, scrolled into sight by wheel turns.
+  QPoint Row(GridKind kind, int row) {
+    BankGridView* view = grids.view(kind);
+    const QModelIndex index = view->model()->index(row, BankGridModel::kNameColumn);
+    for (int turns = 0; turns < 100 && !view->viewport()->rect().contains(view->visualRect(index)); ++turns)
+      input::Wheel(view->viewport(), view->visualRect(index).top() < 0 ? 120 : -120);
+    return view->visualRect(index).center();
   }
   AppState state;
   test::RecordingOutput out;
@@ -48,33 +64,33 @@ class BankGridMenusTest : public QObject {
  private slots:
   void menusOfTheUserBanksOnly() {
     Rig rig;
-    std::unique_ptr<QMenu> tone(rig.menus.BuildMenu(GridKind::Tone, 3));
-    QVERIFY(tone);
-    QCOMPARE(rig.Actions(tone.get()),
-             (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
-                          QStringLiteral("&Send To Buffer")}));
-    QVERIFY(!tone->actions().at(2)->isEnabled());  // nothing to paste yet
+    QWidget* tones = rig.Show(GridKind::Tone)->viewport();
+    const auto tone = input::ContextMenuEntries(tones, rig.Row(GridKind::Tone, 3));
+    QCOMPARE(Rig::Texts(tone), (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
+                                            QStringLiteral("&Send To Buffer")}));
+    QVERIFY(!tone.at(2).enabled);  // nothing to paste yet
     QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 0);  // a right click chooses nothing
-    std::unique_ptr<QMenu> perf(rig.menus.BuildMenu(GridKind::Performance, 7));
-    QVERIFY(perf);
-    QCOMPARE(rig.Actions(perf.get()), (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Paste"),
-                                                   QStringLiteral("Send To Buffer")}));
+    QWidget* performances = rig.Show(GridKind::Performance)->viewport();
+    const auto perf = input::ContextMenuEntries(performances, rig.Row(GridKind::Performance, 7));
+    QCOMPARE(Rig::Texts(perf), (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Send To Buffer")}));
     QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 0);
-    rig.state.instrument.Current.CurrentPerformanceBank = 1;
-    QVERIFY(!rig.menus.BuildMenu(GridKind::Performance, 7));
+    input::Click(rig.grids.bankButtons(GridKind::Performance)[1]);  // the preset bank
+    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceBank, 1);
+    QVERIFY(input::ContextMenuEntries(performances, rig.Row(GridKind::Performance, 7)).isEmpty());
   }
 
   void copiedTonesPasteFromTheRowOnAndStopAtTheBankEnd() {
     Rig rig;
-    auto* view = rig.grids.view(GridKind::Tone);
-    rig.grids.ShowGrid(GridKind::Tone);
-    view->selectionModel()->select(QItemSelection(view->model()->index(2, 0), view->model()->index(4, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    rig.menus.CopyTones(3);
+    QWidget* tones = rig.Show(GridKind::Tone)->viewport();
+    // Rows 2-4 selected by a click and a shift-click, copied from a right click on row 3.
+    input::Click(tones, Qt::LeftButton, rig.Row(GridKind::Tone, 2));
+    input::Click(tones, Qt::LeftButton, rig.Row(GridKind::Tone, 4), Qt::ShiftModifier);
+    QVERIFY(input::ChooseContextMenu(tones, {QStringLiteral("&Copy")}, rig.Row(GridKind::Tone, 3)));
     QCOMPARE(rig.state.clipboard.List(ClipKind::Tone).size(), std::size_t{3});
-    view->clearSelection();
+    // A click on row 126 alone selects it; the paste goes from there on.
+    input::Click(tones, Qt::LeftButton, rig.Row(GridKind::Tone, 126));
     rig.out.sysex.clear();
-    rig.menus.PasteTones(126);
+    QVERIFY(input::ChooseContextMenu(tones, {QStringLiteral("&Paste")}, rig.Row(GridKind::Tone, 126)));
     QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][126].Name), QStringLiteral("User 2      "));
     QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][127].Name), QStringLiteral("User 3      "));
     QVERIFY(rig.out.sysex.empty());  // the bank in memory only
@@ -83,13 +99,13 @@ class BankGridMenusTest : public QObject {
   // In a filtered grid the selected rows stand for the records they show.
   void aFilteredSelectionCopiesItsOwnRecords() {
     Rig rig;
-    rig.grids.ShowGrid(GridKind::Tone);
-    rig.grids.filterBox(GridKind::Tone)->setText(QStringLiteral("user 12"));
-    auto* view = rig.grids.view(GridKind::Tone);
+    BankGridView* view = rig.Show(GridKind::Tone);
+    input::Click(rig.grids.filterBox(GridKind::Tone));
+    input::Type(rig.grids.filterBox(GridKind::Tone), QStringLiteral("user 12"));
     QCOMPARE(view->model()->rowCount(), 9);  // 12 and 120-127
-    view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(2, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    rig.menus.CopyTones(121);
+    input::Click(view->viewport(), Qt::LeftButton, rig.Row(GridKind::Tone, 1));
+    input::Click(view->viewport(), Qt::LeftButton, rig.Row(GridKind::Tone, 2), Qt::ShiftModifier);
+    QVERIFY(input::ChooseContextMenu(view->viewport(), {QStringLiteral("&Copy")}, rig.Row(GridKind::Tone, 2)));
     const auto& copied = rig.state.clipboard.List(ClipKind::Tone);
     QCOMPARE(copied.size(), std::size_t{2});
     QCOMPARE(QString::fromStdString(NameAt(copied[0], kToneNameOffset)), QStringLiteral("User 120    "));
@@ -98,13 +114,16 @@ class BankGridMenusTest : public QObject {
 
   void sendingAPerformanceWithPartsIsOneStep() {
     Rig rig;
+    QWidget* performances = rig.Show(GridKind::Performance)->viewport();
     rig.out.sysex.clear();
-    rig.menus.SendPerformance(9, true);
+    QVERIFY(input::ChooseContextMenu(performances, {QStringLiteral("Send To Buffer"), QStringLiteral("Pe&rformance + 16 Parts")},
+                                         rig.Row(GridKind::Performance, 9)));
     QCOMPARE(rig.out.sysex.size(), std::size_t{17});
     QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Perf 9      "));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Select(Selection::CurrentPart, 2, nullptr);
-    rig.menus.SendTone(11);
+    QWidget* tones = rig.Show(GridKind::Tone)->viewport();
+    QVERIFY(input::ChooseContextMenu(tones, {QStringLiteral("&Send To Buffer")}, rig.Row(GridKind::Tone, 11)));
     QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[2]), QStringLiteral("User 11     "));
   }
 };

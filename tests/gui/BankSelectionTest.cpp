@@ -1,11 +1,15 @@
 // Choosing rows in the bank grids: what goes into the edit buffer and what goes to the
 // instrument; renaming user records; the grids' numbering and editability.
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
 #include "app/BankSelection.h"
+#include "app/GridPanel.h"
 #include "params/PartMap.h"
 #include "app/CommandLine.h"
 #include "core/InitialRecords.h"
@@ -13,6 +17,7 @@
 
 using namespace patchora;
 using test::RecordingOutput;
+namespace input = patchora::test::input;
 
 namespace {
 using DataSet = std::pair<SysexAddress, ByteString>;
@@ -27,11 +32,60 @@ struct Rig {
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
     for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
   }
+  // The grid panel, built once the test has set up the instrument, shows `kind`.
+  BankGridView* Show(GridKind kind) {
+    if (!grids) {
+      grids = std::make_unique<GridPanel>(state);
+      grids->resize(320, 480);
+    }
+    grids->ShowGrid(kind);
+    input::Show(grids.get());
+    return grids->view(kind);
+  }
+  // The centre of the name cell of grid row `row`, scrolled into sight by wheel turns.
+  QPoint Row(GridKind kind, int row) {
+    BankGridView* view = Show(kind);
+    const QModelIndex index = view->model()->index(row, BankGridModel::kNameColumn);
+    for (int turns = 0; turns < 100 && !view->viewport()->rect().contains(view->visualRect(index)); ++turns)
+      input::Wheel(view->viewport(), view->visualRect(index).top() < 0 ? 120 : -120);
+    return view->visualRect(index).center();
+  }
+  // A click on grid row `row`, which chooses it.
+  void ChooseRow(GridKind kind, int row) {
+    const QPoint at = Row(kind, row);
+    input::Click(grids->view(kind)->viewport(), Qt::LeftButton, at);
+  }
+  // A click on bank button `bank` of the grid; what it sends or stores is then forgotten.
+  void ChooseBank(GridKind kind, int bank) {
+    Show(kind);
+    input::Click(grids->bankButtons(kind)[static_cast<std::size_t>(bank)]);
+    Forget();
+  }
+  // A double click on the name of row `row` and `name` typed over it, Enter: false when no
+  // rename box opened.
+  bool Rename(GridKind kind, int row, const QString& name) {
+    const QPoint at = Row(kind, row);
+    input::DoubleClick(grids->view(kind)->viewport(), at);
+    QLineEdit* box = nullptr;
+    for (QLineEdit* open : grids->view(kind)->findChildren<QLineEdit*>())
+      if (open->isVisible()) box = open;
+    if (box == nullptr) return false;
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, name);
+    input::Key(box, Qt::Key_Return);
+    return true;
+  }
+  void Forget() {
+    out.sysex.clear();
+    stored.clear();
+    requests.clear();
+  }
   AppState state;
   RecordingOutput out;
   std::vector<BlockRef> stored;  // blocks the model was given as the chosen record
   Subscription watch;
   std::vector<std::pair<int, int>> requests;
+  std::unique_ptr<GridPanel> grids;
 };
 
 ByteString PartWithMode(std::uint8_t mode) {
@@ -47,12 +101,12 @@ class BankSelectionTest : public QObject {
   void toneRowSendsReferenceOfItsBank() {
     Rig rig;
     rig.state.instrument.Current.CurrentPart = 1;
-    rig.state.instrument.Current.CurrentToneBank = 3;
     ByteString tone = InitialTone();
     SetName(tone, kToneNameOffset, "Chosen Tone");
     rig.state.instrument.ToneBanks[3][5].Data = tone;
+    rig.ChooseBank(GridKind::Tone, 3);
 
-    SelectToneRow(rig.state, 5);
+    rig.ChooseRow(GridKind::Tone, 5);
 
     const std::vector<DataSet> expected{{{0x01, 0x00, 0x11, 0x00}, {0x02}}, {{0x01, 0x00, 0x11, 0x01}, {0x00, 0x05}}};
     QCOMPARE(rig.out.DataSets(), expected);
@@ -84,8 +138,11 @@ class BankSelectionTest : public QObject {
 
   void userToneIsNotFetchedBack() {
     Rig rig;
-    rig.state.instrument.Current.CurrentToneBank = 0;
-    SelectToneRow(rig.state, 3);
+    rig.ChooseBank(GridKind::Tone, 2);
+    rig.ChooseBank(GridKind::Tone, 0);
+    QCOMPARE(rig.state.instrument.Current.CurrentToneBank, 0);
+    rig.ChooseRow(GridKind::Tone, 3);
+    QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 3);
     QVERIFY(rig.requests.empty());
   }
 
@@ -106,7 +163,9 @@ class BankSelectionTest : public QObject {
     QFETCH(int, third);
     Rig rig;
     rig.state.instrument.Current.CurrentPart = 9;
-    SelectDrumRow(rig.state, row);
+    rig.Show(GridKind::Drum);
+    rig.Forget();
+    rig.ChooseRow(GridKind::Drum, row);
     const std::vector<DataSet> expected{{{0x01, 0x00, 0x19, 0x00}, {std::uint8_t(first)}},
                                         {{0x01, 0x00, 0x19, 0x01}, {0x00, std::uint8_t(third)}}};
     QCOMPARE(rig.out.DataSets(), expected);
@@ -117,7 +176,9 @@ class BankSelectionTest : public QObject {
     rig.state.instrument.Current.CurrentDrumKit = 1;
     auto& kit = rig.state.instrument.DrumKits[4];
     for (int b = 0; b < kDrumBlocksPerKit; ++b) kit.Blocks[std::size_t(b)] = ByteString(DrumBlockSize(b), std::uint8_t(b + 1));
-    SelectDrumRow(rig.state, 4);
+    rig.Show(GridKind::Drum);
+    rig.Forget();
+    rig.ChooseRow(GridKind::Drum, 4);
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       QCOMPARE(rig.state.instrument.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(1, b))], kit.Blocks[std::size_t(b)]);
     // Each of the five blocks goes in on its own.
@@ -129,7 +190,9 @@ class BankSelectionTest : public QObject {
     Rig rig;
     std::vector<int> built;
     rig.state.buildPresetDrumKit = [&built](int row) { built.push_back(row); };
-    SelectDrumRow(rig.state, 7);
+    rig.Show(GridKind::Drum);
+    rig.Forget();
+    rig.ChooseRow(GridKind::Drum, 7);
     QCOMPARE(built, std::vector<int>{7});
     QVERIFY(rig.stored.empty());  // still no kit: nothing is copied
   }
@@ -137,13 +200,14 @@ class BankSelectionTest : public QObject {
   void performanceRowTakesCommonAndPartsAndSwitchesInstrument() {
     Rig rig;
     Instrument& inst = rig.state.instrument;
-    inst.Current.CurrentPerformanceBank = 1;
     PerformanceRecord& record = inst.PerformanceBanks[1][40];
     StorePerformanceCommon(record, InitialPerformanceCommon());
     SetName(record.Common, 0, "Big Strings");
     for (int p = 0; p < kPartCount; ++p) record.Parts[std::size_t(p)] = PartWithMode(p % 2 ? 1 : 0);
 
-    SelectPerformanceRow(rig.state, 40);
+    rig.ChooseBank(GridKind::Performance, 1);
+    QCOMPARE(inst.Current.CurrentPerformanceBank, 1);
+    rig.ChooseRow(GridKind::Performance, 40);
 
     QCOMPARE(inst.Current.CurrentPerformanceNumber, 40);
     QCOMPARE(inst.Buffer.PerformanceCommon, record.Common);
@@ -155,7 +219,9 @@ class BankSelectionTest : public QObject {
 
   void performanceWithoutCommonGivesInitialCommon() {
     Rig rig;
-    SelectPerformanceRow(rig.state, 2);
+    rig.Show(GridKind::Performance);
+    rig.ChooseRow(GridKind::Performance, 2);
+    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 2);
     QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
   }
 
@@ -163,8 +229,12 @@ class BankSelectionTest : public QObject {
     Rig rig;
     Instrument& inst = rig.state.instrument;
     for (int i = 0; i < kBankSize; ++i) inst.PerformanceBanks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
-    SelectPerformanceBankData(rig.state, 0, true);
+    rig.Show(GridKind::Performance);
+    rig.Forget();
+    input::Click(rig.grids->bankButtons(GridKind::Performance)[0]);
     QCOMPARE(inst.PerformanceBanks[0][127].Name, std::string("Preset 127"));
+    QCOMPARE(rig.grids->model(GridKind::Performance)->index(127, BankGridModel::kNameColumn).data().toString().trimmed(),
+             QStringLiteral("Preset 127"));
     QCOMPARE(rig.out.DataSets(), (std::vector<DataSet>{{{0x00, 0x00, 0x00, 0x19}, {0x00}}}));
     rig.out.sysex.clear();
     SelectPerformanceBankData(rig.state, 1, false);
@@ -178,8 +248,9 @@ class BankSelectionTest : public QObject {
     StoreToneData(inst.ToneBanks[0][4], InitialTone());
     inst.DrumKits[1].Blocks[0] = ByteString(kDrumBlock0Size, 0);
 
-    QVERIFY(RenameUserRecord(rig.state, RenameTarget::Performance, 3, "Warm Pad"));
-    QVERIFY(RenameUserRecord(rig.state, RenameTarget::Tone, 4, "A much too long name\x01"));
+    QVERIFY(rig.Rename(GridKind::Performance, 3, QStringLiteral("Warm Pad")));
+    QVERIFY(rig.Rename(GridKind::Tone, 4, QStringLiteral("A much too long name")));
+    // A character a keyboard does not type into the box (a tab) becomes a blank.
     QVERIFY(RenameUserRecord(rig.state, RenameTarget::DrumKit, 1, "My\tKit"));
     QCOMPARE(NameAt(inst.PerformanceBanks[0][3].Common, 0), std::string("Warm Pad    "));
     QCOMPARE(inst.PerformanceBanks[0][3].Name, std::string("Warm Pad    "));
@@ -187,6 +258,10 @@ class BankSelectionTest : public QObject {
     QCOMPARE(NameAt(inst.ToneBanks[0][4].Data, kToneNameOffset), std::string("A much too l"));
     QCOMPARE(inst.DrumKits[1].Name(), std::string("My Kit      "));
     // A record without data and a preset kit cannot take a name.
+    const std::string unnamed = inst.ToneBanks[0][5].Name;
+    QVERIFY(rig.Rename(GridKind::Tone, 5, QStringLiteral("x")));
+    QCOMPARE(inst.ToneBanks[0][5].Name, unnamed);
+    QVERIFY(!rig.Rename(GridKind::Drum, 2, QStringLiteral("x")));  // no rename box opens
     QVERIFY(!RenameUserRecord(rig.state, RenameTarget::Tone, 5, "x"));
     QVERIFY(!RenameUserRecord(rig.state, RenameTarget::DrumKit, 2, "x"));
   }

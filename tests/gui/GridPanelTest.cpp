@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
@@ -21,6 +22,7 @@
 
 using namespace patchora;
 using test::RecordingOutput;
+namespace input = patchora::test::input;
 
 Q_DECLARE_METATYPE(patchora::GridKind)
 
@@ -71,7 +73,7 @@ class GridPanelTest : public QObject {
     const int row = rig.inst().Current.CurrentPerformanceNumber;
     const ByteString common = rig.inst().Buffer.PerformanceCommon;
     for (int bank : {0, 0, 1, 1, 0}) {
-      rig.panel()->bankButtons(GridKind::Performance)[std::size_t(bank)]->click();
+      input::Click(rig.panel()->bankButtons(GridKind::Performance)[std::size_t(bank)]);
       QCOMPARE(rig.inst().Current.CurrentPerformanceBank, bank);
       QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
       QCOMPARE(rig.grid()->currentIndex().row(), row);
@@ -106,10 +108,8 @@ class GridPanelTest : public QObject {
     QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
     QWidget* viewport = rig.grid(kind)->viewport();
     const QPoint at = rig.CellCentre(5, kind);
-    QTest::mousePress(viewport, Qt::RightButton, {}, at);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &menu);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    // The right click's menu is read and closed again without a choice.
+    input::ContextMenuEntries(viewport, at);
     rig.PassDoubleClickTime();
 
     QCOMPARE(spy.size(), 1);
@@ -126,7 +126,7 @@ class GridPanelTest : public QObject {
   // played. A single click on the same cell chooses the row once the double-click time passed.
   void doubleClickRenamesWithoutChoosing() {
     Rig rig;
-    rig.panel()->bankButtons(GridKind::Performance)[0]->click();
+    input::Click(rig.panel()->bankButtons(GridKind::Performance)[0]);
     rig.out.sysex.clear();
     const int row = rig.inst().Current.CurrentPerformanceNumber;
     const int other = row + 3;
@@ -157,7 +157,7 @@ class GridPanelTest : public QObject {
   // row again with the chosen record still marked.
   void filteredRowsActOnTheirRecords() {
     Rig rig;
-    rig.panel()->bankButtons(GridKind::Performance)[0]->click();
+    input::Click(rig.panel()->bankButtons(GridKind::Performance)[0]);
     auto& bank = rig.inst().PerformanceBanks[0];
     for (int record : {3, 40, 77}) {
       auto& perf = bank[std::size_t(record)];
@@ -174,7 +174,8 @@ class GridPanelTest : public QObject {
     QVERIFY(before != 3 && before != 40);
     rig.out.sysex.clear();
 
-    QTest::keyClicks(box, QStringLiteral("Warm"));
+    input::Click(box);
+    input::Type(box, QStringLiteral("Warm"));
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->data(model->index(1, BankGridModel::kNumberColumn), Qt::DisplayRole).toString(), QStringLiteral("041"));
     QCOMPARE(model->data(model->index(1, BankGridModel::kNameColumn), Qt::DisplayRole).toString().trimmed(), QStringLiteral("warm bass"));
@@ -197,27 +198,26 @@ class GridPanelTest : public QObject {
     QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
     QWidget* viewport = rig.grid()->viewport();
     const QPoint at = rig.CellCentre(1);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &menu);
+    QVERIFY(input::ChooseContextMenu(viewport, {QStringLiteral("Send To Buffer"), QStringLiteral("&Performance")}, at));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][1].toInt(), 40);
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(popup != nullptr);
-    QAction* send = nullptr;
-    for (QAction* a : popup->actions())
-      if (a->text() == QStringLiteral("Send To Buffer")) send = a;
-    QVERIFY(send != nullptr && send->menu() != nullptr);
-    send->menu()->actions().at(0)->trigger();  // "&Performance"
-    popup->close();
     QCOMPARE(QString::fromStdString(NameAt(rig.inst().Buffer.PerformanceCommon, kPerformanceNameOffset)).trimmed(),
              QStringLiteral("warm bass"));
 
     // A rename in the filtered grid renames the record shown.
-    QVERIFY(model->setData(model->index(0, BankGridModel::kNameColumn), QStringLiteral("Warm Pad"), Qt::EditRole));
+    input::DoubleClick(viewport, rig.CellCentre(0));
+    auto* rename = rig.grid()->findChild<QLineEdit*>();
+    QVERIFY(rename != nullptr && rename->isVisible());
+    input::Key(rename, Qt::Key_A, Qt::ControlModifier);
+    input::Type(rename, QStringLiteral("Warm Pad"));
+    input::Key(rename, Qt::Key_Return);
+    rig.PassDoubleClickTime();
     QCOMPARE(QString::fromStdString(bank[3].Name).trimmed(), QStringLiteral("Warm Pad"));
     QCOMPARE(QString::fromStdString(bank[0].Name), QString::fromStdString(NameAt(bank[0].Common, kPerformanceNameOffset)));
 
-    box->clear();
+    input::Click(box);
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Key(box, Qt::Key_Backspace);
     QCOMPARE(model->rowCount(), kBankSize);
     QCOMPARE(rig.grid()->currentIndex().row(), 3);
     QCOMPARE(model->currentCell().row(), 3);

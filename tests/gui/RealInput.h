@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QList>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
@@ -386,7 +387,11 @@ inline bool ClickPath(QMenu* menu, const QStringList& path) {
       // A click on the entry of a submenu left open the last time this menu was shown closes
       // it: a second click opens it again.
       for (int click = 0; click < 2 && !a->menu()->isVisible(); ++click) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        // The pointer moves onto the entry, which opens its submenu; the click opens it at once.
+        const QPoint centre = menu->actionGeometry(a).center();
+        QMouseEvent move(QEvent::MouseMove, centre, menu->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(menu, &move);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
         Turn();
       }
       menu = a->menu();
@@ -563,6 +568,25 @@ inline bool ClickFrameClose(QMdiSubWindow* frame) {
   Turn();
   Click(frame, Qt::LeftButton, button.center());
   return true;
+}
+
+// An entry of a menu as the user sees it: its text (with '&') and whether it can be clicked.
+struct MenuEntry {
+  QString text;
+  bool enabled = false;
+};
+
+// Right-clicks `w` at `at` and reads the shown entries (separators left out) of the context
+// menu that opens, then closes it without choosing; empty when no menu opens.
+inline QList<MenuEntry> ContextMenuEntries(QWidget* w, QPoint at = {}) {
+  QList<MenuEntry> entries;
+  detail::WithPopup([&] { RightClick(w, at); }, [&](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isVisible()) entries.push_back({a->text(), a->isEnabled()});
+    menu->close();
+  });
+  Turn();
+  return entries;
 }
 
 }  // namespace patchora::test::input
