@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "core/BlockSizes.h"
@@ -231,18 +232,22 @@ class EditorLinksTest : public QObject {
 
   void everyMixerEntryShowsAndHidesTheMainWindowsMixer() {
     LinkRig rig;
-    rig.main().SwitchMode(kModeToneOverview);
     QWidget* overview = rig.main().editorWindow(kToneOverview);
-    DrumKitWindow* drums = rig.Drums(0);
-    const std::vector<QAction*> entries{LinkRig::Entry(rig.tone, QStringLiteral("toneMixerAction")),
-                                        LinkRig::Entry(overview, QStringLiteral("overviewMixerAction")),
-                                        LinkRig::Entry(drums, QStringLiteral("drumMixerAction"))};
-    for (QAction* entry : entries) {
+    const struct {
+      int mode;
+      QWidget* window;
+      const char* entry;
+    } cases[] = {{kModeTone, rig.tone, "toneMixerAction"},
+                 {kModeToneOverview, overview, "overviewMixerAction"},
+                 {kModeDrumKit, rig.Drums(0), "drumMixerAction"}};
+    for (const auto& c : cases) {
+      QAction* entry = LinkRig::Entry(c.window, QString::fromLatin1(c.entry));
       QVERIFY(entry != nullptr && entry->isEnabled());
-      entry->trigger();
+      rig.main().SwitchMode(c.mode);
+      QVERIFY2(test::input::ClickBarEntry(c.window, entry->text()), c.entry);
       QVERIFY(rig.main().mixerPanel() != nullptr);
       QVERIFY(rig.main().mixerPanel()->isVisible());
-      entry->trigger();
+      QVERIFY2(test::input::ClickBarEntry(c.window, entry->text()), c.entry);
       QVERIFY(!rig.main().mixerPanel()->isVisible());
     }
   }
