@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <memory>
 
 #include "app/OnOffSwitch.h"
 #include "app/ValueControl.h"
@@ -59,7 +62,25 @@ QWidget* MakeChoiceMenu(ParameterBinding* binding, QWidget* parent, const QStrin
                        [binding, v = d.minimum + i] { binding->Edit(v); });
   };
   QObject::connect(menu, &QMenu::aboutToShow, control, fill);
-  const auto draw = [binding, control, entries, d] {
+  // Wide enough for its longest entry, whichever value it shows: the text is centred and the
+  // menu arrow sits in the right corner, so the room of the arrow is kept on both sides. The
+  // texts are known once the parameter's block is there, which may be after the control.
+  auto fitted = std::make_shared<bool>(false);
+  const auto fit = [binding, control, entries, fitted] {
+    if (*fitted) return;
+    const QStringList texts = entries.isEmpty() ? ChoiceTexts(binding->model(), binding->ref()) : entries;
+    if (texts.isEmpty()) return;
+    *fitted = true;
+    int widest = 0;
+    for (const QString& text : texts) {
+      control->setText(text);
+      widest = std::max(widest, control->sizeHint().width());
+    }
+    const int arrow = control->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, control);
+    control->setMinimumWidth(widest + 2 * arrow);
+  };
+  const auto draw = [binding, control, entries, d, fit] {
+    fit();
     const int index = binding->value().value_or(d.minimum) - d.minimum;
     control->setText(!entries.isEmpty() && index >= 0 && index < entries.size() ? entries[index] : binding->text());
   };

@@ -1,9 +1,11 @@
 #include "app/EditorSupport.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 
 namespace patchora {
@@ -53,6 +55,49 @@ void StartRename(QWidget* window, QLabel* panel, QLineEdit* box) {
   box->show();
   box->raise();
   box->setFocus();
+}
+
+namespace {
+
+// The widget that carries a window's caption: its frame in the editor area, or itself.
+QWidget* FrameOf(QWidget* w) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+  return w->window();
+}
+
+// A frame's place in global coordinates, its caption and borders included.
+QRect GlobalFrame(const QWidget* frame) {
+  if (frame->isWindow()) return frame->frameGeometry();
+  return {frame->parentWidget()->mapToGlobal(frame->pos()), frame->size()};
+}
+
+}  // namespace
+
+void PlaceBeside(QWidget* window, QWidget* anchor) {
+  QWidget* frame = FrameOf(window);
+  QWidget* anchorFrame = FrameOf(anchor);
+  const QRect beside = GlobalFrame(anchorFrame);
+  // Where the window may go: the editor area for a frame in it, else the anchor's screen.
+  QRect bounds;
+  if (!frame->isWindow()) {
+    bounds = {frame->parentWidget()->mapToGlobal(QPoint(0, 0)), frame->parentWidget()->size()};
+  } else if (QScreen* screen = anchorFrame->screen()) {
+    bounds = screen->availableGeometry();
+  } else {
+    bounds = beside;
+  }
+  const QSize size = frame->isWindow() ? frame->frameGeometry().size() : frame->size();
+  int x = beside.right() + 1;
+  if (x + size.width() > bounds.right() + 1) x = beside.left() - size.width();
+  int y = beside.top();
+  if (x < bounds.left()) {
+    // No room on either side: inside the bounds, below the anchor's caption.
+    x = std::max(bounds.left(), bounds.right() + 1 - size.width());
+    y += std::max(0, anchor->mapToGlobal(QPoint(0, 0)).y() - beside.top());
+  }
+  y = std::max(bounds.top(), std::min(y, bounds.bottom() + 1 - size.height()));
+  const QPoint at(x, y);
+  frame->move(frame->isWindow() ? at : frame->parentWidget()->mapFromGlobal(at));
 }
 
 }  // namespace patchora

@@ -33,4 +33,10 @@ class EditorOpenState : public QObject {
 // the box, places the box at the panel's top left, selects all its text and shows it.
 void StartRename(QWidget* window, QLabel* panel, QLineEdit* box);
 
+// Places `window` (its frame in the editor area, or the window itself when it has its own on
+// the desktop) beside `anchor`'s frame with the same top: right of it, else left of it. Where
+// neither side has room it is kept inside the area or the screen and below the anchor's title
+// bar, so the anchor's caption and close box stay in view.
+void PlaceBeside(QWidget* window, QWidget* anchor);
+
 }  // namespace patchora

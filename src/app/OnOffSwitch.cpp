@@ -1,5 +1,6 @@
 #include "app/OnOffSwitch.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -9,6 +10,13 @@ OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
   setFocusPolicy(Qt::NoFocus);
   connect(this, &QAbstractButton::clicked, this, [this](bool on) { emit valueEdited(on ? 1 : 0); });
+}
+
+void OnOffSwitch::mousePressEvent(QMouseEvent* event) {
+  // Only the left button toggles; a press of another is taken here and does nothing, so the
+  // window behind never sees it either.
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QAbstractButton::mousePressEvent(event);
 }
 
 void OnOffSwitch::SetValue(int value) {

@@ -70,7 +70,8 @@ void PopupSlider::Wire() {
 bool PopupSlider::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_control && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (!m_control->rect().contains(mouse->position().toPoint())) QMetaObject::invokeMethod(this, &PopupSlider::Dismiss, Qt::QueuedConnection);
+    if (mouse->button() == Qt::LeftButton && !m_control->rect().contains(mouse->position().toPoint()))
+      QMetaObject::invokeMethod(this, &PopupSlider::Dismiss, Qt::QueuedConnection);
   }
   return QFrame::eventFilter(watched, event);
 }

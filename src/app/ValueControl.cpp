@@ -98,16 +98,26 @@ void ValueControl::TrackMouse(QMouseEvent* event) {
   emit valueEdited(value);
 }
 
+// Only the left button drags; a press of another button is taken and does nothing, so it
+// neither edits the value nor reaches the window behind the control.
 void ValueControl::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton || m_dragging) return;
+  m_dragging = true;
   if (m_group) m_group->Press(this);
   emit dragStarted();
   TrackMouse(event);
 }
 
-void ValueControl::mouseReleaseEvent(QMouseEvent*) { emit dragFinished(); }
+void ValueControl::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton || !m_dragging) return;
+  m_dragging = false;
+  emit dragFinished();
+}
 
 void ValueControl::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) TrackMouse(event);
+  if (m_dragging && (event->buttons() & Qt::LeftButton)) TrackMouse(event);
 }
 
 void ValueControl::paintEvent(QPaintEvent*) {

@@ -59,6 +59,7 @@ class ValueControl : public QWidget {
   int m_value = 0;
   int m_thumb = 0;
   bool m_highlighted = false;
+  bool m_dragging = false;  // the left button went down on the control and is held
   ThumbHighlight* m_group = nullptr;
 };
 

@@ -1,10 +1,15 @@
 #include "editors/FavouriteDialog.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
 
+#include "app/EditorSupport.h"
 #include "app/Twips.h"
 #include "core/BlockSizes.h"
 #include "params/SystemMap.h"
@@ -19,6 +24,7 @@ constexpr double kListShortfallTwips = 800;  // the list fills the height less t
 constexpr double kOkGapTwips = 120;          // "OK" sits this far below the list
 constexpr double kMarginTwips = 60;
 constexpr double kButtonTwips = 300;
+constexpr int kTitleBarButtons = 4;  // the window icon and three buttons, each a title bar high
 const QString kShownBank = QStringLiteral("background-color: #ffffc0");  // light yellow
 const QString kOtherBank = QStringLiteral("background-color: #ffa040");  // orange
 
@@ -46,10 +52,22 @@ FavouriteDialog::FavouriteDialog(EditModel& model, QWidget* parent)
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void FavouriteDialog::Open(int favourite) {
+void FavouriteDialog::Open(int favourite, QWidget* beside) {
   if (favourite < 0 || favourite >= kFavouriteCount) return;
   m_favourite = favourite;
   setWindowTitle(QStringLiteral("Favourite Perf. No. ") + QString::number(favourite + 1));
+  // Wide enough for the whole caption beside the title bar's icon and buttons.
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  QFont captionFont = font();
+  captionFont.setBold(true);
+  const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + kTitleBarButtons * titleBar;
+  setFixedWidth(std::max(TwipsToPixels(this, kWidthTwips), captionWidth));
+  if (beside != nullptr) {
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(beside->parentWidget()) ? beside->parentWidget() : beside->window();
+    const int height = frame->isWindow() ? frame->frameGeometry().height() : frame->height();
+    resize(width(), std::max(minimumHeight(), height));
+    PlaceBeside(this, beside);
+  }
   const ByteString& system = m_model.Block(kSystem);
   const auto f = static_cast<std::size_t>(favourite);
   const bool whole = system.size() == kSystemBlockSize;

@@ -16,8 +16,8 @@ class FavouriteDialog : public QDialog {
   FavouriteDialog(EditModel& model, QWidget* parent = nullptr);
 
   // Shows the dialog for favourite `favourite` (0-7) on its stored bank and line, storing
-  // nothing.
-  void Open(int favourite);
+  // nothing: right of `beside` (the system window), with its top and height.
+  void Open(int favourite, QWidget* beside = nullptr);
   int favourite() const { return m_favourite; }
   int bank() const { return m_bank; }
   // Fills the list with the lines of bank 0 (user) or 1 (preset).

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -36,7 +37,7 @@ const std::vector<MixerParameter>& MixerParameters() {
 }
 
 MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
-    : QWidget(parent), m_state(state), m_list(new QListWidget(this)) {
+    : QWidget(parent), m_state(state), m_keys(keys), m_list(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Mixer"));
   setAutoFillBackground(true);
   QPalette dark = palette();
@@ -52,8 +53,8 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
   for (const MixerParameter& p : MixerParameters()) m_list->addItem(QString::fromLatin1(p.name));
   m_list->setFixedWidth(130);
   connect(m_list, &QListWidget::currentRowChanged, this, &MixerPanel::OnEntryChanged);
-  // Keys in the list play the computer keyboard unless Ctrl is held.
-  if (keys != nullptr) m_list->installEventFilter(keys);
+  // Keys in the list play the computer keyboard unless Ctrl is held (eventFilter).
+  m_list->installEventFilter(this);
   row->addWidget(m_list);
 
   auto* faders = new QGridLayout;
@@ -98,6 +99,21 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
     if (change.kind == Change::Kind::Bytes && change.block.kind == BlockKind::Part && isVisible())
       ShowMixerFader(change.block.index);
   });
+}
+
+bool MixerPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_list || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyPress) {
+    // With Ctrl held the list takes the key; Tab still moves the focus on.
+    if (key->modifiers() & Qt::ControlModifier) return false;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+  }
+  // Every other key is the player's (a release always is, so a held note ends): the arrows
+  // and letters never move the list's choice.
+  if (m_keys != nullptr) m_keys->eventFilter(watched, event);
+  return true;
 }
 
 int MixerPanel::selectedEntry() const { return m_list->currentRow(); }

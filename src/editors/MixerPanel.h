@@ -50,11 +50,13 @@ class MixerPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnEntryChanged();
 
   AppState& m_state;
+  QObject* m_keys;
   QListWidget* m_list;
   std::array<ClickableLabel*, 16> m_numbers{};
   std::array<ValueControl*, 16> m_faders{};

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,6 +91,8 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_grid->setStyleSheet(QStringLiteral("QTableView { background: #101820; color: #e0e0e0; gridline-color: #405060; }"
                                        "QTableView::item:selected { background: #b35900; color: #00ffff; }"));
   m_grid->verticalHeader()->setDefaultSectionSize(20);
+  // Only the left button acts on a cell (eventFilter).
+  m_grid->viewport()->installEventFilter(this);
   connect(m_grid, &QTableView::pressed, this, [this](const QModelIndex& index) {
     if (index.isValid()) ClickCell(index.row(), index.column());
   });
@@ -218,6 +221,8 @@ void PartWindow::ClickCell(int part, int column) {
     if (QWidget* selector = m_main.editorWindow(kToneSelector)) {
       if (auto* frame = selector->parentWidget()) frame->show();
       selector->show();
+      // Beside the grid, never over this window's caption and close box.
+      PlaceBeside(selector, this);
     }
   } else if (column == kPartGridReceiveChannelColumn) {
     m_parameter->setText(PartGridParameterName(column));
@@ -299,8 +304,23 @@ bool PartWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
     for (int p = 0; p < kPartCount; ++p) m_model->ShowPartRow(p);
     ShowFreeVoices();
+    // The highlighted row is the part the computer keyboard plays, which the performance
+    // editor's part lines and the mixer may have changed meanwhile.
+    FollowCurrentPart(m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart));
   }
   return QWidget::event(event);
+}
+
+bool PartWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->viewport()) {
+    const QEvent::Type type = event->type();
+    // A right or middle press would flip a switch or pop up a menu as a left one does.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QWidget* MakePartWindow(EditorContext& context) { return new PartWindow(context.state, context.main); }

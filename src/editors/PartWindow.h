@@ -64,6 +64,7 @@ class PartWindow : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* BuildMenus();

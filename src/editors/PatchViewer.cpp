@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -17,6 +16,7 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "app/Twips.h"
+#include "editors/ListingFontDialog.h"
 
 namespace patchora {
 
@@ -170,15 +170,13 @@ void PatchViewer::ShowPerformanceUserBank() {
 }
 
 void PatchViewer::ChooseFont() {
-  std::optional<QFont> chosen;
-  if (chooseFont) {
-    chosen = chooseFont(m_text->font());
-  } else {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_text->font(), this, QStringLiteral("Font"));
-    if (ok) chosen = font;
-  }
-  if (chosen) m_text->setFont(*chosen);
+  ListingFontDialog dialog(m_text->font(), m_text->palette().color(QPalette::Text), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // Name, size, bold, italic, underline, strikeout and colour go to the listing.
+  m_text->setFont(dialog.chosenFont());
+  QPalette colours = m_text->palette();
+  colours.setColor(QPalette::Text, dialog.chosenColour());
+  m_text->setPalette(colours);
 }
 
 QSize PatchViewer::sizeHint() const { return kInitialSize; }

@@ -48,7 +48,7 @@ class PatchViewer : public QWidget {
   void ShowToneUserBank();
   void ShowPerformanceUserBank();
 
-  // File menu.
+  // File menu. The font dialog offers the listing's font and colour; OK applies both.
   void ChooseFont();
   void PrintSetup();
   // Prints the whole text as one job on the printer chosen in Print Setup; where none has
@@ -76,7 +76,6 @@ class PatchViewer : public QWidget {
 
   // The dialogs; tests replace them. Each returns nothing (or false) when cancelled.
   std::function<QString(const SaveDialogRequest&)> chooseSaveFile;
-  std::function<std::optional<QFont>(const QFont& current)> chooseFont;
   std::function<bool(QPrinter&)> setUpPrinter;
 
  protected:

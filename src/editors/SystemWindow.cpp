@@ -170,11 +170,7 @@ void SystemWindow::Activate() {
 void SystemWindow::OpenFavourite(int favourite) {
   if (favourite < 0 || favourite >= kFavouriteCount) return;
   ColourFavourites(favourite);
-  // Right of the window, with its top and height.
-  const QRect frame = window()->frameGeometry();
-  m_dialog->setGeometry(frame.right() + 1, frame.top(), m_dialog->width(),
-                        std::max(m_dialog->minimumHeight(), frame.height()));
-  m_dialog->Open(favourite);
+  m_dialog->Open(favourite, this);
 }
 
 void SystemWindow::ColourFavourites(int pressed) {

@@ -6,14 +6,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
+#include "ValueInput.h"
 #include "app/ChoiceLabel.h"
 #include "app/ClickableLabel.h"
 #include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "app/PartTabs.h"
 #include "app/PopupSlider.h"
 #include "app/ValueControl.h"
 #include "core/SysexCodec.h"
@@ -33,6 +40,45 @@ namespace {
 BlockRef Part(int p) { return {BlockKind::Part, p, 0}; }
 SysexAddress PartAddress(int p, std::uint8_t offset) { return {0x01, 0x00, static_cast<std::uint8_t>(0x10 + p), offset}; }
 using Sent = std::vector<std::pair<SysexAddress, ByteString>>;
+namespace input = test::input;
+
+// A click on cell (part, column) of the part grid, scrolled into view first.
+void ClickCell(PartWindow& window, int part, int column, Qt::MouseButton button = Qt::LeftButton) {
+  input::ClickCell(window.grid(), window.grid()->model()->index(part, column), button);
+}
+
+// A click on entry `entry` of the mixer's parameter list.
+void SelectEntry(MixerPanel& mixer, int entry) {
+  QListWidget* list = mixer.parameterList();
+  input::Show(list);
+  list->scrollToItem(list->item(entry));
+  input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(entry)).center());
+}
+
+// A click on a choice label and on `entry` in the menu it pops up.
+bool Choose(ChoiceLabel* label, const QString& entry) {
+  input::Click(label);
+  QMenu* menu = input::OpenPopup();
+  return menu == label->menu() && input::ClickEntry(menu, entry);
+}
+
+// The performance editor shown in the program, and the part editor opened from its View menu.
+struct EditorsRig : ProgramRig {
+  EditorsRig() {
+    main().resize(1280, 900);
+    main().show();
+    main().SwitchMode(kModePerformance);
+    performance = qobject_cast<PerformanceWindow*>(main().editorWindow(kPerformanceEditor));
+    input::ChooseMenu(performance, {QStringLiteral("&View"), QStringLiteral("&Parts")});
+    parts = qobject_cast<PartWindow*>(main().editorWindow(kPartEditor));
+  }
+  MixerPanel* ShowMixer() {
+    input::ClickBarEntry(&main(), QStringLiteral("MIXER"));
+    return qobject_cast<MixerPanel*>(main().mixerPanel());
+  }
+  PerformanceWindow* performance = nullptr;
+  PartWindow* parts = nullptr;
+};
 
 }  // namespace
 
@@ -82,18 +128,18 @@ class PartEditorTest : public QObject {
     window.resize(1000, 500);
     window.show();
     QSignalSpy dragged(window.slider(), &PopupSlider::dragged);
-    window.ClickCell(15, kPartGridVoiceReserveColumn);
+    ClickCell(window, 15, kPartGridVoiceReserveColumn);
     QCOMPARE(window.parameterLabel()->text(), QStringLiteral("Voice Reserve"));
     QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 16"));
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 4"));
     QVERIFY(window.slider()->isVisible());
     rig.Sent();
-    window.slider()->DragTo(5);
+    QVERIFY(input::ClickValue(window.slider()->control(), 5));
     QCOMPARE(dragged.last().at(1).toBool(), false);
     QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
     QVERIFY(rig.Sent().empty());
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: -1"));
-    window.slider()->DragTo(4);
+    QVERIFY(input::ClickValue(window.slider()->control(), 4));
     QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(15, 0x1F), {4}}}));
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 0"));
@@ -104,7 +150,7 @@ class PartEditorTest : public QObject {
     WindowRig rig;
     PartWindow window(rig.state, *rig.main);
     window.show();
-    window.ClickCell(2, 9);
+    ClickCell(window, 2, 9);
     QCOMPARE(rig.state.instrument.Buffer.Parts[2][7], std::uint8_t(0));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.parameterLabel()->text(), QStringLiteral("MFX Switch"));
@@ -116,7 +162,7 @@ class PartEditorTest : public QObject {
     } switches[] = {{10, 0x09, "Tone Change Receive Switch"}, {12, 0x1A, "Portamento Switch"}, {18, 0x19, "Solo Switch"}};
     for (const auto& s : switches) {
       const std::uint8_t before = rig.state.instrument.Buffer.Parts[5][s.offset];
-      window.ClickCell(5, s.column);
+      ClickCell(window, 5, s.column);
       QCOMPARE(window.parameterLabel()->text(), QString::fromLatin1(s.name));
       QCOMPARE(rig.Sent(), (Sent{{PartAddress(5, s.offset), {static_cast<std::uint8_t>(1 - before)}}}));
       QCOMPARE(window.valueLabel()->text(), before != 0 ? QStringLiteral("OFF") : QStringLiteral("ON"));
@@ -148,9 +194,9 @@ class PartEditorTest : public QObject {
         {21, 0, "-64", 0x0E, {0}, {0}},             // scale tune C#
     };
     for (const Case& c : cases) {
-      window.ClickCell(6, c.column);
+      ClickCell(window, 6, c.column);
       rig.Sent();
-      window.slider()->DragTo(c.position);
+      QVERIFY2(input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.valueLabel()->text(), QString::fromLatin1(c.text));
       QCOMPARE(window.gridModel()->CellText(6, c.column), QString::fromLatin1(c.text));
       const ByteString& part = rig.state.instrument.Buffer.Parts[6];
@@ -162,9 +208,9 @@ class PartEditorTest : public QObject {
     // The slider starts at the stored value in slider units: pan 0 ("Rnd") at 0, key shift
     // 64 at 24.
     rig.state.model.StoreBytes({Part(1), 4}, {0}, nullptr);
-    window.ClickCell(1, 6);
+    ClickCell(window, 1, 6);
     QCOMPARE(window.slider()->control()->value(), 0);
-    window.ClickCell(1, 11);
+    ClickCell(window, 1, 11);
     QCOMPARE(window.slider()->control()->value(), 24);
   }
 
@@ -172,17 +218,19 @@ class PartEditorTest : public QObject {
     WindowRig rig;
     PartWindow window(rig.state, *rig.main);
     window.show();
-    window.ClickCell(3, kPartGridReceiveChannelColumn);
+    ClickCell(window, 3, kPartGridReceiveChannelColumn);
+    QVERIFY(window.receiveChannelMenu()->isVisible());
     const QList<QAction*> entries = window.receiveChannelMenu()->actions();
     QCOMPARE(entries.size(), 17);
     QCOMPARE(entries[0]->text(), QStringLiteral("Chn. 1"));
     QCOMPARE(entries[16]->text(), QStringLiteral("     OFF"));
-    entries[16]->trigger();
+    QVERIFY(input::ClickEntry(window.receiveChannelMenu(), QStringLiteral("     OFF")));
     QCOMPARE(rig.state.instrument.Buffer.Parts[3][8], std::uint8_t(16));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.gridModel()->CellText(3, 4), QStringLiteral("OFF"));
     QCOMPARE(rig.Sent().back(), (std::pair{PartAddress(3, 0x08), ByteString{16}}));
-    entries[15]->trigger();
+    ClickCell(window, 3, kPartGridReceiveChannelColumn);
+    QVERIFY(input::ClickEntry(window.receiveChannelMenu(), QStringLiteral("Chn. 16")));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("16"));
   }
 
@@ -190,16 +238,16 @@ class PartEditorTest : public QObject {
     WindowRig rig;
     PartWindow window(rig.state, *rig.main);
     rig.state.model.Select(Selection::CurrentPart, 2, nullptr);
-    window.ApplyScalePreset(1);  // "Tonic C"
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("ScaleTune"), QStringLiteral("Tonic C")}));
     const Sent sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{12});
     for (std::size_t i = 0; i < 12; ++i) QCOMPARE(sent[i].first, PartAddress(2, static_cast<std::uint8_t>(0x0D + i)));
     QCOMPARE(sent[1].second, ByteString{56});
     QCOMPARE(window.gridModel()->CellText(2, 21), QStringLiteral("-8"));
     QCOMPARE(window.gridModel()->CellText(2, 31), QStringLiteral("-12"));
-    window.ApplyScalePreset(2);  // "Arabian"
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("ScaleTune"), QStringLiteral("Arabian")}));
     QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));
-    window.ApplyScalePreset(0);  // "Equal Temp"
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("ScaleTune"), QStringLiteral("Equal Temp")}));
     for (int c = 20; c < 32; ++c) QCOMPARE(window.gridModel()->CellText(2, c), QStringLiteral("0"));
     rig.state.model.Undo();
     QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));  // one undo step
@@ -210,7 +258,7 @@ class PartEditorTest : public QObject {
     PartWindow window(rig.state, *rig.main);
     window.show();
     QVERIFY(window.openState() > 0);
-    window.close();
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     QVERIFY(!window.isVisible());
     QCOMPARE(window.openState(), 0);
   }
@@ -226,7 +274,7 @@ class PartEditorTest : public QObject {
     QCOMPARE(mixer.valueLabel(0)->toolTip(), QStringLiteral("Click To reset"));
 
     // Key shift: byte 64 shows "0" with the thumb in the middle; the top stores 88.
-    mixer.SelectEntry(9);
+    SelectEntry(mixer, 9);
     QCOMPARE(mixer.fader(0)->maximum(), 48);
     QCOMPARE(mixer.fader(0)->value(), 24);
     QCOMPARE(mixer.valueLabel(0)->text(), QStringLiteral("0"));
@@ -241,29 +289,29 @@ class PartEditorTest : public QObject {
     QCOMPARE(rig.state.instrument.Buffer.Parts[1][10], std::uint8_t(40));
 
     // A level reset on fader 5 stores 100.
-    mixer.SelectEntry(0);
+    SelectEntry(mixer, 0);
     rig.state.model.StoreBytes({Part(4), 3}, {50}, nullptr);
     QCOMPARE(mixer.valueLabel(4)->text(), QStringLiteral("50"));
     rig.Sent();
-    emit mixer.valueLabel(4)->pressed();
+    input::Click(mixer.valueLabel(4));
     QCOMPARE(rig.state.instrument.Buffer.Parts[4][3], std::uint8_t(100));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(4, 0x03), {100}}}));
 
     // A fine tune reset stores (1, 0) in one message to 0B.
-    mixer.SelectEntry(10);
+    SelectEntry(mixer, 10);
     rig.state.model.StoreBytes({Part(2), 11}, {0, 50}, nullptr);
-    emit mixer.valueLabel(2)->pressed();
+    input::Click(mixer.valueLabel(2));
     QCOMPARE(ByteString(rig.state.instrument.Buffer.Parts[2].begin() + 11, rig.state.instrument.Buffer.Parts[2].begin() + 13),
              (ByteString{1, 0}));
     QCOMPARE(mixer.valueLabel(2)->text(), QStringLiteral("0"));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x0B), {1, 0}}}));
 
     // Voice reserve 64 on every part: the mixer does not apply the limit.
-    mixer.SelectEntry(8);
-    for (int p = 0; p < kPartCount; ++p) mixer.SetMixerValue(p, 64);
+    SelectEntry(mixer, 8);
+    for (int p = 0; p < kPartCount; ++p) QVERIFY(input::DragValue(mixer.fader(p), 64));
     for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state.instrument.Buffer.Parts[p][31], std::uint8_t(64));
     // A scale tune byte of 64 is "0" with the thumb in the middle.
-    mixer.SelectEntry(11);
+    SelectEntry(mixer, 11);
     QCOMPARE(mixer.valueLabel(7)->text(), QStringLiteral("0"));
     QCOMPARE(mixer.fader(7)->value(), 64);
   }
@@ -274,23 +322,20 @@ class PartEditorTest : public QObject {
     mixer.show();
     PartWindow window(rig.state, *rig.main);
     window.show();
-    mixer.SetMixerValue(3, 77);
+    QVERIFY(input::DragValue(mixer.fader(3), 77));
     QCOMPARE(window.gridModel()->CellText(3, 5), QStringLiteral("77"));
-    window.ClickCell(3, 5);
-    window.slider()->DragTo(12);
+    ClickCell(window, 3, 5);
+    QVERIFY(input::DragValue(window.slider()->control(), 12));
     QCOMPARE(mixer.valueLabel(3)->text(), QStringLiteral("12"));
     QCOMPARE(mixer.fader(3)->value(), 12);
   }
 
   void aReceivedPartBlockRefreshesAllThreeWindows() {
-    ProgramRig rig;
-    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
-    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
-    QVERIFY(performance != nullptr && parts != nullptr);
-    rig.main().SwitchMode(kModePerformance);
-    parts->show();
-    rig.main().ToggleMixer();
-    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    EditorsRig rig;
+    PerformanceWindow* performance = rig.performance;
+    PartWindow* parts = rig.parts;
+    QVERIFY(performance != nullptr && parts != nullptr && parts->isVisible());
+    MixerPanel* mixer = rig.ShowMixer();
     QVERIFY(mixer != nullptr && mixer->isVisible());
     ByteString part = rig.program().Buffer.Parts[6];
     part[3] = 33;
@@ -307,74 +352,77 @@ class PartEditorTest : public QObject {
   }
 
   void theInstrumentHoldsWhatTheWindowsShowAfterEdits() {
-    ProgramRig rig;
-    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
-    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
-    rig.main().SwitchMode(kModePerformance);
-    parts->resize(1000, 500);
-    parts->show();
-    rig.main().ToggleMixer();
-    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
-    performance->BindSlider(65);
-    performance->slider()->DragTo(200);
-    performance->choiceLabel(74)->Choose(2);
-    performance->choiceLabel(12)->Choose(6);
-    emit performance->namePanel()->doubleClicked();
-    performance->renameBox()->setText(QStringLiteral("Warm Pad"));
-    emit performance->renameBox()->editingFinished();
-    parts->ClickCell(4, kPartGridFineTuneColumn);
-    parts->slider()->DragTo(37);
-    parts->ClickCell(9, 12);
-    parts->ApplyScalePreset(2);
-    mixer->SelectEntry(1);
-    mixer->SetMixerValue(11, 5);
-    mixer->SelectEntry(7);
-    emit mixer->valueLabel(13)->pressed();
+    EditorsRig rig;
+    PerformanceWindow* performance = rig.performance;
+    PartWindow* parts = rig.parts;
+    MixerPanel* mixer = rig.ShowMixer();
+    QVERIFY(mixer != nullptr);
+    input::Click(performance->sliderLabel(65));
+    QVERIFY(input::ClickValue(performance->slider()->control(), 200));
+    QVERIFY(Choose(performance->choiceLabel(74), QStringLiteral("DUAL")));
+    QVERIFY(Choose(performance->choiceLabel(12), QStringLiteral("SHORT DELAY")));
+    input::DoubleClick(performance->namePanel());
+    input::Type(performance->renameBox(), QStringLiteral("Warm Pad"));
+    input::Key(performance->renameBox(), Qt::Key_Return);
+    ClickCell(*parts, 4, kPartGridFineTuneColumn);
+    QVERIFY(input::ClickValue(parts->slider()->control(), 37));
+    ClickCell(*parts, 9, 12);
+    QVERIFY(input::ChooseMenu(parts, {QStringLiteral("ScaleTune"), QStringLiteral("Arabian")}));
+    SelectEntry(*mixer, 1);
+    QVERIFY(input::DragValue(mixer->fader(11), 5));
+    SelectEntry(*mixer, 7);
+    input::Click(mixer->valueLabel(13));
     test::Settle();
+    QCOMPARE(rig.program().Buffer.PerformanceCommon[74], std::uint8_t(2));
+    const ByteString& common = rig.program().Buffer.PerformanceCommon;
+    QCOMPARE(std::string(common.begin(), common.begin() + 12), std::string("Warm Pad    "));
     QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
     for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
     QCOMPARE(rig.instrument().Buffer.PerformanceCommon[66], std::uint8_t((200 + 20) % 128));
     QCOMPARE(rig.instrument().Buffer.Parts[4][12], std::uint8_t(37 + 28));
+    QCOMPARE(rig.instrument().Buffer.Parts[11][4], std::uint8_t(5));
+    QCOMPARE(rig.instrument().Buffer.Parts[13][30], std::uint8_t(64 + 2));
   }
 
   void everyControlReachesTheInstrument() {
-    ProgramRig rig;
-    auto* performance = qobject_cast<PerformanceWindow*>(rig.main().editorWindow(kPerformanceEditor));
-    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
-    rig.main().SwitchMode(kModePerformance);
-    parts->resize(1000, 500);
-    parts->show();
-    rig.main().ToggleMixer();
-    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
+    EditorsRig rig;
+    PerformanceWindow* performance = rig.performance;
+    PartWindow* parts = rig.parts;
+    MixerPanel* mixer = rig.ShowMixer();
+    QVERIFY(mixer != nullptr);
     const ByteString commonBefore = rig.program().Buffer.PerformanceCommon;
     // Every slider-bound value of the performance, every choice menu, every switch and bar.
     for (std::size_t offset : {13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 52, 53, 65, 68, 69, 70}) {
-      performance->BindSlider(offset);
-      performance->slider()->DragTo(performance->slider()->domain().maximum / 3);
+      input::Click(performance->sliderLabel(offset));
+      QVERIFY(performance->slider()->isVisible());
+      QVERIFY(input::DragValue(performance->slider()->control(), performance->slider()->domain().maximum / 3));
     }
-    for (std::size_t offset : {12, 20, 27, 51, 54, 55, 56, 57, 58, 59, 60, 61, 67, 71, 74})
-      performance->choiceLabel(offset)->Choose(1);
-    for (std::size_t offset : {kCommonArpeggioSwitchOffset, std::size_t{73}})
-      QTest::mouseClick(performance->control(offset), Qt::LeftButton);
+    for (std::size_t offset : {12, 20, 27, 51, 54, 55, 56, 57, 58, 59, 60, 61, 67, 71, 74}) {
+      ChoiceLabel* label = performance->choiceLabel(offset);
+      QVERIFY(Choose(label, label->menu()->actions().at(1)->text()));
+    }
+    for (std::size_t offset : {kCommonArpeggioSwitchOffset, std::size_t{73}}) input::Click(performance->control(offset));
     for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset})
-      emit qobject_cast<ValueControl*>(performance->control(offset))->valueEdited(99);
+      QVERIFY(input::DragValue(qobject_cast<ValueControl*>(performance->control(offset)), 99));
     // Every slider and switch column of the part grid, on a part each, and the receive channel.
     for (int column = 5; column < kPartGridColumns; ++column) {
       const int part = column % kPartCount;
-      parts->ClickCell(part, column);
-      if (parts->slider()->isVisible()) parts->slider()->DragTo(parts->slider()->domain().maximum / 4);
+      ClickCell(*parts, part, column);
+      if (parts->slider()->isVisible())
+        QVERIFY(input::DragValue(parts->slider()->control(), parts->slider()->domain().maximum / 4));
     }
-    parts->ClickCell(12, kPartGridReceiveChannelColumn);
-    parts->ChooseReceiveChannel(9);
+    ClickCell(*parts, 12, kPartGridReceiveChannelColumn);
+    QVERIFY(input::ClickEntry(parts->receiveChannelMenu(), QStringLiteral("Chn. 10")));
     // Every mixer entry on one fader.
     for (int entry = 0; entry < static_cast<int>(MixerParameters().size()); ++entry) {
-      mixer->SelectEntry(entry);
-      mixer->SetMixerValue(entry % kPartCount, mixer->domain().maximum / 5);
+      SelectEntry(*mixer, entry);
+      QVERIFY(input::DragValue(mixer->fader(entry % kPartCount), mixer->domain().maximum / 5));
     }
     test::Settle();
     QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
     QVERIFY(rig.Same({BlockKind::System}));
     for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
+    QCOMPARE(rig.program().Buffer.Parts[12][8], std::uint8_t(9));
     // Each common parameter changed (the reserved and the arpeggiator's bytes aside).
     int changed = 0;
     for (std::size_t k = 12; k < 75; ++k) changed += rig.program().Buffer.PerformanceCommon[k] != commonBefore[k] ? 1 : 0;
@@ -382,16 +430,11 @@ class PartEditorTest : public QObject {
   }
 
   void sendAllGoesThroughTheSimpleSendWindow() {
-    ProgramRig rig;
-    auto* parts = qobject_cast<PartWindow*>(rig.main().editorWindow(kPartEditor));
+    EditorsRig rig;
     // The program holds parts the instrument does not: stored without sending.
     for (int p = 0; p < kPartCount; ++p) rig.model().StoreBytes({Part(p), 3}, {static_cast<std::uint8_t>(p + 1)}, nullptr);
     QVERIFY(!rig.Same(Part(0)));
-    QAction* sendAll = nullptr;
-    for (QAction* a : parts->findChild<QMenuBar*>()->actions())
-      if (a->text() == QStringLiteral("Send All")) sendAll = a;
-    QVERIFY(sendAll != nullptr);
-    sendAll->trigger();
+    QVERIFY(input::ClickBarEntry(rig.parts, QStringLiteral("Send All")));
     rig.clock.AdvanceBy(Micros{42'000 * 40});
     test::Settle();
     for (int p = 0; p < kPartCount; ++p) QVERIFY(rig.Same(Part(p)));
@@ -415,17 +458,17 @@ class PartEditorTest : public QObject {
         if (a->text() == text) return a;
       return nullptr;
     };
-    window.ClickCell(7, 5);
-    entry(QStringLiteral("Get Single"))->trigger();
+    ClickCell(window, 7, 5);
+    QVERIFY(input::ClickBarEntry(&window, QStringLiteral("Get Single")));
     QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 7}}));
-    entry(QStringLiteral("Get Buffer"))->trigger();
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Get Buffer")}));
     QCOMPARE(chains, std::vector<int>{1});
     rig.Sent();
-    entry(QStringLiteral("Send Buffer"))->trigger();
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Send Buffer")}));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.instrument.Buffer.Parts[7]}}));
     QCOMPARE(entry(QStringLiteral("Send Buffer"))->shortcut(), QKeySequence(Qt::Key_F9));
     // A note key on the grid goes to the computer keyboard.
-    QTest::keyClick(window.grid(), Qt::Key_Z);
+    input::Key(window.grid(), Qt::Key_Z);
     QCOMPARE(keys, std::vector<int>{Qt::Key_Z});
   }
 
@@ -437,18 +480,20 @@ class PartEditorTest : public QObject {
     rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
     PartWindow window(rig.state, *rig.main);
     window.show();
-    window.ClickCell(1, 5);
-    rig.main->SelectPart(9);
+    ClickCell(window, 1, 5);
+    auto* tabs = rig.main->findChild<PartTabs*>();
+    QVERIFY(tabs != nullptr);
+    input::Click(tabs->tab(9));
+    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 9);
     QCOMPARE(window.selectedPart(), 9);
     QCOMPARE(window.grid()->currentIndex().row(), 9);
     QCOMPARE(window.grid()->currentIndex().column(), 5);
     QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 10"));
     requests.clear();
-    for (QAction* a : window.findChild<QMenuBar*>()->actions())
-      if (a->text() == QStringLiteral("Get Single")) a->trigger();
+    QVERIFY(input::ClickBarEntry(&window, QStringLiteral("Get Single")));
     QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 9}}));
     // A click in the grid still chooses its own row.
-    window.ClickCell(3, 6);
+    ClickCell(window, 3, 6);
     QCOMPARE(window.selectedPart(), 3);
     QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 3);
   }
@@ -458,12 +503,99 @@ class PartEditorTest : public QObject {
     QAction* entry = rig.main->findChild<QAction*>(QStringLiteral("mixerAction"));
     QVERIFY(entry != nullptr && entry->isEnabled());
     rig.main->show();
-    entry->trigger();
+    QVERIFY(input::ClickBarEntry(rig.main.get(), QStringLiteral("MIXER")));
     auto* mixer = qobject_cast<MixerPanel*>(rig.main->mixerPanel());
     QVERIFY(mixer != nullptr && mixer->isVisible());
     QCOMPARE(mixer->selectedEntry(), 0);
-    entry->trigger();
+    QVERIFY(input::ClickBarEntry(rig.main.get(), QStringLiteral("MIXER")));
     QVERIFY(!mixer->isVisible());
+  }
+
+  // The part the computer keyboard plays, chosen on a performance part line or a mixer fader,
+  // is the row the part editor highlights when it is shown.
+  void thePartEditorHighlightsTheKeyboardPart() {
+    EditorsRig rig;
+    QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
+    input::Click(rig.performance->partLine(5));
+    QCOMPARE(rig.app->state().keyboardPart(), 5);
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
+    QVERIFY(rig.parts->isVisible());
+    QCOMPARE(rig.parts->grid()->currentIndex().row(), 5);
+    QVERIFY(rig.parts->grid()->selectionModel()->isSelected(rig.parts->grid()->currentIndex()));
+    QCOMPARE(rig.parts->selectedPart(), 5);
+    QCOMPARE(rig.parts->partLabel()->text(), QStringLiteral("Chn: 6"));
+    QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
+    MixerPanel* mixer = rig.ShowMixer();
+    QVERIFY(input::DragValue(mixer->fader(11), 90));
+    QCOMPARE(rig.app->state().keyboardPart(), 11);
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
+    QCOMPARE(rig.parts->grid()->currentIndex().row(), 11);
+  }
+
+  // The tone selector opens beside the part editor, inside the editor area, and leaves the
+  // part editor's caption and close box in view.
+  void theToneSelectorOpensBesideThePartEditor() {
+    EditorsRig rig;
+    auto* partsFrame = qobject_cast<QMdiSubWindow*>(rig.parts->parentWidget());
+    QVERIFY(partsFrame != nullptr);
+    const QRect area = rig.main().editorArea()->viewport()->rect();
+    for (const QRect place : {QRect(0, 0, 520, 300), QRect(area.width() - 560, 40, 560, 300), QRect(0, 0, area.width(), 300)}) {
+      partsFrame->setGeometry(place);
+      ClickCell(*rig.parts, 2, 2);
+      QWidget* selector = rig.main().builtEditorWindow(kToneSelector);
+      QVERIFY(selector != nullptr && selector->isVisible());
+      auto* selectorFrame = qobject_cast<QMdiSubWindow*>(selector->parentWidget());
+      QVERIFY(selectorFrame != nullptr);
+      const QRect shown = selectorFrame->geometry();
+      const QRect caption(partsFrame->x(), partsFrame->y(), partsFrame->width(),
+                          rig.parts->mapTo(partsFrame, QPoint(0, 0)).y());
+      QVERIFY2(!shown.intersects(caption), qPrintable(QStringLiteral("%1 %2").arg(place.x()).arg(place.width())));
+      QVERIFY2(area.contains(shown) || shown.height() > area.height(), qPrintable(QString::number(place.x())));
+      if (place.width() < area.width() / 2) QVERIFY(!shown.intersects(partsFrame->geometry()));
+    }
+  }
+
+  // Keys in the mixer's list play the computer keyboard; they never move the list's choice.
+  void mixerListKeysPlayTheKeyboard() {
+    EditorsRig rig;
+    test::TeeOutput tee;
+    tee.next = static_cast<ForwardingOutput&>(rig.app->state().Output()).target();
+    rig.app->state().SetOutput(&tee);
+    MixerPanel* mixer = rig.ShowMixer();
+    SelectEntry(*mixer, 9);
+    QCOMPARE(mixer->parameterList()->currentItem()->text(), QStringLiteral("Key Shift"));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_P})
+      input::Key(mixer->parameterList(), key);
+    QCOMPARE(mixer->parameterList()->currentItem()->text(), QStringLiteral("Key Shift"));
+    QCOMPARE(mixer->fader(0)->maximum(), 48);
+    tee.copy.shorts.clear();
+    input::Click(mixer->numberLabel(3));  // part 4 plays
+    input::Key(mixer->parameterList(), Qt::Key_V);
+    QCOMPARE(tee.copy.shorts.size(), std::size_t{2});
+    QCOMPARE(tee.copy.shorts[0], (std::array<std::uint8_t, 3>{0x93, 52, 100}));  // note on, E, velocity 100
+    QCOMPARE(tee.copy.shorts[1], (std::array<std::uint8_t, 3>{0x83, 52, 0}));
+    // With Ctrl held the list takes the key.
+    input::Key(mixer->parameterList(), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(mixer->parameterList()->currentItem()->text(), QStringLiteral("Fine Tune"));
+    rig.app->state().SetOutput(tee.next);
+  }
+
+  // A right or middle click on a grid cell does what a left one does nowhere: no switch flips,
+  // no menu or slider opens.
+  void onlyTheLeftButtonActsOnCells() {
+    WindowRig rig;
+    PartWindow window(rig.state, *rig.main);
+    window.resize(1000, 500);
+    window.show();
+    rig.Sent();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+      for (int column : {9, kPartGridReceiveChannelColumn, 5}) ClickCell(window, 4, column, button);
+      QVERIFY(rig.Sent().empty());
+      QVERIFY(!window.receiveChannelMenu()->isVisible());
+      QVERIFY(!window.slider()->isVisible());
+    }
+    ClickCell(window, 4, 9);
+    QCOMPARE(rig.Sent().size(), std::size_t{1});
   }
 };
 

@@ -2,6 +2,9 @@
 // two sequencer files written from it in the running program.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListView>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -14,6 +17,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 #include "app/AppState.h"
 #include "app/Application.h"
 #include "app/DataFileWindow.h"
@@ -27,6 +31,7 @@
 #include "midi/SettingsFile.h"
 
 using namespace patchora;
+namespace input = patchora::test::input;
 
 namespace {
 
@@ -49,7 +54,7 @@ QStringList Lines(const PatchViewer& viewer) { return viewer.text().split(QLatin
 PatchViewer* OpenFromMenu(Application& app) {
   auto* action = app.mainWindow()->findChild<QAction*>(QStringLiteral("patchViewerAction"));
   if (action == nullptr || !action->isEnabled()) return nullptr;
-  action->trigger();
+  if (!input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), action->text()})) return nullptr;
   return FindPatchViewer(*app.mainWindow());
 }
 
@@ -63,7 +68,7 @@ class PatchViewerTest : public QObject {
     NameUserTone(state.instrument, 0, "");
     NameUserTone(state.instrument, 1, "Bass 1");
     PatchViewer viewer(state);
-    viewer.toneUserBankButton()->click();
+    input::Click(viewer.toneUserBankButton());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Tone User Bank"));
     QCOMPARE(viewer.title(), QStringLiteral("Tone User Bank"));
     const QStringList lines = Lines(viewer);
@@ -72,7 +77,7 @@ class PatchViewerTest : public QObject {
     QCOMPARE(lines[2], QStringLiteral("002  Bass 1      "));
     QCOMPARE(lines[128], QStringLiteral("128  ") + QString(12, QLatin1Char(' ')));
 
-    viewer.performanceUserBankButton()->click();
+    input::Click(viewer.performanceUserBankButton());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Performance User Bank"));
     QCOMPARE(Lines(viewer)[0], QStringLiteral("     Performance User Bank"));
   }
@@ -93,14 +98,14 @@ class PatchViewerTest : public QObject {
     PatchViewer viewer(state);
     QVERIFY(viewer.toneBanksBox()->isChecked());
     QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
-    viewer.toneInstrumentsBox()->click();
+    input::Click(viewer.toneInstrumentsBox());
     QVERIFY(!viewer.toneBanksBox()->isChecked());
     QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneInstruments);
-    viewer.toneBanksBox()->click();
+    input::Click(viewer.toneBanksBox());
     QVERIFY(viewer.toneBanksBox()->isChecked());
     QVERIFY(!viewer.toneInstrumentsBox()->isChecked());
     QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
-    viewer.toneBanksBox()->click();
+    input::Click(viewer.toneBanksBox());
     QVERIFY(!viewer.toneBanksBox()->isChecked());
     QVERIFY(!viewer.toneInstrumentsBox()->isChecked());
     QCOMPARE(viewer.scriptLayout(), ScriptLayout::ToneBanks);
@@ -127,23 +132,72 @@ class PatchViewerTest : public QObject {
     }
   }
 
-  void fontDialogCancelChangesNothing() {
+  // The font dialog offers the font and a colour; OK applies both to the listing, Cancel
+  // nothing.
+  void theFontDialogSetsFontAndColourOnOkOnly() {
     AppState state;
     PatchViewer viewer(state);
     const QFont initial = viewer.textBox()->font();
+    const QColor initialColour = viewer.textBox()->palette().color(QPalette::Text);
     QCOMPARE(initial.family(), QStringLiteral("Arial"));
     QCOMPARE(initial.pointSizeF(), 8.25);
-    viewer.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-    viewer.ChooseFont();
+    const auto button = [](QWidget* dialog, QDialogButtonBox::StandardButton which) {
+      auto* box = dialog->findChild<QDialogButtonBox*>();
+      return box ? box->button(which) : nullptr;
+    };
+    const auto clickRow = [](QAbstractItemView* view, const QString& text) {
+      const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                                         Qt::MatchExactly);
+      if (found.isEmpty()) return false;
+      view->scrollTo(found[0]);
+      input::Click(view->viewport(), Qt::LeftButton, view->visualRect(found[0]).center());
+      return true;
+    };
+    bool offered = false;
+    {
+      input::AnswerNextModal([&](QWidget* dialog) {
+        auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colourList"));
+        offered = colours != nullptr && colours->findText(QStringLiteral("Navy")) >= 0;
+        input::Click(button(dialog, QDialogButtonBox::Cancel));
+      });
+      QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), QStringLiteral("Fo&nt")}));
+    }
+    QVERIFY(offered);
     QCOMPARE(viewer.textBox()->font(), initial);
-    QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
-    chosen.setItalic(true);
-    chosen.setStrikeOut(true);
-    viewer.chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
-    viewer.ChooseFont();
-    QCOMPARE(viewer.textBox()->font().pointSize(), 11);
-    QVERIFY(viewer.textBox()->font().italic());
-    QVERIFY(viewer.textBox()->font().strikeOut());
+    QCOMPARE(viewer.textBox()->palette().color(QPalette::Text), initialColour);
+
+    bool picked = false;
+    {
+      input::AnswerNextModal([&](QWidget* dialog) {
+        // Family, style and size lists in that order, the effects boxes, the colour list.
+        const QList<QListView*> lists = dialog->findChildren<QListView*>();
+        QCheckBox* strikeout = nullptr;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+          if (box->text().remove(QLatin1Char('&')) == QStringLiteral("Strikeout")) strikeout = box;
+        auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colourList"));
+        picked = lists.size() >= 3 && strikeout != nullptr && colours != nullptr &&
+                 clickRow(lists[0], QStringLiteral("DejaVu Sans Mono")) && clickRow(lists[1], QStringLiteral("Oblique")) &&
+                 clickRow(lists[2], QStringLiteral("11"));
+        if (picked) {
+          input::ClickBox(strikeout);
+          // The list opens on a click; typing the name's first letter and Enter choose it.
+          input::Click(colours);
+          input::Key(colours->view(), Qt::Key_N);
+          input::Key(colours->view(), Qt::Key_Return);
+          picked = colours->currentText() == QStringLiteral("Navy");
+        }
+        input::Click(button(dialog, QDialogButtonBox::Ok));
+      });
+      QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), QStringLiteral("Fo&nt")}));
+    }
+    QVERIFY(picked);
+    const QFont chosen = viewer.textBox()->font();
+    QCOMPARE(chosen.family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(chosen.pointSize(), 11);
+    QVERIFY(chosen.italic());
+    QVERIFY(chosen.strikeOut());
+    QVERIFY(!chosen.underline());
+    QCOMPARE(viewer.textBox()->palette().color(QPalette::Text), QColor(0, 0, 128));
   }
 
   void printingToPdfWritesTheListing() {
@@ -151,14 +205,14 @@ class PatchViewerTest : public QObject {
     NameUserTone(state.instrument, 0, "Printed One");
     NameUserTone(state.instrument, 127, "Last Sound");
     PatchViewer viewer(state);
-    viewer.ShowToneUserBank();
+    input::Click(viewer.toneUserBankButton());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
     viewer.printer().setOutputFormat(QPrinter::PdfFormat);
     viewer.printer().setOutputFileName(pdf);
     bool setupOpened = false;
     viewer.setUpPrinter = [&](QPrinter&) { return setupOpened = true; };
-    QVERIFY(viewer.Print());
+    QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), QStringLiteral("&Print")}));
     QVERIFY(!setupOpened);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -187,8 +241,9 @@ class PatchViewerTest : public QObject {
       ++setups;
       return false;  // cancelled
     };
-    QVERIFY(!viewer.Print());
+    QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), QStringLiteral("&Print")}));
     QCOMPARE(setups, 1);
+    QVERIFY(viewer.printer().outputFileName().isEmpty());  // nothing printed
   }
 
   void scriptIsWrittenShownAndItsPathRememberedAcrossARestart() {
@@ -207,8 +262,8 @@ class PatchViewerTest : public QObject {
         asked = request;
         return script;
       };
-      viewer->toneInstrumentsBox()->click();
-      viewer->cubaseButton()->click();
+      input::Click(viewer->toneInstrumentsBox());
+      input::Click(viewer->cubaseButton());
       QCOMPARE(asked.title, QStringLiteral("Create Cubase Patchname File"));
       QCOMPARE(asked.filter, QStringLiteral("Cubase Patchname File (*.txt)"));
       QCOMPARE(asked.defaultSuffix, QStringLiteral("txt"));
@@ -240,7 +295,7 @@ class PatchViewerTest : public QObject {
       return QString();  // cancelled: nothing else happens
     };
     const QString before = viewer->text();
-    viewer->CreateCubaseScript();
+    QVERIFY(input::ChooseMenu(viewer, {QStringLiteral("&File"), kCreateCubaseScriptMenuText}));
     QCOMPARE(asked.initialPath, script);
     QCOMPARE(viewer->text(), before);
   }
@@ -262,7 +317,7 @@ class PatchViewerTest : public QObject {
       return answer;
     };
     test::MessageCatcher catcher;
-    viewer->cakewalkButton()->click();
+    input::Click(viewer->cakewalkButton());
     QCOMPARE(asked.title, QStringLiteral("Create Cakewalk/Sonar Instrument Definition File"));
     QCOMPARE(asked.filter, QStringLiteral("Cakewalk Instrument File (*.ins)"));
     QCOMPARE(asked.defaultSuffix, QStringLiteral("ins"));
@@ -278,7 +333,7 @@ class PatchViewerTest : public QObject {
     const QString first = answer;
     answer = dir.filePath(QStringLiteral("missing/rs.ins"));
     catcher.texts.clear();
-    viewer->CreateCakewalkInstrumentFile();
+    QVERIFY(input::ChooseMenu(viewer, {QStringLiteral("&File"), kCreateCakewalkMenuText}));
     QCOMPARE(proposed.value(1), first);  // the path chosen last time
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("Invalid Path\nUse DevazEzuz's File Menu to set new path to Cakewalk INS")});
     QVERIFY(!QFile::exists(answer));
@@ -296,11 +351,11 @@ class PatchViewerTest : public QObject {
       whileOpen = delivery;
       return QString();
     };
-    viewer.CreateCubaseScript();
+    QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), kCreateCubaseScriptMenuText}));
     QCOMPARE(whileOpen, QList<bool>{false});
     QCOMPARE(delivery, (QList<bool>{false, true}));
     delivery.clear();
-    viewer.CreateCakewalkInstrumentFile();
+    QVERIFY(input::ChooseMenu(&viewer, {QStringLiteral("&File"), kCreateCakewalkMenuText}));
     QCOMPARE(whileOpen, QList<bool>{false});
     QCOMPARE(delivery, (QList<bool>{false, true}));
   }
@@ -313,16 +368,16 @@ class PatchViewerTest : public QObject {
     app.RunStartUp();
     PatchViewer* viewer = OpenFromMenu(app);
     QVERIFY(viewer != nullptr);
-    viewer->ShowToneUserBank();
+    input::Click(viewer->toneUserBankButton());
     QCOMPARE(app.mainWindow()->findChild<QAction*>(QStringLiteral("patchViewerAction"))->shortcut(),
              QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    viewer->Exit();
+    QVERIFY(input::ChooseMenu(viewer, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     QVERIFY(!viewer->isVisible());
     QVERIFY(!viewer->parentWidget()->isVisible());
     QCOMPARE(OpenFromMenu(app), viewer);
     QVERIFY(viewer->isVisible());
     QCOMPARE(Lines(*viewer)[0], QStringLiteral("     Tone User Bank"));  // the text is kept
-    viewer->Exit();
+    QVERIFY(input::ChooseMenu(viewer, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     QCOMPARE(OpenPatchViewer(*app.mainWindow()), viewer);  // another window's entry
     QVERIFY(viewer->isVisible() && viewer->parentWidget()->isVisible());
     DisplayInPatchView(*app.mainWindow(), QStringLiteral("Library"), {{"1", "One"}});

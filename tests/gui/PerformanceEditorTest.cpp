@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
+#include "ValueInput.h"
 #include "app/ChoiceLabel.h"
 #include "app/ClickableLabel.h"
 #include "app/OnOffSwitch.h"
@@ -16,6 +18,7 @@
 #include "app/ValueControl.h"
 #include "core/Dumps.h"
 #include "editors/ClipboardWindows.h"
+#include "editors/MixerPanel.h"
 #include "editors/PerformanceWindow.h"
 #include "params/PerformanceMap.h"
 
@@ -40,6 +43,13 @@ QStringList Texts(QMenu* menu) {
   return texts;
 }
 
+// A click on a choice label and on `entry` in the menu it pops up.
+bool Choose(ChoiceLabel* label, const QString& entry) {
+  test::input::Click(label);
+  QMenu* menu = test::input::OpenPopup();
+  return menu == label->menu() && test::input::ClickEntry(menu, entry);
+}
+
 }  // namespace
 
 class PerformanceEditorTest : public QObject {
@@ -50,12 +60,13 @@ class PerformanceEditorTest : public QObject {
     PerformanceWindow window(rig.state, *rig.main);
     window.resize(900, 600);
     window.show();
-    emit window.namePanel()->doubleClicked();
+    test::input::DoubleClick(window.namePanel());
     QVERIFY(window.renameBox()->isVisible());
     QCOMPARE(window.renameBox()->text(), QStringLiteral("BasicPerform"));
     rig.Sent();
-    window.renameBox()->setText(QStringLiteral("Strings"));
-    emit window.renameBox()->editingFinished();
+    // The whole name is selected: typing replaces it.
+    test::input::Type(window.renameBox(), QStringLiteral("Strings"));
+    test::input::Key(window.renameBox(), Qt::Key_Return);
     const auto sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{12});
     for (std::size_t i = 0; i < 12; ++i) {
@@ -93,12 +104,14 @@ class PerformanceEditorTest : public QObject {
         {25, 127, 127, "127", {127}, {127}},        // reverb delay feedback
     };
     for (const Case& c : cases) {
-      window.BindSlider(c.offset);
-      QVERIFY(window.slider()->isVisible());
+      // A click on the value label shows the slider beside it; the press must not reach the
+      // window behind, which puts the slider away.
+      test::input::Click(window.sliderLabel(c.offset));
+      QVERIFY2(window.slider()->isVisible(), c.text);
       QCOMPARE(window.slider()->domain().maximum, c.maximum);
       QVERIFY(window.sliderLabel(c.offset)->styleSheet().contains(QStringLiteral("bold")));
       rig.Sent();
-      window.slider()->DragTo(c.position);
+      QVERIFY2(test::input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.sliderLabel(c.offset)->text(), QString::fromLatin1(c.text));
       const ByteString& common = rig.state.instrument.Buffer.PerformanceCommon;
       QCOMPARE(ByteString(common.begin() + static_cast<std::ptrdiff_t>(c.offset),
@@ -110,7 +123,7 @@ class PerformanceEditorTest : public QObject {
       QCOMPARE(sent[0].second, c.sent);
     }
     // The thumb starts at the stored value in slider units: tempo 128 is position 108.
-    window.BindSlider(65);
+    test::input::Click(window.sliderLabel(65));
     QCOMPARE(window.slider()->control()->value(), 108);
     // Only one label is bold at a time.
     QVERIFY(!window.sliderLabel(25)->styleSheet().contains(QStringLiteral("bold")));
@@ -121,7 +134,8 @@ class PerformanceEditorTest : public QObject {
     PerformanceWindow window(rig.state, *rig.main);
     window.resize(900, 600);
     window.show();
-    window.BindSlider(14);  // chorus level
+    test::input::Click(window.sliderLabel(14));  // chorus level
+    QVERIFY(window.slider()->isVisible());
     ValueControl* control = window.slider()->control();
     const int x = control->width() / 2;
     QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, control->height() / 2));
@@ -166,8 +180,62 @@ class PerformanceEditorTest : public QObject {
     QCOMPARE(rig.state.instrument.SystemBlock[7], std::uint8_t(1));
     auto* bar = qobject_cast<ValueControl*>(window.control(kCommonMfxSendReverbOffset));
     QVERIFY(bar != nullptr);
-    emit bar->valueEdited(90);
+    QVERIFY(test::input::ClickValue(bar, 90));
     QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x32), {90}}}));
+  }
+
+  // Only the left button edits: a right or middle click or drag on a send bar, a switch, the
+  // pop-up slider, a choice label, a mixer fader or a mixer value label stores and sends
+  // nothing and leaves no undo step; the left button then does edit each of them.
+  void onlyTheLeftButtonEdits() {
+    WindowRig rig;
+    PerformanceWindow window(rig.state, *rig.main);
+    window.resize(900, 600);
+    window.show();
+    MixerPanel mixer(rig.state);
+    mixer.show();
+    test::input::Click(window.sliderLabel(14));  // chorus level
+    QVERIFY(window.slider()->isVisible());
+    // A click on the place of a value, and for the other buttons a drag of the thumb there too.
+    const auto place = [](QWidget* w, int value, Qt::MouseButton b) {
+      auto* control = qobject_cast<ValueControl*>(w);
+      return test::input::ClickValue(control, value, b) &&
+             (b == Qt::LeftButton || test::input::DragValue(control, value, b));
+    };
+    const struct {
+      const char* what;
+      std::function<bool(Qt::MouseButton)> use;
+    } controls[] = {
+        {"send bar", [&](Qt::MouseButton b) { return place(window.control(kCommonMfxSendReverbOffset), 100, b); }},
+        {"switch", [&](Qt::MouseButton b) { test::input::Click(window.control(kCommonArpeggioSwitchOffset), b); return true; }},
+        {"pop-up slider", [&](Qt::MouseButton b) { return place(window.slider()->control(), 120, b); }},
+        {"choice label", [&](Qt::MouseButton b) {
+           if (b == Qt::LeftButton) return Choose(window.choiceLabel(12), QStringLiteral("FLANGER"));
+           test::input::Click(window.choiceLabel(12), b);
+           return !window.choiceLabel(12)->menu()->isVisible();
+         }},
+        {"mixer fader", [&](Qt::MouseButton b) { return place(mixer.fader(2), 127, b); }},
+        {"mixer value label", [&](Qt::MouseButton b) { test::input::Click(mixer.valueLabel(3), b); return true; }},
+    };
+    rig.state.model.StoreBytes({{BlockKind::Part, 3, 0}, 3}, {7}, nullptr);
+    for (const auto& c : controls) {
+      rig.Sent();
+      const ByteString common = rig.state.instrument.Buffer.PerformanceCommon;
+      const ByteString system = rig.state.instrument.SystemBlock;
+      for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QVERIFY2(c.use(button), c.what);
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      }
+      QVERIFY2(rig.Sent().empty(), c.what);
+      QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, common);
+      QCOMPARE(rig.state.instrument.SystemBlock, system);
+      QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
+      QVERIFY2(window.slider()->isVisible(), c.what);  // nor does it put the slider away
+      QVERIFY2(c.use(Qt::LeftButton), c.what);
+      QVERIFY2(!rig.Sent().empty(), c.what);
+      while (rig.state.model.CanUndo()) rig.state.model.Undo();
+      test::input::Click(window.sliderLabel(14));
+    }
   }
 
   void choiceMenusOfferTheirExactTextsAndWriteTheirByte() {
@@ -194,19 +262,19 @@ class PerformanceEditorTest : public QObject {
     // A choice stores and sends entry i and shows the menu's text until the block is shown again.
     ChoiceLabel* chorus = window.choiceLabel(12);
     QCOMPARE(chorus->text(), QStringLiteral("CHORUS 3"));
-    chorus->Choose(7);
+    QVERIFY(Choose(chorus, QStringLiteral("SHORTDELAY (FBK)")));
     QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[12], std::uint8_t(7));
     QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x0C), {7}}}));
     QCOMPARE(chorus->text(), QStringLiteral("SHORTDELAY (FBK)"));
     ChoiceLabel* octave = window.choiceLabel(67);
-    octave->Choose(4);
+    QVERIFY(Choose(octave, QStringLiteral("+1")));
     QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[67], std::uint8_t(4));
     QCOMPARE(octave->text(), QStringLiteral("+1"));
     ChoiceLabel* upper = window.choiceLabel(54);
-    upper->Choose(15);
+    QVERIFY(Choose(upper, QStringLiteral("PART 16")));
     QCOMPARE(rig.Sent().back(), (std::pair{Common(0x36), ByteString{15}}));
     QCOMPARE(upper->text(), QStringLiteral("PART 16"));
-    window.choiceLabel(59)->Choose(21);
+    QVERIFY(Choose(window.choiceLabel(59), QStringLiteral("AFTERTOUCH")));
     QCOMPARE(rig.Sent().back(), (std::pair{Common(0x3B), ByteString{21}}));
     // The block received again: the stored texts.
     rig.state.model.StoreBlock(kCommon, rig.state.instrument.Buffer.PerformanceCommon, nullptr);
@@ -223,12 +291,15 @@ class PerformanceEditorTest : public QObject {
     ChoiceLabel* octave = window.choiceLabel(67);
     const QString orange = mode->styleSheet();
     QVERIFY(orange.contains(QStringLiteral("#ff8c00")));
-    emit mode->menu()->aboutToShow();
+    test::input::Click(mode);
+    QVERIFY(mode->menu()->isVisible());
     QVERIFY(mode->styleSheet().contains(QStringLiteral("#ffff00")));
-    mode->Choose(1);
+    QVERIFY(test::input::ClickEntry(mode->menu(), QStringLiteral("SPLIT")));
     QCOMPARE(mode->styleSheet(), orange);
-    emit octave->menu()->aboutToShow();
+    test::input::Click(octave);
+    QVERIFY(octave->menu()->isVisible());
     QCOMPARE(octave->styleSheet(), orange);  // the octave label keeps its colour
+    octave->menu()->close();
   }
 
   void partLinesShowTheSourceAndChooseTheKeyboardPart() {
@@ -244,7 +315,7 @@ class PerformanceEditorTest : public QObject {
     window.show();
     QVERIFY(window.partLine(2)->text().startsWith(QStringLiteral(" P:129 ")));
     QVERIFY(window.partLine(0)->text().startsWith(QStringLiteral(" U:045 ")));
-    emit window.partLine(3)->pressed();
+    test::input::Click(window.partLine(3));
     QCOMPARE(played, 3);
     QCOMPARE(window.keyboardPart(), 3);
     QCOMPARE(window.clipboardPart(), 3);
@@ -291,23 +362,24 @@ class PerformanceEditorTest : public QObject {
     PerformanceWindow window(rig.state, *rig.main);
     window.show();
     const struct {
+      const char* menu;
       const char* entry;
       const char* what;
       int kind;
-    } cases[] = {{"&Get Performance Buffer", "chain", 1}, {"Get RS Buffer", "receive", 8},
-                 {"Receive RS Data", "receive", 12},      {"Send RS Buffer", "transmit", 8},
-                 {"Transmit Data", "transmit", 12},        {"&Load RS Data File", "load", 2},
-                 {"&Save RS Data File", "save", 2}};
+    } cases[] = {{"&Midi", "&Get Performance Buffer", "chain", 1}, {"&Midi", "Get RS Buffer", "receive", 8},
+                 {"&Midi", "Receive RS Data", "receive", 12},      {"&Midi", "Send RS Buffer", "transmit", 8},
+                 {"&Midi", "Transmit Data", "transmit", 12},        {"&File", "&Load RS Data File", "load", 2},
+                 {"&File", "&Save RS Data File", "save", 2}};
     for (const auto& c : cases) {
       asked.clear();
       QAction* entry = MenuEntry(&window, QString::fromLatin1(c.entry));
       QVERIFY2(entry != nullptr && entry->isEnabled(), c.entry);
-      entry->trigger();
+      QVERIFY2(test::input::ChooseMenu(&window, {QString::fromLatin1(c.menu), QString::fromLatin1(c.entry)}), c.entry);
       QCOMPARE(asked, (std::vector<std::pair<QString, int>>{{QString::fromLatin1(c.what), c.kind}}));
     }
     QCOMPARE(MenuEntry(&window, QStringLiteral("&Get Performance Buffer"))->shortcut(), QKeySequence(Qt::Key_F4));
     // "&Send Performance Buffer": the common and the sixteen parts as whole blocks.
-    MenuEntry(&window, QStringLiteral("&Send Performance Buffer"))->trigger();
+    QVERIFY(test::input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("&Send Performance Buffer")}));
     QCOMPARE(sent.size(), std::size_t{17});
     QCOMPARE(sent[0], BuildBufferDump(rig.state.instrument, "perform", 0));
     QCOMPARE(sent[16], BuildBufferDump(rig.state.instrument, "part", 15));
@@ -333,7 +405,7 @@ class PerformanceEditorTest : public QObject {
       for (std::uint8_t unknown : {3, 127}) {
         common[c.offset] = unknown;
         rig.state.model.StoreBlock(kCommon, common, nullptr);
-        window.ShowPerformanceCommon();
+        test::input::Click(window.namePanel());  // redraws the common from the edit buffer
         QCOMPARE(window.choiceLabel(c.offset)->text(), QString::fromLatin1(c.text));
       }
     }
@@ -357,10 +429,8 @@ class PerformanceEditorTest : public QObject {
     for (QMenu* m : window.findChildren<QMenu*>())
       if (m->title() == QStringLiteral("&Edit")) edit = m;
     QVERIFY(edit != nullptr && !edit->isVisible());
-    emit window.customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(edit->isVisible());
-    edit->hide();
-    window.Copy();
+    test::input::Show(&window);
+    QVERIFY(test::input::ChooseContextMenu(&window, QStringLiteral("&Copy"), QPoint(3, window.height() - 3)));
     QCOMPARE(state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
     for (const ByteString& part : state.instrument.Buffer.Parts) QCOMPARE(part, InitialPart());
     auto* copy = window.findChild<CopyWindow*>();

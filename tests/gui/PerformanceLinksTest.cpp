@@ -4,18 +4,21 @@
 // performance to a user location, the patch viewer, the librarians and the mixer.
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
 #include "app/ClickableLabel.h"
 #include "app/EditorTable.h"
 #include "app/PopupSlider.h"
@@ -32,6 +35,7 @@
 
 using namespace patchora;
 using test::ProgramRig;
+namespace input = test::input;
 
 namespace {
 
@@ -45,16 +49,35 @@ QAction* MenuEntry(QWidget* window, const QString& text) {
 
 QMdiSubWindow* Frame(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
+// A click on cell (part, column) of the part grid, scrolled into view first.
+void ClickCell(PartWindow* window, int part, int column) {
+  input::ClickCell(window->grid(), window->grid()->model()->index(part, column));
+}
+
+// A click on the OK button of a dialog.
+void ClickOk(QWidget* dialog) {
+  auto* box = dialog->findChild<QDialogButtonBox*>();
+  QVERIFY(box != nullptr && box->button(QDialogButtonBox::Ok) != nullptr);
+  input::Click(box->button(QDialogButtonBox::Ok));
+}
+
+// A click on a check box of a copy window: it ends up as `on`.
+void SetBox(QCheckBox* box, bool on) {
+  if (box->isChecked() != on) input::ClickBox(box);
+}
+
 
 // The program with the performance editor shown and every message recorded on its way out.
 struct LinkRig : ProgramRig {
   LinkRig() {
     tee.next = static_cast<ForwardingOutput&>(app->state().Output()).target();
     app->state().SetOutput(&tee);
+    main().resize(1280, 900);
     main().show();
     main().SwitchMode(kModePerformance);
     performance = qobject_cast<PerformanceWindow*>(main().editorWindow(kPerformanceEditor));
     parts = qobject_cast<PartWindow*>(main().editorWindow(kPartEditor));
+    input::Turn();
   }
   std::vector<std::pair<SysexAddress, ByteString>> Sent() {
     auto sent = tee.copy.DataSets();
@@ -82,7 +105,7 @@ class PerformanceLinksTest : public QObject {
     QVERIFY(effect != nullptr && effect->isEnabled());
     QVERIFY(effect->toolTip() != kNotAvailableYet);
     rig.Sent();
-    effect->trigger();
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Effect")}));
     auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
     QVERIFY(mfx != nullptr);
     QVERIFY(rig.Shown(kMfxEditor));
@@ -93,7 +116,7 @@ class PerformanceLinksTest : public QObject {
     auto* type = rig.performance->findChild<ClickableLabel*>(QStringLiteral("mfxTypeLabel"));
     QVERIFY(type != nullptr);
     QCOMPARE(type->accessibleName(), QStringLiteral("Performance Multi Effect"));
-    emit type->pressed();
+    input::Click(type);
     QVERIFY(rig.Shown(kMfxEditor));
     QCOMPARE(mfx->owner(), MfxOwner::Performance);
   }
@@ -119,13 +142,14 @@ class PerformanceLinksTest : public QObject {
         area->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, area).center();
 
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
-        {"Arpeggio entry", [&] { MenuEntry(rig.performance, QStringLiteral("Arpeggio"))->trigger(); }},
-        {"Style label", [&] { emit rig.performance->arpeggioLabels()[0]->pressed(); }},
-        {"Beat Pt label", [&] { emit rig.performance->arpeggioLabels()[2]->pressed(); }},
+        {"Arpeggio entry", [&] { input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("Arpeggio")}); }},
+        {"Style label", [&] { input::Click(rig.performance->arpeggioLabels()[0]); }},
+        {"Beat Pt label", [&] { input::Click(rig.performance->arpeggioLabels()[2]); }},
         {"caption", [&] { QTest::mouseClick(area, Qt::LeftButton, {}, caption); }},
     };
     for (const auto& [what, open] : openers) {
-      rig.performance->BindSlider(65);
+      input::Click(rig.performance->sliderLabel(65));
+      QVERIFY2(rig.performance->slider()->isVisible(), what);
       rig.Sent();
       open();
       QVERIFY2(rig.Sent().empty(), what);  // the arpeggiator shows the common without sending
@@ -135,7 +159,7 @@ class PerformanceLinksTest : public QObject {
       auto* arpeggiator = qobject_cast<ArpeggiatorWindow*>(rig.main().builtEditorWindow(kArpeggiator));
       QCOMPARE(arpeggiator->styleList()->currentRow(), int(rig.program().Buffer.PerformanceCommon[62]));
       // Back to the performance editor: the arpeggiator hides itself.
-      rig.main().editorArea()->setActiveSubWindow(Frame(rig.performance));
+      input::Click(rig.performance->namePanel());
       QVERIFY2(!rig.Shown(kArpeggiator), what);
       QVERIFY2(labelsAre("#ff8c00"), what);
     }
@@ -149,9 +173,9 @@ class PerformanceLinksTest : public QObject {
     LinkRig rig;
     QVERIFY(rig.model().Set({Part(2), 3}, 33, nullptr));
     QVERIFY(rig.model().Set({Part(2), 4}, 5, nullptr));
-    emit rig.performance->partLine(2)->pressed();
+    input::Click(rig.performance->partLine(2));
     QCOMPARE(rig.app->state().clipboard.clipboardPart, 2);
-    MenuEntry(rig.performance, QStringLiteral("&Copy"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&Edit"), QStringLiteral("&Copy")}));
     auto* copy = rig.performance->findChild<CopyWindow*>();
     QVERIFY(copy != nullptr && copy->isVisible());
     QVERIFY(copy->box(ClipKind::Performance)->isChecked());
@@ -160,25 +184,30 @@ class PerformanceLinksTest : public QObject {
       QVERIFY(copy->box(kind)->isEnabled());
     QVERIFY(!copy->box(ClipKind::Tone)->isEnabled());
     QVERIFY(!copy->box(ClipKind::DrumKit)->isEnabled());
-    copy->box(ClipKind::Performance)->setChecked(false);
-    copy->box(ClipKind::Part)->setChecked(true);
-    copy->Copy();
-    copy->close();
+    SetBox(copy->box(ClipKind::Performance), false);
+    SetBox(copy->box(ClipKind::Part), true);
+    QVERIFY(copy->box(ClipKind::Part)->isChecked());
+    QVERIFY(!copy->box(ClipKind::Performance)->isChecked());
+    const QPointer<CopyWindow> copyShown(copy);  // the window goes once closed
+    ClickOk(copy);
+    QVERIFY(copyShown.isNull() || !copyShown->isVisible());
     const auto& entries = rig.app->state().clipboard.List(ClipKind::Part);
     QCOMPARE(entries.size(), std::size_t{1});
     const QString line = rig.performance->partLine(2)->text().left(20).leftJustified(20);
     QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(entries[0].data()), 20), line);
     QCOMPARE(ByteString(entries[0].begin() + 20, entries[0].end()), rig.program().Buffer.Parts[2]);
 
-    rig.parts->ClickCell(4, 5);
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
+    ClickCell(rig.parts, 4, 5);
     rig.Sent();
-    MenuEntry(rig.parts, QStringLiteral("&Paste"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&Edit"), QStringLiteral("&Paste")}));
     auto* paste = rig.parts->findChild<PasteWindow*>();
     QVERIFY(paste != nullptr && paste->isVisible());
     QCOMPARE(paste->windowTitle(), QStringLiteral("Paste Part to Part 5"));
     QCOMPARE(paste->entries()->item(0)->text(), QStringLiteral("(1) ") + line);
-    QVERIFY(paste->Paste());
-    paste->close();
+    const QPointer<PasteWindow> pasteShown(paste);
+    ClickOk(paste);
+    QVERIFY(pasteShown.isNull() || !pasteShown->isVisible());
     const auto sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, (SysexAddress{0x01, 0x00, 0x14, 0x00}));
@@ -192,8 +221,9 @@ class PerformanceLinksTest : public QObject {
   // The part editor offers the selected row's part with its reference and name as the label.
   void thePartEditorCopiesTheSelectedRow() {
     LinkRig rig;
-    rig.parts->ClickCell(6, 8);
-    MenuEntry(rig.parts, QStringLiteral("&Copy"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
+    ClickCell(rig.parts, 6, 8);
+    QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&Edit"), QStringLiteral("&Copy")}));
     auto* copy = rig.parts->findChild<CopyWindow*>();
     QVERIFY(copy != nullptr);
     QCOMPARE(rig.app->state().clipboard.clipboardPart, 6);
@@ -202,8 +232,7 @@ class PerformanceLinksTest : public QObject {
       QVERIFY(copy->box(kind)->isEnabled());
     for (ClipKind kind : {ClipKind::AllBuffer, ClipKind::Tone, ClipKind::DrumKit, ClipKind::Arpeggio})
       QVERIFY(!copy->box(kind)->isEnabled());
-    copy->Copy();
-    copy->close();
+    ClickOk(copy);
     const ByteString& entry = rig.app->state().clipboard.List(ClipKind::Part).front();
     const QString label = QString::fromLatin1(reinterpret_cast<const char*>(entry.data()), 20);
     const QString expected = (rig.parts->gridModel()->CellText(6, 1).leftJustified(6) + rig.parts->gridModel()->CellText(6, 2))
@@ -218,10 +247,11 @@ class PerformanceLinksTest : public QObject {
   void theWriteEntriesWriteThePerformance() {
     LinkRig rig;
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
-        {"Write Performane", [&] { MenuEntry(rig.performance, QStringLiteral("Write Performane"))->trigger(); }},
-        {"WRITE", [&] { rig.performance->findChild<QPushButton*>(QStringLiteral("writeButton"))->click(); }},
-        {"&Write", [&] { MenuEntry(rig.parts, QStringLiteral("&Write"))->trigger(); }},
+        {"Write Performane", [&] { input::ChooseMenu(rig.performance, {QStringLiteral("&Midi"), QStringLiteral("Write Performane")}); }},
+        {"WRITE", [&] { input::Click(rig.performance->findChild<QPushButton*>(QStringLiteral("writeButton"))); }},
+        {"&Write", [&] { input::ChooseMenu(rig.parts, {QStringLiteral("&Midi"), QStringLiteral("&Write")}); }},
     };
+    QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
     for (const auto& [what, open] : openers) {
       open();
       auto* write = rig.main().findChild<WriteToLocationWindow*>();
@@ -232,13 +262,21 @@ class PerformanceLinksTest : public QObject {
     }
     QCOMPARE(MenuEntry(rig.performance, QStringLiteral("Write Performane"))->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_W));
-    MenuEntry(rig.parts, QStringLiteral("&Write"))->trigger();
+    QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&Midi"), QStringLiteral("&Write")}));
     auto* write = rig.parts->findChild<WriteToLocationWindow*>();
     QVERIFY(write != nullptr);
-    write->nameBox()->setText(QStringLiteral("Linked"));
-    write->locations()->setCurrentRow(3);
+    input::Click(write->nameBox());
+    input::Key(write->nameBox(), Qt::Key_A, Qt::ControlModifier);  // all of the proposed name
+    input::Type(write->nameBox(), QStringLiteral("Linked"));
+    write->locations()->scrollToItem(write->locations()->item(3));
+    input::Click(write->locations()->viewport(), Qt::LeftButton,
+                 write->locations()->visualItemRect(write->locations()->item(3)).center());
     rig.Sent();
-    write->Write();
+    QPushButton* writeButton = nullptr;
+    for (QPushButton* b : write->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("Write")) writeButton = b;
+    QVERIFY(writeButton != nullptr);
+    input::Click(writeButton);
     rig.clock.AdvanceBy(Micros{42'000 * 40});
     test::Settle();
     const auto sent = rig.Sent();
@@ -254,31 +292,40 @@ class PerformanceLinksTest : public QObject {
     LinkRig rig;
     const struct {
       QWidget* window;
+      const char* menu;  // empty: an entry of the menu bar itself
       const char* entry;
       QString shows;
     } cases[] = {
-        {rig.performance, "&Patch Viewer", kPatchViewer},
-        {rig.parts, "Patch Viewer ", kPatchViewer},
-        {rig.performance, "RS-Buffer Library", kBufferLibrary},
-        {rig.performance, "LIBRARIAN", kPerformanceLibrary},
-        {rig.parts, "LIBRARIAN", kPerformanceLibrary},
+        {rig.performance, "&File", "&Patch Viewer", kPatchViewer},
+        {rig.parts, "&File", "Patch Viewer ", kPatchViewer},
+        {rig.performance, "&File", "RS-Buffer Library", kBufferLibrary},
+        {rig.performance, "", "LIBRARIAN", kPerformanceLibrary},
+        {rig.parts, "", "LIBRARIAN", kPerformanceLibrary},
+    };
+    const auto choose = [](QWidget* window, const char* menu, const char* entry) {
+      return *menu == 0 ? input::ClickBarEntry(window, QString::fromLatin1(entry))
+                        : input::ChooseMenu(window, {QString::fromLatin1(menu), QString::fromLatin1(entry)});
     };
     for (const auto& c : cases) {
       if (QWidget* w = rig.main().builtEditorWindow(c.shows)) Frame(w) ? Frame(w)->hide() : w->hide();
+      // The part editor is reached from the performance editor's View menu.
+      if (c.window == rig.parts)
+        QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
       QAction* entry = MenuEntry(c.window, QString::fromLatin1(c.entry));
       QVERIFY2(entry != nullptr && entry->isEnabled(), c.entry);
-      entry->trigger();
+      QVERIFY2(choose(c.window, c.menu, c.entry), c.entry);
       QVERIFY2(rig.Shown(c.shows), c.entry);
     }
     // A minimised librarian comes back.
     Frame(rig.main().builtEditorWindow(kPerformanceLibrary))->showMinimized();
-    MenuEntry(rig.performance, QStringLiteral("LIBRARIAN"))->trigger();
+    QVERIFY(input::ClickBarEntry(rig.performance, QStringLiteral("LIBRARIAN")));
     QVERIFY(!Frame(rig.main().builtEditorWindow(kPerformanceLibrary))->isMinimized());
     for (QWidget* window : {static_cast<QWidget*>(rig.performance), static_cast<QWidget*>(rig.parts)}) {
-      QAction* mixer = MenuEntry(window, QStringLiteral("MIXER"));
-      mixer->trigger();
+      if (window == rig.parts)
+        QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
+      QVERIFY(input::ClickBarEntry(window, QStringLiteral("MIXER")));
       QVERIFY(rig.main().mixerPanel() != nullptr && rig.main().mixerPanel()->isVisible());
-      mixer->trigger();
+      QVERIFY(input::ClickBarEntry(window, QStringLiteral("MIXER")));
       QVERIFY(!rig.main().mixerPanel()->isVisible());
     }
   }

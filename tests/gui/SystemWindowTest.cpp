@@ -10,11 +10,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "ValueInput.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BoundControls.h"
@@ -64,13 +68,19 @@ ByteString SystemWith(std::size_t offset, std::uint8_t value) {
   return block;
 }
 
+namespace input = test::input;
+
 void Choose(QWidget* menuButton, const QString& entry) {
   auto* button = qobject_cast<QToolButton*>(menuButton);
   QVERIFY(button != nullptr && button->menu() != nullptr);
-  emit button->menu()->aboutToShow();
-  for (QAction* a : button->menu()->actions())
-    if (a->text() == entry) return a->trigger();
-  QFAIL("no such entry");
+  QVERIFY2(input::ChooseClickMenu(button, entry), qPrintable(entry));
+}
+
+// A click on line `row` of a list, scrolled into view first.
+void ClickRow(QListWidget* list, int row) {
+  input::Show(list);
+  list->scrollToItem(list->item(row));
+  input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(row)).center());
 }
 
 }  // namespace
@@ -93,7 +103,7 @@ class SystemWindowTest : public QObject {
     BoundField* shift = rig.Field(1);
     auto* bar = qobject_cast<ValueControl*>(shift->control());
     QVERIFY(bar != nullptr);
-    emit bar->valueEdited(0);  // the bar's left end
+    QVERIFY(input::ClickValue(bar, 0));  // the bar's left end
     QCOMPARE(shift->valueLabel()->text(), QStringLiteral("-24"));
     QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(40));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
@@ -129,7 +139,7 @@ class SystemWindowTest : public QObject {
       auto* sw = qobject_cast<OnOffSwitch*>(rig.Field(offset)->control());
       QVERIFY(sw != nullptr);
       const int before = rig.state.instrument.SystemBlock[offset];
-      sw->click();
+      input::Click(sw);
       QCOMPARE(int(rig.state.instrument.SystemBlock[offset]), 1 - before);
       QCOMPARE(rig.out.DataSets().back().first, (SysexAddress{0, 0, 0, static_cast<std::uint8_t>(offset)}));
       QCOMPARE(rig.out.DataSets().back().second, ByteString{static_cast<std::uint8_t>(1 - before)});
@@ -139,7 +149,7 @@ class SystemWindowTest : public QObject {
 
   void aFavouriteIsChosenFromTheDialogAndSentAsTwoMessages() {
     SystemRig rig;
-    rig.window.favouritePanel(2)->click();
+    input::Click(rig.window.favouritePanel(2));
     FavouriteDialog* dialog = rig.window.favouriteDialog();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Favourite Perf. No. 3"));
@@ -150,11 +160,11 @@ class SystemWindowTest : public QObject {
     QVERIFY(rig.out.sysex.empty());
     QVERIFY(rig.window.favouritePanel(2)->styleSheet().contains(QStringLiteral("#00ffff")));
 
-    dialog->bankButton(0)->click();
+    input::Click(dialog->bankButton(0));
     QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("U:009 User Ten    "));
-    dialog->bankButton(1)->click();
+    input::Click(dialog->bankButton(1));
     QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("P:009 Preset Nine "));
-    emit dialog->list()->itemClicked(dialog->list()->item(9));
+    ClickRow(dialog->list(), 9);
     QCOMPARE(rig.state.instrument.SystemBlock[11], std::uint8_t(1));
     QCOMPARE(rig.state.instrument.SystemBlock[19], std::uint8_t(9));
     const auto sent = rig.out.DataSets();
@@ -187,7 +197,7 @@ class SystemWindowTest : public QObject {
     for (const auto& [name, bytes] : cases) {
       QAction* a = rig.Action(name);
       QVERIFY2(a != nullptr, name);
-      a->trigger();
+      QVERIFY2(input::ChooseMenu(&rig.window, {QStringLiteral("GM System"), a->text()}), name);
       QCOMPARE(rig.out.sysex.back(), bytes);
     }
     QCOMPARE(rig.Action("gm_GeneralMIDIOFF")->text(), QStringLiteral("General MIDI  OFF"));
@@ -197,7 +207,7 @@ class SystemWindowTest : public QObject {
 
   void getSystemBufferAsksForTheSystemBlock() {
     SystemRig rig;
-    rig.Action("getSystemBuffer")->trigger();
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&Midi"), QStringLiteral("&Get System Buffer")}));
     QCOMPARE(rig.requests.size(), std::size_t{1});
     QCOMPARE(rig.requests[0], (std::pair<int, int>{kRequestSystem, 0}));
   }
@@ -216,12 +226,12 @@ class SystemWindowTest : public QObject {
     rig.state.fileDialogs = &dialogs;
     SystemWindow window(rig.state, nullptr);
     auto* shift = qobject_cast<ValueControl*>(rig.Field(1)->control());
-    emit shift->valueEdited(30);  // 70: +6
-    window.findChild<QAction*>(QStringLiteral("saveSystem"))->trigger();
+    QVERIFY(input::ClickValue(shift, 30));  // 70: +6
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("&Save RS System Settings")}));
     QCOMPARE(QFileInfo(path).size(), qint64{39});
-    emit shift->valueEdited(0);
+    QVERIFY(input::ClickValue(shift, 0));
     const std::size_t sent = rig.out.sysex.size();
-    window.findChild<QAction*>(QStringLiteral("loadSystem"))->trigger();
+    QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("&Load RS System Settings")}));
     QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(70));
     QCOMPARE(shift->value(), 30);
     QCOMPARE(rig.out.sysex.size(), sent);
@@ -249,12 +259,15 @@ class SystemWindowTest : public QObject {
     app.RunStartUp();
     QCoreApplication::processEvents();
     MainWindow* main = app.mainWindow();
+    main->resize(760, 560);
+    main->show();
     auto* entry = main->findChild<QAction*>(QStringLiteral("view_") + kSystemEditor);
     QVERIFY(entry != nullptr && entry->isEnabled());
-    entry->trigger();
+    QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), entry->text()}));
     auto* window = qobject_cast<SystemWindow*>(main->editorWindow(kSystemEditor));
     QVERIFY(window != nullptr && window->isVisibleTo(main));
-    window->Activate();
+    // A click on the window's background asks for the system block.
+    input::Click(window, Qt::LeftButton, QPoint(window->width() - 2, window->height() - 2));
     for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
 
     Instrument& sim = app.simulatedPort().Instrument().EditMemory();
@@ -263,14 +276,14 @@ class SystemWindowTest : public QObject {
         if (f->binding()->offset() == offset) return f;
       return static_cast<BoundField*>(nullptr);
     };
-    emit qobject_cast<ValueControl*>(field(1)->control())->valueEdited(10);
+    QVERIFY(input::ClickValue(qobject_cast<ValueControl*>(field(1)->control()), 10));
     Choose(field(4)->control(), QStringLiteral("REVERSE"));
     Choose(field(5)->control(), QStringLiteral("REVERSE"));
     for (std::size_t offset : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{8}})
-      qobject_cast<OnOffSwitch*>(field(offset)->control())->click();
-    window->OpenFavourite(7);
-    window->favouriteDialog()->bankButton(0)->click();
-    window->favouriteDialog()->Choose(77);
+      input::Click(field(offset)->control());
+    input::Click(window->favouritePanel(7));
+    input::Click(window->favouriteDialog()->bankButton(0));
+    ClickRow(window->favouriteDialog()->list(), 77);
     for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
 
     const ByteString& program = app.state().instrument.SystemBlock;
@@ -280,12 +293,66 @@ class SystemWindowTest : public QObject {
     QCOMPARE(sim.SystemBlock, program);
 
     // A close only hides the window; it is shown again as it was.
-    QVERIFY(!window->close());
+    QVERIFY(input::ChooseMenu(window, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     QVERIFY(!window->isVisible());
-    entry->trigger();
+    QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), entry->text()}));
     QCOMPARE(main->editorWindow(kSystemEditor), static_cast<QWidget*>(window));
     QVERIFY(window->isVisibleTo(main));
     window->favouriteDialog()->hide();
+  }
+
+  // "Set Favourite" opens right of the system window (not of the main window it sits in), with
+  // its top and height, wide enough for its whole caption.
+  void theFavouriteDialogOpensBesideTheSystemWindow() {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ProgramOptions o;
+    o.dataDir = dir.path();
+    o.noHardwareMidi = true;
+    Application app(o, &clock);
+    app.RunStartUp();
+    MainWindow* main = app.mainWindow();
+    main->setGeometry(0, 0, 760, 560);
+    main->show();
+    QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("System")}));
+    auto* window = qobject_cast<SystemWindow*>(main->editorWindow(kSystemEditor));
+    QVERIFY(window != nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QVERIFY(frame != nullptr);
+    frame->move(10, 10);
+    input::Click(window->favouritePanel(2));
+    FavouriteDialog* dialog = window->favouriteDialog();
+    QVERIFY(dialog->isVisible());
+    const QPoint frameTopLeft = frame->parentWidget()->mapToGlobal(frame->pos());
+    const QRect placed = dialog->frameGeometry();
+    QCOMPARE(placed.left(), frameTopLeft.x() + frame->width());
+    QCOMPARE(placed.top(), frameTopLeft.y());
+    QVERIFY(placed.height() >= frame->height());
+    QVERIFY(dialog->screen()->availableGeometry().contains(placed));
+    // The caption with room for the title bar's icon and three buttons.
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
+    QVERIFY(dialog->width() >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("Favourite Perf. No. 3")) + 3 * titleBar);
+    dialog->hide();
+  }
+
+  // The pedal menus show every entry whole: the centred text ends before the menu arrow in
+  // the button's right corner.
+  void thePedalMenusShowTheirWholeTexts() {
+    SystemRig rig;
+    rig.window.show();
+    QCoreApplication::processEvents();
+    for (std::size_t offset : {std::size_t{4}, std::size_t{5}}) {
+      auto* button = qobject_cast<QToolButton*>(rig.Field(offset)->control());
+      QVERIFY(button != nullptr);
+      const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+      for (const QString& text : {QStringLiteral("NORMAL"), QStringLiteral("REVERSE")}) {
+        const int textRight = (button->width() + button->fontMetrics().horizontalAdvance(text)) / 2;
+        QVERIFY2(textRight <= button->width() - arrow,
+                 qPrintable(QStringLiteral("%1: text ends at %2, arrow from %3").arg(text).arg(textRight).arg(button->width() - arrow)));
+      }
+    }
   }
 };
 
