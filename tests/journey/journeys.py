@@ -117,13 +117,8 @@ def drag_popup_slider_to_top(s, editor, value_label):
     """Clicks a value label of an editor; the pop-up slider that opens beside it is clicked at
     the top of its travel (its largest value)."""
     s.click(value_label)
-    try:
-        slider = s.find(s.main, value_label.name, match=lambda n: n.getRoleName() != "label",
-                        what=f"the pop-up slider of {value_label.name!r}")
-    except JourneyFailure:
-        # Known fault, fixed on another branch: remove this skip once that fix is merged.
-        raise rig.Skip("the performance editor's value labels open no pop-up slider "
-                       f"(clicked {value_label.name!r}); known fault, its fix is not merged yet")
+    slider = s.find(s.main, value_label.name, match=lambda n: n.getRoleName() != "label",
+                    what=f"the pop-up slider of {value_label.name!r}")
     s.click(slider, at=(s.extents(slider).width // 2, 1))
     s.key(rig.KEY_ESCAPE)
 
