@@ -17,7 +17,7 @@
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
-#include "ValuePoints.h"
+#include "ValueInput.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BoundControls.h"
@@ -47,14 +47,6 @@ namespace {
 
 using Short = std::array<std::uint8_t, 3>;
 namespace input = test::input;
-
-// A click on the control where it stands for `value`; false when no pixel gives it.
-bool ClickValue(ValueControl* control, int value) {
-  const auto at = test::PointOfValue(control, value);
-  if (!at) return false;
-  input::Click(control, Qt::LeftButton, *at);
-  return true;
-}
 
 // Both temporary kits hold preset kit P01 (kit 2 as kit 1 with its own number); part 3 plays.
 struct DrumRig {
@@ -109,14 +101,14 @@ class DrumKitEditorTest : public QObject {
     rig.ChooseBlock(1);  // LEVEL
     QCOMPARE(rig.window->title()->text(), QStringLiteral("Level"));
     rig.ChooseOctave(3);  // keys 36-47
-    QVERIFY(ClickValue(rig.window->fader(0), 111));
+    QVERIFY(input::ClickValue(rig.window->fader(0), 111));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0x03, 0x01, 0x02, 0x24}));
     QCOMPARE(rig.out.DataSets()[0].second, ByteString{0x6F});
     QCOMPARE(rig.Key(2, 36), std::uint8_t(111));
     QCOMPARE(rig.window->valueText(0)->text(), QStringLiteral("111"));
     // The same value again sends nothing.
-    QVERIFY(ClickValue(rig.window->fader(0), 111));
+    QVERIFY(input::ClickValue(rig.window->fader(0), 111));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
   }
 
@@ -125,8 +117,8 @@ class DrumKitEditorTest : public QObject {
     rig.ChooseBlock(1);
     const std::uint8_t before = rig.Key(2, 24);
     ValueControl* fader = rig.window->fader(0);
-    const auto from = test::PointOfValue(fader, 11);
-    const auto to = test::PointOfValue(fader, 30);
+    const auto from = input::PixelOf(fader, 11);
+    const auto to = input::PixelOf(fader, 30);
     QVERIFY(from && to);
     input::Drag(fader, *from, *to);
     QCOMPARE(rig.Key(2, 24), std::uint8_t(30));
@@ -146,7 +138,7 @@ class DrumKitEditorTest : public QObject {
     for (int pad = 8; pad < 12; ++pad) {
       QVERIFY(rig.window->pads()->pad(pad)->text().isEmpty());
       QVERIFY(rig.window->valueText(pad)->text().isEmpty());
-      QVERIFY(ClickValue(rig.window->fader(pad), 5));
+      QVERIFY(input::ClickValue(rig.window->fader(pad), 5));
       input::Click(rig.window->arrow(pad, true));
       input::Click(rig.window->arrow(pad, false));
       input::Click(rig.window->pads()->pad(pad));
@@ -258,7 +250,7 @@ class DrumKitEditorTest : public QObject {
       rig.out.sysex.clear();
       BoundField* field = rig.window->sendBar(b.bar);
       QCOMPARE(field->control()->accessibleName(), QString::fromLatin1(b.label));
-      QVERIFY(ClickValue(qobject_cast<ValueControl*>(field->control()), 77));
+      QVERIFY(input::ClickValue(qobject_cast<ValueControl*>(field->control()), 77));
       QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
       QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0x03, 0x00, 0x00, b.offset}));
       QCOMPARE(field->valueLabel()->text(), QStringLiteral("77"));
@@ -300,7 +292,7 @@ class DrumKitEditorTest : public QObject {
     QCOMPARE(rig.out.shorts, (std::vector<Short>{{0x92, 60, 90}, {0x82, 60, 0}, {0x92, 61, 90}, {0x82, 61, 0}}));
     QCOMPARE(rig.window->octave(), 5);
     rig.ChooseBlock(1);
-    QVERIFY(ClickValue(rig.window->fader(1), 12));  // key 61
+    QVERIFY(input::ClickValue(rig.window->fader(1), 12));  // key 61
     QCOMPARE(grid->item(61, 3)->text(), QStringLiteral("12"));
     rig.ClickButton("samplesButton");
     QVERIFY(!rig.window->keyGridShown());
@@ -392,7 +384,7 @@ class DrumKitEditorTest : public QObject {
       QListWidget* list = window->blockList();
       input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(block)).center());
       input::Click(window->findChild<QPushButton*>(QStringLiteral("octave%1").arg(block + 2)));
-      QVERIFY(ClickValue(window->fader(block), 50 + 3 * block));
+      QVERIFY(input::ClickValue(window->fader(block), 50 + 3 * block));
       input::Press(window->arrow(block + 1, true));
       clock.AdvanceBy(std::chrono::milliseconds(90));
       input::Release(window->arrow(block + 1, true));

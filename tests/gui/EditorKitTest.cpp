@@ -15,7 +15,7 @@
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
-#include "ValuePoints.h"
+#include "ValueInput.h"
 #include "app/Application.h"
 #include "app/AppState.h"
 #include "app/BankSelection.h"
@@ -58,14 +58,6 @@ struct KitRig {
 using test::Pump;
 namespace input = test::input;
 
-// A click on the bar where it stands for `value`; false when no pixel gives it.
-bool ClickValue(ValueControl* bar, int value) {
-  const auto at = test::PointOfValue(bar, value);
-  if (!at) return false;
-  input::Click(bar, Qt::LeftButton, *at);
-  return true;
-}
-
 // The whole program against its built-in simulated instrument, with its actions found by name.
 struct AppRig : test::ProgramRig {
   QAction* action(const char* name) { return app->mainWindow()->findChild<QAction*>(QLatin1String(name)); }
@@ -83,7 +75,7 @@ class EditorKitTest : public QObject {
     auto* bar = qobject_cast<ValueControl*>(first.control());
     QVERIFY(bar != nullptr);
     const int minimum = first.binding()->domain().minimum;
-    QVERIFY(ClickValue(bar, 90 - minimum));
+    QVERIFY(input::ClickValue(bar, 90 - minimum));
     QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(90));
     QCOMPARE(qobject_cast<ValueControl*>(second.control())->value(), 90 - minimum);
     QCOMPARE(second.valueLabel()->text(), first.valueLabel()->text());
@@ -141,8 +133,8 @@ class EditorKitTest : public QObject {
     BoundField field(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
     auto* bar = qobject_cast<ValueControl*>(field.control());
     const auto before = rig.state.instrument.Buffer.PartTones[2][kCutoff];
-    const auto from = test::PointOfValue(bar, 11);
-    const auto to = test::PointOfValue(bar, 30);
+    const auto from = input::PixelOf(bar, 11);
+    const auto to = input::PixelOf(bar, 30);
     QVERIFY(from && to);
     input::Drag(bar, *from, *to);
     QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));

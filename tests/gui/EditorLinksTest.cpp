@@ -237,7 +237,7 @@ class EditorLinksTest : public QObject {
     rig.SelectPart(2);
     QAction* librarian = rig.tone->librarianEntry();
     QVERIFY(librarian->isVisible());
-    QVERIFY(input::ClickMenuBar(rig.tone, QStringLiteral("&LIBRARIAN")));
+    QVERIFY(input::ClickBarEntry(rig.tone, QStringLiteral("&LIBRARIAN")));
     QWidget* library = rig.main().builtEditorWindow(kToneLibrary);
     QVERIFY(FrameShown(library));
     QCOMPARE(library->windowTitle(), kToneLibraryCaption);
@@ -245,7 +245,7 @@ class EditorLinksTest : public QObject {
     auto* frame = qobject_cast<QMdiSubWindow*>(library->parentWidget());
     frame->showMinimized();
     QVERIFY(frame->isMinimized());
-    QVERIFY(input::ClickMenuBar(rig.tone, QStringLiteral("&LIBRARIAN")));
+    QVERIFY(input::ClickBarEntry(rig.tone, QStringLiteral("&LIBRARIAN")));
     QVERIFY(!frame->isMinimized());
     QVERIFY(FrameShown(library));
   }
@@ -256,10 +256,10 @@ class EditorLinksTest : public QObject {
     const auto toggleTwice = [&](QWidget* window) {
       QVERIFY(window != nullptr && window->isVisible());
       const QString title = window == rig.main().editorWindow(kToneOverview) ? QStringLiteral("&MIXER") : QStringLiteral("MIXER");
-      QVERIFY(input::ClickMenuBar(window, title));
+      QVERIFY(input::ClickBarEntry(window, title));
       QVERIFY(rig.main().mixerPanel() != nullptr);
       QVERIFY(rig.main().mixerPanel()->isVisible());
-      QVERIFY(input::ClickMenuBar(window, title));
+      QVERIFY(input::ClickBarEntry(window, title));
       QVERIFY(!rig.main().mixerPanel()->isVisible());
     };
     toggleTwice(rig.tone);

@@ -286,7 +286,7 @@ inline bool ClickBarEntry(QWidget* window, const QString& text) {
   if (!bar) return false;
   for (QAction* a : bar->actions()) {
     if (QString(a->text()).remove('&') != QString(text).remove('&')) continue;
-    if (!a->isEnabled() || a->menu()) return false;
+    if (!a->isEnabled() || !a->isVisible() || a->menu()) return false;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
     Turn();
     return true;
@@ -476,23 +476,6 @@ inline bool WheelUntilShown(QAbstractItemView* view, const QModelIndex& index) {
     const QRect seen = view->viewport()->rect();
     if (cell.top() >= seen.top() && cell.bottom() <= seen.bottom()) return true;
     Wheel(view->viewport(), cell.top() < seen.top() ? 120 : -120);
-  }
-  return false;
-}
-
-// Clicks the entry `title` of the menu bar of `window` that is a command of its own, not a
-// menu (a "MIXER" entry); false when it is missing, disabled or hidden.
-inline bool ClickMenuBar(QWidget* window, const QString& title) {
-  Show(window);
-  auto* bar = window->findChild<QMenuBar*>();
-  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuBar();
-  if (!bar) return false;
-  for (QAction* a : bar->actions()) {
-    if (QString(a->text()).remove('&') != QString(title).remove('&')) continue;
-    if (!a->isEnabled() || !a->isVisible() || a->menu()) return false;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
-    Turn();
-    return true;
   }
   return false;
 }

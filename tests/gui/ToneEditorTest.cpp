@@ -20,7 +20,7 @@
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
-#include "ValuePoints.h"
+#include "ValueInput.h"
 #include "app/Application.h"
 #include "app/BankGridModel.h"
 #include "app/BoundControls.h"
@@ -56,14 +56,6 @@ constexpr Micros kTick{90'000};
 
 using test::Pump;
 namespace input = test::input;
-
-// A click on the bar where it stands for `value`; false when no pixel of the bar gives it.
-bool ClickValue(ValueControl* bar, int value) {
-  const auto at = test::PointOfValue(bar, value);
-  if (!at) return false;
-  input::Click(bar, Qt::LeftButton, *at);
-  return true;
-}
 
 // Clicks the cell of `view` at `row`, `column`.
 void ClickCell(QAbstractItemView* view, int row, int column, bool twice = false) {
@@ -171,12 +163,12 @@ class ToneEditorTest : public QObject {
       bool found = false;
       for (BoundField* field : rig.editor->findChildren<BoundField*>())
         if (field->binding()->offset() == offset && field->binding()->block() == tone) {
-          QVERIFY(ClickValue(qobject_cast<ValueControl*>(field->control()), clicked.at(offset)));
+          QVERIFY(input::ClickValue(qobject_cast<ValueControl*>(field->control()), clicked.at(offset)));
           found = true;
         }
       QVERIFY(found);
     }
-    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) QVERIFY(ClickValue(rig.Field(offset)->bar(), clicked.at(offset)));
+    for (std::size_t offset : {39, 40, 41, 43, 44, 45, 46, 47}) QVERIFY(input::ClickValue(rig.Field(offset)->bar(), clicked.at(offset)));
     const auto switches = rig.editor->findChildren<OnOffSwitch*>();
     QCOMPARE(switches.size(), 5);
     for (OnOffSwitch* s : switches) input::Click(s);
@@ -202,7 +194,7 @@ class ToneEditorTest : public QObject {
   void theCutoffOfPart3GoesOutAsOneMessage() {
     Rig rig;
     rig.SetTone(2, kCutoff, 64);
-    QVERIFY(ClickValue(rig.Field(kCutoff)->bar(), 74));
+    QVERIFY(input::ClickValue(rig.Field(kCutoff)->bar(), 74));
     QCOMPARE(rig.program().Buffer.PartTones[2][kCutoff], std::uint8_t(74));
     QCOMPARE(rig.Field(kCutoff)->number()->text(), QStringLiteral("10"));
     QCOMPARE(rig.tee.copy.sysex.size(), std::size_t{1});
@@ -297,8 +289,8 @@ class ToneEditorTest : public QObject {
     Rig rig;
     rig.SetTone(2, kCutoff, 64);
     ValueControl* bar = rig.Field(kCutoff)->bar();
-    const auto from = test::PointOfValue(bar, 64);
-    const auto to = test::PointOfValue(bar, 100);
+    const auto from = input::PixelOf(bar, 64);
+    const auto to = input::PixelOf(bar, 100);
     QVERIFY(from && to);
     const std::size_t undoBefore = rig.model().UndoCount();
     input::Drag(bar, *from, *to);
@@ -412,7 +404,7 @@ class ToneEditorTest : public QObject {
     QCOMPARE(c[3], QPoint(820, 300));
     QCOMPARE(c[4], QPoint(970, 615));
     Rig rig;
-    QVERIFY(ClickValue(rig.Field(45)->bar(), 100));
+    QVERIFY(input::ClickValue(rig.Field(45)->bar(), 100));
     QCOMPARE(rig.editor->envelope()->corners()[1].x(), 30 + 100 * rig.editor->envelope()->scale());
   }
 

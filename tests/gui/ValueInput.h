@@ -5,6 +5,7 @@
 // a fraction of a pixel, as a high-resolution pointer reports it.
 #include <QMouseEvent>
 #include <cmath>
+#include <optional>
 
 #include "RealInput.h"
 #include "app/Twips.h"
@@ -16,16 +17,28 @@ inline bool Vertical(const ValueControl* control) {
   return control->kind() != ValueControlKind::BarSlider && control->kind() != ValueControlKind::LongBar;
 }
 
+// The first whole pixel along the travel of `control` that gives `position`, read as the
+// control reads a mouse position; none when no whole pixel does.
+inline std::optional<QPoint> PixelOf(const ValueControl* control, int position) {
+  const bool vertical = Vertical(control);
+  const int length = vertical ? control->height() : control->width();
+  for (int px = 0; px < length; ++px) {
+    const int twips = static_cast<int>(std::lround(PixelsToTwips(control, px)));
+    if (control->ValueAtTwips(twips) != position) continue;
+    return vertical ? QPoint(control->width() / 2, px) : QPoint(px, control->height() / 2);
+  }
+  return std::nullopt;
+}
+
 // The point of `control` that gives `position`, whole pixels first; a null point when none does.
 inline QPointF PlaceOf(const ValueControl* control, int position) {
+  if (const auto pixel = PixelOf(control, position)) return QPointF(*pixel);
   const bool vertical = Vertical(control);
   const int length = vertical ? control->height() : control->width();
   const double across = (vertical ? control->width() : control->height()) / 2;
-  for (const double step : {1.0, 0.125}) {
-    for (double p = 0; p < length; p += step) {
-      const int twips = static_cast<int>(std::lround(PixelsToTwips(control, p)));
-      if (control->ValueAtTwips(twips) == position) return vertical ? QPointF(across, p) : QPointF(p, across);
-    }
+  for (double p = 0; p < length; p += 0.125) {
+    const int twips = static_cast<int>(std::lround(PixelsToTwips(control, p)));
+    if (control->ValueAtTwips(twips) == position) return vertical ? QPointF(across, p) : QPointF(p, across);
   }
   return {};
 }
