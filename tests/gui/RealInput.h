@@ -181,10 +181,12 @@ inline void RightClick(QWidget* w, QPoint at = {}) {
   Turn();
 }
 
-// Right-clicks `w` at `at` and clicks `entry` in the context menu that opens, whether the
-// window shows it with popup() or runs it with exec().
-inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) {
-  bool seen = false, chosen = false;
+namespace detail {
+// Runs `open` (a click that pops up a menu, shown with popup() or run with exec()) and hands
+// the pop-up to `use` once it is open; false when no pop-up opened. `use` closes the menu or
+// clicks an entry.
+inline bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu*)>& use) {
+  bool seen = false;
   QTimer poll;
   poll.setInterval(0);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -192,41 +194,46 @@ inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) 
     if (!menu || seen) return;
     seen = true;
     poll.stop();
-    chosen = ClickEntry(menu, entry);
-    if (!chosen) menu->close();
+    use(menu);
   });
   poll.start();
-  Click(w, Qt::RightButton, at);
-  // The right click's context menu request, as the windowing system sends it after the click
-  // (the test's mouse events go to the widget directly and do not bring it).
-  if (!seen) {
-    const QPoint p = at.isNull() ? Centre(w) : at;
-    QContextMenuEvent request(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
-    QApplication::sendEvent(w, &request);
-  }
+  open();
   for (int i = 0; i < 100 && !seen; ++i) Turn(1);
   poll.stop();
+  return seen;
+}
+}  // namespace detail
+
+// Right-clicks `w` at `at` and clicks `entry` in the context menu that opens, whether the
+// window shows it with popup() or runs it with exec().
+inline bool ChooseContextMenu(QWidget* w, const QString& entry, QPoint at = {}) {
+  bool seen = false, chosen = false;
+  detail::WithPopup(
+      [&] {
+        Click(w, Qt::RightButton, at);
+        // The right click's context menu request, as the windowing system sends it after the
+        // click (the test's mouse events go to the widget directly and do not bring it).
+        if (seen) return;
+        const QPoint p = at.isNull() ? Centre(w) : at;
+        QContextMenuEvent request(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &request);
+      },
+      [&](QMenu* menu) {
+        seen = true;
+        chosen = ClickEntry(menu, entry);
+        if (!chosen) menu->close();
+      });
   return chosen;
 }
 
 // Clicks `w` at `at` with `button` and clicks `entry` in the pop-up menu the click opens (a
 // menu a control runs with exec() on a plain click, as a context menu on a right click).
 inline bool ChooseClickMenu(QWidget* w, const QString& entry, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton) {
-  bool seen = false, chosen = false;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || seen) return;
-    seen = true;
-    poll.stop();
+  bool chosen = false;
+  detail::WithPopup([&] { Click(w, button, at); }, [&](QMenu* menu) {
     chosen = ClickEntry(menu, entry);
     if (!chosen) menu->close();
   });
-  poll.start();
-  Click(w, button, at);
-  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
-  poll.stop();
   return chosen;
 }
 
@@ -356,27 +363,6 @@ inline void CloseMenus() {
 }
 
 namespace detail {
-// Runs `open` (a click that pops up a menu, shown with popup() or run with exec()) and hands
-// the pop-up to `use` once it is open; false when no pop-up opened. `use` closes the menu or
-// clicks an entry.
-inline bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu*)>& use) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || seen) return;
-    seen = true;
-    poll.stop();
-    use(menu);
-  });
-  poll.start();
-  open();
-  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
-  poll.stop();
-  return seen;
-}
-
 // Clicks down `path` in the open pop-up `menu`, submenus included; closes every pop-up and
 // returns false when an entry is missing or disabled.
 inline bool ClickPath(QMenu* menu, const QStringList& path) {
