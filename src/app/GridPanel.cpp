@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/BankSelection.h"
-#include "app/OrganizerMenu.h"
-#include "app/Twips.h"
+#include "kit/OrganizerMenu.h"
+#include "kit/Twips.h"
 #include "core/PartReference.h"
 #include "params/ToneCategories.h"
 

@@ -18,12 +18,12 @@
 #include <QToolButton>
 
 #include "app/AboutWindow.h"
-#include "app/EmptyAreaHint.h"
+#include "kit/EmptyAreaHint.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
 #include "app/KeyCodes.h"
 #include "app/MessageWindow.h"
-#include "app/PartTabs.h"
+#include "kit/PartTabs.h"
 #include "app/EditorTable.h"
 #include "files/DataFileKinds.h"
 

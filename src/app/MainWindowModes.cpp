@@ -7,7 +7,7 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
-#include "app/PartTabs.h"
+#include "kit/PartTabs.h"
 #include "core/InitialRecords.h"
 #include "params/PartMap.h"
 

@@ -11,7 +11,7 @@
 #include "app/AppState.h"
 #include "app/GridPanel.h"
 #include "core/Names.h"
-#include "editors/BankGridMenus.h"
+#include "editors/library/BankGridMenus.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;

@@ -9,7 +9,7 @@
 #include "RealInput.h"
 #include "app/AppState.h"
 #include "core/Names.h"
-#include "editors/ClipboardWindows.h"
+#include "editors/clipboard/ClipboardWindows.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;

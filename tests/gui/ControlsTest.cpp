@@ -15,14 +15,14 @@
 #include "RealInput.h"
 #include "app/AppState.h"
 #include "app/GridPanel.h"
-#include "app/EditorSupport.h"
+#include "kit/EditorSupport.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
-#include "app/OnOffSwitch.h"
-#include "app/PartTabs.h"
+#include "kit/OnOffSwitch.h"
+#include "kit/PartTabs.h"
 #include "app/Resources.h"
-#include "app/Twips.h"
-#include "app/ValueControl.h"
+#include "kit/Twips.h"
+#include "kit/ValueControl.h"
 
 using namespace patchora;
 

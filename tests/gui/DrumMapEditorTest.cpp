@@ -12,7 +12,7 @@
 #include "RealInput.h"
 #include "app/AppState.h"
 #include "core/BlockSizes.h"
-#include "editors/DrumMapWindow.h"
+#include "editors/drums/DrumMapWindow.h"
 #include "files/AtomicFile.h"
 #include "files/PresetDrumKits.h"
 

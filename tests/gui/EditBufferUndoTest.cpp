@@ -17,8 +17,8 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "core/Names.h"
-#include "editors/BufferLibraryModel.h"
-#include "editors/BufferLibraryWindow.h"
+#include "editors/library/BufferLibraryModel.h"
+#include "editors/library/BufferLibraryWindow.h"
 #include "files/DataFiles.h"
 
 using namespace patchora;

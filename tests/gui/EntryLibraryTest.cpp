@@ -19,10 +19,10 @@
 #include "app/EditorTable.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
-#include "editors/EntryLibraryModel.h"
-#include "editors/EntryLibraryWindow.h"
-#include "editors/GridRenameBox.h"
-#include "editors/PatchViewer.h"
+#include "editors/library/EntryLibraryModel.h"
+#include "editors/library/EntryLibraryWindow.h"
+#include "editors/library/GridRenameBox.h"
+#include "editors/viewer/PatchViewer.h"
 #include "sim/SimMemory.h"
 
 using namespace patchora;

@@ -7,7 +7,7 @@
 
 #include "FileDialogAnswer.h"
 #include "app/AppState.h"
-#include "editors/LibraryFileDialogs.h"
+#include "editors/library/LibraryFileDialogs.h"
 
 using namespace patchora;
 

@@ -9,12 +9,12 @@
 
 #include "EditorRigs.h"
 #include "RealInput.h"
-#include "app/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/HelpWindow.h"
-#include "app/PartTabs.h"
-#include "editors/PerformanceWindow.h"
+#include "kit/PartTabs.h"
+#include "editors/performance/PerformanceWindow.h"
 
 using namespace patchora;
 using namespace patchora::test;

@@ -18,7 +18,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
-#include "app/PartTabs.h"
+#include "kit/PartTabs.h"
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
 #include "midi/PortRegistry.h"

@@ -7,7 +7,7 @@
 #include "EditorRigs.h"
 #include "RealInput.h"
 #include "app/EditorTable.h"
-#include "editors/ClipboardWindows.h"
+#include "editors/clipboard/ClipboardWindows.h"
 
 using namespace patchora;
 namespace input = patchora::test::input;

@@ -23,10 +23,10 @@
 #include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
-#include "app/Twips.h"
+#include "kit/Twips.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
-#include "editors/PatchViewer.h"
+#include "editors/viewer/PatchViewer.h"
 #include "export/CakewalkInstruments.h"
 #include "midi/SettingsFile.h"
 

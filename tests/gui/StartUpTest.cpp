@@ -24,7 +24,7 @@
 #include "app/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/MidiSetupWindow.h"
-#include "app/PartTabs.h"
+#include "kit/PartTabs.h"
 #include "app/TransferWindow.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"

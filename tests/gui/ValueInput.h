@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "RealInput.h"
-#include "app/Twips.h"
-#include "app/ValueControl.h"
+#include "kit/Twips.h"
+#include "kit/ValueControl.h"
 
 namespace patchora::test::input {
 

@@ -15,8 +15,8 @@
 #include "app/AppState.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
-#include "editors/WriteBuffersWindow.h"
-#include "editors/WriteToLocationWindow.h"
+#include "editors/library/WriteBuffersWindow.h"
+#include "editors/library/WriteToLocationWindow.h"
 #include "files/BankFileStore.h"
 #include "sim/SimMemory.h"
 

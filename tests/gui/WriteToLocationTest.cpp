@@ -11,7 +11,7 @@
 #include "app/AppState.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
-#include "editors/WriteToLocationWindow.h"
+#include "editors/library/WriteToLocationWindow.h"
 #include "files/BankFileStore.h"
 #include "sim/SimMemory.h"
 

@@ -1,0 +1,158 @@
+#include "editors/library/BankGridMenus.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <algorithm>
+
+#include "app/GridPanel.h"
+#include "files/RawBankImages.h"
+
+namespace patchora {
+namespace {
+
+constexpr int kUserBank = 0;
+
+}  // namespace
+
+BankGridMenus::BankGridMenus(AppState& state, GridPanel& grids) : QObject(&grids), m_state(state), m_grids(grids) {
+  connect(&grids, &GridPanel::rowMenuRequested, this, &BankGridMenus::Popup);
+}
+
+void BankGridMenus::Popup(GridKind kind, int row, const QPoint& where) {
+  QMenu* menu = BuildMenu(kind, row);
+  if (menu == nullptr) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(where);
+}
+
+std::pair<int, int> BankGridMenus::SelectedRows(GridKind kind, int row) const {
+  // The selected range when it holds the clicked row, else the clicked row alone.
+  int low = row, high = row;
+  // Rows are the records they show, the same while the grid is not filtered.
+  const BankGridModel* model = m_grids.model(kind);
+  // A click and a shift-click select cells of one column: any selected cell selects its row.
+  const QModelIndexList rows = m_grids.view(kind)->selectionModel()->selectedIndexes();
+  bool holdsRow = false;
+  for (const QModelIndex& index : rows) holdsRow = holdsRow || model->RecordAt(index.row()) == row;
+  if (!holdsRow) return {row, row};
+  for (const QModelIndex& index : rows) {
+    low = std::min(low, model->RecordAt(index.row()));
+    high = std::max(high, model->RecordAt(index.row()));
+  }
+  return {low, high};
+}
+
+QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
+  // A right click chooses nothing: the menu's commands act on the clicked row itself.
+  if (row < 0 || row >= kBankSize) return nullptr;
+  if (kind == GridKind::Performance && m_state.instrument.Current.CurrentPerformanceBank == kUserBank) {
+    auto* menu = new QMenu(m_grids.view(kind));
+    menu->setObjectName(QStringLiteral("performanceGridMenu"));
+    menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyPerformances(row); });
+    QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, [this, row] { PastePerformances(row); });
+    paste->setEnabled(!m_state.clipboard.Empty(ClipKind::PerformanceParts));
+    QMenu* send = menu->addMenu(QStringLiteral("Send To Buffer"));
+    send->addAction(QStringLiteral("&Performance"), this, [this, row] { SendPerformance(row, false); });
+    send->addAction(QStringLiteral("Pe&rformance + 16 Parts"), this, [this, row] { SendPerformance(row, true); });
+    QMenu* parts = send->addMenu(QStringLiteral("P&art"));
+    for (int p = 0; p < kPartCount; ++p)
+      parts->addAction(QStringLiteral("Part %1").arg(p + 1), this, [this, row, p] { SendPart(row, p); });
+    return menu;
+  }
+  if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == kUserBank) {
+    auto* menu = new QMenu(m_grids.view(kind));
+    menu->setObjectName(QStringLiteral("toneGridMenu"));
+    QAction* category = menu->addAction(QStringLiteral("CATEGORY"));
+    category->setCheckable(true);
+    // The organizer's menu opens once this one has closed.
+    connect(menu, &QMenu::aboutToHide, this, [this, category, where = QCursor::pos()] {
+      if (!category->isChecked()) return;
+      category->setChecked(false);
+      QMetaObject::invokeMethod(this, [this, where] { m_grids.organizerMenu()->popup(where); }, Qt::QueuedConnection);
+    });
+    menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyTones(row); });
+    QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, [this, row] { PasteTones(row); });
+    paste->setEnabled(!m_state.clipboard.Empty(ClipKind::Tone));
+    menu->addAction(QStringLiteral("&Send To Buffer"), this, [this, row] { SendTone(row); });
+    return menu;
+  }
+  return nullptr;
+}
+
+void BankGridMenus::CopyPerformances(int row) {
+  const auto [low, high] = SelectedRows(GridKind::Performance, row);
+  std::vector<ByteString> records;
+  for (int n = low; n <= high; ++n) {
+    const ByteString image = PerformanceRecordImage(m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(n)]);
+    if (image.size() == kPerformanceRecordSize) records.push_back(image);
+  }
+  m_state.clipboard.Replace(ClipKind::PerformanceParts, records);
+}
+
+void BankGridMenus::PastePerformances(int row) {
+  const auto [low, high] = SelectedRows(GridKind::Performance, row);
+  (void)high;
+  int n = low;
+  for (const ByteString& entry : m_state.clipboard.List(ClipKind::PerformanceParts)) {
+    if (n >= kBankSize) break;  // rows past the bank are skipped
+    // Only the bank in memory changes: nothing is sent and the bank file is not written.
+    m_state.model.StoreBlock(BlockRef{BlockKind::UserPerformanceCommon, n, 0},
+                             ByteString(entry.begin(), entry.begin() + kPerformanceCommonSize), this);
+    for (int p = 0; p < kPartCount; ++p) {
+      const auto from = entry.begin() + static_cast<std::ptrdiff_t>(kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize);
+      m_state.model.StoreBlock(BlockRef{BlockKind::UserPart, n, p}, ByteString(from, from + kPartSize), this);
+    }
+    ++n;
+  }
+  QTableView* view = m_grids.view(GridKind::Performance);
+  view->selectionModel()->select(QItemSelection(view->model()->index(low, 0),
+                                                view->model()->index(n - 1, view->model()->columnCount() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+}
+
+void BankGridMenus::CopyTones(int row) {
+  const auto [low, high] = SelectedRows(GridKind::Tone, row);
+  std::vector<ByteString> tones;
+  for (int n = low; n <= high; ++n) {
+    const ByteString& data = m_state.instrument.ToneBanks[kUserBank][static_cast<std::size_t>(n)].Data;
+    if (data.size() == kToneSize) tones.push_back(data);
+  }
+  m_state.clipboard.Replace(ClipKind::Tone, tones);
+}
+
+void BankGridMenus::PasteTones(int row) {
+  const auto [low, high] = SelectedRows(GridKind::Tone, row);
+  (void)high;
+  int n = low;
+  for (const ByteString& entry : m_state.clipboard.List(ClipKind::Tone)) {
+    if (n >= kBankSize) break;
+    m_state.model.StoreBlock(BlockRef{BlockKind::UserTone, n, 0}, entry, this);
+    ++n;
+  }
+}
+
+void BankGridMenus::SendPerformance(int row, bool withParts) {
+  const PerformanceRecord& record = m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(row)];
+  m_state.model.BeginStep("Performance from the bank");
+  if (record.Common.size() == kPerformanceCommonSize)
+    m_state.model.ReplaceBlock(BlockRef{BlockKind::PerformanceCommon, 0, 0}, record.Common, this, "Performance from the bank");
+  if (withParts) {
+    for (int p = 0; p < kPartCount; ++p) SendPart(row, p);
+  }
+  m_state.model.EndStep();
+}
+
+void BankGridMenus::SendPart(int row, int part) {
+  const ByteString& data =
+      m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(row)].Parts[static_cast<std::size_t>(part)];
+  if (data.size() == kPartSize) m_state.model.ReplaceBlock(BlockRef{BlockKind::Part, part, 0}, data, this, "Part from the bank");
+}
+
+void BankGridMenus::SendTone(int row) {
+  const ByteString& data = m_state.instrument.ToneBanks[kUserBank][static_cast<std::size_t>(row)].Data;
+  const int part = m_state.model.Selected(Selection::CurrentPart);
+  if (data.size() == kToneSize) m_state.model.ReplaceBlock(BlockRef{BlockKind::PartTone, part, 0}, data, this, "Tone from the bank");
+}
+
+}  // namespace patchora

@@ -1,0 +1,72 @@
+#include "editors/library/EntryLibraryModel.h"
+
+#include <algorithm>
+
+namespace patchora {
+
+EntryLibraryModel::EntryLibraryModel(LibraryList& list, QObject* parent) : QAbstractTableModel(parent), m_list(list) {
+  m_rows = m_list.Filter({});
+}
+
+int EntryLibraryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int EntryLibraryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant EntryLibraryModel::data(const QModelIndex& index, int role) const {
+  const int entry = EntryAt(index.row());
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  // The rows may still be those of another library while the grid repaints; such a row
+  // shows nothing rather than reading past this library's entries.
+  if (entry < 0 || library == nullptr || entry >= static_cast<int>(library->entries.size())) return {};
+  const QString name = QString::fromStdString(EntryName(m_list.Kind(), library->entries[static_cast<std::size_t>(entry)]));
+  switch (role) {
+    case Qt::DisplayRole:
+      if (index.column() == kNumber) return QString::number(entry + 1);
+      if (index.column() == kName) return name;
+      if (index.column() == kSend) return QStringLiteral("\u25B6");
+      return {};
+    case Qt::EditRole: return index.column() == kName ? QVariant(name.trimmed()) : QVariant();
+    case Qt::ToolTipRole: return index.column() == kSend ? QVariant(QStringLiteral("Send To Buffer")) : QVariant();
+    case Qt::TextAlignmentRole:
+      return index.column() == kName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+    default: return {};
+  }
+}
+
+Qt::ItemFlags EntryLibraryModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.column() == kName) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool EntryLibraryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  const int entry = EntryAt(index.row());
+  if (role != Qt::EditRole || index.column() != kName || entry < 0) return false;
+  if (!m_list.Rename(entry, value.toString().toStdString())) return false;
+  emit dataChanged(index, index);
+  return true;
+}
+
+void EntryLibraryModel::SetFilter(const QString& text) {
+  m_filter = text;
+  Reset();
+}
+
+void EntryLibraryModel::Reset() {
+  beginResetModel();
+  m_rows = m_list.Filter(m_filter.toStdString());
+  endResetModel();
+}
+
+int EntryLibraryModel::EntryAt(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(row)] : -1;
+}
+
+int EntryLibraryModel::RowOf(int entry) const {
+  const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), entry);
+  return it != m_rows.end() && *it == entry ? static_cast<int>(it - m_rows.begin()) : -1;
+}
+
+}  // namespace patchora

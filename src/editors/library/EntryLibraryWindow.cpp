@@ -1,0 +1,491 @@
+#include "editors/library/EntryLibraryWindow.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "kit/ClipboardWatch.h"
+#include "app/MessageWindow.h"
+#include "kit/Twips.h"
+#include "editors/library/EntryLibraryModel.h"
+#include "editors/library/GridRenameBox.h"
+#include "editors/library/LibraryFileDialogs.h"
+#include "files/AtomicFile.h"
+
+namespace patchora {
+namespace {
+
+const QString kPerformanceFilter = QStringLiteral(
+    "Performance Library (*.rpl);;RS Performance Bank File  (*.rpb);;Raw Sysex (*.syx)");
+const QString kToneFilter = QStringLiteral("Tone Library (*.rtl);;RS Tone Bank File  (*.rtb);;Raw Sysex (*.syx)");
+
+// The key of the library's shared file dialogs: its default extension.
+QString FileKey(bool performances) { return performances ? QStringLiteral("rpl") : QStringLiteral("rtl"); }
+
+ByteString Slice(const ByteString& bytes, std::size_t at, std::size_t length) {
+  return ByteString(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+}
+
+}  // namespace
+
+EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget* parent)
+    : QWidget(parent),
+      m_state(state),
+      m_list(kind),
+      m_model(new EntryLibraryModel(m_list, this)),
+      m_libraries(new QTableWidget(0, 2, this)),
+      m_entries(new QTableView(this)),
+      m_filter(new QLineEdit(this)),
+      m_status(new QLabel(this)) {
+  const bool performances = kind == EntryKind::Performance;
+  setWindowTitle(performances ? kPerformanceLibraryCaption : kToneLibraryCaption);
+  setAcceptDrops(true);
+  auto* layout = new QVBoxLayout(this);
+  BuildMenus();
+
+  m_libraries->setObjectName(QStringLiteral("libraryList"));
+  m_libraries->setAccessibleName(QStringLiteral("Libraries"));
+  m_libraries->horizontalHeader()->hide();
+  m_libraries->verticalHeader()->hide();
+  m_libraries->horizontalHeader()->setStretchLastSection(true);
+  m_libraries->setColumnWidth(0, 32);
+  m_libraries->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_libraries->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_libraries->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(m_libraries, &QTableWidget::cellClicked, this, [this](int row, int) { SelectLibrary(row); });
+
+  m_filter->setObjectName(QStringLiteral("filterBox"));
+  m_filter->setAccessibleName(QStringLiteral("Filter by name"));
+  m_filter->setToolTip(QStringLiteral("Filter by name"));
+  m_filter->setClearButtonEnabled(true);
+  connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const int selected = SelectedEntry();
+    m_model->SetFilter(text);
+    SelectEntries(selected, selected >= 0 ? 1 : 0);
+  });
+
+  m_entries->setObjectName(QStringLiteral("entryGrid"));
+  m_entries->setAccessibleName(performances ? QStringLiteral("Performances") : QStringLiteral("Tones"));
+  m_entries->setModel(m_model);
+  m_entries->horizontalHeader()->hide();
+  m_entries->verticalHeader()->hide();
+  m_entries->verticalHeader()->setDefaultSectionSize(20);
+  m_entries->setColumnWidth(EntryLibraryModel::kNumber, 34);
+  m_entries->setColumnWidth(EntryLibraryModel::kName, 140);
+  m_entries->setColumnWidth(EntryLibraryModel::kSend, 36);
+  m_entries->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_entries->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  m_entries->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  m_entries->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_entries, &QTableView::clicked, this, [this, performances](const QModelIndex& index) {
+    if (index.column() != EntryLibraryModel::kSend) return;
+    if (!performances) {
+      SendTone(m_model->EntryAt(index.row()));
+      return;
+    }
+    if (auto* send = findChild<QMenu*>(QStringLiteral("sendMenu")))
+      send->popup(m_entries->viewport()->mapToGlobal(m_entries->visualRect(index).center()));
+  });
+  connect(m_entries, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    RefreshActions();
+    if (auto* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) edit->popup(m_entries->viewport()->mapToGlobal(p));
+  });
+
+  auto* lower = new QWidget(this);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  auto* filterRow = new QHBoxLayout;
+  auto* filterLabel = new QLabel(QStringLiteral("Filter:"), lower);
+  filterLabel->setBuddy(m_filter);
+  filterRow->addWidget(filterLabel);
+  filterRow->addWidget(m_filter);
+  lowerLayout->addLayout(filterRow);
+  lowerLayout->addWidget(m_entries);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(m_libraries);
+  split->addWidget(lower);
+  split->setStretchFactor(1, 3);
+  split->setSizes({110, 330});
+  // The bar between the two grids: the library list keeps at least 795 twips and at most
+  // three quarters of the window's height.
+  split->setChildrenCollapsible(false);
+  m_libraries->setMinimumHeight(TwipsToPixels(this, 795));
+  layout->addWidget(split, 1);
+  m_status->setObjectName(QStringLiteral("libraryStatus"));
+  m_status->setAccessibleName(QStringLiteral("Status"));
+  m_status->setFrameShape(QFrame::Panel);
+  m_status->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(m_status);
+
+  // The shared dialogs of the library's kind, in the data folder.
+  const QString key = FileKey(performances);
+  chooseLoadPath = [this, key](const QString&, const QString& filter) {
+    return RunLibraryLoadDialog(m_state, this, key, m_state.dataFolder, filter);
+  };
+  chooseSavePath = [this, key](const QString&, const QString& filter, const QString& name) {
+    return RunLibrarySaveDialog(m_state, this, key, m_state.dataFolder, name, filter);
+  };
+
+  // Paste follows the clipboard as it changes, so its key works before the menu was opened.
+  WatchClipboard(this, m_state.clipboard, [this](ClipKind kind) {
+    if (kind == Kind()) RefreshActions();
+  });
+
+  // The libraries listed at the last end; a new one when there were none.
+  m_list.ReadSettings(SettingsPath().toStdString());
+  if (m_list.Size() == 0) m_list.AddTop("");
+  if (m_list.Size() > 0) m_list.Select(0);
+  RefreshLibraries();
+  RefreshEntries();
+  setMinimumWidth(std::max(260, TwipsToPixels(this, 3375)));
+  resize(300, 480);
+}
+
+EntryLibraryWindow::~EntryLibraryWindow() {
+  // The program ends: the listed files are remembered (rows without a file are not).
+  m_list.WriteSettings(SettingsPath().toStdString());
+}
+
+QString EntryLibraryWindow::SettingsPath() const {
+  return m_state.dataFolder + (m_list.Kind() == EntryKind::Performance ? QStringLiteral("/pf_lib.ini")
+                                                                        : QStringLiteral("/tn_lib.ini"));
+}
+
+void EntryLibraryWindow::BuildMenus() {
+  const bool performances = m_list.Kind() == EntryKind::Performance;
+  auto* bar = new QMenuBar(this);
+  static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  connect(file->addAction(QStringLiteral("&New")), &QAction::triggered, this, &EntryLibraryWindow::New);
+  QAction* load = file->addAction(performances ? QStringLiteral("&Load Performance Library File")
+                                               : QStringLiteral("&Load Tone Library File"));
+  load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  load->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(load, &QAction::triggered, this, &EntryLibraryWindow::Load);
+  m_save = file->addAction(performances ? QStringLiteral("&Save Performance Library File")
+                                        : QStringLiteral("&Save Tone Library File"));
+  connect(m_save, &QAction::triggered, this, [this] { SaveCurrent(); });
+  m_remove = file->addAction(QStringLiteral("Remove File From Librarian"));
+  connect(m_remove, &QAction::triggered, this, &EntryLibraryWindow::RemoveLibrary);
+  connect(file->addAction(QStringLiteral("Display in Patch View")), &QAction::triggered, this,
+          &EntryLibraryWindow::ShowInPatchView);
+  file->addSeparator();
+  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] {
+    if (!RenameBoxOpen(m_entries)) close();
+  });
+  file->setToolTipsVisible(true);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("editMenu"));
+  const auto add = [this, edit](const QString& text, QKeySequence key, void (EntryLibraryWindow::*slot)()) {
+    QAction* a = edit->addAction(text);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  m_undo = add(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &EntryLibraryWindow::Undo);
+  m_undo->setObjectName(QStringLiteral("libraryUndo"));
+  m_redo = add(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &EntryLibraryWindow::Redo);
+  m_redo->setObjectName(QStringLiteral("libraryRedo"));
+  edit->addSeparator();
+  m_entryActions << add(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &EntryLibraryWindow::Copy);
+  m_paste = add(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &EntryLibraryWindow::Paste);
+  m_entryActions << add(QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &EntryLibraryWindow::Cut);
+  m_entryActions << add(QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), &EntryLibraryWindow::Delete);
+  connect(edit, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
+  // The menu shows whether there is anything to undo; the keys always reach the commands,
+  // which do nothing then.
+  connect(edit, &QMenu::aboutToShow, this, [this] {
+    m_undo->setEnabled(m_list.CanUndo());
+    m_redo->setEnabled(m_list.CanRedo());
+  });
+  connect(edit, &QMenu::aboutToHide, this, [this] {
+    m_undo->setEnabled(true);
+    m_redo->setEnabled(true);
+  });
+  connect(file, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
+
+  if (performances) {
+    QMenu* send = bar->addMenu(QStringLiteral("&Send To Buffer"));
+    send->setObjectName(QStringLiteral("sendMenu"));
+    m_entryActions << send->addAction(QStringLiteral("&Performance"), this, &EntryLibraryWindow::SendPerformance);
+    m_entryActions << send->addAction(QStringLiteral("Perforrmance + 16 Parts"), this,
+                                      &EntryLibraryWindow::SendPerformanceAndParts);
+    QMenu* parts = send->addMenu(QStringLiteral("P&art"));
+    for (int p = 0; p < kPartCount; ++p)
+      connect(parts->addAction(QStringLiteral("Part %1").arg(p + 1)), &QAction::triggered, this, [this, p] { SendPart(p); });
+    m_entryActions << parts->menuAction();
+    connect(send, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
+  }
+  for (QAction* a : file->actions() + edit->actions()) addAction(a);
+}
+
+void EntryLibraryWindow::RefreshActions() {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  const bool entries = library != nullptr && !library->entries.empty();
+  for (QAction* a : m_entryActions) a->setEnabled(entries);
+  m_save->setEnabled(entries);
+  m_remove->setEnabled(m_list.Size() >= 2 && m_list.Current() >= 0);
+  m_paste->setEnabled(!m_state.clipboard.Empty(Kind()) && library != nullptr);
+}
+
+void EntryLibraryWindow::RefreshLibraries() {
+  m_libraries->setRowCount(static_cast<int>(m_list.Size()));
+  for (int r = 0; r < static_cast<int>(m_list.Size()); ++r) {
+    m_libraries->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    m_libraries->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(m_list.Row(static_cast<std::size_t>(r)).name)));
+    m_libraries->item(r, 1)->setToolTip(QString::fromStdString(m_list.Row(static_cast<std::size_t>(r)).path));
+  }
+  if (m_list.Current() >= 0) m_libraries->selectRow(m_list.Current());
+}
+
+void EntryLibraryWindow::RefreshEntries() {
+  m_model->Reset();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  m_status->setText(library ? QString::fromStdString(library->path) : QString());
+  RefreshActions();
+}
+
+void EntryLibraryWindow::New() {
+  if (RenameBoxOpen(m_entries)) return;
+  m_list.AddTop("");
+  RefreshLibraries();
+  RefreshEntries();
+}
+
+void EntryLibraryWindow::Load() {
+  if (RenameBoxOpen(m_entries)) return;
+  const bool performances = m_list.Kind() == EntryKind::Performance;
+  const QString path = chooseLoadPath(LibraryLoadTitle(FileKey(performances)), performances ? kPerformanceFilter : kToneFilter);
+  if (!path.isEmpty()) LoadFile(path);
+}
+
+bool EntryLibraryWindow::LoadFile(const QString& path) {
+  const bool loaded = m_list.Load(path.toStdString());
+  if (!loaded && !ReadWholeFile(path.toStdString()))
+    ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + path, true, this);
+  RefreshLibraries();
+  RefreshEntries();
+  return loaded;
+}
+
+bool EntryLibraryWindow::SaveCurrent() {
+  if (RenameBoxOpen(m_entries)) return false;
+  // Every save that does not happen says what was not saved and why; only a cancelled dialog
+  // stays quiet.
+  const auto refuse = [this](const QString& what, const QString& why) {
+    ShowMessage(QStringLiteral("File not Saved") + kMessageLineBreak + what + kMessageLineBreak + why, true, this);
+    return false;
+  };
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library == nullptr) return refuse(QString(), QStringLiteral("No library is selected."));
+  const QString name = QString::fromStdString(library->name);
+  if (library->entries.empty()) return refuse(name, QStringLiteral("The library holds no entries."));
+  const bool performances = m_list.Kind() == EntryKind::Performance;
+  const QString filters = performances ? kPerformanceFilter : kToneFilter;
+  const auto [path, filter] = chooseSavePath(LibrarySaveTitle(FileKey(performances)), filters, name);
+  if (path.isEmpty()) return false;
+  if (filter < 1 || filter > 3)
+    return refuse(path, QStringLiteral("The chosen file type is none of: ") + filters.split(QStringLiteral(";;")).join(QStringLiteral(", ")));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool saved =
+      m_list.SaveCurrent(path.toStdString(), static_cast<EntryFileFormat>(filter), m_state.instrument.DeviceId);
+  QApplication::restoreOverrideCursor();
+  if (!saved) return refuse(path, QStringLiteral("The file could not be written (no such folder, no right to write, or the disk is full)."));
+  RefreshLibraries();
+  RefreshEntries();
+  m_status->setText(path);
+  return true;
+}
+
+void EntryLibraryWindow::RemoveLibrary() {
+  if (RenameBoxOpen(m_entries)) return;
+  if (m_list.Size() < 2 || m_list.Current() < 0) return;
+  m_list.Remove(m_list.Current());
+  RefreshLibraries();
+  RefreshEntries();
+}
+
+void EntryLibraryWindow::SelectLibrary(int row) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool read = m_list.Select(row);
+  QApplication::restoreOverrideCursor();
+  // The grids show the newly current library before any message: the message window paints
+  // the window behind it, and the entry grid must not ask for rows of the library it left.
+  RefreshLibraries();
+  RefreshEntries();
+  if (!read) ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + QString::fromStdString(m_list.Row(static_cast<std::size_t>(row)).path), true, this);
+}
+
+int EntryLibraryWindow::SelectedEntry() const { return m_model->EntryAt(m_entries->currentIndex().row()); }
+
+EntryRange EntryLibraryWindow::SelectedRange() const {
+  std::vector<int> entries;
+  for (const QModelIndex& row : m_entries->selectionModel()->selectedRows()) entries.push_back(m_model->EntryAt(row.row()));
+  if (entries.empty() && SelectedEntry() >= 0) entries.push_back(SelectedEntry());
+  if (entries.empty()) return {};
+  const auto [low, high] = std::minmax_element(entries.begin(), entries.end());
+  return {*low, *high - *low + 1};
+}
+
+void EntryLibraryWindow::SelectEntries(int first, int count) {
+  m_entries->clearSelection();
+  const int top = m_model->RowOf(first);
+  if (top < 0 || count <= 0) return;
+  m_entries->setCurrentIndex(m_model->index(top, EntryLibraryModel::kName));
+  const int bottom = m_model->RowOf(first + count - 1);
+  m_entries->selectionModel()->select(
+      QItemSelection(m_model->index(top, 0), m_model->index(bottom < 0 ? top : bottom, EntryLibraryModel::kColumns - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+const ByteString* EntryLibraryWindow::Selected() const {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  const int entry = SelectedEntry();
+  if (library == nullptr || entry < 0 || entry >= static_cast<int>(library->entries.size())) return nullptr;
+  return &library->entries[static_cast<std::size_t>(entry)];
+}
+
+void EntryLibraryWindow::Copy() {
+  if (RenameBoxOpen(m_entries)) return;
+  const std::vector<ByteString> copied = m_list.Copy(SelectedRange());
+  if (!copied.empty()) m_state.clipboard.Replace(Kind(), copied);
+}
+
+void EntryLibraryWindow::Paste() {
+  if (RenameBoxOpen(m_entries)) return;
+  const EntryRange pasted = m_list.Paste(m_state.clipboard.List(Kind()), SelectedEntry());
+  RefreshEntries();
+  SelectEntries(pasted.first, pasted.count);
+}
+
+void EntryLibraryWindow::Cut() {
+  if (RenameBoxOpen(m_entries)) return;
+  Copy();
+  Delete();
+}
+
+void EntryLibraryWindow::Delete() {
+  if (RenameBoxOpen(m_entries)) return;
+  const EntryRange range = SelectedRange();
+  if (range.count == 0) return;
+  m_list.Delete(range);
+  RefreshEntries();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library && range.first < static_cast<int>(library->entries.size())) SelectEntries(range.first, 1);
+}
+
+void EntryLibraryWindow::Undo() {
+  if (RenameBoxOpen(m_entries)) return;
+  const int selected = SelectedEntry();
+  if (!m_list.Undo()) return;
+  RefreshEntries();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library && !library->entries.empty())
+    SelectEntries(std::clamp(selected, 0, static_cast<int>(library->entries.size()) - 1), 1);
+}
+
+void EntryLibraryWindow::Redo() {
+  if (RenameBoxOpen(m_entries)) return;
+  const int selected = SelectedEntry();
+  if (!m_list.Redo()) return;
+  RefreshEntries();
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library && !library->entries.empty())
+    SelectEntries(std::clamp(selected, 0, static_cast<int>(library->entries.size()) - 1), 1);
+}
+
+void EntryLibraryWindow::SendPerformance() {
+  const ByteString* entry = Selected();
+  if (entry == nullptr || entry->size() != kPerformanceRecordSize) return;
+  m_state.model.ReplaceBlock(BlockRef{BlockKind::PerformanceCommon, 0, 0}, Slice(*entry, 0, kPerformanceCommonSize), this,
+                             "Performance from the library");
+}
+
+void EntryLibraryWindow::SendPart(int part) {
+  const ByteString* entry = Selected();
+  if (entry == nullptr || entry->size() != kPerformanceRecordSize || part < 0 || part >= kPartCount) return;
+  m_state.model.ReplaceBlock(BlockRef{BlockKind::Part, part, 0},
+                             Slice(*entry, kPerformanceCommonSize + static_cast<std::size_t>(part) * kPartSize, kPartSize),
+                             this, "Part from the library");
+}
+
+void EntryLibraryWindow::SendPerformanceAndParts() {
+  if (Selected() == nullptr) return;
+  m_state.model.BeginStep("Performance + 16 Parts from the library");
+  SendPerformance();
+  for (int p = 0; p < kPartCount; ++p) SendPart(p);
+  m_state.model.EndStep();
+}
+
+void EntryLibraryWindow::SendTone(int entryIndex) {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library == nullptr || entryIndex < 0 || entryIndex >= static_cast<int>(library->entries.size())) return;
+  const ByteString& entry = library->entries[static_cast<std::size_t>(entryIndex)];
+  if (entry.size() != kToneSize) return;
+  const int part = m_state.model.Selected(Selection::CurrentPart);
+  m_state.model.ReplaceBlock(BlockRef{BlockKind::PartTone, part, 0}, entry, this, "Tone from the library");
+}
+
+void EntryLibraryWindow::DropFile(const QString& path) {
+  const auto bytes = ReadWholeFile(path.toStdString());
+  const bool taken = bytes && AcceptsDroppedLength(m_list.Kind(), bytes->size()) && m_list.Load(path.toStdString());
+  if (taken) {
+    RefreshLibraries();
+    RefreshEntries();
+  }
+  if (dropStatus) dropStatus(path + (taken ? QStringLiteral(" Loaded.") : QStringLiteral(" Not Loaded.")));
+}
+
+void EntryLibraryWindow::ShowInPatchView() {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  if (library == nullptr || !displayInPatchView) return;
+  std::vector<ListingRow> rows;
+  for (int r = 0; r < m_model->rowCount(); ++r)
+    rows.push_back({m_model->index(r, EntryLibraryModel::kNumber).data().toString().toStdString(),
+                    m_model->index(r, EntryLibraryModel::kName).data().toString().toStdString()});
+  displayInPatchView(windowTitle() + QStringLiteral(" - ") + QString::fromStdString(library->name), rows);
+}
+
+void EntryLibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void EntryLibraryWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty()) return;
+  DropFile(urls.first().toLocalFile());
+  event->acceptProposedAction();
+}
+
+void EntryLibraryWindow::resizeEvent(QResizeEvent* event) {
+  m_libraries->setMaximumHeight(std::max(m_libraries->minimumHeight(), height() * 3 / 4));
+  QWidget::resizeEvent(event);
+}
+
+void EntryLibraryWindow::closeEvent(QCloseEvent* event) {
+  // Everything stays in memory: closing only hides the window.
+  event->ignore();
+  if (parentWidget()) parentWidget()->hide();
+  hide();
+}
+
+}  // namespace patchora

@@ -1,0 +1,21 @@
+#include "editors/library/SaveDialog.h"
+
+#include <QFileDialog>
+
+#include "app/AppState.h"
+
+namespace patchora {
+
+QString AskSavePath(AppState& state, QWidget* parent, const QString& title, const QString& filter,
+                    const QString& suffix, const QString& proposed) {
+  QFileDialog dialog(parent, title, proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(proposed);
+  if (state.setInputDelivery) state.setInputDelivery(false);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (state.setInputDelivery) state.setInputDelivery(true);
+  return chosen ? dialog.selectedFiles().first() : QString();
+}
+
+}  // namespace patchora

@@ -1,0 +1,153 @@
+#include "editors/performance/PartGridModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QPixmap>
+
+#include "core/BlockSizes.h"
+#include "params/PartMap.h"
+
+namespace patchora {
+
+namespace {
+
+// Columns 4-31: the part byte each shows.
+constexpr std::array<int, kPartGridColumns> kOffsets{-1, -1, -1, -1, 8,  3,  4,  5,  6,  7,  9,
+                                                     10, 26, 27, 28, 29, 30, 31, 25, 11, 13, 14,
+                                                     15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+constexpr std::array<int, 4> kSwitchColumns{9, 10, 12, 18};
+const char* const kHeaders[kPartGridColumns] = {"",    "",    "   TONE", "TP", "RCh", "Lev", "Pan", "Chs",
+                                                "Rev", "M",   "T",       "KSf", "P",  "PtT", "VSD", "VSO",
+                                                "PiB", "VRs", "S",       "FTn", "C",  "C#",  "D",   "D#",
+                                                "E",   "F",   "F#",      "G",   "G#", "A",   "A#",  "B"};
+
+int SwitchIndex(int column) {
+  for (std::size_t i = 0; i < kSwitchColumns.size(); ++i)
+    if (kSwitchColumns[i] == column) return static_cast<int>(i);
+  return -1;
+}
+
+// One pair of pictures for each switch column: its letter on a lamp, lit when on.
+QIcon SwitchPicture(const QString& letter, const QColor& lit, bool on) {
+  QPixmap picture(22, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(on ? lit : QColor(60, 60, 60));
+  painter.setPen(QColor(20, 20, 20));
+  painter.drawRoundedRect(QRectF(1, 1, 20, 14), 4, 4);
+  painter.setPen(on ? Qt::black : QColor(150, 150, 150));
+  painter.drawText(QRectF(1, 1, 20, 14), Qt::AlignCenter, letter);
+  return QIcon(picture);
+}
+
+}  // namespace
+
+std::optional<std::size_t> PartGridOffset(int column) {
+  if (column < 0 || column >= kPartGridColumns || kOffsets[static_cast<std::size_t>(column)] < 0) return std::nullopt;
+  return static_cast<std::size_t>(kOffsets[static_cast<std::size_t>(column)]);
+}
+
+int PartGridColumnOf(std::size_t offset) {
+  if (offset == 12) offset = 11;  // the fine tune's low byte
+  for (int c = 0; c < kPartGridColumns; ++c)
+    if (kOffsets[static_cast<std::size_t>(c)] == static_cast<int>(offset)) return c;
+  return -1;
+}
+
+bool IsPartGridSwitchColumn(int column) { return SwitchIndex(column) >= 0; }
+
+QString PartGridHeader(int column) {
+  return column >= 0 && column < kPartGridColumns ? QString::fromLatin1(kHeaders[column]) : QString();
+}
+
+QString PartGridParameterName(int column) {
+  if (column >= kPartGridFirstScaleColumn) return QStringLiteral("Scale Tune ") + PartGridHeader(column);
+  if (column >= 1 && column <= 3) return QStringLiteral("Tone Group/Number");
+  const auto offset = PartGridOffset(column);
+  return offset ? QString::fromStdString(ParameterLabel(MapKind::Part, *offset)) : QString();
+}
+
+PartGridModel::PartGridModel(EditModel& model, QObject* parent) : QAbstractTableModel(parent), m_model(model) {
+  const QColor lit[] = {QColor(80, 220, 80), QColor(80, 200, 255), QColor(255, 200, 60), QColor(255, 110, 110)};
+  for (std::size_t i = 0; i < kSwitchColumns.size(); ++i)
+    for (int on = 0; on < 2; ++on)
+      m_switchPictures[i][static_cast<std::size_t>(on)] = SwitchPicture(PartGridHeader(kSwitchColumns[i]), lit[i], on != 0);
+  m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
+}
+
+int PartGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kPartCount; }
+int PartGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kPartGridColumns; }
+
+QString PartGridModel::CellText(int part, int column) const {
+  const BlockRef block{BlockKind::Part, part, 0};
+  const ByteString& data = m_model.Block(block);
+  if (column == 0) return QString::number(part + 1);
+  if (data.size() != BlockSize(block)) return {};
+  switch (column) {
+    case 1: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).reference);
+    case 2: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).name);
+    case 3: return QString::fromStdString(PartTypeText(data[kPartTypeOffset]));
+    default: break;
+  }
+  const auto offset = PartGridOffset(column);
+  if (!offset) return {};
+  if (IsPartGridSwitchColumn(column)) return data[*offset] != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
+  return QString::fromStdString(m_model.Text({block, *offset}));
+}
+
+QVariant PartGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int part = index.row();
+  const int column = index.column();
+  const int sw = SwitchIndex(column);
+  switch (role) {
+    case Qt::DisplayRole:
+      return sw >= 0 ? QVariant() : QVariant(CellText(part, column));
+    case Qt::DecorationRole: {
+      if (sw < 0) return {};
+      const ByteString& data = m_model.Block({BlockKind::Part, part, 0});
+      const auto offset = PartGridOffset(column);
+      if (!offset || *offset >= data.size()) return {};
+      return m_switchPictures[static_cast<std::size_t>(sw)][data[*offset] != 0 ? 1 : 0];
+    }
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+      return column == 0 ? QString() : PartGridParameterName(column) + QStringLiteral(": ") + CellText(part, column);
+    case Qt::TextAlignmentRole:
+      return column == 2 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+      return column == 0 ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
+    default:
+      return {};
+  }
+}
+
+QVariant PartGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole) return PartGridHeader(section);
+  if (role == Qt::ToolTipRole) return PartGridParameterName(section);
+  return {};
+}
+
+void PartGridModel::ShowPartRow(int part) {
+  if (part < 0 || part >= kPartCount) return;
+  emit dataChanged(index(part, 0), index(part, kPartGridColumns - 1));
+}
+
+void PartGridModel::OnChange(const Change& change) {
+  if (change.kind != Change::Kind::Bytes) return;
+  switch (change.block.kind) {
+    case BlockKind::Part: ShowPartRow(change.block.index); break;
+    case BlockKind::PartTone:
+    case BlockKind::UserTone:
+    case BlockKind::TempDrumBlock:
+      // Names of tones and kits the parts play.
+      emit dataChanged(index(0, 1), index(kPartCount - 1, 2));
+      break;
+    default: break;
+  }
+}
+
+}  // namespace patchora

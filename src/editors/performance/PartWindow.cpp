@@ -1,0 +1,328 @@
+#include "editors/performance/PartWindow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "kit/EditorSupport.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "kit/PopupSlider.h"
+#include "kit/Twips.h"
+#include "core/BlockSizes.h"
+#include "core/Dumps.h"
+#include "editors/clipboard/ClipboardWindows.h"
+#include "app/EditorMenus.h"
+#include "editors/performance/PartGridModel.h"
+#include "editors/viewer/PatchViewer.h"
+#include "editors/performance/PerformanceBlocks.h"
+#include "editors/library/WriteToLocationWindow.h"
+#include "midi/ReceiveCounters.h"
+#include "params/PartMap.h"
+
+namespace patchora {
+
+namespace {
+
+BlockRef PartBlock(int part) { return {BlockKind::Part, part, 0}; }
+
+constexpr std::size_t kScaleTuneFirst = 13;
+constexpr int kWindowHeightTwips = 5685;
+constexpr int kGridMaxHeightTwips = 4635;
+
+}  // namespace
+
+const std::array<ScalePreset, 3>& ScalePresets() {
+  static const std::array<ScalePreset, 3> presets{{
+      {"Equal Temp", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"Tonic C", {0, -8, 4, 16, -14, -2, -10, 2, 14, -16, 14, -12}},
+      {"Arabian", {-6, 45, -2, -12, -51, -8, -43, -4, 47, 0, -10, -49}},
+  }};
+  return presets;
+}
+
+PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
+    : QWidget(parent), m_state(state), m_main(main), m_open(new EditorOpenState(this, true)),
+      m_model(new PartGridModel(state.model, this)), m_grid(new QTableView(this)),
+      m_slider(new PopupSlider(state.model, this)), m_channelMenu(new QMenu(this)),
+      m_parameter(new QLabel(QStringLiteral("Parameter"), this)), m_part(new QLabel(QStringLiteral("Chn: "), this)),
+      m_value(new QLabel(this)), m_free(new QLabel(this)) {
+  setWindowTitle(QStringLiteral("Parts"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(6, 0, 6, 6);
+  column->setMenuBar(BuildMenus());
+
+  auto* labels = new QHBoxLayout;
+  m_parameter->setObjectName(QStringLiteral("parameterLabel"));
+  m_part->setObjectName(QStringLiteral("partLabel"));
+  m_value->setObjectName(QStringLiteral("valueLabel"));
+  m_free->setObjectName(QStringLiteral("freeVoicesLabel"));
+  m_parameter->setAccessibleName(QStringLiteral("Parameter"));
+  m_part->setAccessibleName(QStringLiteral("Part"));
+  m_value->setAccessibleName(QStringLiteral("Value"));
+  m_free->setAccessibleName(QStringLiteral("Voice Reserve"));
+  m_parameter->setMinimumWidth(200);
+  m_value->setMinimumWidth(80);
+  for (QLabel* l : {m_parameter, m_part, m_value, m_free}) {
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    labels->addWidget(l);
+  }
+  labels->addStretch(1);
+  column->addLayout(labels);
+
+  m_grid->setObjectName(QStringLiteral("partGrid"));
+  m_grid->setAccessibleName(QStringLiteral("Parts"));
+  m_grid->setModel(m_model);
+  m_grid->verticalHeader()->hide();
+  m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #d9d0a0; }"));
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setStyleSheet(QStringLiteral("QTableView { background: #101820; color: #e0e0e0; gridline-color: #405060; }"
+                                       "QTableView::item:selected { background: #b35900; color: #00ffff; }"));
+  m_grid->verticalHeader()->setDefaultSectionSize(20);
+  // Only the left button acts on a cell (eventFilter).
+  m_grid->viewport()->installEventFilter(this);
+  connect(m_grid, &QTableView::pressed, this, [this](const QModelIndex& index) {
+    if (index.isValid()) ClickCell(index.row(), index.column());
+  });
+  // Scrolling the grid puts the slider away.
+  connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
+  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
+  m_grid->setMaximumHeight(TwipsToPixels(this, kGridMaxHeightTwips));
+  column->addWidget(m_grid, 1);
+
+  // The receive channel menu: "Chn. 1" to "Chn. 16" and "     OFF".
+  m_channelMenu->setObjectName(QStringLiteral("receiveChannelMenu"));
+  for (int i = 0; i <= kPartCount; ++i) {
+    const QString text = i < kPartCount ? QStringLiteral("Chn. %1").arg(i + 1) : QStringLiteral("     OFF");
+    connect(m_channelMenu->addAction(text), &QAction::triggered, this, [this, i] { ChooseReceiveChannel(i); });
+  }
+
+  // The voice reserves of the sixteen parts may not exceed 64 here.
+  m_slider->guard = [this](const ParamRef& ref, int value) {
+    if (ref.offset != kPartVoiceReserveOffset) return true;
+    return FreeVoices(ref.block.index, value) >= 0;
+  };
+  connect(m_slider, &PopupSlider::dragged, this, [this](int value, bool) {
+    const auto ref = m_slider->ref();
+    if (!ref) return;
+    if (ref->offset == kPartVoiceReserveOffset) {
+      m_free->setText(QStringLiteral("Voice Reserve: %1").arg(FreeVoices(ref->block.index, value)));
+      m_value->setText(QString::number(value));
+    } else {
+      m_value->setText(m_slider->panelText());
+    }
+  });
+  m_watch = state.model.Observe([this](const Change& change) {
+    if (change.kind == Change::Kind::Bytes && change.block.kind == BlockKind::Part && change.origin != m_slider)
+      ShowFreeVoices();
+    // The current part chosen elsewhere (the part tabs, another editor) becomes the grid's row.
+    if (change.kind == Change::Kind::Selection && change.selection == Selection::CurrentPart && change.origin != this)
+      FollowCurrentPart(change.value);
+  });
+  ShowFreeVoices();
+  // Keys play the computer keyboard; typed characters never reach the grid.
+  installEventFilter(&main);
+  m_grid->installEventFilter(&main);
+}
+
+QSize PartWindow::sizeHint() const {
+  // Every column in view; the window's height 5685 twips, the grid at most 4635 of it.
+  const int width = m_grid->verticalHeader()->width() + m_grid->horizontalHeader()->length() + 40;
+  return {std::max(width, 900), TwipsToPixels(this, kWindowHeightTwips)};
+}
+
+int PartWindow::openState() const { return m_open->value(); }
+
+QWidget* PartWindow::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  MainWindow& main = m_main;
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  AddEntry(file, this, QStringLiteral("Patch Viewer "), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+           [&main] { OpenPatchViewer(main); }, true);
+  AddEntry(file, this, QStringLiteral("E&xit"), {}, [this] { close(); });
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); });
+  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
+
+  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
+  AddEntry(midi, this, QStringLiteral("Get Buffer"), QKeySequence(Qt::Key_F4), [&main] {
+    if (main.startReceive) main.startReceive(static_cast<int>(TransferKind::BufferPerformance));
+  });
+  AddEntry(midi, this, QStringLiteral("Send Buffer"), QKeySequence(Qt::Key_F9), [this] {
+    // The selected row's whole part block as one message.
+    const BlockRef block = PartBlock(selectedPart());
+    const ByteString data = m_state.model.Block(block);
+    if (data.size() == BlockSize(block)) m_state.model.ApplyWithoutUndo(block, {{0, data}}, this);
+  });
+  AddEntry(midi, this, QStringLiteral("&Write"), {},
+           [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); });
+
+  AddBarEntry(bar, this, QStringLiteral("Get Single"), [this] {
+    if (m_state.requestBufferData) m_state.requestBufferData(kRequestPart, selectedPart());
+  });
+  AddBarEntry(bar, this, QStringLiteral("Send All"), [this, &main] {
+    std::vector<ByteString> messages;
+    for (int p = 0; p < kPartCount; ++p)
+      if (ByteString part = BuildBufferDump(m_state.instrument, "part", p); !part.empty()) messages.push_back(part);
+    if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
+  });
+  QMenu* scale = bar->addMenu(QStringLiteral("ScaleTune"));
+  for (std::size_t i = 0; i < ScalePresets().size(); ++i)
+    AddEntry(scale, this, QString::fromLatin1(ScalePresets()[i].name), {},
+             [this, i] { ApplyScalePreset(static_cast<int>(i)); });
+  AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); });
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { main.ShowEditorWindow(kPerformanceLibrary); });
+  return bar;
+}
+
+int PartWindow::FreeVoices(std::optional<int> ownPart, int own) const {
+  int used = 0;
+  for (int p = 0; p < kPartCount; ++p) {
+    if (ownPart && p == *ownPart) {
+      used += own;
+      continue;
+    }
+    const ByteString& data = m_state.model.Block(PartBlock(p));
+    if (data.size() > kPartVoiceReserveOffset) used += data[kPartVoiceReserveOffset];
+  }
+  return kTotalVoices - used;
+}
+
+void PartWindow::ShowFreeVoices() { m_free->setText(QStringLiteral("Voice Reserve: %1").arg(FreeVoices())); }
+
+void PartWindow::ClickCell(int part, int column) {
+  if (part < 0 || part >= kPartCount || column < 0 || column >= kPartGridColumns) return;
+  m_row = part;
+  m_column = column;
+  m_grid->setCurrentIndex(m_model->index(part, column));
+  m_slider->Dismiss();
+  m_state.model.Select(Selection::CurrentPart, part, this);
+  m_part->setText(QStringLiteral("Chn: %1").arg(part + 1));
+  m_value->setText(m_model->CellText(part, column));
+  const BlockRef block = PartBlock(part);
+  if (column == 0) {
+    m_parameter->clear();
+    m_value->clear();
+  } else if (column == 2 || column == 3) {
+    m_parameter->setText(PartGridParameterName(column));
+    if (QWidget* selector = m_main.editorWindow(kToneSelector)) {
+      if (auto* frame = selector->parentWidget()) frame->show();
+      selector->show();
+      // Beside the grid, never over this window's caption and close box.
+      PlaceBeside(selector, this);
+    }
+  } else if (column == kPartGridReceiveChannelColumn) {
+    m_parameter->setText(PartGridParameterName(column));
+    const QRect cell = m_grid->visualRect(m_model->index(part, column));
+    m_channelMenu->popup(m_grid->viewport()->mapToGlobal(cell.bottomLeft()));
+  } else if (IsPartGridSwitchColumn(column)) {
+    m_parameter->setText(PartGridParameterName(column));
+    const std::size_t offset = *PartGridOffset(column);
+    const int now = m_state.model.Value({block, offset}).value_or(0);
+    if (m_state.model.Set({block, offset}, now != 0 ? 0 : 1, this))
+      m_value->setText(now != 0 ? QStringLiteral("OFF") : QStringLiteral("ON"));
+  } else if (const auto offset = PartGridOffset(column)) {
+    m_parameter->setText(PartGridParameterName(column));
+    if (column == kPartGridVoiceReserveColumn) ShowFreeVoices();
+    // The slider beside the cell, its top at the cell's for the upper rows.
+    QRect cell = m_grid->visualRect(m_model->index(part, column));
+    cell.moveTopLeft(m_grid->viewport()->mapTo(this, cell.topLeft()));
+    auto* anchor = m_grid->viewport();
+    m_slider->Bind({block, *offset}, anchor);
+    const int x = cell.right() + 4 + m_slider->width() > width() - 8 ? std::max(0, cell.left() - m_slider->width() - 4)
+                                                                     : cell.right() + 4;
+    const int top = m_grid->mapTo(this, QPoint(0, 0)).y();
+    const int y = part < 8 ? cell.top() : top + TwipsToPixels(this, 2040);
+    m_slider->move(x, std::clamp(y, 0, std::max(0, height() - m_slider->height())));
+  }
+  if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+}
+
+void PartWindow::FollowCurrentPart(int part) {
+  if (part < 0 || part >= kPartCount || part == m_row) return;
+  m_slider->Dismiss();
+  m_row = part;
+  m_grid->setCurrentIndex(m_model->index(part, std::max(m_column, 1)));
+  m_part->setText(QStringLiteral("Chn: %1").arg(part + 1));
+  if (m_column >= 0) m_value->setText(m_model->CellText(part, m_column));
+}
+
+QString PartWindow::PartLabel(int part) const {
+  // The reference of column 1 padded to 6 characters, then the name of column 2: 20 in all.
+  return (m_model->CellText(part, 1).leftJustified(6) + m_model->CellText(part, 2))
+      .leftJustified(static_cast<int>(kPartLabelLength), QLatin1Char(' '), true);
+}
+
+void PartWindow::Copy() {
+  const int part = selectedPart();
+  m_state.clipboard.clipboardPart = part;
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenCopyWindow(m_state, PartEditorCopyCandidates(m_state.instrument, part, PartLabel(part).toStdString()), this);
+}
+
+void PartWindow::Paste() {
+  m_state.clipboard.clipboardPart = selectedPart();
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenPasteWindow(m_state, ClipKind::Part, MfxOwner::Performance, this);
+}
+
+void PartWindow::ChooseReceiveChannel(int entry) {
+  const int part = selectedPart();
+  if (!m_state.model.Set({PartBlock(part), kPartReceiveChannelOffset}, entry, this)) return;
+  const QString text = m_channelMenu->actions().value(entry) ? m_channelMenu->actions()[entry]->text() : QString();
+  m_value->setText(text.mid(5));
+}
+
+void PartWindow::ApplyScalePreset(int preset) {
+  if (preset < 0 || preset >= static_cast<int>(ScalePresets().size())) return;
+  const int part = m_state.model.Selected(Selection::CurrentPart);
+  std::vector<BytePatch> patches;
+  for (std::size_t i = 0; i < 12; ++i)
+    patches.push_back({kScaleTuneFirst + i, {static_cast<std::uint8_t>(ScalePresets()[static_cast<std::size_t>(preset)].offsets[i] + 64)}});
+  m_state.model.Apply(PartBlock(part), patches, this, ScalePresets()[static_cast<std::size_t>(preset)].name);
+}
+
+void PartWindow::mousePressEvent(QMouseEvent* event) {
+  m_slider->Dismiss();
+  QWidget::mousePressEvent(event);
+}
+
+bool PartWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+    for (int p = 0; p < kPartCount; ++p) m_model->ShowPartRow(p);
+    ShowFreeVoices();
+    // The highlighted row is the part the computer keyboard plays, which the performance
+    // editor's part lines and the mixer may have changed meanwhile.
+    FollowCurrentPart(m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart));
+  }
+  return QWidget::event(event);
+}
+
+bool PartWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->viewport()) {
+    const QEvent::Type type = event->type();
+    // A right or middle press would flip a switch or pop up a menu as a left one does.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* MakePartWindow(EditorContext& context) { return new PartWindow(context.state, context.main); }
+
+}  // namespace patchora

@@ -1,0 +1,636 @@
+#include "editors/performance/PerformanceWindow.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "kit/BoundControls.h"
+#include "kit/ChoiceLabel.h"
+#include "kit/ClickableLabel.h"
+#include "kit/EditorSupport.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
+#include "kit/PopupSlider.h"
+#include "kit/ValueControl.h"
+#include "core/BlockSizes.h"
+#include "core/Dumps.h"
+#include "editors/arpeggio/ArpeggiatorWindow.h"
+#include "editors/clipboard/ClipboardWindows.h"
+#include "app/EditorMenus.h"
+#include "editors/effects/MfxEditor.h"
+#include "editors/viewer/PatchViewer.h"
+#include "editors/performance/PerformanceBlocks.h"
+#include "editors/library/WriteToLocationWindow.h"
+#include "midi/ReceiveCounters.h"
+#include "params/PartMap.h"
+#include "params/PerformanceMap.h"
+#include "params/SystemMap.h"
+
+namespace patchora {
+
+namespace {
+
+const BlockRef kCommon{BlockKind::PerformanceCommon};
+const BlockRef kSystem{BlockKind::System};
+const QString kPartLineNormal = QStringLiteral("color: #00e5ff; font-family: monospace;");
+const QString kPartLineSelected = QStringLiteral("color: #33ff33; font-family: monospace;");
+// The arpeggio labels: orange, yellow while the arpeggiator they open is shown.
+const QString kArpeggioLabelClosed = QStringLiteral("color: #ff8c00; font-weight: bold;");
+const QString kArpeggioLabelOpen = QStringLiteral("color: #ffff00; font-weight: bold;");
+
+QStringList Entries(ChoiceMenu menu) {
+  QStringList texts;
+  for (const std::string& e : ChoiceMenuEntries(menu)) texts << QString::fromStdString(e);
+  return texts;
+}
+
+QGroupBox* Area(const QString& caption, QGridLayout*& grid) {
+  auto* box = new QGroupBox(caption);
+  grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(2);
+  return box;
+}
+
+}  // namespace
+
+PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget* parent)
+    : QWidget(parent), m_state(state), m_main(main), m_open(new EditorOpenState(this, false)),
+      m_thumbs(std::make_unique<ThumbHighlight>()) {
+  setWindowTitle(QStringLiteral("Performance"));
+  setAutoFillBackground(true);
+  QPalette dark = palette();
+  dark.setColor(QPalette::Window, QColor(28, 36, 48));
+  setPalette(dark);
+  setStyleSheet(QStringLiteral("QGroupBox { background: #1c2430; color: #e0e0e0; }"
+                               "QGroupBox { font-weight: bold; border: 1px solid #506070; margin-top: 16px;"
+                               " padding-top: 6px; }"
+                               "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                               " left: 8px; padding: 0 3px; color: #9fd3ff; }"
+                               "QLabel { color: #e0e0e0; }"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(6, 0, 6, 6);
+  m_slider = new PopupSlider(state.model, this);
+  column->setMenuBar(BuildMenus());
+  auto* areas = new QGridLayout;
+  areas->addWidget(BuildNameArea(), 0, 0, 1, 2);
+  areas->addWidget(BuildEffectArea(), 0, 2, 1, 2);
+  areas->addWidget(BuildChorusArea(), 1, 0);
+  areas->addWidget(BuildReverbArea(), 1, 1);
+  areas->addWidget(BuildKeyboardArea(), 1, 2);
+  areas->addWidget(BuildControlsArea(), 1, 3);
+  areas->addWidget(BuildArpeggioArea(), 2, 0, 1, 2);
+  areas->addWidget(BuildPartsArea(), 2, 2, 1, 2);
+  column->addLayout(areas);
+  m_slider->raise();
+  m_watch = state.model.Observe([this](const Change& change) { OnModelChange(change); });
+  // Keys play the computer keyboard; typed characters go nowhere (the rename box keeps its own).
+  installEventFilter(&main);
+  m_keyboardPart = PlayedPart();
+  ShowPerformanceCommon();
+}
+
+PerformanceWindow::~PerformanceWindow() = default;
+
+int PerformanceWindow::openState() const { return m_open->value(); }
+
+ClickableLabel* PerformanceWindow::sliderLabel(std::size_t offset) const {
+  const auto it = m_sliderLabels.find(offset);
+  return it == m_sliderLabels.end() ? nullptr : it->second;
+}
+
+ChoiceLabel* PerformanceWindow::choiceLabel(std::size_t offset) const {
+  const auto it = m_choiceLabels.find(offset);
+  return it == m_choiceLabels.end() ? nullptr : it->second;
+}
+
+QWidget* PerformanceWindow::control(std::size_t offset) const {
+  const auto it = m_controls.find(offset);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+QWidget* PerformanceWindow::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  MainWindow& main = m_main;
+  const auto hideSliderThen = [this](std::function<void()> action) -> std::function<void()> {
+    if (!action) return {};
+    return [this, action] {
+      m_slider->Dismiss();
+      action();
+    };
+  };
+  const auto transfer = [](const std::function<void(int)>& opener, TransferKind kind) -> std::function<void()> {
+    return [&opener, kind] {
+      if (opener) opener(static_cast<int>(kind));
+    };
+  };
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  // The load and save windows open with "Performance User Bank" ticked.
+  constexpr int kPerformanceBankChoice = 2;
+  AddEntry(file, this, QStringLiteral("&Load RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_O), [&main] {
+    if (main.openDataFileWindow) main.openDataFileWindow(false, kPerformanceBankChoice);
+  });
+  AddEntry(file, this, QStringLiteral("&Save RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_S), [&main] {
+    if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
+  });
+  AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {},
+           hideSliderThen([&main] { main.ShowEditorWindow(kBufferLibrary); }));
+  AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+           hideSliderThen([&main] { OpenPatchViewer(main); }), true);
+  file->addSeparator();
+  AddEntry(file, this, QStringLiteral("E&xit"), {}, [this, &main] {
+    m_slider->Dismiss();
+    if (auto* frame = parentWidget(); frame && frame != &main) frame->hide();
+    hide();
+    main.gridDock()->hide();
+  });
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), hideSliderThen([this] { Copy(); }));
+  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), hideSliderThen([this] { Paste(); }));
+  // The same menu on a right click in the window.
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this, edit](const QPoint& at) { edit->popup(mapToGlobal(at)); });
+
+  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
+  AddEntry(midi, this, QStringLiteral("&Get Performance Buffer"), QKeySequence(Qt::Key_F4), [this, &main] {
+    m_slider->Dismiss();
+    for (ClickableLabel* line : m_partLines) line->clear();
+    if (main.startReceive) main.startReceive(static_cast<int>(TransferKind::BufferPerformance));
+  });
+  AddEntry(midi, this, QStringLiteral("&Send Performance Buffer"), QKeySequence(Qt::Key_F9), [this, &main] {
+    std::vector<ByteString> messages;
+    const Instrument& inst = m_state.instrument;
+    if (ByteString common = BuildBufferDump(inst, "perform", 0); !common.empty()) messages.push_back(common);
+    for (int p = 0; p < kPartCount; ++p)
+      if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
+    if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
+  });
+  AddEntry(midi, this, QStringLiteral("Write Performane"), QKeySequence(Qt::CTRL | Qt::Key_W),
+           hideSliderThen([this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }));
+  midi->addSeparator();
+  AddEntry(midi, this, QStringLiteral("Get RS Buffer"), {},
+           hideSliderThen(transfer(main.openReceiveWindow, TransferKind::AllBuffer)));
+  AddEntry(midi, this, QStringLiteral("Send RS Buffer"), {},
+           hideSliderThen(transfer(main.openTransmitWindow, TransferKind::AllBuffer)));
+  AddEntry(midi, this, QStringLiteral("Receive RS Data"), QKeySequence(Qt::CTRL | Qt::Key_R), [this, &main] {
+    m_slider->Dismiss();
+    main.SwitchMode(kModePerformanceGrid);
+    if (main.openReceiveWindow) main.openReceiveWindow(static_cast<int>(TransferKind::PerformanceBank));
+  });
+  AddEntry(midi, this, QStringLiteral("Transmit Data"), QKeySequence(Qt::CTRL | Qt::Key_T), [this, &main] {
+    m_slider->Dismiss();
+    main.SwitchMode(kModePerformanceGrid);
+    if (main.openTransmitWindow) main.openTransmitWindow(static_cast<int>(TransferKind::PerformanceBank));
+  });
+  midi->addSeparator();
+  AddEntry(midi, this, QStringLiteral("&Midi Setup"), QKeySequence(Qt::Key_F2),
+           hideSliderThen([&main] { emit main.midiSetupRequested(); }));
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  AddEntry(view, this, QStringLiteral("&Parts"), QKeySequence(Qt::Key_F11), hideSliderThen([&main] {
+             if (QWidget* parts = main.editorWindow(kPartEditor)) {
+               if (auto* frame = parts->parentWidget()) frame->show();
+               parts->show();
+               if (auto* frame = parts->parentWidget()) frame->raise();
+               parts->activateWindow();
+             }
+           }));
+  AddEntry(view, this, QStringLiteral("Performance Bank"), QKeySequence(Qt::Key_F3),
+           hideSliderThen([&main] { main.SwitchMode(kModePerformanceGrid); }));
+  AddEntry(view, this, QStringLiteral("&Effect"), QKeySequence(Qt::Key_F12), hideSliderThen([this] { OpenEffect(); }));
+  AddEntry(view, this, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A),
+           [this] { OpenArpeggiator(); });
+  AddEntry(view, this, QStringLiteral("&System"), QKeySequence(Qt::Key_F8), hideSliderThen(ModeStarter(main, kModeSystem)),
+           true);
+  AddEntry(view, this, QStringLiteral("Tones"), QKeySequence(Qt::Key_F6), hideSliderThen(ModeStarter(main, kModeTone)),
+           true);
+  AddEntry(view, this, QStringLiteral("&Drum Kits"), QKeySequence(Qt::Key_F7),
+           hideSliderThen(ModeStarter(main, kModeDrumKit)), true);
+
+  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { main.ShowEditorWindow(kPerformanceLibrary); }));
+  AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); })
+      ->setObjectName(QStringLiteral("mixerEntry"));
+  return bar;
+}
+
+ClickableLabel* PerformanceWindow::AddSliderRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
+  auto* title = new ClickableLabel(caption);
+  auto* value = new ClickableLabel;
+  auto* binding = new ParameterBinding(m_state.model, FixedBlock(kCommon), offset, value);
+  binding->Describe(value);
+  value->setStyleSheet(QStringLiteral("color: #ffffff;"));
+  const auto draw = [value, binding] { value->setText(binding->text()); };
+  connect(binding, &ParameterBinding::refresh, value, draw);
+  draw();
+  connect(value, &ClickableLabel::pressed, this, [this, offset] { BindSlider(offset); });
+  connect(title, &ClickableLabel::pressed, this, [this, offset] { BindSlider(offset); });
+  grid->addWidget(title, row, 0);
+  grid->addWidget(value, row, 1);
+  m_sliderLabels[offset] = value;
+  return value;
+}
+
+ChoiceLabel* PerformanceWindow::AddChoiceRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
+  const ChoiceMenu menu = ParameterMapOf(MapKind::PerformanceCommon)[offset].menu;
+  auto* label = new ChoiceLabel(m_state.model, FixedBlock(kCommon), offset, Entries(menu));
+  connect(label, &ClickableLabel::pressed, this, [this] { m_slider->Dismiss(); });
+  if (!caption.isEmpty()) grid->addWidget(new QLabel(caption), row, 0);
+  grid->addWidget(label, row, caption.isEmpty() ? 0 : 1, 1, caption.isEmpty() ? 2 : 1);
+  m_choiceLabels[offset] = label;
+  return label;
+}
+
+QWidget* PerformanceWindow::AddSwitch(QGridLayout* grid, int row, const BlockRef& block, std::size_t offset,
+                                      const QString& caption) {
+  auto* binding = new ParameterBinding(m_state.model, FixedBlock(block), offset, this);
+  QWidget* control = MakeBoundControl(binding, this);
+  grid->addWidget(new QLabel(caption), row, 0);
+  grid->addWidget(control, row, 1, Qt::AlignLeft);
+  if (block == kCommon) m_controls[offset] = control;
+  return control;
+}
+
+QWidget* PerformanceWindow::AddTextRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
+  auto* title = new ClickableLabel(caption);
+  auto* value = new ClickableLabel;
+  auto* binding = new ParameterBinding(m_state.model, FixedBlock(kCommon), offset, value);
+  binding->Describe(value);
+  const auto draw = [value, binding] { value->setText(binding->text()); };
+  connect(binding, &ParameterBinding::refresh, value, draw);
+  draw();
+  // The arpeggiator's own window chooses these.
+  value->setStyleSheet(kArpeggioLabelClosed);
+  for (ClickableLabel* l : {title, value}) connect(l, &ClickableLabel::pressed, this, &PerformanceWindow::OpenArpeggiator);
+  m_arpeggioLabels.push_back(value);
+  grid->addWidget(title, row, 0);
+  grid->addWidget(value, row, 1);
+  m_controls[offset] = value;
+  return value;
+}
+
+QWidget* PerformanceWindow::BuildNameArea() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 8, 0, 0);
+  m_name = new ClickableLabel(QStringLiteral("Performance"));
+  m_name->setObjectName(QStringLiteral("namePanel"));
+  m_name->setAccessibleName(QStringLiteral("Performance Name"));
+  m_name->setToolTip(QStringLiteral("Double-click to rename"));
+  m_name->setFrameShape(QFrame::Panel);
+  m_name->setFrameShadow(QFrame::Sunken);
+  m_name->setStyleSheet(QStringLiteral("font: bold 16pt monospace; color: #ffd27f; padding: 2px;"));
+  m_renameBox = new QLineEdit(this);
+  m_renameBox->setObjectName(QStringLiteral("renameBox"));
+  m_renameBox->setMaxLength(static_cast<int>(kNameLength));
+  m_renameBox->setAccessibleName(QStringLiteral("Performance Name"));
+  m_renameBox->hide();
+  connect(m_name, &ClickableLabel::pressed, this, [this] {
+    m_slider->Dismiss();
+    ShowPerformanceCommon();
+  });
+  connect(m_name, &ClickableLabel::doubleClicked, this, [this] {
+    m_name->setText(m_name->text().trimmed());
+    StartRename(this, m_name, m_renameBox);
+  });
+  connect(m_renameBox, &QLineEdit::editingFinished, this, &PerformanceWindow::CommitRename);
+  m_currentLine = new QLabel;
+  m_currentLine->setObjectName(QStringLiteral("currentPerformance"));
+  m_currentLine->setAccessibleName(QStringLiteral("Current Performance"));
+  m_currentLine->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
+  grid->addWidget(m_name, 0, 0, 1, 3);
+  grid->addWidget(m_currentLine, 1, 0, 1, 3);
+  const struct {
+    const char* text;
+    std::function<void()> action;
+  } buttons[] = {
+      {"EDIT",
+       [this] {
+         if (QWidget* parts = m_main.editorWindow(kPartEditor)) {
+           if (auto* frame = parts->parentWidget()) frame->show();
+           parts->show();
+           if (auto* frame = parts->parentWidget()) frame->raise();
+         }
+       }},
+      {"SELECT", [this] { m_main.SwitchMode(kModePerformanceGrid); }},
+      {"WRITE", [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }},
+  };
+  int c = 0;
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(QString::fromLatin1(b.text));
+    button->setObjectName(QString::fromLatin1(b.text).toLower() + QStringLiteral("Button"));
+    if (QLatin1String(b.text) == QLatin1String("WRITE")) button->setStyleSheet(QStringLiteral("color: #c0c000;"));
+    if (b.action) {
+      connect(button, &QPushButton::clicked, this, [this, action = b.action] {
+        m_slider->Dismiss();
+        action();
+      });
+    } else {
+      button->setEnabled(false);
+      button->setToolTip(kNotAvailableYet);
+      button->setStyleSheet(QStringLiteral("color: #c0c000;"));
+    }
+    grid->addWidget(button, 2, c++);
+  }
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildEffectArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Performance Multi Effect"), grid);
+  auto* type = new ClickableLabel;
+  type->setObjectName(QStringLiteral("mfxTypeLabel"));
+  auto* typeBinding = new ParameterBinding(m_state.model, FixedBlock(kCommon), kCommonMfxOffset, type);
+  type->setAccessibleName(QStringLiteral("Performance Multi Effect"));
+  type->setToolTip(QStringLiteral("Performance Multi Effect"));
+  type->setStyleSheet(QStringLiteral("color: #ff8c00; font-weight: bold;"));
+  const auto draw = [type, typeBinding] { type->setText(typeBinding->text()); };
+  connect(typeBinding, &ParameterBinding::refresh, type, draw);
+  draw();
+  m_controls[kCommonMfxOffset] = type;
+  connect(type, &ClickableLabel::pressed, this, [this] {
+    m_slider->Dismiss();
+    OpenEffect();
+  });
+  grid->addWidget(type, 0, 0, 1, 2);
+  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, QStringLiteral("MFX Source"))->SetHighestShown(2);
+  AddSwitch(grid, 2, kSystem, kSystemMfxSwitchOffset, QStringLiteral("MFX Master Switch"));
+  for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset}) {
+    auto* field = new BoundField(m_state.model, FixedBlock(kCommon), offset, {}, box);
+    if (auto* bar = qobject_cast<ValueControl*>(field->control())) bar->SetHighlightGroup(m_thumbs.get());
+    m_controls[offset] = field->control();
+    grid->addWidget(field, grid->rowCount(), 0, 1, 2);
+  }
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildChorusArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Chorus"), grid);
+  AddChoiceRow(grid, 0, kCommonChorusTypeOffset, {});
+  const char* captions[] = {"Pre LPF", "Level", "Feedback", "Delay", "Rate", "Depth", "Send to Rev"};
+  for (std::size_t i = 0; i < 7; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 13 + i, QString::fromLatin1(captions[i]));
+  AddSwitch(grid, 8, kSystem, kSystemChorusSwitchOffset, QStringLiteral("Chorus Master Switch"));
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildReverbArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Reverb"), grid);
+  AddChoiceRow(grid, 0, kCommonReverbTypeOffset, {});
+  const char* captions[] = {"Charactor", "Pre LPF", "Level", "Time", "Delay Fbk"};
+  for (std::size_t i = 0; i < 5; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 21 + i, QString::fromLatin1(captions[i]));
+  AddSwitch(grid, 6, kSystem, kSystemReverbSwitchOffset, QStringLiteral("Reverb Master Switch"));
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildKeyboardArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Keyboard"), grid);
+  AddChoiceRow(grid, 0, kCommonKeyboardModeOffset, QStringLiteral("Keyboard Mode:"))->SetHighestShown(2);
+  AddChoiceRow(grid, 1, kCommonTransmitChannelOffset, QStringLiteral("Transmit Chn."));
+  AddSliderRow(grid, 2, 52, QStringLiteral("Transpose"));
+  AddSwitch(grid, 3, kCommon, 73, QStringLiteral("Transpose Switch"));
+  AddSliderRow(grid, 4, 53, QStringLiteral("Split Point"));
+  AddChoiceRow(grid, 5, kCommonUpperPartOffset, QStringLiteral("Upper Part"));
+  AddChoiceRow(grid, 6, kCommonLowerPartOffset, QStringLiteral("Lower Part"));
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildArpeggioArea() {
+  QGridLayout* outer = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Arpeggio"), outer);
+  // A press on the "Arpeggio" caption opens the arpeggiator too.
+  box->installEventFilter(this);
+  m_arpeggioBox = box;
+  auto* left = new QGridLayout;
+  auto* right = new QGridLayout;
+  outer->addLayout(left, 0, 0);
+  outer->addLayout(right, 0, 1);
+  AddSwitch(left, 0, kCommon, kCommonArpeggioSwitchOffset, QStringLiteral("Switch"));
+  AddTextRow(left, 1, 62, QStringLiteral("Style"));
+  AddTextRow(left, 2, 63, QStringLiteral("Motif"));
+  AddTextRow(left, 3, 64, QStringLiteral("Beat Pt"));
+  AddSliderRow(left, 4, kCommonTempoOffset, QStringLiteral("Tempo"));
+  AddChoiceRow(right, 0, kCommonOctaveRangeOffset, QStringLiteral("Octave Rg"))->SetKeepsColour(true);
+  AddSliderRow(right, 1, 68, QStringLiteral("Key Velocity"));
+  AddSliderRow(right, 2, 69, QStringLiteral("Shuffle Rate"));
+  AddSliderRow(right, 3, 70, QStringLiteral("Accent Rate"));
+  AddChoiceRow(right, 4, kCommonSyncSourceOffset, QStringLiteral("Sync Source"));
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildControlsArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Controls"), grid);
+  const char* captions[] = {"Modulation Assign", "Control Ped Assign", "C1 Knob Assign",
+                            "C2 Knob Assign",    "C3 Knob Assign",     "C4 Knob Assign"};
+  for (std::size_t i = 0; i < 6; ++i)
+    AddChoiceRow(grid, static_cast<int>(i), kCommonFirstAssignOffset + i, QString::fromLatin1(captions[i]));
+  return box;
+}
+
+QWidget* PerformanceWindow::BuildPartsArea() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* box = Area(QStringLiteral("Parts"), grid);
+  grid->setVerticalSpacing(0);
+  for (int p = 0; p < kPartCount; ++p) {
+    auto* line = new ClickableLabel;
+    line->setObjectName(QStringLiteral("partLine%1").arg(p + 1));
+    line->setAccessibleName(QStringLiteral("Part %1").arg(p + 1));
+    connect(line, &ClickableLabel::pressed, this, [this, p] { PressPartLine(p); });
+    grid->addWidget(new QLabel(QString::number(p + 1)), p, 0, Qt::AlignRight);
+    grid->addWidget(line, p, 1);
+    m_partLines[static_cast<std::size_t>(p)] = line;
+  }
+  grid->setColumnStretch(1, 1);
+  return box;
+}
+
+}  // namespace patchora
+
+namespace patchora {
+
+void PerformanceWindow::ShowPerformanceCommon() {
+  const QString name = QString::fromStdString(m_state.model.Text({kCommon, 0}));
+  m_name->setText(name.isEmpty() ? QStringLiteral("Performance") : name);
+  for (auto& [offset, label] : m_choiceLabels) label->Redraw();
+  for (auto& [offset, label] : m_sliderLabels) label->setText(QString::fromStdString(m_state.model.Text({kCommon, offset})));
+  for (int p = 0; p < kPartCount; ++p) ShowPerformancePartLabel(p);
+  ShowCurrentPerformanceLine();
+  PaintPartLines();
+}
+
+void PerformanceWindow::ShowPerformancePartLabel(int part) {
+  if (part < 0 || part >= kPartCount) return;
+  const ByteString& block = m_state.model.Block({BlockKind::Part, part, 0});
+  ClickableLabel* line = m_partLines[static_cast<std::size_t>(part)];
+  // Only whole part blocks are drawn.
+  if (block.size() != BlockSize({BlockKind::Part, part, 0})) return;
+  line->setText(QString::fromStdString(ToneReferenceText(block, m_state.instrument).line));
+}
+
+void PerformanceWindow::ShowCurrentPerformanceLine() {
+  m_currentLine->setText(QString::fromStdString(CurrentPerformanceLine(m_state.instrument)));
+}
+
+void PerformanceWindow::PaintPartLines() {
+  for (int p = 0; p < kPartCount; ++p)
+    m_partLines[static_cast<std::size_t>(p)]->setStyleSheet(p == m_keyboardPart ? kPartLineSelected : kPartLineNormal);
+}
+
+void PerformanceWindow::PressPartLine(int part) {
+  if (part < 0 || part >= kPartCount) return;
+  m_keyboardPart = part;
+  m_state.clipboard.clipboardPart = part;
+  PaintPartLines();
+  if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+}
+
+int PerformanceWindow::clipboardPart() const { return m_state.clipboard.clipboardPart; }
+
+void PerformanceWindow::Copy() {
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  const int part = std::clamp(m_state.clipboard.clipboardPart, 0, kPartCount - 1);
+  // The part goes with its part line's text as its label.
+  const std::string label = ToneReferenceText(m_state.model.Block({BlockKind::Part, part, 0}), m_state.instrument).line;
+  OpenCopyWindow(m_state, PerformanceEditorCopyCandidates(m_state.instrument, part, label), this);
+}
+
+void PerformanceWindow::Paste() {
+  FillEmptyPerformanceBlocks(m_state.model, this);
+  OpenPasteWindow(m_state, ClipKind::Performance, MfxOwner::Performance, this);
+}
+
+void PerformanceWindow::OpenEffect() { OpenMfxEditor(m_main, MfxOwner::Performance); }
+
+void PerformanceWindow::OpenArpeggiator() {
+  m_slider->Dismiss();
+  m_main.ShowEditorWindow(kArpeggiator);
+  auto* arpeggiator = qobject_cast<ArpeggiatorWindow*>(m_main.builtEditorWindow(kArpeggiator));
+  if (arpeggiator == nullptr) return;
+  if (m_watchedArpeggiator != arpeggiator) {
+    m_watchedArpeggiator = arpeggiator;
+    connect(arpeggiator, &ArpeggiatorWindow::deactivated, this, [this] { PaintArpeggioLabels(false); });
+  }
+  PaintArpeggioLabels(true);
+  // Made the active window, it fills itself from the edit buffer.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(arpeggiator->parentWidget()); frame && frame->mdiArea())
+    frame->mdiArea()->setActiveSubWindow(frame);
+  else
+    arpeggiator->Activate();
+}
+
+void PerformanceWindow::PaintArpeggioLabels(bool open) {
+  for (ClickableLabel* label : m_arpeggioLabels) label->setStyleSheet(open ? kArpeggioLabelOpen : kArpeggioLabelClosed);
+}
+
+bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_arpeggioBox && event->type() == QEvent::MouseButtonPress) {
+    // Only a press on the caption: the rest of the area is background.
+    QStyleOptionGroupBox option;
+    option.initFrom(m_arpeggioBox);
+    option.text = m_arpeggioBox->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect caption =
+        m_arpeggioBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, m_arpeggioBox);
+    if (caption.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      OpenArpeggiator();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PerformanceWindow::BindSlider(std::size_t offset) {
+  ClickableLabel* label = sliderLabel(offset);
+  if (label == nullptr) return;
+  if (m_boldLabel) m_boldLabel->setStyleSheet(QStringLiteral("color: #ffffff;"));
+  m_boldLabel = label;
+  label->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: bold;"));
+  m_slider->Bind({kCommon, offset}, label);
+}
+
+void PerformanceWindow::CommitRename() {
+  if (m_renameBox->isHidden()) return;
+  m_renameBox->hide();
+  setFocusPolicy(Qt::StrongFocus);
+  // The name is cut or padded to twelve characters and sent as twelve messages.
+  const QString text = m_renameBox->text().left(static_cast<int>(kNameLength));
+  if (text.leftJustified(static_cast<int>(kNameLength)) !=
+      QString::fromStdString(m_state.model.Text({kCommon, 0})).leftJustified(static_cast<int>(kNameLength)))
+    m_state.model.SetName(kCommon, text.toStdString(), this);
+  m_name->setText(QString::fromStdString(m_state.model.Text({kCommon, 0})));
+}
+
+void PerformanceWindow::mousePressEvent(QMouseEvent* event) {
+  // A click on the window's background puts the slider away.
+  m_slider->Dismiss();
+  QWidget::mousePressEvent(event);
+}
+
+int PerformanceWindow::PlayedPart() const {
+  return m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart);
+}
+
+bool PerformanceWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+    // The green line is the part the computer keyboard plays, which the mixer and the part
+    // editor may have changed since.
+    m_keyboardPart = PlayedPart();
+    ShowPerformanceCommon();
+  }
+  return QWidget::event(event);
+}
+
+void PerformanceWindow::OnModelChange(const Change& change) {
+  if (change.kind == Change::Kind::Selection) {
+    if (change.selection == Selection::CurrentPerformanceBank || change.selection == Selection::CurrentPerformanceNumber)
+      ShowCurrentPerformanceLine();
+    return;
+  }
+  switch (change.block.kind) {
+    case BlockKind::PerformanceCommon:
+      // A block from elsewhere is shown anew, menu texts chosen before included.
+      if (change.source == ChangeSource::Outside) {
+        ShowPerformanceCommon();
+      } else if (change.first < kNameLength) {
+        m_name->setText(QString::fromStdString(m_state.model.Text({kCommon, 0})));
+      }
+      break;
+    case BlockKind::Part:
+      ShowPerformancePartLabel(change.block.index);
+      break;
+    case BlockKind::PartTone:
+    case BlockKind::UserTone:
+    case BlockKind::TempDrumBlock:
+      for (int p = 0; p < kPartCount; ++p) ShowPerformancePartLabel(p);
+      break;
+    case BlockKind::System:
+    case BlockKind::UserPerformanceCommon:
+      ShowCurrentPerformanceLine();
+      break;
+    default:
+      break;
+  }
+}
+
+QWidget* MakePerformanceWindow(EditorContext& context) { return new PerformanceWindow(context.state, context.main); }
+
+}  // namespace patchora

@@ -1,0 +1,195 @@
+#include "editors/system/SystemWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "kit/BoundControls.h"
+#include "app/DataFileWindow.h"
+#include "app/EditorRegistry.h"
+#include "app/MainWindow.h"
+#include "core/SysexCodec.h"
+#include "editors/library/FavouriteDialog.h"
+
+namespace patchora {
+
+namespace {
+
+const BlockRef kSystem{BlockKind::System};
+const QString kFavouritePlain =
+    QStringLiteral("background-color: #80e080; color: black; border: 1px solid gray; padding: 2px; text-align: left");
+const QString kFavouritePressed =
+    QStringLiteral("background-color: #00ffff; color: black; border: 1px solid gray; padding: 2px; text-align: left");
+constexpr int kTuneBarMinimum = 24;
+constexpr int kTuneBarMaximum = 2024;
+constexpr int kTuneBarStandard = 1024;
+
+QLabel* Panel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Sunken);
+  return label;
+}
+
+}  // namespace
+
+SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
+    : QWidget(parent), m_state(state), m_main(main) {
+  setWindowTitle(QStringLiteral("RS - System"));
+  EditModel& model = state.model;
+  const BlockResolver system = FixedBlock(kSystem);
+  auto* column = new QVBoxLayout(this);
+
+  m_current = Panel(this);
+  m_current->setObjectName(QStringLiteral("currentPerformance"));
+  m_current->setToolTip(QStringLiteral("Current Performance"));
+  m_current->setAccessibleName(m_current->toolTip());
+  column->addWidget(m_current);
+
+  column->addWidget(new BoundField(model, system, kSystemMasterKeyShiftOffset, {}, this));
+  // The master tune is shown, never edited: its bar stays disabled.
+  auto* tuneRow = new QHBoxLayout;
+  auto* tune = new BoundField(model, system, kSystemMasterTuneOffset, {}, this);
+  auto* tuneBar = new QScrollBar(Qt::Horizontal, this);
+  tuneBar->setRange(kTuneBarMinimum, kTuneBarMaximum);
+  tuneBar->setValue(kTuneBarStandard);
+  tuneBar->setEnabled(false);
+  tuneBar->setAccessibleName(tune->binding()->label());
+  tuneRow->addWidget(tune);
+  tuneRow->addWidget(tuneBar, 1);
+  column->addLayout(tuneRow);
+
+  auto* switches = new QGridLayout;
+  switches->addWidget(new BoundField(model, system, 0, {}, this), 0, 0);
+  switches->addWidget(new BoundField(model, system, kSystemControlPedalOffset, {}, this), 1, 0);
+  switches->addWidget(new BoundField(model, system, kSystemHoldPedalOffset, {}, this), 2, 0);
+  switches->addWidget(new BoundField(model, system, kSystemMfxSwitchOffset, {}, this), 0, 1);
+  switches->addWidget(new BoundField(model, system, kSystemChorusSwitchOffset, {}, this), 1, 1);
+  switches->addWidget(new BoundField(model, system, kSystemReverbSwitchOffset, {}, this), 2, 1);
+  column->addLayout(switches);
+
+  column->addWidget(new QLabel(QStringLiteral("Favourite Performances:"), this));
+  auto* favourites = new QGridLayout;
+  for (int i = 0; i < kFavouriteCount; ++i) {
+    auto* panel = new QPushButton(this);
+    panel->setObjectName(QStringLiteral("favourite%1").arg(i + 1));
+    panel->setStyleSheet(kFavouritePlain);
+    panel->setAccessibleName(QStringLiteral("Favourite %1").arg(i + 1));
+    panel->setToolTip(panel->accessibleName());
+    connect(panel, &QPushButton::clicked, this, [this, i] { OpenFavourite(i); });
+    m_favourites[static_cast<std::size_t>(i)] = panel;
+    const int row = i % 4;
+    const int col = (i / 4) * 2;
+    favourites->addWidget(new QLabel(QString::number(i + 1), this), row, col);
+    favourites->addWidget(panel, row, col + 1);
+  }
+  column->addLayout(favourites);
+  column->addStretch(1);
+
+  m_dialog = new FavouriteDialog(model, this);
+  connect(m_dialog, &FavouriteDialog::focusLost, this, [this] { ColourFavourites(-1); });
+
+  BuildMenus();
+  m_watch = model.Observe([this](const Change& change) {
+    if (change.kind == Change::Kind::Selection ? change.selection == Selection::CurrentPerformanceBank ||
+                                                     change.selection == Selection::CurrentPerformanceNumber
+                                               : change.block.kind == BlockKind::System ||
+                                                     change.block.kind == BlockKind::UserPerformanceCommon)
+      ShowSystemSettings();
+  });
+  if (main != nullptr) {
+    // Keys play notes on the instrument; typed characters go nowhere.
+    installEventFilter(main);
+    connect(main->editorArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+      if (sub != nullptr && sub->widget() == this) Activate();
+    });
+  }
+  ShowSystemSettings();
+}
+
+void SystemWindow::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QAction* load = file->addAction(QStringLiteral("&Load RS System Settings"));
+  QAction* save = file->addAction(QStringLiteral("&Save RS System Settings"));
+  load->setObjectName(QStringLiteral("loadSystem"));
+  save->setObjectName(QStringLiteral("saveSystem"));
+  load->setEnabled(m_state.fileDialogs != nullptr);
+  save->setEnabled(m_state.fileDialogs != nullptr);
+  connect(load, &QAction::triggered, this, [this] {
+    RunDataFileDialog(m_state, *m_state.fileDialogs, DataFileAction::Load, "r_s", this);
+  });
+  connect(save, &QAction::triggered, this, [this] {
+    RunDataFileDialog(m_state, *m_state.fileDialogs, DataFileAction::Save, "r_s", this);
+  });
+  file->addSeparator();
+  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
+  QAction* get = midi->addAction(QStringLiteral("&Get System Buffer"));
+  get->setObjectName(QStringLiteral("getSystemBuffer"));
+  connect(get, &QAction::triggered, this, [this] {
+    if (m_state.requestBufferData) m_state.requestBufferData(kRequestSystem, 0);
+  });
+
+  QMenu* gm = bar->addMenu(QStringLiteral("GM System"));
+  const std::array<std::pair<QString, ByteString>, 3> modes{{
+      {QStringLiteral("General MIDI  OFF"), GeneralMidiOff()},
+      {QStringLiteral("General MIDI 1 ON"), GeneralMidi1On()},
+      {QStringLiteral("General MIDI 2 ON"), GeneralMidi2On()},
+  }};
+  for (const auto& [text, message] : modes) {
+    QAction* a = gm->addAction(text);
+    a->setObjectName(QStringLiteral("gm_") + QString(text).remove(QLatin1Char(' ')));
+    connect(a, &QAction::triggered, this, [this, message] { m_state.model.SendUniversal(message); });
+  }
+  layout()->setMenuBar(bar);
+}
+
+void SystemWindow::ShowSystemSettings() {
+  const Instrument& inst = m_state.model.instrument();
+  const ByteString& system = m_state.model.Block(kSystem);
+  for (int i = 0; i < kFavouriteCount; ++i)
+    favouritePanel(i)->setText(QString::fromStdString(FavouriteLine(system, i, inst)));
+  m_current->setText(QString::fromStdString(CurrentPerformanceLine(inst)));
+}
+
+void SystemWindow::Activate() {
+  if (m_state.requestBufferData) m_state.requestBufferData(kRequestSystem, 0);
+}
+
+void SystemWindow::OpenFavourite(int favourite) {
+  if (favourite < 0 || favourite >= kFavouriteCount) return;
+  ColourFavourites(favourite);
+  m_dialog->Open(favourite, this);
+}
+
+void SystemWindow::ColourFavourites(int pressed) {
+  for (int i = 0; i < kFavouriteCount; ++i) favouritePanel(i)->setStyleSheet(i == pressed ? kFavouritePressed : kFavouritePlain);
+}
+
+void SystemWindow::closeEvent(QCloseEvent* event) {
+  // The window is kept: a close hides it.
+  event->ignore();
+  m_dialog->hide();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+  hide();
+}
+
+void SystemWindow::mousePressEvent(QMouseEvent* event) {
+  Activate();
+  QWidget::mousePressEvent(event);
+}
+
+QWidget* MakeSystemWindow(EditorContext& context) { return new SystemWindow(context.state, &context.main); }
+
+}  // namespace patchora

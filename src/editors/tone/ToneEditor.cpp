@@ -1,0 +1,330 @@
+#include "editors/tone/ToneEditor.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "kit/BoundControls.h"
+#include "kit/EditorSupport.h"
+#include "app/EditorTable.h"
+#include "app/KeyCodes.h"
+#include "app/MainWindow.h"
+#include "core/BlockSizes.h"
+#include "core/InitialRecords.h"
+#include "editors/tone/EnvelopeDiagram.h"
+#include "files/DataFileKinds.h"
+#include "midi/ReceiveCounters.h"
+#include "params/PartMap.h"
+#include "params/SystemMap.h"
+#include "params/ToneMap.h"
+
+namespace patchora {
+
+namespace {
+
+constexpr std::size_t kToneSourceOffset = 2;  // bytes 0-2, one text
+constexpr std::size_t kPartMfxSwitchOffset = 7;
+constexpr std::size_t kCutoffOffset = 43;
+
+const QString kPanelStyle = QStringLiteral(
+    "QLabel { background: rgb(20,20,20); color: rgb(0,255,255); border: 1px solid rgb(96,72,32); padding: 2px 4px; }");
+
+// The offset parameters in screen order: LFO, then filter and envelope.
+constexpr std::array<std::size_t, 8> kOffsetBytes{39, 40, 41, 43, 44, 45, 46, 47};
+
+BlockRef ToneBlock(const EditModel& model) { return {BlockKind::PartTone, model.Selected(Selection::CurrentPart), 0}; }
+BlockRef PartBlockOf(const EditModel& model) { return {BlockKind::Part, model.Selected(Selection::CurrentPart), 0}; }
+
+void HideWindow(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->hide();
+  window->hide();
+}
+
+}  // namespace
+
+ToneEditor::ToneEditor(EditorContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_repeat(new StepRepeat(context.state.clock, this)) {
+  setObjectName(kToneEditor);
+  setWindowTitle(QStringLiteral("Tones"));
+  setFocusPolicy(Qt::StrongFocus);
+  m_openState = new EditorOpenState(this, false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 4, 6, 6);
+  layout->setSpacing(6);
+  BuildMenus();
+  layout->setMenuBar(m_menuBar);
+  layout->addWidget(BuildHead());
+  layout->addWidget(BuildSwitches());
+  layout->addWidget(BuildBars());
+  m_envelope = new EnvelopeDiagram(context.state.model, this);
+  layout->addWidget(m_envelope);
+  m_repeat->Select(offsetField(kCutoffOffset)->binding());
+
+  m_watch = context.state.model.Observe([this](const Change& change) {
+    if (change.kind == Change::Kind::Selection) {
+      if (change.selection == Selection::CurrentPart) ShowPartType();
+      return;
+    }
+    if (change.Covers(PartBlockOf(m_context.state.model), kPartTypeOffset)) ShowPartType();
+  });
+  connect(&context.main, &MainWindow::partSelected, this, [this] { ShowTone(); });
+  // The tone overview makes way when the editor is activated.
+  connect(context.main.editorArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub == nullptr || sub->widget() != this) return;
+    if (QWidget* overview = m_context.main.builtEditorWindow(kToneOverview)) HideWindow(overview);
+  });
+  ShowTone();
+}
+
+ToneEditor::~ToneEditor() = default;
+
+QWidget* ToneEditor::BuildHead() {
+  EditModel& model = m_context.state.model;
+  auto* head = new QWidget(this);
+  auto* row = new QHBoxLayout(head);
+  row->setContentsMargins(0, 0, 0, 0);
+  m_partNumber = new QLabel(head);
+  m_partNumber->setObjectName(QStringLiteral("partNumber"));
+  m_partNumber->setAccessibleName(QStringLiteral("Part"));
+  m_partNumber->setStyleSheet(kPanelStyle);
+  m_partNumber->setMinimumWidth(m_partNumber->fontMetrics().horizontalAdvance(QStringLiteral("16")) + 14);
+  m_partNumber->setAlignment(Qt::AlignCenter);
+
+  auto* name = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneNameOffset, this);
+  m_name = new QLabel(QStringLiteral("TONE"), head);
+  m_name->setObjectName(QStringLiteral("toneName"));
+  m_name->setStyleSheet(kPanelStyle);
+  m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
+  m_name->setAccessibleName(name->label());
+  m_name->setToolTip(QStringLiteral("Rename"));
+  m_name->installEventFilter(this);
+  const auto drawName = [this, name] {
+    if (name->value()) m_name->setText(name->text());
+  };
+  connect(name, &ParameterBinding::refresh, m_name, drawName);
+  drawName();
+  m_renameBox = new QLineEdit(this);
+  m_renameBox->setObjectName(QStringLiteral("renameBox"));
+  m_renameBox->setMaxLength(static_cast<int>(kNameLength));
+  m_renameBox->setAccessibleName(name->label());
+  m_renameBox->hide();
+  connect(m_renameBox, &QLineEdit::editingFinished, this, &ToneEditor::CommitRename);
+
+  auto* source = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneSourceOffset, this);
+  m_source = new QLabel(head);
+  m_source->setObjectName(QStringLiteral("toneSource"));
+  m_source->setStyleSheet(kPanelStyle);
+  source->Describe(m_source);
+  const auto drawSource = [this, source] { m_source->setText(source->text()); };
+  connect(source, &ParameterBinding::refresh, m_source, drawSource);
+  drawSource();
+
+  m_select = new QPushButton(QStringLiteral("SELECT"), head);
+  m_select->setObjectName(QStringLiteral("selectButton"));
+  m_select->setFocusPolicy(Qt::NoFocus);
+  connect(m_select, &QPushButton::clicked, this, [this] { m_context.main.SwitchMode(kModeToneGrid); });
+  m_write = new QPushButton(QStringLiteral("WRITE"), head);
+  m_write->setObjectName(QStringLiteral("writeButton"));
+  m_write->setFocusPolicy(Qt::NoFocus);
+  m_write->setToolTip(QStringLiteral("Write Tone To RS"));
+  connect(m_write, &QPushButton::clicked, this, &ToneEditor::WriteTone);
+  m_drumKit = new QLabel(QStringLiteral("D R U M   K I T"), head);
+  m_drumKit->setObjectName(QStringLiteral("drumKitLabel"));
+  m_drumKit->setStyleSheet(QStringLiteral("QLabel { color: rgb(255,128,0); font-weight: bold; }"));
+  m_drumKit->hide();
+
+  row->addWidget(m_partNumber);
+  row->addWidget(m_name);
+  row->addWidget(m_source, 1);
+  row->addWidget(m_select);
+  row->addWidget(m_drumKit);
+  row->addWidget(m_write);
+  return head;
+}
+
+QWidget* ToneEditor::BuildSwitches() {
+  EditModel& model = m_context.state.model;
+  auto* box = new QWidget(this);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* mfx = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneMfxOffset, this);
+  m_mfx = new QLabel(box);
+  m_mfx->setObjectName(QStringLiteral("toneMfx"));
+  m_mfx->setStyleSheet(kPanelStyle);
+  m_mfx->setAccessibleName(mfx->label());
+  m_mfx->setToolTip(QStringLiteral("Tone MFX"));
+  m_mfx->setCursor(Qt::PointingHandCursor);
+  m_mfx->installEventFilter(this);
+  const auto drawMfx = [this, mfx] { m_mfx->setText(mfx->text()); };
+  connect(mfx, &ParameterBinding::refresh, m_mfx, drawMfx);
+  drawMfx();
+  grid->addWidget(m_mfx, 0, 0, 1, 2);
+  const BlockResolver system = FixedBlock(BlockRef{BlockKind::System, 0, 0});
+  const struct {
+    BlockResolver block;
+    std::size_t offset;
+    const char* caption;
+  } switches[] = {{CurrentPartBlock(BlockKind::Part), kPartMfxSwitchOffset, "MFX Channel Switch"},
+                  {system, kSystemMfxSwitchOffset, "MFX Master Switch"},
+                  {system, kSystemChorusSwitchOffset, "Chorus Master Switch"},
+                  {system, kSystemReverbSwitchOffset, "Reverb Master Switch"}};
+  int column = 0;
+  for (const auto& s : switches) {
+    auto* field = new BoundField(model, s.block, s.offset, QString::fromLatin1(s.caption), box);
+    field->control()->setFixedSize(field->control()->sizeHint());
+    grid->addWidget(field, 1 + column / 2, column % 2);
+    ++column;
+  }
+  return box;
+}
+
+QWidget* ToneEditor::BuildBars() {
+  EditModel& model = m_context.state.model;
+  auto* box = new QWidget(this);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  for (std::size_t offset : {kToneSendChorusOffset, kToneSendReverbOffset}) {
+    auto* field = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), offset, {}, box);
+    if (auto* bar = qobject_cast<ValueControl*>(field->control())) {
+      bar->SetHighlightGroup(&m_highlight);
+      bar->setFixedWidth(bar->sizeHint().width());
+    }
+    // Lined up with the offset bars, whose captions are followed by an arrow.
+    if (auto* title = field->findChild<QLabel*>()) {
+      const int arrow = QToolButton().sizeHint().width() + 2;
+      title->setMinimumWidth(title->fontMetrics().horizontalAdvance(QStringLiteral("Cutoff Frequency")) + 8 + arrow);
+    }
+    field->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    column->addWidget(field);
+  }
+  for (std::size_t offset : kOffsetBytes) {
+    if (offset == kCutoffOffset) {
+      auto* lfoSwitch = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), kToneLfoFilterSwitchOffset, {}, box);
+      lfoSwitch->control()->setToolTip(QStringLiteral("On/OFF"));
+      lfoSwitch->control()->setFixedSize(lfoSwitch->control()->sizeHint());
+      lfoSwitch->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+      column->addWidget(lfoSwitch);
+    }
+    auto* field = new ArrowBarField(model, CurrentPartBlock(BlockKind::PartTone), offset, *m_repeat, {}, 64, box);
+    field->SetHighlightGroup(&m_highlight);
+    m_offsets[offset] = field;
+    column->addWidget(field);
+  }
+  return box;
+}
+
+int ToneEditor::CurrentPartType() const {
+  const ByteString& part = m_context.state.model.Block(PartBlockOf(m_context.state.model));
+  return part.size() == kPartSize ? part[kPartTypeOffset] : 0;
+}
+
+ArrowBarField* ToneEditor::offsetField(std::size_t byte) const {
+  const auto it = m_offsets.find(byte);
+  return it == m_offsets.end() ? nullptr : it->second;
+}
+
+void ToneEditor::ShowTone() {
+  EnsureTone();
+  ShowPartType();
+}
+
+void ToneEditor::EnsureTone() {
+  EditModel& model = m_context.state.model;
+  const BlockRef tone = ToneBlock(model);
+  // Nothing received yet: the part plays the initial tone, and the buffer keeps it.
+  if (model.Block(tone).size() != kToneSize) model.StoreBlock(tone, InitialTone(), this);
+}
+
+void ToneEditor::ShowPartType() {
+  const int type = CurrentPartType();
+  const bool drums = type == 1 || type == 2;
+  m_partNumber->setText(QString::number(m_context.state.model.Selected(Selection::CurrentPart) + 1));
+  m_select->setVisible(!drums);
+  m_librarian->setVisible(!drums);
+  m_drumKit->setVisible(drums);
+}
+
+void ToneEditor::StartNameEdit() { StartRename(this, m_name, m_renameBox); }
+
+void ToneEditor::CommitRename() {
+  if (!m_renameBox->isVisible()) return;
+  m_renameBox->hide();
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus();
+  m_context.state.model.SetName(ToneBlock(m_context.state.model), m_renameBox->text().toStdString(), this);
+}
+
+bool ToneEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+    StartNameEdit();
+    return true;
+  }
+  if (watched == m_mfx && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    OpenEffect();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ToneEditor::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) return QWidget::keyPressEvent(event);
+  event->accept();
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  const bool down = event->key() == Qt::Key_Left || event->key() == Qt::Key_Down;
+  const bool up = event->key() == Qt::Key_Right || event->key() == Qt::Key_Up;
+  if (down || up) {
+    // The repeat timer steps while the key is held; the key's own repeats are not steps.
+    if (event->isAutoRepeat()) return;
+    for (const auto& [offset, field] : m_offsets)
+      if (field->binding() == m_repeat->selected()) field->PressArrow(up ? StepDirection::Up : StepDirection::Down);
+    return;
+  }
+  // Every other key is the computer keyboard's; typed characters go nowhere else.
+  const int code = PlayerKeyCode(*event);
+  if (code != 0 && m_context.main.keyPressed) m_context.main.keyPressed(code, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void ToneEditor::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  if (event->isAutoRepeat()) return;
+  m_repeat->Release();
+  if (const int code = PlayerKeyCode(*event); code != 0 && m_context.main.keyReleased) m_context.main.keyReleased(code);
+}
+
+void ToneEditor::showEvent(QShowEvent* event) {
+  ShowTone();
+  QWidget::showEvent(event);
+}
+
+void ToneEditor::closeEvent(QCloseEvent* event) {
+  // Closing the tone editor closes the program's main window.
+  event->accept();
+  if (m_closing) return;
+  m_closing = true;
+  QTimer::singleShot(0, &m_context.main, [main = &m_context.main] { main->close(); });
+}
+
+QWidget* MakeToneEditor(EditorContext& context) { return new ToneEditor(context); }
+
+}  // namespace patchora

@@ -1,0 +1,197 @@
+#include "editors/tone/ToneOverview.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "kit/EditorSupport.h"
+#include "app/EditorTable.h"
+#include "app/KeyCodes.h"
+#include "app/MainWindow.h"
+#include "core/BlockSizes.h"
+#include "core/InitialRecords.h"
+#include "core/Names.h"
+#include "editors/viewer/PatchViewer.h"
+#include "midi/ReceiveCounters.h"
+#include "params/MfxCatalogue.h"
+#include "params/ToneMap.h"
+
+namespace patchora {
+
+namespace {
+
+// Column 3 onwards: the stored bytes shown, in column order.
+constexpr std::array<std::size_t, 8> kByteColumns{43, 44, 45, 46, 47, 39, 40, 41};
+constexpr int kSwitchColumn = 11;
+constexpr int kSendChorusColumn = 12;
+constexpr int kSendReverbColumn = 13;
+constexpr int kMfxColumn = 14;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_grid(new QTableWidget(kPartCount, kColumns, this)) {
+  setObjectName(kToneOverview);
+  setWindowTitle(QStringLiteral("Tones"));
+  setFocusPolicy(Qt::StrongFocus);
+  m_openState = new EditorOpenState(this, false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  m_menuBar = new QMenuBar(this);
+  m_menuBar->setNativeMenuBar(false);
+  layout->setMenuBar(m_menuBar);
+  layout->addWidget(m_grid);
+
+  QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+  // Shift+F1 is the main window's key for the same viewer: shown here, not bound twice.
+  QAction* viewer = file->addAction(QStringLiteral("&Patch Viewer\tShift+F1"));
+  viewer->setObjectName(QStringLiteral("overviewPatchViewerAction"));
+  const EditorEntry* viewerRow = context.main.editorRegistry().Find(kPatchViewer);
+  viewer->setEnabled(viewerRow != nullptr && viewerRow->available());
+  if (!viewer->isEnabled()) viewer->setToolTip(kNotAvailableYet);
+  connect(viewer, &QAction::triggered, this, [&main = context.main] { OpenPatchViewer(main); });
+  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+    hide();
+  });
+  QMenu* midi = m_menuBar->addMenu(QStringLiteral("&Midi"));
+  AppState& state = context.state;
+  const auto add = [this](QMenu* menu, const QString& text, Qt::Key key, auto&& slot) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(text);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  add(midi, QStringLiteral("Get All Tones"), Qt::Key_F4, [&state] {
+    if (state.openReceiveWindow) state.openReceiveWindow(static_cast<int>(TransferKind::AllBuffer));
+  });
+  add(midi, QStringLiteral("Send All Tones"), Qt::Key_F9, [&state] {
+    if (state.openTransmitWindow) state.openTransmitWindow(static_cast<int>(TransferKind::AllBuffer));
+  });
+  QAction* mixer = m_menuBar->addAction(QStringLiteral("&MIXER"));
+  mixer->setObjectName(QStringLiteral("overviewMixerAction"));
+  const EditorEntry* mixerRow = context.main.editorRegistry().Find(kMixerPanel);
+  mixer->setEnabled(mixerRow != nullptr && mixerRow->available());
+  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
+  connect(mixer, &QAction::triggered, &context.main, &MainWindow::ToggleMixer);
+
+  m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("   TONE"), QStringLiteral("Org Tone"),
+                                     QStringLiteral("CuF"), QStringLiteral("Res"), QStringLiteral("Att"),
+                                     QStringLiteral("Dec"), QStringLiteral("Rel"), QStringLiteral("Rat"),
+                                     QStringLiteral("Dph"), QStringLiteral("Dly"), QStringLiteral("S"),
+                                     QStringLiteral("S>C"), QStringLiteral("S>R"), QStringLiteral("   MultiFX")});
+  m_grid->verticalHeader()->hide();
+  m_grid->installEventFilter(this);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setToolTip(QStringLiteral("Double Click to Display "));
+  m_grid->setAccessibleName(QStringLiteral("Tones"));
+  m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+  m_grid->setStyleSheet(QStringLiteral("QTableWidget { background: black; color: rgb(211,147,39);"
+                                       " gridline-color: rgb(64,48,32); }"
+                                       "QTableWidget::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  for (int p = 0; p < kPartCount; ++p)
+    for (int c = 0; c < kColumns; ++c) m_grid->setItem(p, c, new QTableWidgetItem);
+  connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
+    if (m_context.state.setKeyboardPart) m_context.state.setKeyboardPart(row);
+  });
+  connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { m_context.main.SelectPart(row); });
+  m_watch = state.model.Observe([this](const Change& change) {
+    if (m_filling || !isVisible() || change.kind != Change::Kind::Bytes) return;
+    if (change.block.kind == BlockKind::PartTone) FillRow(change.block.index);
+  });
+  ShowToneOverview();
+  m_grid->resizeColumnsToContents();
+  // All sixteen rows and fifteen columns in view.
+  int width = 2 * m_grid->frameWidth();
+  for (int c = 0; c < kColumns; ++c) width += m_grid->columnWidth(c);
+  const int height = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() +
+                     kPartCount * m_grid->verticalHeader()->defaultSectionSize();
+  m_grid->setMinimumSize(width, height);
+}
+
+void ToneOverview::FillRow(int part) {
+  EditModel& model = m_context.state.model;
+  const BlockRef block{BlockKind::PartTone, part, 0};
+  if (model.Block(block).size() != kToneSize) {
+    m_filling = true;
+    model.StoreBlock(block, InitialTone(), this);
+    m_filling = false;
+  }
+  const ByteString& tone = model.Block(block);
+  const auto set = [this, part](int column, const QString& text) { m_grid->item(part, column)->setText(text); };
+  set(0, QString::number(part + 1));
+  set(1, Text(NameAt(tone, kToneNameOffset)));
+  set(2, Text(SourceReferenceText(tone, model.instrument())));
+  for (std::size_t i = 0; i < kByteColumns.size(); ++i) set(3 + static_cast<int>(i), QString::number(tone[kByteColumns[i]]));
+  // The switch column shows a lamp: lit for on.
+  const bool on = tone[kToneLfoFilterSwitchOffset] != 0;
+  QTableWidgetItem* lamp = m_grid->item(part, kSwitchColumn);
+  lamp->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+  lamp->setBackground(on ? QColor(255, 255, 0) : QColor(60, 60, 60));
+  lamp->setForeground(on ? QColor(0, 0, 0) : QColor(160, 160, 160));
+  set(kSendChorusColumn, QString::number(tone[kToneSendChorusOffset]));
+  set(kSendReverbColumn, QString::number(tone[kToneSendReverbOffset]));
+  set(kMfxColumn, QString::fromUtf8(std::string(MfxTypeName(tone[kToneMfxOffset])).c_str()));
+}
+
+void ToneOverview::ShowToneOverview() {
+  for (int p = 0; p < kPartCount; ++p) FillRow(p);
+  m_grid->selectRow(m_context.state.model.Selected(Selection::CurrentPart));
+}
+
+void ToneOverview::Place() {
+  // At the top of the main window's area, right of the tone editor when that is shown.
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  int left = 0;
+  if (QWidget* editor = m_context.main.builtEditorWindow(kToneEditor); editor && editor->isVisible()) {
+    QWidget* editorFrame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()) ? editor->parentWidget() : editor;
+    left = editorFrame->geometry().right() + 1;
+  }
+  frame->move(left, 0);
+}
+
+void ToneOverview::showEvent(QShowEvent* event) {
+  ShowToneOverview();
+  QWidget::showEvent(event);
+  Place();
+}
+
+bool ToneOverview::eventFilter(QObject* watched, QEvent* event) {
+  // Keys over the grid are the computer keyboard's too; the grid keeps only its arrow keys.
+  if (watched == m_grid && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (PlayerKeyCode(*key) != 0 || !key->text().isEmpty()) {
+      if (event->type() == QEvent::KeyPress) keyPressEvent(key);
+      else keyReleaseEvent(key);
+      return !(key->modifiers() & Qt::ControlModifier);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ToneOverview::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) return QWidget::keyPressEvent(event);
+  event->accept();
+  const int code = PlayerKeyCode(*event);
+  if (code != 0 && m_context.main.keyPressed) m_context.main.keyPressed(code, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void ToneOverview::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  if (event->isAutoRepeat()) return;
+  if (const int code = PlayerKeyCode(*event); code != 0 && m_context.main.keyReleased) m_context.main.keyReleased(code);
+}
+
+QWidget* MakeToneOverview(EditorContext& context) { return new ToneOverview(context); }
+
+}  // namespace patchora

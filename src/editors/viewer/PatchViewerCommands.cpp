@@ -1,0 +1,132 @@
+// The patch viewer's file commands: the two sequencer files and printing.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+#include <filesystem>
+#include <span>
+
+#include "app/AppState.h"
+#include "app/DataFileWindow.h"
+#include "app/MessageWindow.h"
+#include "core/LineBreak.h"
+#include "editors/viewer/PatchViewer.h"
+#include "export/CakewalkInstruments.h"
+#include "export/CubasePatchScript.h"
+#include "files/AtomicFile.h"
+#include "files/DataFileKinds.h"
+
+namespace patchora {
+
+namespace {
+
+// A shorter remembered path than this is no path: the default file name is proposed.
+constexpr qsizetype kShortestInsPath = 4;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool WriteText(const QString& path, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return WriteFileAtomically(std::filesystem::path(path.toStdString()), std::span(bytes, text.size()));
+}
+
+// The hourglass while the program works; restored however the work ends.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Whether the printer has somewhere to print: a file for the PDF printer, else a printer the
+// system knows.
+bool HasDestination(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+  return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+// A bare file name (or none) opens in the folder the file dialogs start in.
+QString InFolder(const DataFileDialogs* dialogs, const QString& path) {
+  if (QFileInfo(path).isAbsolute() || dialogs == nullptr || !dialogs->startFolder) return path;
+  const QString folder = dialogs->startFolder();
+  return folder.isEmpty() ? path : QDir(folder).filePath(path);
+}
+
+}  // namespace
+
+QString PatchViewer::RunSaveDialog(const SaveDialogRequest& request) {
+  DataFileDialogs* dialogs = m_state.fileDialogs;
+  // No reception may change the data while the dialog is open.
+  if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(false);
+  QString path;
+  if (chooseSaveFile) {
+    path = chooseSaveFile(request);
+  } else {
+    QFileDialog dialog(this, request.title, request.initialPath, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+  }
+  if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(true);
+  if (!path.isEmpty() && dialogs && dialogs->fileUsed) dialogs->fileUsed(path);
+  return path;
+}
+
+void PatchViewer::CreateCubaseScript() {
+  const QString remembered = m_state.scriptPath ? m_state.scriptPath() : QString();
+  const QString path = RunSaveDialog({QStringLiteral("Create Cubase Patchname File"),
+                                      QStringLiteral("Cubase Patchname File (*.txt)"), QStringLiteral("txt"),
+                                      remembered.isEmpty() ? InFolder(m_state.fileDialogs, {}) : remembered});
+  if (path.isEmpty()) return;
+  if (m_state.setScriptPath) m_state.setScriptPath(path);
+  std::string script;
+  {
+    const WaitCursor wait;
+    script = BuildCubaseScript(m_state.instrument, m_layout);
+  }
+  // A file that could not be written is told, so the musician does not take it as made.
+  if (!WriteText(path, script)) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, this);
+  m_text->setPlainText(QString::fromStdString(script).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void PatchViewer::CreateCakewalkInstrumentFile() {
+  if (m_insPath.size() < kShortestInsPath) m_insPath = Q(kDefaultInsFileName);
+  const QString path = RunSaveDialog({kCreateCakewalkMenuText, QStringLiteral("Cakewalk Instrument File (*.ins)"),
+                                      QStringLiteral("ins"), InFolder(m_state.fileDialogs, m_insPath)});
+  if (path.isEmpty()) return;
+  m_insPath = path;
+  const std::string text = BuildInstrumentText(m_state.instrument);
+  const bool written = WriteText(path, text);
+  const QFileInfo file(path);
+  const bool there = written && file.exists() && file.size() > 0;
+  ShowMessage(QString::fromStdString(InsCreatedMessage(path.toStdString(), there)), true, this);
+  m_text->setPlainText(QString::fromStdString(CutForViewer(text)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void PatchViewer::PrintSetup() {
+  const bool chosen = setUpPrinter ? setUpPrinter(*m_printer) : QPrintDialog(m_printer.get(), this).exec() == QDialog::Accepted;
+  if (chosen) m_printerChosen = true;
+}
+
+bool PatchViewer::Print() {
+  // Where the system knows no printer, the dialog offers printing to a PDF file.
+  if (!m_printerChosen && !HasDestination(*m_printer)) PrintSetup();
+  if (!HasDestination(*m_printer)) return false;
+  const WaitCursor wait;
+  QFont font(m_text->font().family());
+  font.setPointSizeF(m_text->font().pointSizeF());
+  font.setBold(m_text->font().bold());
+  QTextDocument document;
+  document.setDefaultFont(font);
+  document.setPlainText(m_text->toPlainText());
+  document.print(m_printer.get());
+  return true;
+}
+
+}  // namespace patchora

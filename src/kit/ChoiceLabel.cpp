@@ -1,0 +1,48 @@
+#include "kit/ChoiceLabel.h"
+
+#include <QMenu>
+
+namespace patchora {
+
+namespace {
+const QColor kClosedColour(255, 140, 0);  // orange
+const QColor kOpenColour(255, 255, 0);    // yellow
+}  // namespace
+
+ChoiceLabel::ChoiceLabel(EditModel& model, BlockResolver block, std::size_t offset, QStringList entries,
+                         QWidget* parent)
+    : ClickableLabel({}, parent), m_binding(new ParameterBinding(model, std::move(block), offset, this)),
+      m_menu(new QMenu(this)), m_entries(std::move(entries)) {
+  m_menu->setObjectName(QStringLiteral("choiceMenu"));
+  for (int i = 0; i < m_entries.size(); ++i)
+    connect(m_menu->addAction(m_entries[i]), &QAction::triggered, this, [this, i] { Choose(i); });
+  connect(m_menu, &QMenu::aboutToShow, this, [this] {
+    if (!m_keepsColour) SetColour(kOpenColour);
+  });
+  connect(m_menu, &QMenu::aboutToHide, this, [this] { SetColour(kClosedColour); });
+  connect(this, &ClickableLabel::pressed, this, &ChoiceLabel::OpenMenu);
+  connect(m_binding, &ParameterBinding::refresh, this, &ChoiceLabel::Redraw);
+  m_binding->Describe(this);
+  SetColour(kClosedColour);
+  Redraw();
+}
+
+void ChoiceLabel::OpenMenu() { m_menu->popup(mapToGlobal(QPoint(0, height()))); }
+
+void ChoiceLabel::Choose(int index) {
+  if (index < 0 || index >= m_entries.size()) return;
+  if (m_binding->Edit(index)) setText(m_entries[index]);
+  SetColour(kClosedColour);
+}
+
+void ChoiceLabel::SetColour(const QColor& colour) {
+  setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+}
+
+void ChoiceLabel::Redraw() {
+  const std::optional<int> value = m_binding->value();
+  if (m_highestShown && value && *value > *m_highestShown) return;
+  setText(m_binding->text());
+}
+
+}  // namespace patchora

@@ -1,0 +1,39 @@
+#include "kit/OnOffSwitch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace patchora {
+
+OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QAbstractButton::clicked, this, [this](bool on) { emit valueEdited(on ? 1 : 0); });
+}
+
+void OnOffSwitch::mousePressEvent(QMouseEvent* event) {
+  // Only the left button toggles; a press of another is taken here and does nothing, so the
+  // window behind never sees it either.
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QAbstractButton::mousePressEvent(event);
+}
+
+void OnOffSwitch::SetValue(int value) {
+  const QSignalBlocker block(this);
+  setChecked(value != 0);
+}
+
+void OnOffSwitch::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor on(255, 255, 0), off(60, 60, 60);
+  QRect r = rect().adjusted(1, 1, -1, -1);
+  if (isDown()) r.translate(1, 1);
+  p.fillRect(r, QColor(20, 20, 20));
+  p.setPen(isDown() ? QColor(120, 120, 120) : QColor(211, 147, 39));
+  p.drawRect(r);
+  const QRect lamp = r.adjusted(4, 4, -4, -4);
+  p.fillRect(lamp, isChecked() ? on : off);
+}
+
+}  // namespace patchora
