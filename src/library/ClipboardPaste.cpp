@@ -15,7 +15,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kSetNameLength = 12;
 constexpr std::size_t kChorusReverbLength = 14;  // common bytes 12-25
 constexpr std::size_t kArpeggioLength = 10;      // common bytes 62-71
 
@@ -85,13 +84,13 @@ std::vector<Replacement> Replacements(const EditModel& model, ClipKind kind, con
         block = {BlockKind::TempDrumBlock, target.drumKit, 0};
         at = kDrumMfxOffset;
       }
-      return {{block, Patched(model, block, at, entry, kSetNameLength, kMfxBlockSize)}};
+      return {{block, Patched(model, block, at, entry, kNameLength, kMfxBlockSize)}};
     }
     case ClipKind::ChorusReverb:
       return {{common, Patched(model, common, kCommonChorusTypeOffset, entry, kCommonChorusTypeOffset,
                                kChorusReverbLength)}};
     case ClipKind::Arpeggio:
-      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kSetNameLength, kArpeggioLength)}};
+      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kNameLength, kArpeggioLength)}};
   }
   return {};
 }

@@ -50,7 +50,8 @@ std::optional<std::size_t> PartGridOffset(int column) {
 }
 
 int PartGridColumnOf(std::size_t offset) {
-  if (offset == 12) offset = 11;  // the fine tune's low byte
+  // Both bytes of a two-byte value (the fine tune) belong to the column of its first byte.
+  if (offset < PartMap().size() && IsTwoByte(PartMap()[offset])) offset = PartMap()[offset].lead;
   for (int c = 0; c < kPartGridColumns; ++c)
     if (kOffsets[static_cast<std::size_t>(c)] == static_cast<int>(offset)) return c;
   return -1;
