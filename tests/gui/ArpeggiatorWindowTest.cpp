@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -351,14 +352,9 @@ class ArpeggiatorWindowTest : public QObject {
   // instrument, a file dropped on it is loaded and told in the status bar, and the preset bank file
   // gives its performances' arpeggios.
   void editsReachTheSimulatedInstrumentAndDropsLoad() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
-    QCoreApplication::processEvents();
+    test::ProgramRig rig({.fetchBuffer = false});
+    Application& app = *rig.app;
+    const QTemporaryDir& dir = rig.dir;
     MainWindow* main = app.mainWindow();
     main->resize(1280, 900);
     QVERIFY(input::ChooseMenu(main, {"&View", "Arpeggiator"}));
@@ -383,7 +379,7 @@ class ArpeggiatorWindowTest : public QObject {
         QVERIFY(chosen);
       }
     }
-    for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+    QVERIFY(test::Pump([&] { return rig.SameBytes({BlockKind::PerformanceCommon}, 62, 72); }));
     const ByteString& program = app.state().instrument.Buffer.PerformanceCommon;
     const ByteString& sim = app.simulatedPort().Instrument().EditMemory().Buffer.PerformanceCommon;
     QCOMPARE(program[62], std::uint8_t(36));

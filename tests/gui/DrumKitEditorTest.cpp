@@ -389,7 +389,12 @@ class DrumKitEditorTest : public QObject {
       clock.AdvanceBy(std::chrono::milliseconds(90));
       input::Release(window->arrow(block + 1, true));
     }
-    QCoreApplication::processEvents();
+    const int shownKit = app.state().model.Selected(Selection::CurrentDrumKit);
+    Pump([&] {
+      for (int b = 1; b <= 4; ++b)
+        if (!whole.Same({BlockKind::TempDrumBlock, shownKit, b})) return false;
+      return true;
+    });
     Instrument& program = app.state().instrument;
     Instrument& instrument = app.simulatedPort().Instrument().EditMemory();
     const int kit = app.state().model.Selected(Selection::CurrentDrumKit);
@@ -419,14 +424,8 @@ class DrumKitEditorTest : public QObject {
   }
 
   void closingTheDrumKitWindowClosesTheMainWindow() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
-    MainWindow* main = app.mainWindow();
+    test::ProgramRig whole({.fetchBuffer = false});
+    MainWindow* main = whole.app->mainWindow();
     int shutDowns = 0;
     main->onShutdown = [&] { ++shutDowns; };
     main->resize(1280, 900);

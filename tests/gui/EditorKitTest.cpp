@@ -199,8 +199,7 @@ class EditorKitTest : public QObject {
     model.EndStep();
     QVERIFY(model.SetName(common, "Undo Me", nullptr));      // a rename
     QVERIFY(model.Set({common, 65}, 200, nullptr));          // the two-byte tempo
-    QCoreApplication::processEvents();
-    QVERIFY(rig.Same(common) && rig.Same(tone1));
+    QVERIFY(Pump([&] { return rig.Same(common) && rig.Same(tone1); }));
 
     QAction* undo = rig.action("undoAction");
     MainWindow* main = rig.app->mainWindow();
@@ -208,7 +207,7 @@ class EditorKitTest : public QObject {
     QVERIFY(undo->isEnabled());
     // The entries name the step they undo or redo ("Undo Tempo").
     for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", undo->text()}));
-    QCoreApplication::processEvents();
+    Pump([&] { return rig.Same(common) && rig.Same(tone1); });
     QVERIFY(!undo->isEnabled());
     QVERIFY(!input::ChooseMenu(main, {"&Edit", undo->text()}));
     QCOMPARE(rig.program().Buffer.PerformanceCommon, commonBefore);
@@ -217,7 +216,7 @@ class EditorKitTest : public QObject {
 
     QAction* redo = rig.action("redoAction");
     for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", redo->text()}));
-    QCoreApplication::processEvents();
+    Pump([&] { return rig.Same(common) && rig.Same(tone1); });
     QCOMPARE(rig.program().Buffer.PerformanceCommon[65], TempoBytes(200)[0]);
     QCOMPARE(rig.program().Buffer.PartTones[0][kCutoff], std::uint8_t(100));
     QVERIFY(rig.Same(common) && rig.Same(tone1));

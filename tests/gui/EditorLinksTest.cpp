@@ -34,6 +34,7 @@
 #include "editors/tone/ToneSelector.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "params/MfxCatalogue.h"
+#include "params/PartMap.h"
 #include "params/ToneMap.h"
 
 using namespace patchora;
@@ -50,13 +51,11 @@ void ClickOk(QWidget* window) { input::Click(window->findChild<QDialogButtonBox*
 // The whole program, shown, part 3 current with its tone editor; every message is kept.
 struct LinkRig : test::ProgramRig {
   LinkRig() {
-    auto& forward = dynamic_cast<ForwardingOutput&>(app->state().Output());
-    tee.next = forward.target();
-    app->state().SetOutput(&tee);
+    KeepSent();
     main().resize(1280, 900);
     main().show();
     input::Click(main().partTabs()->tab(2));
-    test::Settle();
+    test::Pump([&] { return model().Selected(Selection::CurrentPart) == 2; });
     tone = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
     Clear();
   }
@@ -68,8 +67,9 @@ struct LinkRig : test::ProgramRig {
   DrumKitWindow* Drums(int kit) {
     SelectPart(2);
     if (!input::ChooseMenu(tone, {"&Channel Mode", kit == 0 ? "DRUM KIT 1" : "DRUM KIT 2"})) return nullptr;
-    test::Settle();
-    test::Pump([&] { return !app->receiver().Counters().AnyActive(); });
+    // The part plays the kit and the kit's blocks have come from the instrument.
+    test::Pump([&] { return program().Buffer.Parts[2][kPartTypeOffset] == kit + 1; });
+    Received();
     Clear();
     return qobject_cast<DrumKitWindow*>(main().editorWindow(kDrumKitEditor));
   }
@@ -82,18 +82,24 @@ struct LinkRig : test::ProgramRig {
       if (w->isVisible()) found = w, ++count;
     return count == 1 ? found : nullptr;
   }
-  // Lets the simple send window send its queue at its pace.
-  void RunSends() {
-    for (int i = 0; i < 20; ++i) {
+  // Lets the program send its queue at its pace, the clock running, until `messages` data sets
+  // have gone out.
+  void RunSends(std::size_t messages) {
+    test::Pump([&] {
       clock.AdvanceBy(std::chrono::milliseconds(42));
-      test::Settle();
-    }
+      return Sent().size() >= messages;
+    });
+  }
+  // The one window of a kind opened by what the test did last.
+  template <class T>
+  bool Opened() {
+    return test::Pump([&] { return Open<T>() != nullptr; });
   }
   static QAction* Entry(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
   // The part tab of part `part`, clicked.
   void SelectPart(int part) {
     input::Click(main().partTabs()->tab(part));
-    test::Settle();
+    test::Pump([&] { return model().Selected(Selection::CurrentPart) == part; });
   }
   // The tone overview, from the main window's View menu.
   QWidget* Overview() {
@@ -107,7 +113,6 @@ struct LinkRig : test::ProgramRig {
     QVERIFY(input::ClickButton(write, QStringLiteral("Write")));
   }
   ToneEditor* tone = nullptr;
-  test::TeeOutput tee;
 };
 
 bool FrameShown(QWidget* window) {
@@ -190,7 +195,7 @@ class EditorLinksTest : public QObject {
     QVERIFY(write != nullptr);
     QCOMPARE(write->windowTitle(), QStringLiteral("Write Tone to RS"));
     LinkRig::WriteTo(write, QStringLiteral("Lead"), 9);
-    rig.RunSends();
+    rig.RunSends(1);
     const BlockRef user{BlockKind::UserTone, 9, 0};
     QCOMPARE(NameAt(*BlockData(rig.program(), user), kToneNameOffset), std::string("Lead        "));
     QCOMPARE(*BlockData(rig.program(), user), rig.program().Buffer.PartTones[2]);
@@ -330,7 +335,7 @@ class EditorLinksTest : public QObject {
     write = rig.Open<WriteToLocationWindow>();
     QVERIFY(write != nullptr);
     LinkRig::WriteTo(write, QStringLiteral("Kit Two"), 1);
-    rig.RunSends();
+    rig.RunSends(kDrumBlocksPerKit);
     const Sends sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{5});
     for (int b = 0; b < kDrumBlocksPerKit; ++b) {
@@ -351,7 +356,7 @@ class EditorLinksTest : public QObject {
     parts->show();
     auto* selector = qobject_cast<ToneSelector*>(rig.main().editorWindow(kToneSelector));
     selector->parentWidget()->show();
-    test::Settle();
+    test::Pump([&] { return selector->isVisible() && parts->isVisible(); });
     QVERIFY(input::ChooseMenu(&rig.main(), {"&View", "Tone Banks"}));
     GridPanel* grid = rig.main().gridPanel();
     const auto chosen = [&] {
@@ -382,17 +387,16 @@ class EditorLinksTest : public QObject {
       QApplication::setActiveWindow(&rig.main());
       window->setFocus();
       QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
-      test::Settle();
     };
     press(rig.tone, Qt::Key_C);
-    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    QVERIFY(rig.Opened<CopyWindow>());
     QVERIFY(input::ClickButton(rig.Open<CopyWindow>(), QStringLiteral("Cancel")));
     press(rig.tone, Qt::Key_V);
-    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    QVERIFY(rig.Opened<PasteWindow>());
     QVERIFY(input::ClickButton(rig.Open<PasteWindow>(), QStringLiteral("Cancel")));
     // Ctrl+W writes: it neither closes the editor's frame nor is lost between the two.
     press(rig.tone, Qt::Key_W);
-    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QVERIFY(rig.Opened<WriteToLocationWindow>());
     QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Tone to RS"));
     QVERIFY(input::ClickButton(rig.Open<WriteToLocationWindow>(), QStringLiteral("Cancel")));
     QVERIFY(FrameShown(rig.tone));
@@ -402,14 +406,14 @@ class EditorLinksTest : public QObject {
     QVERIFY(input::OpenMenu(drums, QStringLiteral("&Edit")) != nullptr);
     input::CloseMenus();
     press(drums, Qt::Key_C);
-    QVERIFY(rig.Open<CopyWindow>() != nullptr);
+    QVERIFY(rig.Opened<CopyWindow>());
     ClickOk(rig.Open<CopyWindow>());
     press(drums, Qt::Key_V);
-    QVERIFY(rig.Open<PasteWindow>() != nullptr);
+    QVERIFY(rig.Opened<PasteWindow>());
     QVERIFY(rig.Open<PasteWindow>()->box(ClipKind::DrumKit)->isChecked());
     QVERIFY(input::ClickButton(rig.Open<PasteWindow>(), QStringLiteral("Cancel")));
     press(drums, Qt::Key_W);
-    QVERIFY(rig.Open<WriteToLocationWindow>() != nullptr);
+    QVERIFY(rig.Opened<WriteToLocationWindow>());
     QCOMPARE(rig.Open<WriteToLocationWindow>()->windowTitle(), QStringLiteral("Write Drum Kit to RS"));
     QVERIFY(FrameShown(drums));
   }

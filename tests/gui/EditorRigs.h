@@ -3,6 +3,7 @@
 // behind a main window, and the whole program against its built-in simulated instrument.
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -39,37 +40,78 @@ struct WindowRig {
   std::unique_ptr<MainWindow> main;
 };
 
-inline bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+// How the whole-program rig starts the program.
+struct ProgramStart {
+  // The edit buffer fetched from the simulated instrument first, so that program and
+  // instrument hold the same bytes.
+  bool fetchBuffer = true;
+  // The program takes the data folder's single-instance lock first (ProgramRig::acquired).
+  bool acquire = false;
+};
 
-// Lets queued events (the simulated instrument's input among them) run.
-inline void Settle() {
-  for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
-}
-
-// The whole program, its edit buffer fetched from the simulated instrument first so that
-// program and instrument hold the same bytes.
+// The whole program as started: the application with its main window and the built-in
+// simulated instrument, a data folder in a temporary folder and a clock the test advances.
 struct ProgramRig {
-  ProgramRig() {
+  explicit ProgramRig(ProgramStart start = {}) : m_start(start) {
+    Start();
+    if (start.fetchBuffer) {
+      app->receiver().StartReceive(TransferKind::AllBuffer);
+      Received();
+    }
+  }
+  // The program goes on sending to its own output while it shuts down.
+  ~ProgramRig() {
+    if (app && tee.next != nullptr) app->state().SetOutput(tee.next);
+  }
+  ProgramRig(const ProgramRig&) = delete;
+  ProgramRig& operator=(const ProgramRig&) = delete;
+  // The program started (again) on the rig's data folder.
+  void Start() {
+    if (app && tee.next != nullptr) app->state().SetOutput(tee.next);
+    tee.next = nullptr;
+    app.reset();
     ProgramOptions o;
     o.dataDir = dir.path();
     o.noHardwareMidi = true;
     app = std::make_unique<Application>(o, &clock);
+    if (m_start.acquire) acquired = app->Acquire();
     app->RunStartUp();
     QCoreApplication::processEvents();
-    app->receiver().StartReceive(TransferKind::AllBuffer);
-    Pump([&] { return !app->receiver().Counters().AnyActive(); });
   }
   Instrument& program() { return app->state().instrument; }
   Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
   EditModel& model() { return app->state().model; }
   MainWindow& main() { return *app->mainWindow(); }
   bool Same(const BlockRef& b) { return *BlockData(program(), b) == *BlockData(instrument(), b); }
+  // Whether the instrument holds the program's performance common and parts.
+  bool SameEditBuffer() {
+    for (int p = 0; p < kPartCount; ++p)
+      if (!Same({BlockKind::Part, p, 0})) return false;
+    return Same({BlockKind::PerformanceCommon});
+  }
+  // Whether the simulated instrument's memory holds the program's bytes of `b` from `first` to `last`.
+  bool SameBytes(const BlockRef& b, std::size_t first, std::size_t last) {
+    const ByteString& p = *BlockData(program(), b);
+    const ByteString& i = *BlockData(instrument(), b);
+    return p.size() > last && i.size() > last &&
+           std::equal(p.begin() + static_cast<std::ptrdiff_t>(first), p.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                      i.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+  // From here on every message the program sends is also kept in `tee.copy`.
+  void KeepSent() {
+    tee.next = dynamic_cast<ForwardingOutput&>(app->state().Output()).target();
+    app->state().SetOutput(&tee);
+  }
+  // Lets the simulated instrument's answers arrive until no receive is running.
+  bool Received() { return Pump([&] { return !app->receiver().Counters().AnyActive(); }); }
   QTemporaryDir dir;
   ManualScheduler clock;
   std::unique_ptr<Application> app;
+  TeeOutput tee;
+  bool acquired = false;
+
+ private:
+  ProgramStart m_start;
 };
 
 }  // namespace patchora::test

@@ -84,12 +84,7 @@ struct Rig {
 
 // The program ended and started again on the same data folder.
 void Restart(test::ProgramRig& rig) {
-  rig.app.reset();
-  ProgramOptions o;
-  o.dataDir = rig.dir.path();
-  o.noHardwareMidi = true;
-  rig.app = std::make_unique<Application>(o, &rig.clock);
-  rig.app->RunStartUp();
+  rig.Start();
   input::Turn();
 }
 

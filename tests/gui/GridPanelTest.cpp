@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -30,19 +31,13 @@ namespace {
 
 // The program started with the performance grid shown, active and focused; what it sends
 // from then on is recorded.
-struct Rig {
-  Rig() {
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
-    app->RunStartUp();
-    QCoreApplication::processEvents();
+struct Rig : test::ProgramRig {
+  Rig() : ProgramRig({.fetchBuffer = false}) {
     main()->SwitchMode(kModePerformanceGrid);
     main()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main()));
     grid()->setFocus();
-    QCoreApplication::processEvents();
+    test::Pump([&] { return grid()->hasFocus(); });
     app->state().SetOutput(&out);
   }
   MainWindow* main() const { return app->mainWindow(); }
@@ -54,9 +49,6 @@ struct Rig {
   }
   void PassDoubleClickTime() { clock.AdvanceBy(Micros(std::int64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1) * 1000)); }
 
-  QTemporaryDir dir;
-  ManualScheduler clock;
-  std::unique_ptr<Application> app;
   RecordingOutput out;
 };
 

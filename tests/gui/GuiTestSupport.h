@@ -2,8 +2,10 @@
 // Helpers of the offscreen frame tests: a recording MIDI output and a catcher that reads and
 // closes the program's message windows, which the tests cannot click.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,13 @@
 #include "core/SysexCodec.h"
 
 namespace patchora::test {
+
+// Lets queued events run (posted MIDI arrivals, the simulated instrument's answers, repaints)
+// until `done` holds, for at most `rounds` turns of the event loop; returns whether it holds.
+inline bool Pump(const std::function<bool()>& done, int rounds = 100'000) {
+  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
+  return done();
+}
 
 class RecordingOutput : public MessageOutput {
  public:

@@ -491,7 +491,11 @@ class MfxEditorTest : public QObject {
           const int value = editor->workingCopy()[static_cast<std::size_t>(j)] == maximum ? 0 : maximum;
           editor->EditParameter(j, value);
         }
-        QCoreApplication::processEvents();
+        const auto effect = [&](const Instrument& inst) {
+          const ByteString& block = *BlockData(inst, place.block);
+          return ByteString(block.begin() + long(place.offset), block.begin() + long(place.offset + kMfxBlockSize));
+        };
+        Pump([&] { return effect(program) == effect(instrument); });
         const ByteString& mine = *BlockData(program, place.block);
         const ByteString& theirs = *BlockData(instrument, place.block);
         QCOMPARE(ByteString(mine.begin() + long(place.offset), mine.begin() + long(place.offset + kMfxBlockSize)),

@@ -86,10 +86,7 @@ MidiSetupWindow* OpenSetup(Application& app) {
   return app.midiSetup();
 }
 
-bool Pump(const std::function<bool()>& done, int rounds = 500) {
-  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using patchora::test::Pump;
 
 struct Rig {
   explicit Rig(bool keyboardThru) {

@@ -372,7 +372,7 @@ class PartEditorTest : public QObject {
     QVERIFY(input::DragValue(mixer->fader(11), 5));
     SelectEntry(*mixer, 7);
     input::Click(mixer->valueLabel(13));
-    test::Settle();
+    QVERIFY(test::Pump([&] { return rig.program().Buffer.PerformanceCommon[74] == 2 && rig.SameEditBuffer(); }));
     QCOMPARE(rig.program().Buffer.PerformanceCommon[74], std::uint8_t(2));
     const ByteString& common = rig.program().Buffer.PerformanceCommon;
     QCOMPARE(std::string(common.begin(), common.begin() + 12), std::string("Warm Pad    "));
@@ -418,7 +418,7 @@ class PartEditorTest : public QObject {
       SelectEntry(*mixer, entry);
       QVERIFY(input::DragValue(mixer->fader(entry % kPartCount), mixer->domain().maximum / 5));
     }
-    test::Settle();
+    QVERIFY(test::Pump([&] { return rig.SameEditBuffer() && rig.Same({BlockKind::System}); }));
     QVERIFY(rig.Same({BlockKind::PerformanceCommon}));
     QVERIFY(rig.Same({BlockKind::System}));
     for (int p = 0; p < kPartCount; ++p) QVERIFY2(rig.Same(Part(p)), qPrintable(QString::number(p)));
@@ -436,7 +436,7 @@ class PartEditorTest : public QObject {
     QVERIFY(!rig.Same(Part(0)));
     QVERIFY(input::ClickBarEntry(rig.parts, QStringLiteral("Send All")));
     rig.clock.AdvanceBy(Micros{42'000 * 40});
-    test::Settle();
+    QVERIFY(test::Pump([&] { return rig.SameEditBuffer(); }));
     for (int p = 0; p < kPartCount; ++p) QVERIFY(rig.Same(Part(p)));
   }
 
@@ -558,9 +558,8 @@ class PartEditorTest : public QObject {
   // Keys in the mixer's list play the computer keyboard; they never move the list's choice.
   void mixerListKeysPlayTheKeyboard() {
     EditorsRig rig;
-    test::TeeOutput tee;
-    tee.next = static_cast<ForwardingOutput&>(rig.app->state().Output()).target();
-    rig.app->state().SetOutput(&tee);
+    rig.KeepSent();
+    test::TeeOutput& tee = rig.tee;
     MixerPanel* mixer = rig.ShowMixer();
     SelectEntry(*mixer, 9);
     QCOMPARE(mixer->parameterList()->currentItem()->text(), QStringLiteral("Key Shift"));
@@ -577,7 +576,6 @@ class PartEditorTest : public QObject {
     // With Ctrl held the list takes the key.
     input::Key(mixer->parameterList(), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(mixer->parameterList()->currentItem()->text(), QStringLiteral("Fine Tune"));
-    rig.app->state().SetOutput(tee.next);
   }
 
   // A right or middle click on a grid cell does what a left one does nowhere: no switch flips,

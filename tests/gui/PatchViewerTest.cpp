@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -34,13 +35,6 @@ using namespace patchora;
 namespace input = patchora::test::input;
 
 namespace {
-
-ProgramOptions Options(const QString& folder) {
-  ProgramOptions o;
-  o.dataDir = folder;
-  o.noHardwareMidi = true;
-  return o;
-}
 
 void NameUserTone(Instrument& inst, int index, std::string_view name) {
   ByteString tone(kToneSize, 0);
@@ -247,14 +241,13 @@ class PatchViewerTest : public QObject {
   }
 
   void scriptIsWrittenShownAndItsPathRememberedAcrossARestart() {
-    QTemporaryDir dir;
+    test::ProgramRig rig({.fetchBuffer = false, .acquire = true});
+    const QTemporaryDir& dir = rig.dir;
     const QString script = dir.filePath(QStringLiteral("rs-names.txt"));
     SaveDialogRequest asked;
     {
-      ManualScheduler clock;
-      Application app(Options(dir.path()), &clock);
-      QVERIFY(app.Acquire());
-      app.RunStartUp();
+      Application& app = *rig.app;
+      QVERIFY(rig.acquired);
       PatchViewer* viewer = OpenFromMenu(app);
       QVERIFY(viewer != nullptr);
       QVERIFY(viewer->isVisible());
@@ -279,15 +272,14 @@ class PatchViewerTest : public QObject {
       QCOMPARE(app.state().scriptPath(), script);
       app.mainWindow()->close();
     }
+    rig.app.reset();  // the program ends
     const auto settings = ReadIni(std::filesystem::path(dir.filePath(QStringLiteral("Patchora.ini")).toStdString()));
     QVERIFY(settings.has_value());
     QCOMPARE(QString::fromStdString(settings->ScriptPath), script);
 
-    ManualScheduler clock;
-    Application next(Options(dir.path()), &clock);
-    QVERIFY(next.Acquire());
-    next.RunStartUp();
-    PatchViewer* viewer = OpenFromMenu(next);
+    rig.Start();  // and starts again on the same folder
+    QVERIFY(rig.acquired);
+    PatchViewer* viewer = OpenFromMenu(*rig.app);
     QVERIFY(viewer != nullptr);
     asked = {};
     viewer->chooseSaveFile = [&](const SaveDialogRequest& request) {
@@ -301,11 +293,10 @@ class PatchViewerTest : public QObject {
   }
 
   void instrumentFileProposesTheDefaultNameAndConfirms() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
-    QVERIFY(app.Acquire());
-    app.RunStartUp();
+    test::ProgramRig rig({.fetchBuffer = false, .acquire = true});
+    const QTemporaryDir& dir = rig.dir;
+    Application& app = *rig.app;
+    QVERIFY(rig.acquired);
     PatchViewer* viewer = OpenFromMenu(app);
     QVERIFY(viewer != nullptr);
     QStringList proposed;
@@ -361,11 +352,9 @@ class PatchViewerTest : public QObject {
   }
 
   void exitHidesTheViewerAndTheMenuOpensItAgain() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
-    QVERIFY(app.Acquire());
-    app.RunStartUp();
+    test::ProgramRig rig({.fetchBuffer = false, .acquire = true});
+    Application& app = *rig.app;
+    QVERIFY(rig.acquired);
     PatchViewer* viewer = OpenFromMenu(app);
     QVERIFY(viewer != nullptr);
     input::Click(viewer->toneUserBankButton());

@@ -70,8 +70,7 @@ void SetBox(QCheckBox* box, bool on) {
 // The program with the performance editor shown and every message recorded on its way out.
 struct LinkRig : ProgramRig {
   LinkRig() {
-    tee.next = static_cast<ForwardingOutput&>(app->state().Output()).target();
-    app->state().SetOutput(&tee);
+    KeepSent();
     main().resize(1280, 900);
     main().show();
     main().SwitchMode(kModePerformance);
@@ -88,7 +87,6 @@ struct LinkRig : ProgramRig {
     QWidget* w = main().builtEditorWindow(id);
     return w != nullptr && w->isVisibleTo(&main()) && (Frame(w) == nullptr || Frame(w)->isVisibleTo(&main()));
   }
-  test::TeeOutput tee;
   PerformanceWindow* performance = nullptr;
   PartWindow* parts = nullptr;
 };
@@ -213,8 +211,7 @@ class PerformanceLinksTest : public QObject {
     QCOMPARE(sent[0].first, (SysexAddress{0x01, 0x00, 0x14, 0x00}));
     QCOMPARE(sent[0].second, rig.program().Buffer.Parts[2]);
     QCOMPARE(rig.program().Buffer.Parts[4], rig.program().Buffer.Parts[2]);
-    test::Settle();
-    QVERIFY(rig.Same(Part(4)));
+    QVERIFY(test::Pump([&] { return rig.Same(Part(4)); }));
     QCOMPARE(rig.parts->gridModel()->CellText(4, 5), QStringLiteral("33"));
   }
 
@@ -278,7 +275,10 @@ class PerformanceLinksTest : public QObject {
     QVERIFY(writeButton != nullptr);
     input::Click(writeButton);
     rig.clock.AdvanceBy(Micros{42'000 * 40});
-    test::Settle();
+    test::Pump([&] {
+      const PerformanceRecord& stored = rig.instrument().PerformanceBanks[0][3];
+      return stored.Common == rig.program().Buffer.PerformanceCommon && stored.Parts[15] == rig.program().Buffer.Parts[15];
+    });
     const auto sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{17});
     QCOMPARE(sent[0].second, rig.program().Buffer.PerformanceCommon);

@@ -36,11 +36,7 @@ using namespace patchora;
 
 namespace {
 
-// Delivers posted MIDI arrivals (queued events, no waiting) until `done` holds.
-bool Pump(const std::function<bool()>& done, int rounds = 2000) {
-  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using patchora::test::Pump;
 
 ProgramOptions Options(const QString& folder, const QString& fileText = {}) {
   ProgramOptions o;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "ValueInput.h"
@@ -250,14 +251,8 @@ class SystemWindowTest : public QObject {
   // The whole program against its simulated instrument: the window is reached from the View
   // menu, asks for the system block, and every edit reaches the instrument's memory.
   void everyEditReachesTheSimulatedInstrument() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
-    QCoreApplication::processEvents();
+    test::ProgramRig rig({.fetchBuffer = false});
+    Application& app = *rig.app;
     MainWindow* main = app.mainWindow();
     main->resize(760, 560);
     main->show();
@@ -267,8 +262,9 @@ class SystemWindowTest : public QObject {
     auto* window = qobject_cast<SystemWindow*>(main->editorWindow(kSystemEditor));
     QVERIFY(window != nullptr && window->isVisibleTo(main));
     // A click on the window's background asks for the system block.
+    const int stored = app.receiver().Stats().Stored();
     input::Click(window, Qt::LeftButton, QPoint(window->width() - 2, window->height() - 2));
-    for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+    QVERIFY(test::Pump([&] { return app.receiver().Stats().Stored() > stored; }));
 
     Instrument& sim = app.simulatedPort().Instrument().EditMemory();
     const auto field = [&](std::size_t offset) {
@@ -284,7 +280,7 @@ class SystemWindowTest : public QObject {
     input::Click(window->favouritePanel(7));
     input::Click(window->favouriteDialog()->bankButton(0));
     ClickRow(window->favouriteDialog()->list(), 77);
-    for (int i = 0; i < 1000; ++i) QCoreApplication::processEvents();
+    QVERIFY(test::Pump([&] { return sim.SystemBlock == app.state().instrument.SystemBlock; }));
 
     const ByteString& program = app.state().instrument.SystemBlock;
     QCOMPARE(program[1], std::uint8_t(50));
@@ -304,13 +300,8 @@ class SystemWindowTest : public QObject {
   // "Set Favourite" opens right of the system window (not of the main window it sits in), with
   // its top and height, wide enough for its whole caption.
   void theFavouriteDialogOpensBesideTheSystemWindow() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    Application app(o, &clock);
-    app.RunStartUp();
+    test::ProgramRig rig({.fetchBuffer = false});
+    Application& app = *rig.app;
     MainWindow* main = app.mainWindow();
     main->setGeometry(0, 0, 760, 560);
     main->show();

@@ -68,9 +68,7 @@ void ClickCell(QAbstractItemView* view, int row, int column, bool twice = false)
 // the same bytes; the part 3 is current and its tone editor shown.
 struct Rig : test::ProgramRig {
   Rig() {
-    auto& forward = dynamic_cast<ForwardingOutput&>(state().Output());
-    tee.next = forward.target();
-    state().SetOutput(&tee);
+    KeepSent();
     state().openReceiveWindow = [this](int kind) { opened << QStringLiteral("receive %1").arg(kind); };
     state().openTransmitWindow = [this](int kind) { opened << QStringLiteral("transmit %1").arg(kind); };
     main()->resize(1280, 900);
@@ -84,22 +82,19 @@ struct Rig : test::ProgramRig {
   // The part tab of part `part`, clicked.
   void SelectPart(int part) {
     input::Click(main()->partTabs()->tab(part));
-    Settle();
+    test::Pump([&] { return model().Selected(Selection::CurrentPart) == part; });
   }
   // The tone overview, from the main window's View menu.
   ToneOverview* Overview() {
     if (!input::ChooseMenu(main(), {"&View", "Tones"})) return nullptr;
     return qobject_cast<ToneOverview*>(main()->editorWindow(kToneOverview));
   }
-  void Settle() {
-    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
-  }
   void Clear() { tee.copy.sysex.clear(); }
   std::vector<std::pair<SysexAddress, ByteString>> Sent() const { return tee.copy.DataSets(); }
   ArrowBarField* Field(std::size_t byte) { return editor->offsetField(byte); }
   void SetTone(int part, std::size_t byte, std::uint8_t value) {
     QVERIFY(model().Set({BlockRef{BlockKind::PartTone, part, 0}, byte}, value, nullptr));
-    Settle();
+    test::Pump([&] { return Same({BlockKind::PartTone, part, 0}); });
     Clear();
   }
   ToneSelector* OpenSelector(bool partEditorOpen = true) {
@@ -111,11 +106,13 @@ struct Rig : test::ProgramRig {
     }
     auto* selector = qobject_cast<ToneSelector*>(main()->editorWindow(kToneSelector));
     selector->parentWidget()->show();
-    Settle();
+    // Without the part editor the selector hides itself and its frame again.
+    test::Pump([&] {
+      return partEditorOpen ? selector->isVisible() : selector->isHidden() && selector->parentWidget()->isHidden();
+    });
     return selector;
   }
 
-  test::TeeOutput tee;
   ToneEditor* editor = nullptr;
   QStringList opened;
 };
@@ -139,7 +136,7 @@ class ToneEditorTest : public QObject {
   void aDigitKeyChoosesThePartToEdit() {
     Rig rig;
     QTest::keyClick(rig.editor, Qt::Key_5);
-    rig.Settle();
+    test::Pump([&] { return rig.model().Selected(Selection::CurrentPart) == 4; });
     QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
     QVERIFY(rig.editor->isVisibleTo(rig.main()));
@@ -148,7 +145,7 @@ class ToneEditorTest : public QObject {
   void escapeClosesTheEditorAndTheMainWindow() {
     Rig rig;
     QTest::keyClick(rig.editor, Qt::Key_Escape);
-    rig.Settle();
+    test::Pump([&] { return !rig.main()->isVisible(); });
     QVERIFY(!rig.main()->isVisible());
   }
 
@@ -339,7 +336,7 @@ class ToneEditorTest : public QObject {
     QVERIFY(!rig.editor->selectButton()->isHidden());
     QVERIFY(rig.editor->drumKitLabel()->isHidden());
     QVERIFY(input::ChooseMenu(rig.editor, {"&Channel Mode", "DRUM KIT 2"}));
-    rig.Settle();
+    test::Pump([&] { return !rig.Sent().empty() && !rig.editor->drumKitLabel()->isHidden(); });
     QCOMPARE(rig.Sent().front(), (std::pair<SysexAddress, ByteString>{{0x01, 0x00, 0x12, 0x20}, {2}}));
     QVERIFY(rig.editor->selectButton()->isHidden());
     QVERIFY(!rig.editor->librarianEntry()->isVisible());
@@ -368,7 +365,6 @@ class ToneEditorTest : public QObject {
   void aRenameSendsTwelveCharacters() {
     Rig rig;
     rig.SelectPart(15);
-    rig.Settle();
     rig.Clear();
     input::DoubleClick(rig.editor->namePanel());
     QVERIFY(rig.editor->renameBox()->isVisible());
@@ -439,7 +435,7 @@ class ToneEditorTest : public QObject {
     QCOMPARE(grid->item(4, 11)->text(), QStringLiteral("ON"));
     QCOMPARE(grid->currentRow(), 2);
     ClickCell(grid, 4, 1, true);
-    rig.Settle();
+    test::Pump([&] { return rig.model().Selected(Selection::CurrentPart) == 4; });
     QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
     QVERIFY(rig.editor->isVisibleTo(rig.main()));
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
@@ -540,13 +536,13 @@ class ToneEditorTest : public QObject {
     ToneSelector* selector = rig.OpenSelector();
     QVERIFY(selector->isVisible());
     QVERIFY(input::ClickFrameClose(qobject_cast<QMdiSubWindow*>(selector->parentWidget())));
-    rig.Settle();
+    test::Pump([&] { return selector->parentWidget()->isHidden(); });
     QVERIFY(selector->parentWidget()->isHidden());
     QCOMPARE(selector->openState()->value(), int(EditorOpenState::kClosed));
     // Opened again as the frame opens its windows: frame and window.
     selector->parentWidget()->show();
     selector->show();
-    rig.Settle();
+    test::Pump([&] { return selector->isVisible(); });
     QVERIFY(selector->isVisible());
   }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -75,25 +76,13 @@ int BoxIndex(TransferKind kind) {
   return static_cast<int>(std::find(kTransferKinds.begin(), kTransferKinds.end(), kind) - kTransferKinds.begin());
 }
 
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 100'000 && !done(); ++i) QCoreApplication::processEvents();
-  return done();
-}
+using patchora::test::Pump;
 
 namespace input = patchora::test::input;
 
-struct Rig {
-  Rig() {
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
-    app->RunStartUp();
-    // The identity reply and the system block it asks for.
-    QCoreApplication::processEvents();
-  }
-  Instrument& program() { return app->state().instrument; }
-  Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
+// The program as started, which asks for the identity reply and the system block.
+struct Rig : patchora::test::ProgramRig {
+  Rig() : ProgramRig({.fetchBuffer = false}) {}
   MainWindow* main() { return app->mainWindow(); }
   // Opens the receive or transmit window from the View menu and runs `act` on it while it is
   // open (the window is modal: the menu returns once it has closed).
@@ -104,9 +93,6 @@ struct Rig {
   bool Transmit(const std::function<void(TransferWindow*)>& act) {
     return FromViewMenu(QStringLiteral("Transmit RS Data"), act);
   }
-  QTemporaryDir dir;
-  ManualScheduler clock;
-  std::unique_ptr<Application> app;
 };
 
 void AddKindRows() {
