@@ -24,7 +24,8 @@ constexpr auto kToneMap = [] {
   m.NameInitials(kToneNameOffset, "RS Choir    ");
   m.Set(kToneMfxOffset, kToneMfxOffset + kMfxBlockSize - 1,
         Ruled("MFX", TextRule::Mfx, 0, kSevenBitMax, EditKind::MfxEditor, 0));
-  m.Join(kToneMfxOffset, kToneMfxOffset, Ruled("MFX", TextRule::Mfx, 0, kMfxTypeMax, EditKind::MfxEditor, 11));
+  m.Join(kToneMfxOffset, kToneMfxOffset,
+         Captioned("Tone MFX", Ruled("MFX", TextRule::Mfx, 0, kMfxTypeMax, EditKind::MfxEditor, 11)));
   m.Initials(kToneMfxOffset + 1, {5, 9, 20, 0, 20, 20, 50, 79});
   m.Set(kToneSendChorusOffset, Number("MFX Send->Chorus", 0, kSevenBitMax, EditKind::BarSlider, 0));
   m.Set(kToneSendReverbOffset, Number("MFX Send->Reverb", 0, kSevenBitMax, EditKind::BarSlider, 0));

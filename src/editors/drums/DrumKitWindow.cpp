@@ -38,6 +38,8 @@ constexpr int kNoteOffStatus = 0x80;
 constexpr int kDefaultVelocity = 100;
 const QColor kNameColour(255, 255, 160);
 
+QString CommonLabel(std::size_t offset) { return QString::fromStdString(ParameterLabel(MapKind::DrumCommon, offset)); }
+
 // The part's MFX switch and the three master switches in a row, each caption beside its
 // switch, as in the tone editor.
 const FormSpec kSwitchForm{QStringLiteral("drumSwitches"),
@@ -124,7 +126,7 @@ QWidget* DrumKitWindow::BuildHeader() {
   m_kitNumber->setAccessibleName(QStringLiteral("Drum Kit Number"));
   m_name = new QLabel(header);
   m_name->setObjectName(QStringLiteral("kitName"));
-  m_name->setAccessibleName(QStringLiteral("Name"));
+  m_name->setAccessibleName(CommonLabel(kDrumNameOffset));
   m_name->setToolTip(QStringLiteral("Double-click to rename"));
   m_name->setAutoFillBackground(true);
   QPalette palette = m_name->palette();
@@ -134,18 +136,18 @@ QWidget* DrumKitWindow::BuildHeader() {
   m_name->installEventFilter(this);
   m_renameBox = new QLineEdit(this);
   m_renameBox->setObjectName(QStringLiteral("renameBox"));
-  m_renameBox->setAccessibleName(QStringLiteral("Name"));
+  m_renameBox->setAccessibleName(CommonLabel(kDrumNameOffset));
   m_renameBox->setMaxLength(static_cast<int>(kNameLength));
   m_renameBox->hide();
   connect(m_renameBox, &QLineEdit::editingFinished, this, &DrumKitWindow::CommitRename);
 
   m_source = new QLabel(header);
   m_source->setObjectName(QStringLiteral("sourceLine"));
-  m_source->setAccessibleName(QStringLiteral("Source Kit"));
+  m_source->setAccessibleName(CommonLabel(kDrumSourceGroupOffset));
   m_mfxType = new QLabel(header);
   m_mfxType->setObjectName(QStringLiteral("mfxType"));
-  m_mfxType->setToolTip(QStringLiteral("Drum Kit MFX"));
-  m_mfxType->setAccessibleName(QStringLiteral("Drum Kit MFX"));
+  m_mfxType->setToolTip(QString::fromStdString(ParameterCaption(MapKind::DrumCommon, kDrumMfxOffset)));
+  m_mfxType->setAccessibleName(m_mfxType->toolTip());
   m_mfxType->setCursor(Qt::PointingHandCursor);
   m_mfxType->installEventFilter(this);
 

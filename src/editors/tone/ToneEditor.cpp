@@ -192,7 +192,7 @@ QWidget* ToneEditor::BuildSwitches() {
   for (const PlacedField& field : PlaceForm(kSwitchForm, model, grid, box)) {
     if (field.spec->kind == FieldKind::Text) {
       m_mfx = qobject_cast<QLabel*>(field.control);
-      m_mfx->setToolTip(QStringLiteral("Tone MFX"));
+      m_mfx->setToolTip(CaptionOf(*field.binding, CaptionSource::Caption));
       m_mfx->setCursor(Qt::PointingHandCursor);
       m_mfx->installEventFilter(this);
     } else {
