@@ -20,6 +20,9 @@ struct PartReferenceBytes {
 };
 
 inline constexpr std::size_t kPartReferenceLength = 3;  // part bytes 0-2
+inline constexpr std::size_t kReferenceGroupOffset = 0;
+inline constexpr std::size_t kReferenceBankOffset = 1;
+inline constexpr std::size_t kReferenceNumberOffset = 2;
 inline constexpr int kPresetKitsInFirstGroup = 11;  // group 1: the instrument's own kits
 inline constexpr int kGmDrumKits = 9;               // group 2
 inline constexpr int kFirstPresetKitRow = kUserDrumKits;

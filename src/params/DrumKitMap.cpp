@@ -26,7 +26,8 @@ constexpr auto kDrumCommonMap = [] {
   m.NameInitials(kDrumNameOffset, "RS Pop Kit 1");
   m.Set(kDrumMfxOffset, kDrumMfxOffset + kMfxBlockSize - 1,
         Ruled("MFX", TextRule::Mfx, 0, kSevenBitMax, EditKind::MfxEditor, 0));
-  m.Join(kDrumMfxOffset, kDrumMfxOffset, Ruled("MFX", TextRule::Mfx, 0, kMfxTypeMax, EditKind::MfxEditor, 0));
+  m.Join(kDrumMfxOffset, kDrumMfxOffset,
+         Captioned("Drum Kit MFX", Ruled("MFX", TextRule::Mfx, 0, kMfxTypeMax, EditKind::MfxEditor, 0)));
   // The send bars edit bytes 35 and 36, chorus first as in the tone and the performance:
   // bytes 23 and 24 would lie inside the kit's MFX block, which the MFX editor, MFX paste and
   // the MFX sets overwrite as a whole, so a send level kept there would be lost.

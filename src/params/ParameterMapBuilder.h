@@ -62,6 +62,12 @@ constexpr ParameterSpec FromMenu(ChoiceMenu menu, ParameterSpec s) {
   return s;
 }
 
+// The caption editor windows show where it is not the label (abbreviated, or under a group).
+constexpr ParameterSpec Captioned(std::string_view caption, ParameterSpec s) {
+  s.caption = caption;
+  return s;
+}
+
 constexpr ParameterSpec InGroup(std::string_view group, ParameterSpec s) {
   s.group = group;
   return s;

@@ -52,6 +52,11 @@ TEST(ParameterMapContract, EveryTableIsSound) {
       if (s.rule != TextRule::Hidden) {
         EXPECT_FALSE(ParameterLabel(m.kind, k).empty());
       }
+      // A window's caption is the map's caption of a shown parameter, or else its label.
+      if (!s.caption.empty()) {
+        EXPECT_NE(s.rule, TextRule::Hidden);
+      }
+      EXPECT_EQ(ParameterCaption(m.kind, k), s.caption.empty() ? ParameterLabel(m.kind, k) : std::string(s.caption));
     }
   }
 }

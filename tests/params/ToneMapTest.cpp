@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "core/Instrument.h"
 #include "core/InitialRecords.h"
 #include "params/ParameterMap.h"
@@ -43,6 +47,37 @@ TEST(ToneMap, SourceReferenceNamesThePresetToneWithThreeDigits) {
     tone[1] = c.bank;
     tone[2] = c.number;
     EXPECT_EQ(SourceReferenceText(tone, inst), c.text);
+  }
+}
+
+// The named groups of offset parameters hold every bar with arrows of the map, each once.
+TEST(ToneMap, OffsetGroupsHoldEveryArrowBarOfTheMapOnce) {
+  std::vector<std::size_t> grouped(kToneLfoOffsets.begin(), kToneLfoOffsets.end());
+  grouped.insert(grouped.end(), kToneFilterEnvelopeOffsets.begin(), kToneFilterEnvelopeOffsets.end());
+  std::sort(grouped.begin(), grouped.end());
+  std::vector<std::size_t> arrows;
+  for (const ParameterSpec& p : ToneMap())
+    if (p.edit == EditKind::BarWithArrows) arrows.push_back(p.offset);
+  EXPECT_EQ(grouped, arrows);
+}
+
+// Each overview column shows a byte whose rule fits what the column draws, and no byte twice.
+TEST(ToneMap, OverviewColumnsShowBytesOfTheirKind) {
+  std::set<std::size_t> shown;
+  for (const ToneColumn& column : kToneOverviewColumns) {
+    SCOPED_TRACE(std::string(column.heading));
+    const ParameterSpec& p = ToneMap()[column.offset];
+    switch (column.shows) {
+      case ToneColumnShows::Number:
+        EXPECT_TRUE(p.rule == TextRule::Number || p.rule == TextRule::Signed);
+        break;
+      case ToneColumnShows::Lamp: EXPECT_EQ(p.rule, TextRule::OnOff); break;
+      case ToneColumnShows::MfxType: EXPECT_EQ(p.rule, TextRule::Mfx); break;
+      case ToneColumnShows::Name: EXPECT_EQ(p.rule, TextRule::Name); break;
+      case ToneColumnShows::Source: EXPECT_EQ(p.rule, TextRule::ToneSource); break;
+      case ToneColumnShows::PartNumber: continue;
+    }
+    EXPECT_TRUE(shown.insert(column.offset).second);
   }
 }
 

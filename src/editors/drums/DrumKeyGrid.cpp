@@ -15,6 +15,7 @@ namespace patchora {
 namespace {
 constexpr std::array<int, DrumKeyGrid::kColumns> kColumnTwips{465, 1800, 405, 405, 465, 405};
 constexpr int kFirstValueColumn = 2;
+static_assert(kFirstValueColumn + kLastKeyBlock - kFirstKeyBlock + 1 == DrumKeyGrid::kColumns);
 
 QTableWidgetItem* Cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
@@ -26,8 +27,10 @@ QTableWidgetItem* Cell(const QString& text) {
 DrumKeyGrid::DrumKeyGrid(QWidget* parent) : QTableWidget(kKeys, kColumns, parent) {
   setObjectName(QStringLiteral("drumKeyGrid"));
   setAccessibleName(QStringLiteral("Drum Samples"));
-  setHorizontalHeaderLabels({QStringLiteral("Note"), QStringLiteral("Sound"), QStringLiteral("Pitch"),
-                             QStringLiteral("Level"), QStringLiteral("Pan"), QStringLiteral("Reverb")});
+  // The note and its sound, then one column per key block, headed by the block's title.
+  QStringList headings{QStringLiteral("Note"), QStringLiteral("Sound")};
+  for (int block = kFirstKeyBlock; block <= kLastKeyBlock; ++block) headings << QString::fromUtf8(DrumKeyBlock(block)->title);
+  setHorizontalHeaderLabels(headings);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   // The columns keep their widths unless the screen's font would cut their texts.

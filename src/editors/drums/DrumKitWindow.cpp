@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 #include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -35,8 +36,25 @@ constexpr int kHighestKey = 127;
 constexpr int kNoteOnStatus = 0x90;
 constexpr int kNoteOffStatus = 0x80;
 constexpr int kDefaultVelocity = 100;
-constexpr std::size_t kPartMfxSwitchOffset = 7;
 const QColor kNameColour(255, 255, 160);
+
+QString CommonLabel(std::size_t offset) { return QString::fromStdString(ParameterLabel(MapKind::DrumCommon, offset)); }
+
+// The part's MFX switch and the three master switches in a row, each caption beside its
+// switch, as in the tone editor.
+const FormSpec kSwitchForm{QStringLiteral("drumSwitches"),
+                           FixedBlock({BlockKind::System}),
+                           {{.offset = kPartMfxSwitchOffset, .kind = FieldKind::Control,
+                             .block = CurrentPartBlock(BlockKind::Part)},
+                            {.offset = kSystemMfxSwitchOffset, .kind = FieldKind::Control},
+                            {.offset = kSystemChorusSwitchOffset, .kind = FieldKind::Control},
+                            {.offset = kSystemReverbSwitchOffset, .kind = FieldKind::Control}}};
+
+// The kit's send bars across the header: reverb first, then chorus, each with its number.
+const FormSpec kSendForm{QStringLiteral("drumSends"),
+                         CurrentDrumKitBlock(0),
+                         {{.offset = kDrumSendReverbOffset, .row = 2, .columnSpan = 4},
+                          {.offset = kDrumSendChorusOffset, .row = 3, .columnSpan = 4}}};
 }  // namespace
 
 DrumKitWindow::DrumKitWindow(AppState& state, MainWindow* main, QWidget* parent)
@@ -108,7 +126,7 @@ QWidget* DrumKitWindow::BuildHeader() {
   m_kitNumber->setAccessibleName(QStringLiteral("Drum Kit Number"));
   m_name = new QLabel(header);
   m_name->setObjectName(QStringLiteral("kitName"));
-  m_name->setAccessibleName(QStringLiteral("Name"));
+  m_name->setAccessibleName(CommonLabel(kDrumNameOffset));
   m_name->setToolTip(QStringLiteral("Double-click to rename"));
   m_name->setAutoFillBackground(true);
   QPalette palette = m_name->palette();
@@ -118,18 +136,18 @@ QWidget* DrumKitWindow::BuildHeader() {
   m_name->installEventFilter(this);
   m_renameBox = new QLineEdit(this);
   m_renameBox->setObjectName(QStringLiteral("renameBox"));
-  m_renameBox->setAccessibleName(QStringLiteral("Name"));
+  m_renameBox->setAccessibleName(CommonLabel(kDrumNameOffset));
   m_renameBox->setMaxLength(static_cast<int>(kNameLength));
   m_renameBox->hide();
   connect(m_renameBox, &QLineEdit::editingFinished, this, &DrumKitWindow::CommitRename);
 
   m_source = new QLabel(header);
   m_source->setObjectName(QStringLiteral("sourceLine"));
-  m_source->setAccessibleName(QStringLiteral("Source Kit"));
+  m_source->setAccessibleName(CommonLabel(kDrumSourceGroupOffset));
   m_mfxType = new QLabel(header);
   m_mfxType->setObjectName(QStringLiteral("mfxType"));
-  m_mfxType->setToolTip(QStringLiteral("Drum Kit MFX"));
-  m_mfxType->setAccessibleName(QStringLiteral("Drum Kit MFX"));
+  m_mfxType->setToolTip(QString::fromStdString(ParameterCaption(MapKind::DrumCommon, kDrumMfxOffset)));
+  m_mfxType->setAccessibleName(m_mfxType->toolTip());
   m_mfxType->setCursor(Qt::PointingHandCursor);
   m_mfxType->installEventFilter(this);
 
@@ -140,28 +158,13 @@ QWidget* DrumKitWindow::BuildHeader() {
   grid->addWidget(new QLabel(QStringLiteral("MFX:"), header), 1, 0);
   grid->addWidget(m_mfxType, 1, 1, 1, 2);
 
-  // The part's MFX switch and the three master switches, as in the tone editor.
   auto* switches = new QHBoxLayout;
-  const auto addSwitch = [&](BlockResolver block, std::size_t offset) {
-    auto* binding = new ParameterBinding(m_model, std::move(block), offset, header);
-    auto* caption = new QLabel(binding->label(), header);
-    QWidget* control = MakeBoundControl(binding, header);
-    caption->setBuddy(control);
-    switches->addWidget(caption);
-    switches->addWidget(control);
-  };
-  addSwitch(CurrentPartBlock(BlockKind::Part), kPartMfxSwitchOffset);
-  for (std::size_t offset : {kSystemMfxSwitchOffset, kSystemChorusSwitchOffset, kSystemReverbSwitchOffset})
-    addSwitch(FixedBlock({BlockKind::System}), offset);
+  PlaceForm(kSwitchForm, m_model, switches, header);
   switches->addStretch(1);
   grid->addLayout(switches, 1, 3);
 
-  // The send bars: reverb first, then chorus, each with its number.
-  const std::array<std::size_t, 2> sends{kDrumSendReverbOffset, kDrumSendChorusOffset};
-  for (std::size_t i = 0; i < sends.size(); ++i) {
-    m_sends[i] = new BoundField(m_model, CurrentDrumKitBlock(0), sends[i], {}, header);
-    grid->addWidget(m_sends[i], 2 + static_cast<int>(i), 0, 1, 4);
-  }
+  const std::vector<PlacedField> sends = PlaceForm(kSendForm, m_model, grid, header);
+  for (std::size_t i = 0; i < m_sends.size(); ++i) m_sends[i] = qobject_cast<BoundField*>(sends[i].widget);
   return header;
 }
 

@@ -162,20 +162,21 @@ void ToneSelector::Activate() {
   const BlockRef partBlock{BlockKind::Part, part, 0};
   if (model.Block(partBlock).size() != kPartSize) model.StoreBlock(partBlock, InitialPart(), this);
   const ByteString& data = model.Block(partBlock);
-  const int group = data[0];
+  const int group = data[kReferenceGroupOffset];
+  const int number = data[kReferenceNumberOffset];
   const int type = data[kPartTypeOffset];
   if (type != 0) {
-    // The drum kit list row of the kit the part names.
-    const int offsets[] = {0, 2, 13};
-    if (group >= 0 && group <= 2) model.Select(Selection::CurrentToneNumber, data[2] + offsets[group], this);
+    // The drum kit list row of the kit the part names: the group's first row and the number.
+    const int firstRows[] = {0, kFirstPresetKitRow, kFirstGmKitRow};
+    if (group >= 0 && group <= 2) model.Select(Selection::CurrentToneNumber, number + firstRows[group], this);
     m_toneList->hide();
     m_organizerList->hide();
     ColourButtons(-1, type - 1);
     return;
   }
-  if (const auto bank = ToneBankOfReference(group, data[1]); bank && group <= 2)
+  if (const auto bank = ToneBankOfReference(group, data[kReferenceBankOffset]); bank && group <= 2)
     model.Select(Selection::CurrentToneBank, group == 0 ? 0 : *bank, this);
-  model.Select(Selection::CurrentToneNumber, std::min<int>(data[2], kBankSize - 1), this);
+  model.Select(Selection::CurrentToneNumber, std::min<int>(number, kBankSize - 1), this);
   // Opening shows the part's tone; it chooses nothing.
   m_organizerList->hide();
   ShowToneBankList(state.instrument.Current.CurrentToneBank);
