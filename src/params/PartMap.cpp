@@ -15,38 +15,40 @@ using namespace map_builder;
 constexpr std::uint8_t kReceiveOff = 16;
 constexpr std::uint8_t kPartTypeMax = 2;
 constexpr std::uint8_t kVoiceReserveMax = 64;
-constexpr std::size_t kScaleTuneOffset = 13;
 constexpr std::array<std::string_view, 12> kScaleTuneLabels{
     "Scale Tune C",  "Scale Tune C#", "Scale Tune D",  "Scale Tune D#", "Scale Tune E",  "Scale Tune F",
     "Scale Tune F#", "Scale Tune G",  "Scale Tune G#", "Scale Tune A",  "Scale Tune A#", "Scale Tune B"};
+static_assert(kScaleTuneLabels.size() == kPartScaleTunes.size());
 
 constexpr auto kPartMap = [] {
   MapBuilder<kPartSize> m;
   constexpr auto kSlider = EditKind::ValueSlider;
   constexpr auto kLabel = "Tone Group/Number";
-  m.Set(0, Ruled(kLabel, TextRule::PartReference, 0, 2, EditKind::ToneSelector, 0));
-  m.Join(1, 0, Ruled(kLabel, TextRule::PartReference, 0, 1, EditKind::ToneSelector, 0));
-  m.Join(2, 0, Ruled(kLabel, TextRule::PartReference, 0, kSevenBitMax, EditKind::ToneSelector, 44));
-  m.Set(3, Number("Level", 0, kSevenBitMax, kSlider, 100));
-  m.Set(4, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
-  m.Set(5, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
-  m.Set(6, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
-  m.Set(7, Switch("MFX Switch", 1));
+  m.Set(kPartReferenceOffset, Ruled(kLabel, TextRule::PartReference, 0, 2, EditKind::ToneSelector, 0));
+  m.Join(kPartReferenceOffset + 1, kPartReferenceOffset,
+         Ruled(kLabel, TextRule::PartReference, 0, 1, EditKind::ToneSelector, 0));
+  m.Join(kPartReferenceOffset + 2, kPartReferenceOffset,
+         Ruled(kLabel, TextRule::PartReference, 0, kSevenBitMax, EditKind::ToneSelector, 44));
+  m.Set(kPartLevelOffset, Number("Level", 0, kSevenBitMax, kSlider, 100));
+  m.Set(kPartPanOffset, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartChorusSendOffset, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
+  m.Set(kPartReverbSendOffset, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
+  m.Set(kPartMfxSwitchOffset, Switch("MFX Switch", 1));
   m.Set(kPartReceiveChannelOffset,
         Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
-  m.Set(9, Switch("Tone Change Receive Switch", 1));
-  m.Set(10, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
+  m.Set(kPartToneChangeReceiveOffset, Switch("Tone Change Receive Switch", 1));
+  m.Set(kPartKeyShiftOffset, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
   m.Set(kPartFineTuneOffset, Ruled("Fine Tune", TextRule::FineTune, 0, 1, kSlider, 1));
   m.Join(kPartFineTuneOffset + 1, kPartFineTuneOffset,
          Ruled("Fine Tune", TextRule::FineTune, 0, kSevenBitMax, kSlider, 0));
   for (std::size_t i = 0; i < kScaleTuneLabels.size(); ++i)
-    m.Set(kScaleTuneOffset + i, Signed(kScaleTuneLabels[i], 0, kSevenBitMax, kCentre, kSlider, 64));
-  m.Set(25, Switch("Solo Switch", 0));
-  m.Set(26, Switch("Portamento Switch", 0));
-  m.Set(27, Number("Portamento Time", 0, kSevenBitMax, kSlider, 0));
-  m.Set(28, Number("Velocity Sense Depth", 0, kSevenBitMax, kSlider, 64));
-  m.Set(29, Number("Velocity Sense Offset", 0, kSevenBitMax, kSlider, 64));
-  m.Set(30, Signed("Pitch Bend Range", 64, 88, kCentre, kSlider, 66));
+    m.Set(kPartScaleTunes.at(i), Signed(kScaleTuneLabels[i], 0, kSevenBitMax, kCentre, kSlider, 64));
+  m.Set(kPartSoloSwitchOffset, Switch("Solo Switch", 0));
+  m.Set(kPartPortamentoSwitchOffset, Switch("Portamento Switch", 0));
+  m.Set(kPartPortamentoTimeOffset, Number("Portamento Time", 0, kSevenBitMax, kSlider, 0));
+  m.Set(kPartVelocityDepthOffset, Number("Velocity Sense Depth", 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartVelocityOffsetOffset, Number("Velocity Sense Offset", 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartPitchBendRangeOffset, Signed("Pitch Bend Range", 64, 88, kCentre, kSlider, 66));
   m.Set(kPartVoiceReserveOffset, Number("Voice Reserve", 0, kVoiceReserveMax, kSlider, 4));
   m.Set(kPartTypeOffset, Ruled("Part Type", TextRule::PartType, 0, kPartTypeMax, EditKind::ToneSelector, 0));
   return m.Build();

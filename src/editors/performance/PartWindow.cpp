@@ -34,7 +34,6 @@ namespace {
 
 BlockRef PartBlock(int part) { return {BlockKind::Part, part, 0}; }
 
-constexpr std::size_t kScaleTuneFirst = 13;
 constexpr int kWindowHeightTwips = 5685;
 constexpr int kGridMaxHeightTwips = 4635;
 
@@ -290,8 +289,8 @@ void PartWindow::ApplyScalePreset(int preset) {
   if (preset < 0 || preset >= static_cast<int>(ScalePresets().size())) return;
   const int part = m_state.model.Selected(Selection::CurrentPart);
   std::vector<BytePatch> patches;
-  for (std::size_t i = 0; i < 12; ++i)
-    patches.push_back({kScaleTuneFirst + i, {static_cast<std::uint8_t>(ScalePresets()[static_cast<std::size_t>(preset)].offsets[i] + 64)}});
+  for (std::size_t i = 0; i < kPartScaleTunes.size(); ++i)
+    patches.push_back({kPartScaleTunes.at(i), {static_cast<std::uint8_t>(ScalePresets()[static_cast<std::size_t>(preset)].offsets[i] + 64)}});
   m_state.model.Apply(PartBlock(part), patches, this, ScalePresets()[static_cast<std::size_t>(preset)].name);
 }
 

@@ -58,6 +58,12 @@ QStringList Entries(ChoiceMenu menu) {
   return texts;
 }
 
+// A common parameter's caption: its label in the map.
+QString Caption(std::size_t offset) {
+  const std::string_view label = ParameterMapOf(MapKind::PerformanceCommon)[offset].label;
+  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+}
+
 QGroupBox* Area(const QString& caption, QGridLayout*& grid) {
   auto* box = new QGroupBox(caption);
   grid = new QGridLayout(box);
@@ -369,7 +375,7 @@ QWidget* PerformanceWindow::BuildEffectArea() {
     OpenEffect();
   });
   grid->addWidget(type, 0, 0, 1, 2);
-  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, QStringLiteral("MFX Source"))->SetHighestShown(2);
+  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, Caption(kCommonMfxSourceOffset))->SetHighestShown(2);
   AddSwitch(grid, 2, kSystem, kSystemMfxSwitchOffset, QStringLiteral("MFX Master Switch"));
   for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset}) {
     auto* field = new BoundField(m_state.model, FixedBlock(kCommon), offset, {}, box);
@@ -384,9 +390,9 @@ QWidget* PerformanceWindow::BuildChorusArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Chorus"), grid);
   AddChoiceRow(grid, 0, kCommonChorusTypeOffset, {});
-  const char* captions[] = {"Pre LPF", "Level", "Feedback", "Delay", "Rate", "Depth", "Send to Rev"};
-  for (std::size_t i = 0; i < 7; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 13 + i, QString::fromLatin1(captions[i]));
-  AddSwitch(grid, 8, kSystem, kSystemChorusSwitchOffset, QStringLiteral("Chorus Master Switch"));
+  for (std::size_t i = 0; i < kCommonChorusSliders.size(); ++i)
+    AddSliderRow(grid, static_cast<int>(i) + 1, kCommonChorusSliders.at(i), Caption(kCommonChorusSliders.at(i)));
+  AddSwitch(grid, grid->rowCount(), kSystem, kSystemChorusSwitchOffset, QStringLiteral("Chorus Master Switch"));
   return box;
 }
 
@@ -394,9 +400,9 @@ QWidget* PerformanceWindow::BuildReverbArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Reverb"), grid);
   AddChoiceRow(grid, 0, kCommonReverbTypeOffset, {});
-  const char* captions[] = {"Charactor", "Pre LPF", "Level", "Time", "Delay Fbk"};
-  for (std::size_t i = 0; i < 5; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 21 + i, QString::fromLatin1(captions[i]));
-  AddSwitch(grid, 6, kSystem, kSystemReverbSwitchOffset, QStringLiteral("Reverb Master Switch"));
+  for (std::size_t i = 0; i < kCommonReverbSliders.size(); ++i)
+    AddSliderRow(grid, static_cast<int>(i) + 1, kCommonReverbSliders.at(i), Caption(kCommonReverbSliders.at(i)));
+  AddSwitch(grid, grid->rowCount(), kSystem, kSystemReverbSwitchOffset, QStringLiteral("Reverb Master Switch"));
   return box;
 }
 
@@ -404,12 +410,12 @@ QWidget* PerformanceWindow::BuildKeyboardArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Keyboard"), grid);
   AddChoiceRow(grid, 0, kCommonKeyboardModeOffset, QStringLiteral("Keyboard Mode:"))->SetHighestShown(2);
-  AddChoiceRow(grid, 1, kCommonTransmitChannelOffset, QStringLiteral("Transmit Chn."));
-  AddSliderRow(grid, 2, 52, QStringLiteral("Transpose"));
-  AddSwitch(grid, 3, kCommon, 73, QStringLiteral("Transpose Switch"));
-  AddSliderRow(grid, 4, 53, QStringLiteral("Split Point"));
-  AddChoiceRow(grid, 5, kCommonUpperPartOffset, QStringLiteral("Upper Part"));
-  AddChoiceRow(grid, 6, kCommonLowerPartOffset, QStringLiteral("Lower Part"));
+  AddChoiceRow(grid, 1, kCommonTransmitChannelOffset, Caption(kCommonTransmitChannelOffset));
+  AddSliderRow(grid, 2, kCommonTransposeOffset, Caption(kCommonTransposeOffset));
+  AddSwitch(grid, 3, kCommon, kCommonTransposeSwitchOffset, Caption(kCommonTransposeSwitchOffset));
+  AddSliderRow(grid, 4, kCommonSplitPointOffset, Caption(kCommonSplitPointOffset));
+  AddChoiceRow(grid, 5, kCommonUpperPartOffset, Caption(kCommonUpperPartOffset));
+  AddChoiceRow(grid, 6, kCommonLowerPartOffset, Caption(kCommonLowerPartOffset));
   return box;
 }
 
@@ -423,26 +429,24 @@ QWidget* PerformanceWindow::BuildArpeggioArea() {
   auto* right = new QGridLayout;
   outer->addLayout(left, 0, 0);
   outer->addLayout(right, 0, 1);
-  AddSwitch(left, 0, kCommon, kCommonArpeggioSwitchOffset, QStringLiteral("Switch"));
-  AddTextRow(left, 1, 62, QStringLiteral("Style"));
-  AddTextRow(left, 2, 63, QStringLiteral("Motif"));
-  AddTextRow(left, 3, 64, QStringLiteral("Beat Pt"));
-  AddSliderRow(left, 4, kCommonTempoOffset, QStringLiteral("Tempo"));
-  AddChoiceRow(right, 0, kCommonOctaveRangeOffset, QStringLiteral("Octave Rg"))->SetKeepsColour(true);
-  AddSliderRow(right, 1, 68, QStringLiteral("Key Velocity"));
-  AddSliderRow(right, 2, 69, QStringLiteral("Shuffle Rate"));
-  AddSliderRow(right, 3, 70, QStringLiteral("Accent Rate"));
-  AddChoiceRow(right, 4, kCommonSyncSourceOffset, QStringLiteral("Sync Source"));
+  AddSwitch(left, 0, kCommon, kCommonArpeggioSwitchOffset, Caption(kCommonArpeggioSwitchOffset));
+  AddTextRow(left, 1, kCommonArpeggioStyleOffset, Caption(kCommonArpeggioStyleOffset));
+  AddTextRow(left, 2, kCommonArpeggioMotifOffset, Caption(kCommonArpeggioMotifOffset));
+  AddTextRow(left, 3, kCommonArpeggioBeatPatternOffset, Caption(kCommonArpeggioBeatPatternOffset));
+  AddSliderRow(left, 4, kCommonTempoOffset, Caption(kCommonTempoOffset));
+  AddChoiceRow(right, 0, kCommonOctaveRangeOffset, Caption(kCommonOctaveRangeOffset))->SetKeepsColour(true);
+  AddSliderRow(right, 1, kCommonKeyVelocityOffset, Caption(kCommonKeyVelocityOffset));
+  AddSliderRow(right, 2, kCommonShuffleRateOffset, Caption(kCommonShuffleRateOffset));
+  AddSliderRow(right, 3, kCommonAccentRateOffset, Caption(kCommonAccentRateOffset));
+  AddChoiceRow(right, 4, kCommonSyncSourceOffset, Caption(kCommonSyncSourceOffset));
   return box;
 }
 
 QWidget* PerformanceWindow::BuildControlsArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Controls"), grid);
-  const char* captions[] = {"Modulation Assign", "Control Ped Assign", "C1 Knob Assign",
-                            "C2 Knob Assign",    "C3 Knob Assign",     "C4 Knob Assign"};
-  for (std::size_t i = 0; i < 6; ++i)
-    AddChoiceRow(grid, static_cast<int>(i), kCommonFirstAssignOffset + i, QString::fromLatin1(captions[i]));
+  for (std::size_t i = 0; i < kCommonAssigns.size(); ++i)
+    AddChoiceRow(grid, static_cast<int>(i), kCommonAssigns.at(i), Caption(kCommonAssigns.at(i)));
   return box;
 }
 
