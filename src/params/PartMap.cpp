@@ -31,7 +31,7 @@ constexpr auto kPartMap = [] {
   m.Set(4, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
   m.Set(5, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
   m.Set(6, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
-  m.Set(7, Switch("MFX Switch", 1));
+  m.Set(kPartMfxSwitchOffset, Captioned("MFX Channel Switch", Switch("MFX Switch", 1)));
   m.Set(kPartReceiveChannelOffset,
         Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
   m.Set(9, Switch("Tone Change Receive Switch", 1));

@@ -12,6 +12,7 @@ namespace patchora {
 
 struct Instrument;
 
+inline constexpr std::size_t kPartMfxSwitchOffset = 7;
 inline constexpr std::size_t kPartReceiveChannelOffset = 8;
 inline constexpr std::size_t kPartFineTuneOffset = 11;  // high byte; low byte at 12
 inline constexpr std::size_t kPartVoiceReserveOffset = 31;

@@ -35,7 +35,6 @@ constexpr int kHighestKey = 127;
 constexpr int kNoteOnStatus = 0x90;
 constexpr int kNoteOffStatus = 0x80;
 constexpr int kDefaultVelocity = 100;
-constexpr std::size_t kPartMfxSwitchOffset = 7;
 const QColor kNameColour(255, 255, 160);
 }  // namespace
 

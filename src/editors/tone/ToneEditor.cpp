@@ -39,7 +39,6 @@ namespace patchora {
 namespace {
 
 constexpr std::size_t kToneSourceOffset = 2;  // bytes 0-2, one text
-constexpr std::size_t kPartMfxSwitchOffset = 7;
 constexpr std::size_t kCutoffOffset = 43;
 
 const QString kPanelStyle = QStringLiteral(
