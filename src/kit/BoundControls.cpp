@@ -150,7 +150,7 @@ BoundField::BoundField(EditModel& model, BlockResolver block, std::size_t offset
     : QWidget(parent), m_binding(new ParameterBinding(model, std::move(block), offset, this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(caption.isEmpty() ? m_binding->label() : caption, this);
+  m_title = new QLabel(caption.isEmpty() ? m_binding->label() : caption, this);
   m_control = MakeBoundControl(m_binding, this, entries);
   m_value = new QLabel(this);
   m_value->setMinimumWidth(48);
@@ -158,13 +158,13 @@ BoundField::BoundField(EditModel& model, BlockResolver block, std::size_t offset
   const auto draw = [this] { m_value->setText(m_binding->text()); };
   connect(m_binding, &ParameterBinding::refresh, m_value, draw);
   draw();
-  row->addWidget(title);
+  row->addWidget(m_title);
   row->addWidget(m_control, 1);
   row->addWidget(m_value);
   // Menus, name boxes and plain texts show their value themselves.
   const EditKind edit = m_binding->param().edit;
   m_value->setVisible(edit != EditKind::ChoiceMenu && edit != EditKind::Rename && edit != EditKind::None);
-  title->setBuddy(m_control);
+  m_title->setBuddy(m_control);
   setAccessibleName(m_binding->label());
 }
 

@@ -30,9 +30,11 @@ class BoundField : public QWidget {
   ParameterBinding* binding() const { return m_binding; }
   QWidget* control() const { return m_control; }
   QLabel* valueLabel() const { return m_value; }
+  QLabel* title() const { return m_title; }
 
  private:
   ParameterBinding* m_binding;
+  QLabel* m_title;
   QWidget* m_control;
   QLabel* m_value;
 };

@@ -109,6 +109,12 @@ std::string ParameterLabel(MapKind kind, std::size_t offset) {
   return std::string(param.group) + " " + std::string(param.label);
 }
 
+std::string ParameterCaption(MapKind kind, std::size_t offset) {
+  const auto map = ParameterMapOf(kind);
+  if (offset < map.size() && !map[offset].caption.empty()) return std::string(map[offset].caption);
+  return ParameterLabel(kind, offset);
+}
+
 ByteString InitialBlock(MapKind kind) {
   switch (kind) {
     case MapKind::System: return InitialSystemBlock();

@@ -89,6 +89,7 @@ struct ParameterSpec {
   EditKind edit = EditKind::None;
   std::uint8_t initial = 0;
   ChoiceMenu menu = ChoiceMenu::None;  // the pop-up menu a ChoiceMenu row of the performance is chosen from
+  std::string_view caption;  // an editor window's longer caption, where it spells out the label
 };
 
 // The table of a block kind, entry k describing byte k.
@@ -101,6 +102,9 @@ MapKind MapKindOf(const BlockRef& block);
 // Label as shown in a description: group and label ("Chorus Level"), or the note name of a
 // drum key.
 std::string ParameterLabel(MapKind kind, std::size_t offset);
+// The caption an editor window writes beside the parameter's control: the map's caption where
+// it has one ("MFX Master Switch" for "MFX Master Sw."), else the label.
+std::string ParameterCaption(MapKind kind, std::size_t offset);
 
 // The block a new or missing block starts from.
 ByteString InitialBlock(MapKind kind);

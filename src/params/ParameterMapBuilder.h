@@ -62,6 +62,12 @@ constexpr ParameterSpec FromMenu(ChoiceMenu menu, ParameterSpec s) {
   return s;
 }
 
+// The caption editor windows show where the label is abbreviated.
+constexpr ParameterSpec Captioned(std::string_view caption, ParameterSpec s) {
+  s.caption = caption;
+  return s;
+}
+
 constexpr ParameterSpec InGroup(std::string_view group, ParameterSpec s) {
   s.group = group;
   return s;

@@ -33,7 +33,7 @@ constexpr auto kPartMap = [] {
   m.Set(kPartPanOffset, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
   m.Set(kPartChorusSendOffset, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
   m.Set(kPartReverbSendOffset, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
-  m.Set(kPartMfxSwitchOffset, Switch("MFX Switch", 1));
+  m.Set(kPartMfxSwitchOffset, Captioned("MFX Channel Switch", Switch("MFX Switch", 1)));
   m.Set(kPartReceiveChannelOffset,
         Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
   m.Set(kPartToneChangeReceiveOffset, Switch("Tone Change Receive Switch", 1));

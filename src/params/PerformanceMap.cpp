@@ -77,7 +77,7 @@ constexpr auto kCommonMap = [] {
   m.Set(kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, 1, kSlider, 0));
   m.Join(kCommonTempoOffset + 1, kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, kSevenBitMax, kSlider, 124));
   m.Set(kCommonOctaveRangeOffset,
-        FromMenu(ChoiceMenu::OctaveRange, Signed("Octave Rg", 0, 6, kOctaveCentre, EditKind::ChoiceMenu, 1)));
+        Captioned("Octave Range", FromMenu(ChoiceMenu::OctaveRange, Signed("Octave Rg", 0, 6, kOctaveCentre, EditKind::ChoiceMenu, 1))));
   m.Set(kCommonKeyVelocityOffset, Ruled("Key Velocity", TextRule::KeyVelocity, 0, kSevenBitMax, kSlider, 0));
   m.Set(kCommonShuffleRateOffset, Ruled("Shuffle Rate", TextRule::Percent, 50, 90, kSlider, 50));
   m.Set(kCommonAccentRateOffset, Ruled("Accent Rate", TextRule::Percent, 0, 100, kSlider, 100));

@@ -25,9 +25,9 @@ constexpr auto kSystemMap = [] {
   m.Initials(kSystemMasterTuneOffset, {kStandardTuneHigh, kStandardTuneLow});
   m.Set(kSystemControlPedalOffset, Listed("Control Pedal", ValueList::PedalPolarity, 1, EditKind::ChoiceMenu, 0));
   m.Set(kSystemHoldPedalOffset, Listed("Hold Pedal", ValueList::PedalPolarity, 1, EditKind::ChoiceMenu, 0));
-  m.Set(kSystemMfxSwitchOffset, Switch("MFX Master Sw.", 1));
-  m.Set(kSystemChorusSwitchOffset, Switch("Chorus Master Sw.", 0));
-  m.Set(kSystemReverbSwitchOffset, Switch("Reverb Master Sw.", 1));
+  m.Set(kSystemMfxSwitchOffset, Captioned("MFX Master Switch", Switch("MFX Master Sw.", 1)));
+  m.Set(kSystemChorusSwitchOffset, Captioned("Chorus Master Switch", Switch("Chorus Master Sw.", 0)));
+  m.Set(kSystemReverbSwitchOffset, Captioned("Reverb Master Switch", Switch("Reverb Master Sw.", 1)));
   for (int i = 0; i < kFavouriteCount; ++i) {
     const auto bank = kSystemFavouriteBankOffset + static_cast<std::size_t>(i);
     const auto label = kFavouriteLabels[static_cast<std::size_t>(i)];

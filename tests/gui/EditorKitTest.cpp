@@ -27,6 +27,12 @@
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "kit/OnOffSwitch.h"
+#include "kit/StepArrows.h"
+#include "params/PartMap.h"
+#include "params/PerformanceMap.h"
+#include "params/SystemMap.h"
+#include "params/ToneMap.h"
+#include <QGridLayout>
 #include "kit/ValueControl.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
@@ -107,7 +113,7 @@ class EditorKitTest : public QObject {
   void controlsAreNamedByTheirParameter() {
     KitRig rig;
     const FormSpec declared{QStringLiteral("testForm"), FixedBlock({BlockKind::PerformanceCommon}),
-                        {{0, 0, 0, {}, {}}, {65, 1, 0, {}, {}}, {kCutoff, 2, 0, {}, {}}}};
+                        {{.offset = 0, .row = 0}, {.offset = 65, .row = 1}, {.offset = kCutoff, .row = 2}}};
     // Performance common: name (rename box), tempo (pop-up slider), and any other byte.
     std::unique_ptr<QWidget> form(BuildForm(declared, rig.state.model));
     for (std::size_t offset : {std::size_t{0}, std::size_t{65}}) {
@@ -126,6 +132,88 @@ class EditorKitTest : public QObject {
     input::Key(name, Qt::Key_Return);
     QCOMPARE(rig.out.DataSets().size(), std::size_t{12});
     QCOMPARE(rig.out.DataSets()[11].second, ByteString{' '});
+  }
+
+  void aFormPlacedInTheWindowsGridTakesCaptionsKindsAndBlocksFromTheMap() {
+    KitRig rig;
+    rig.state.model.StoreBlock({BlockKind::System}, InitialSystemBlock(), nullptr);
+    // A tone editor's switch row, a send bar across the grid, an offset bar with arrows and the
+    // tone's MFX as text: fields of three blocks, two of them following the current part.
+    const FormSpec declared{
+        QStringLiteral("toneForm"),
+        CurrentPartBlock(BlockKind::PartTone),
+        {{.offset = kPartMfxSwitchOffset, .kind = FieldKind::Control, .caption = CaptionSource::Caption,
+          .block = CurrentPartBlock(BlockKind::Part)},
+         {.offset = kSystemMfxSwitchOffset, .column = 2, .kind = FieldKind::Control,
+          .block = FixedBlock({BlockKind::System})},
+         {.offset = kToneSendChorusOffset, .row = 1, .columnSpan = 4},
+         {.offset = kCutoff, .row = 2, .kind = FieldKind::ArrowBar},
+         {.offset = kToneMfxOffset, .row = 3, .kind = FieldKind::Text, .objectName = QStringLiteral("toneMfx")}}};
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    StepRepeat repeat(nullptr);
+    const std::vector<PlacedField> fields = PlaceForm(declared, rig.state.model, grid, &window, {&repeat});
+    QCOMPARE(fields.size(), declared.fields.size());
+    input::Show(&window);
+
+    const auto captionOf = [&](QWidget* control) {
+      for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() == control) return label->text();
+      return QString();
+    };
+    const PlacedField* channel = Find(fields, BlockKind::Part, kPartMfxSwitchOffset);
+    const PlacedField* master = Find(fields, BlockKind::System, kSystemMfxSwitchOffset);
+    QVERIFY(channel != nullptr && master != nullptr && channel != master);
+    QCOMPARE(captionOf(channel->control), QStringLiteral("MFX Channel Switch"));  // the map's caption
+    QCOMPARE(captionOf(master->control), QStringLiteral("MFX Master Sw."));       // the map's label
+    QCOMPARE(channel->control->accessibleName(), QStringLiteral("MFX Switch"));
+    // A Control field's caption and control take two cells; spans are kept.
+    int row = -1, column = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(master->control), &row, &column, &rows, &columns);
+    QCOMPARE(QList<int>({row, column, rows, columns}), QList<int>({0, 3, 1, 1}));
+    grid->getItemPosition(grid->indexOf(Find(fields, kToneSendChorusOffset)->widget), &row, &column, &rows, &columns);
+    QCOMPARE(QList<int>({row, column, rows, columns}), QList<int>({1, 0, 1, 4}));
+
+    // The part switch edits the current part, and follows the part chosen next.
+    const std::uint8_t before = rig.state.instrument.Buffer.Parts[2][kPartMfxSwitchOffset];
+    input::Click(channel->control);
+    QCOMPARE(rig.state.instrument.Buffer.Parts[2][kPartMfxSwitchOffset], std::uint8_t(before == 0 ? 1 : 0));
+    rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
+    QCOMPARE(qobject_cast<OnOffSwitch*>(channel->control)->value(), int(before));
+
+    // The arrow bar's number sets the value the map shows as 0.
+    auto* cutoff = qobject_cast<ArrowBarField*>(Find(fields, kCutoff)->widget);
+    QVERIFY(cutoff != nullptr);
+    rig.state.model.StoreBytes({{BlockKind::PartTone, 5, 0}, kCutoff}, {90}, nullptr);
+    input::Click(cutoff->number());
+    QCOMPARE(rig.state.instrument.Buffer.PartTones[5][kCutoff], std::uint8_t(64));
+    QCOMPARE(cutoff->number()->text(), QStringLiteral("0"));
+
+    // The text field redraws from a change made elsewhere, found by its name.
+    auto* mfx = window.findChild<QLabel*>(QStringLiteral("toneMfx"));
+    QVERIFY(mfx != nullptr && mfx == Find(fields, kToneMfxOffset)->control);
+    const QString shown = mfx->text();
+    rig.state.model.StoreBytes({{BlockKind::PartTone, 5, 0}, kToneMfxOffset}, {0}, nullptr);
+    QVERIFY(mfx->text() != shown);
+    QCOMPARE(PlacedWidgetOf(&window, kToneMfxOffset), mfx);
+  }
+
+  void aFormsChoiceMenuOffersTheMapsMenuEntries() {
+    KitRig rig;
+    const FormSpec declared{QStringLiteral("arpeggio"), FixedBlock({BlockKind::PerformanceCommon}),
+                            {{.offset = kCommonOctaveRangeOffset, .caption = CaptionSource::Caption, .menuEntries = true}}};
+    std::unique_ptr<QWidget> form(BuildForm(declared, rig.state.model));
+    input::Show(form.get());
+    BoundField* field = FieldOf(form.get(), kCommonOctaveRangeOffset);
+    QVERIFY(field != nullptr);
+    QCOMPARE(field->title()->text(), QStringLiteral("Octave Range"));
+    const std::vector<std::string> entries = ChoiceMenuEntries(ChoiceMenu::OctaveRange);
+    QVERIFY(entries.size() > 1);
+    // Entry i sets the domain's minimum + i.
+    QVERIFY(input::ChooseClickMenu(field->control(), QString::fromStdString(entries.back())));
+    QCOMPARE(rig.state.model.Value({{BlockKind::PerformanceCommon}, kCommonOctaveRangeOffset}),
+             std::optional<int>(field->binding()->domain().minimum + int(entries.size()) - 1));
+    QCOMPARE(qobject_cast<QToolButton*>(field->control())->text(), QString::fromStdString(entries.back()));
   }
 
   void aDragIsOneUndoStep() {
