@@ -84,7 +84,8 @@ constexpr auto kCommonMap = [] {
   m.Set(kCommonSyncSourceOffset, Menu(ChoiceMenu::SyncSource, "Sync Source", ValueList::SyncSource, 1, 0));
   m.Set(kCommonArpeggioSwitchOffset, InGroup("Arpeggio", Switch("Switch", 0)));
   m.Set(kCommonTransposeSwitchOffset, Switch("Transpose Switch", 0));
-  m.Set(kCommonKeyboardModeOffset, Menu(ChoiceMenu::KeyboardMode, "Keyboard Mode", ValueList::KeyboardMode, 2, 0));
+  m.Set(kCommonKeyboardModeOffset,
+        Captioned("Keyboard Mode:", Menu(ChoiceMenu::KeyboardMode, "Keyboard Mode", ValueList::KeyboardMode, 2, 0)));
   return m.Build();
 }();
 
