@@ -59,10 +59,11 @@ constexpr std::size_t kKitNumberWidth = 3;  // "01 " before the kit's name
 ToneReference Unknown() { return {" ?", "", " ?"}; }
 
 ToneReference TonePartReference(const ByteString& part, const Instrument* names) {
-  const auto tonesBank = ToneBankOfReference(part[0], part[1]);
+  const PartReferenceBytes bytes = *PartReferenceOf(part);
+  const auto tonesBank = ToneBankOfReference(bytes.group, bytes.bank);
   if (!tonesBank) return Unknown();
   const int bank = *tonesBank;
-  const int number = part[2];
+  const int number = bytes.number;
   ToneReference ref;
   ref.reference = bank == 0 ? " U:" + ThreeDigits(number + 1) : " P:" + ThreeDigits(RunningToneNumber(bank, number));
   if (names == nullptr) {
@@ -75,8 +76,9 @@ ToneReference TonePartReference(const ByteString& part, const Instrument* names)
 }
 
 ToneReference DrumPartReference(const ByteString& part, const Instrument* names) {
-  const int group = part[0];
-  const int number = part[2];
+  const PartReferenceBytes bytes = *PartReferenceOf(part);
+  const int group = bytes.group;
+  const int number = bytes.number;
   ToneReference ref;
   if (group == 0) {
     if (number >= kUserDrumKits) return Unknown();
@@ -101,7 +103,8 @@ ToneReference DrumPartReference(const ByteString& part, const Instrument* names)
 }
 
 ToneReference Reference(const ByteString& part, const Instrument* names) {
-  if (part.size() != kPartSize || part[1] > 1 || part[2] >= kBankSize) return Unknown();
+  const auto bytes = PartReferenceOf(part);
+  if (part.size() != kPartSize || bytes->bank > 1 || bytes->number >= kBankSize) return Unknown();
   switch (part[kPartTypeOffset]) {
     case 0: return TonePartReference(part, names);
     case 1:
@@ -113,6 +116,11 @@ ToneReference Reference(const ByteString& part, const Instrument* names) {
 }  // namespace
 
 std::span<const ParameterSpec> PartMap() { return kPartMap; }
+
+std::optional<PartReferenceBytes> PartReferenceOf(const ByteString& part) {
+  if (part.size() < kPartReferenceOffset + kPartReferenceLength) return std::nullopt;
+  return PartReferenceBytes{part[kPartReferenceOffset], part[kPartReferenceOffset + 1], part[kPartReferenceOffset + 2]};
+}
 
 std::string PartTypeText(int partType) {
   if (partType == 0) return "TN";

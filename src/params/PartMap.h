@@ -1,6 +1,7 @@
 #pragma once
 // The part block (33 bytes): what a part plays and how, and the texts that name its source.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -39,6 +40,9 @@ inline constexpr std::uint8_t kDrumKit1PartType = 1;
 inline constexpr std::uint8_t kDrumKit2PartType = 2;
 
 std::span<const ParameterSpec> PartMap();
+
+// The tone or kit reference of a part block (bytes 0-2); empty for a block too short to hold it.
+std::optional<PartReferenceBytes> PartReferenceOf(const ByteString& part);
 
 // "TN", "DR1", "DR2"; "?" for any other part type.
 std::string PartTypeText(int partType);
