@@ -71,16 +71,17 @@ constexpr auto kCommonMap = [] {
   m.Set(59, Assign("C2 Knob Assign", 17));
   m.Set(60, Assign("C3 Knob Assign", 19));
   m.Set(61, Assign("C4 Knob Assign", 20));
-  m.Set(62, InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14)));
-  m.Set(63, InGroup("Arpeggio", Listed("Motif", ValueList::ArpMotif, 37, EditKind::Arpeggiator, 21)));
-  m.Set(64, InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36)));
+  m.Set(kCommonArpeggioOffset, Captioned("Style", InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14))));
+  m.Set(kCommonArpMotifOffset, Captioned("Motif", InGroup("Arpeggio", Listed("Motif", ValueList::ArpMotif, 37, EditKind::Arpeggiator, 21))));
+  m.Set(kCommonArpBeatPatternOffset,
+        Captioned("Beat Pattern", InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36))));
   m.Set(kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, 1, kSlider, 0));
   m.Join(kCommonTempoOffset + 1, kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, kSevenBitMax, kSlider, 124));
   m.Set(kCommonOctaveRangeOffset,
         Captioned("Octave Range", FromMenu(ChoiceMenu::OctaveRange, Signed("Octave Rg", 0, 6, kOctaveCentre, EditKind::ChoiceMenu, 1))));
-  m.Set(68, Ruled("Key Velocity", TextRule::KeyVelocity, 0, kSevenBitMax, kSlider, 0));
-  m.Set(69, Ruled("Shuffle Rate", TextRule::Percent, 50, 90, kSlider, 50));
-  m.Set(70, Ruled("Accent Rate", TextRule::Percent, 0, 100, kSlider, 100));
+  m.Set(kCommonKeyVelocityOffset, Ruled("Key Velocity", TextRule::KeyVelocity, 0, kSevenBitMax, kSlider, 0));
+  m.Set(kCommonShuffleRateOffset, Ruled("Shuffle Rate", TextRule::Percent, 50, 90, kSlider, 50));
+  m.Set(kCommonAccentRateOffset, Ruled("Accent Rate", TextRule::Percent, 0, 100, kSlider, 100));
   m.Set(kCommonSyncSourceOffset, Menu(ChoiceMenu::SyncSource, "Sync Source", ValueList::SyncSource, 1, 0));
   m.Set(kCommonArpeggioSwitchOffset, InGroup("Arpeggio", Switch("Switch", 0)));
   m.Set(73, Switch("Transpose Switch", 0));
