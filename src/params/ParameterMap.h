@@ -89,7 +89,7 @@ struct ParameterSpec {
   EditKind edit = EditKind::None;
   std::uint8_t initial = 0;
   ChoiceMenu menu = ChoiceMenu::None;  // the pop-up menu a ChoiceMenu row of the performance is chosen from
-  std::string_view caption;  // an editor window's longer caption, where it spells out the label
+  std::string_view caption;  // an editor window's caption, where it is not the label ("Octave Range")
 };
 
 // The table of a block kind, entry k describing byte k.
@@ -103,7 +103,8 @@ MapKind MapKindOf(const BlockRef& block);
 // drum key.
 std::string ParameterLabel(MapKind kind, std::size_t offset);
 // The caption an editor window writes beside the parameter's control: the map's caption where
-// it has one ("MFX Master Switch" for "MFX Master Sw."), else the label.
+// it has one ("MFX Master Switch" for "MFX Master Sw.", "Style" for "Arpeggio Style"), else the
+// label.
 std::string ParameterCaption(MapKind kind, std::size_t offset);
 
 // The block a new or missing block starts from.

@@ -62,7 +62,7 @@ constexpr ParameterSpec FromMenu(ChoiceMenu menu, ParameterSpec s) {
   return s;
 }
 
-// The caption editor windows show where the label is abbreviated.
+// The caption editor windows show where it is not the label (abbreviated, or under a group).
 constexpr ParameterSpec Captioned(std::string_view caption, ParameterSpec s) {
   s.caption = caption;
   return s;

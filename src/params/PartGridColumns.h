@@ -32,10 +32,10 @@ inline constexpr std::array<PartGridColumn, 32> kPartGridColumnTable = [] {
   using namespace part_grid_detail;
   constexpr std::array<std::string_view, 12> kKeys{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
   std::array<PartGridColumn, 32> c{{
-      {-1, "", {}, 0},
-      {-1, "", {}, 0},
-      {-1, "   TONE", {}, 0},
-      {-1, "TP", {}, 0},
+      {-1, "", {}, 0},         // the part's number
+      {-1, "", {}, 0},         // the tone or kit reference
+      {-1, "   TONE", {}, 0},  // its name
+      {-1, "TP", {}, 0},       // the part type
       Shown(kPartReceiveChannelOffset, "RCh"),
       Shown(kPartLevelOffset, "Lev"),
       Shown(kPartPanOffset, "Pan"),
@@ -58,6 +58,11 @@ inline constexpr std::array<PartGridColumn, 32> kPartGridColumnTable = [] {
 }();
 
 inline constexpr int kPartGridColumns = static_cast<int>(kPartGridColumnTable.size());
+// The columns before the parameters': the part's number, then what it plays.
+inline constexpr int kPartGridNumberColumn = 0;
+inline constexpr int kPartGridReferenceColumn = 1;
+inline constexpr int kPartGridNameColumn = 2;
+inline constexpr int kPartGridTypeColumn = 3;
 
 // The column that shows part byte `offset` (the lead byte of a two-byte value); -1 when none does.
 constexpr int PartGridColumnShowing(std::size_t offset) {

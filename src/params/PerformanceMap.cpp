@@ -71,9 +71,10 @@ constexpr auto kCommonMap = [] {
   m.Set(kCommonFirstAssignOffset + 3, Assign("C2 Knob Assign", 17));
   m.Set(kCommonFirstAssignOffset + 4, Assign("C3 Knob Assign", 19));
   m.Set(kCommonLastAssignOffset, Assign("C4 Knob Assign", 20));
-  m.Set(kCommonArpeggioStyleOffset, InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14)));
-  m.Set(kCommonArpeggioMotifOffset, InGroup("Arpeggio", Listed("Motif", ValueList::ArpMotif, 37, EditKind::Arpeggiator, 21)));
-  m.Set(kCommonArpeggioBeatPatternOffset, InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36)));
+  m.Set(kCommonArpStyleOffset, Captioned("Style", InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14))));
+  m.Set(kCommonArpMotifOffset, Captioned("Motif", InGroup("Arpeggio", Listed("Motif", ValueList::ArpMotif, 37, EditKind::Arpeggiator, 21))));
+  m.Set(kCommonArpBeatPatternOffset,
+        Captioned("Beat Pattern", InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36))));
   m.Set(kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, 1, kSlider, 0));
   m.Join(kCommonTempoOffset + 1, kCommonTempoOffset, Ruled("Tempo", TextRule::Tempo, 0, kSevenBitMax, kSlider, 124));
   m.Set(kCommonOctaveRangeOffset,

@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, kFavouriteCount> kFavouriteLabels{
 
 constexpr auto kSystemMap = [] {
   MapBuilder<kSystemBlockSize> m;
-  m.Set(0, Switch("Bank Select Tx Sw.", 1));
+  m.Set(kSystemBankSelectSwitchOffset, Switch("Bank Select Tx Sw.", 1));
   m.Set(kSystemMasterKeyShiftOffset, Signed("Master Key Shift", 40, 88, kCentre, EditKind::ScrollBar, 64));
   m.Set(kSystemMasterTuneOffset, kSystemMasterTuneOffset + 1,
         Ruled("Master Tune", TextRule::MasterTune, 0, kSevenBitMax, EditKind::None, 0));

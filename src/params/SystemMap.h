@@ -12,6 +12,7 @@ namespace patchora {
 
 struct Instrument;
 
+inline constexpr std::size_t kSystemBankSelectSwitchOffset = 0;
 inline constexpr std::size_t kSystemMasterKeyShiftOffset = 1;
 inline constexpr std::size_t kSystemMasterTuneOffset = 2;  // two bytes
 inline constexpr std::size_t kSystemControlPedalOffset = 4;

@@ -17,7 +17,7 @@ constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
 constexpr auto kToneMap = [] {
   MapBuilder<kToneSize> m;
   // Bytes 0-2 name the preset tone this tone derives from; the program never edits them.
-  m.Set(0, Ruled("Source", TextRule::ToneSource, 1, 2, EditKind::None, 1));
+  m.Set(kToneSourceOffset, Ruled("Source", TextRule::ToneSource, 1, 2, EditKind::None, 1));
   m.Join(1, 0, Ruled("Source", TextRule::ToneSource, 0, 1, EditKind::None, 0));
   m.Join(2, 0, Ruled("Source", TextRule::ToneSource, 0, kSevenBitMax, EditKind::None, 81));
   m.Set(3, Hidden(20));
@@ -29,15 +29,15 @@ constexpr auto kToneMap = [] {
   m.Initials(kToneMfxOffset + 1, {5, 9, 20, 0, 20, 20, 50, 79});
   m.Set(kToneSendChorusOffset, Number("MFX Send->Chorus", 0, kSevenBitMax, EditKind::BarSlider, 0));
   m.Set(kToneSendReverbOffset, Number("MFX Send->Reverb", 0, kSevenBitMax, EditKind::BarSlider, 0));
-  m.Set(39, Signed("LFO Rate", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(40, Signed("LFO Depth", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(41, Signed("LFO Delay", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneLfoRateOffset, Signed("LFO Rate", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneLfoDepthOffset, Signed("LFO Depth", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneLfoDelayOffset, Signed("LFO Delay", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
   m.Set(kToneLfoFilterSwitchOffset, Switch("LFO Filter Switch", 0));
-  m.Set(43, Signed("Cutoff Frequency", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(44, Signed("Resonance", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(45, Signed("Attack Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(46, Signed("Decay Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
-  m.Set(47, Signed("Release Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneCutoffOffset, Signed("Cutoff Frequency", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneResonanceOffset, Signed("Resonance", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneAttackOffset, Signed("Attack Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneDecayOffset, Signed("Decay Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
+  m.Set(kToneReleaseOffset, Signed("Release Time", 0, kSevenBitMax, kCentre, EditKind::BarWithArrows, 64));
   return m.Build();
 }();
 

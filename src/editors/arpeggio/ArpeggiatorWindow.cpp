@@ -22,7 +22,7 @@
 #include <filesystem>
 
 #include "app/AppState.h"
-#include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "kit/ClipboardWatch.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
@@ -45,11 +45,10 @@ namespace {
 
 const BlockRef kCommon{BlockKind::PerformanceCommon};
 constexpr std::size_t kStyleByte = kCommonArpeggioOffset;
-constexpr std::size_t kMotifByte = kCommonArpeggioOffset + kArpSettingsMotif;
-constexpr std::size_t kBeatByte = kCommonArpeggioOffset + kArpSettingsBeatPattern;
-constexpr std::size_t kKeyVelocityByte = 68;
-constexpr std::size_t kShuffleByte = 69;
-constexpr std::size_t kAccentByte = 70;
+constexpr std::size_t kMotifByte = kCommonArpMotifOffset;
+constexpr std::size_t kBeatByte = kCommonArpBeatPatternOffset;
+static_assert(kMotifByte == kCommonArpeggioOffset + kArpSettingsMotif &&
+              kBeatByte == kCommonArpeggioOffset + kArpSettingsBeatPattern);
 constexpr int kValueRole = Qt::UserRole;
 constexpr int kNumberColumn = 0;
 constexpr int kNameColumn = 1;
@@ -57,11 +56,17 @@ constexpr int kSendColumn = 2;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QStringList Texts(const std::vector<std::string>& entries) {
-  QStringList texts;
-  for (const auto& e : entries) texts << Q(e);
-  return texts;
-}
+// The switch and the two menus in a row, the bars under them across the row.
+const FormSpec kControlForm{
+    QStringLiteral("arpeggioControls"),
+    FixedBlock(kCommon),
+    {{.offset = kCommonArpeggioSwitchOffset},
+     {.offset = kCommonOctaveRangeOffset, .column = 1, .caption = CaptionSource::Caption, .menuEntries = true},
+     {.offset = kCommonSyncSourceOffset, .column = 2, .menuEntries = true},
+     {.offset = kCommonTempoOffset, .row = 1, .columnSpan = 3, .kind = FieldKind::StepBar},
+     {.offset = kCommonKeyVelocityOffset, .row = 2, .columnSpan = 3, .kind = FieldKind::StepBar},
+     {.offset = kCommonShuffleRateOffset, .row = 3, .columnSpan = 3, .kind = FieldKind::StepBar},
+     {.offset = kCommonAccentRateOffset, .row = 4, .columnSpan = 3, .kind = FieldKind::StepBar}}};
 
 QLabel* HeaderPanel(const QString& name, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -84,12 +89,13 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
   setWindowTitle(QStringLiteral("Arpeggiator"));
   setAcceptDrops(true);
   EditModel& model = state.model;
-  const BlockResolver common = FixedBlock(kCommon);
   auto* column = new QVBoxLayout(this);
 
   // The three linked lists under their header panels.
   auto* lists = new QGridLayout;
-  const QString captions[3] = {QStringLiteral("Style"), QStringLiteral("Motif"), QStringLiteral("Beat Pattern")};
+  const QString captions[3] = {Q(ParameterCaption(MapKind::PerformanceCommon, kStyleByte)),
+                               Q(ParameterCaption(MapKind::PerformanceCommon, kMotifByte)),
+                               Q(ParameterCaption(MapKind::PerformanceCommon, kBeatByte))};
   QListWidget** targets[3] = {&m_styles, &m_motifs, &m_beats};
   for (int i = 0; i < 3; ++i) {
     lists->addWidget(new QLabel(captions[i], this), 0, i);
@@ -114,23 +120,8 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
 
   // The switch, the bars and the two menus.
   auto* controls = new QGridLayout;
-  controls->addWidget(new BoundField(model, common, kCommonArpeggioSwitchOffset, QStringLiteral("Arpeggio Switch"), this), 0, 0);
-  controls->addWidget(new BoundField(model, common, kCommonOctaveRangeOffset, QStringLiteral("Octave Range"), this,
-                                     Texts(ChoiceMenuEntries(ChoiceMenu::OctaveRange))),
-                      0, 1);
-  controls->addWidget(new BoundField(model, common, kCommonSyncSourceOffset, QStringLiteral("Sync Source"), this,
-                                     Texts(ChoiceMenuEntries(ChoiceMenu::SyncSource))),
-                      0, 2);
-  const std::pair<std::size_t, QString> bars[] = {{kCommonTempoOffset, QStringLiteral("Tempo")},
-                                                  {kKeyVelocityByte, QStringLiteral("Key Velocity")},
-                                                  {kShuffleByte, QStringLiteral("Shuffle Rate")},
-                                                  {kAccentByte, QStringLiteral("Accent Rate")}};
-  int row = 1;
-  for (const auto& [offset, caption] : bars) {
-    auto* field = new StepBarField(model, common, offset, caption, this);
-    m_bars.push_back(field);
-    controls->addWidget(field, row++, 0, 1, 3);
-  }
+  for (const PlacedField& field : PlaceForm(kControlForm, model, controls, this))
+    if (auto* bar = qobject_cast<StepBarField*>(field.widget)) m_bars.push_back(bar);
   column->addLayout(controls);
 
   // The set grid.

@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 #include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -36,6 +37,22 @@ constexpr int kNoteOnStatus = 0x90;
 constexpr int kNoteOffStatus = 0x80;
 constexpr int kDefaultVelocity = 100;
 const QColor kNameColour(255, 255, 160);
+
+// The part's MFX switch and the three master switches in a row, each caption beside its
+// switch, as in the tone editor.
+const FormSpec kSwitchForm{QStringLiteral("drumSwitches"),
+                           FixedBlock({BlockKind::System}),
+                           {{.offset = kPartMfxSwitchOffset, .kind = FieldKind::Control,
+                             .block = CurrentPartBlock(BlockKind::Part)},
+                            {.offset = kSystemMfxSwitchOffset, .kind = FieldKind::Control},
+                            {.offset = kSystemChorusSwitchOffset, .kind = FieldKind::Control},
+                            {.offset = kSystemReverbSwitchOffset, .kind = FieldKind::Control}}};
+
+// The kit's send bars across the header: reverb first, then chorus, each with its number.
+const FormSpec kSendForm{QStringLiteral("drumSends"),
+                         CurrentDrumKitBlock(0),
+                         {{.offset = kDrumSendReverbOffset, .row = 2, .columnSpan = 4},
+                          {.offset = kDrumSendChorusOffset, .row = 3, .columnSpan = 4}}};
 }  // namespace
 
 DrumKitWindow::DrumKitWindow(AppState& state, MainWindow* main, QWidget* parent)
@@ -139,28 +156,13 @@ QWidget* DrumKitWindow::BuildHeader() {
   grid->addWidget(new QLabel(QStringLiteral("MFX:"), header), 1, 0);
   grid->addWidget(m_mfxType, 1, 1, 1, 2);
 
-  // The part's MFX switch and the three master switches, as in the tone editor.
   auto* switches = new QHBoxLayout;
-  const auto addSwitch = [&](BlockResolver block, std::size_t offset) {
-    auto* binding = new ParameterBinding(m_model, std::move(block), offset, header);
-    auto* caption = new QLabel(binding->label(), header);
-    QWidget* control = MakeBoundControl(binding, header);
-    caption->setBuddy(control);
-    switches->addWidget(caption);
-    switches->addWidget(control);
-  };
-  addSwitch(CurrentPartBlock(BlockKind::Part), kPartMfxSwitchOffset);
-  for (std::size_t offset : {kSystemMfxSwitchOffset, kSystemChorusSwitchOffset, kSystemReverbSwitchOffset})
-    addSwitch(FixedBlock({BlockKind::System}), offset);
+  PlaceForm(kSwitchForm, m_model, switches, header);
   switches->addStretch(1);
   grid->addLayout(switches, 1, 3);
 
-  // The send bars: reverb first, then chorus, each with its number.
-  const std::array<std::size_t, 2> sends{kDrumSendReverbOffset, kDrumSendChorusOffset};
-  for (std::size_t i = 0; i < sends.size(); ++i) {
-    m_sends[i] = new BoundField(m_model, CurrentDrumKitBlock(0), sends[i], {}, header);
-    grid->addWidget(m_sends[i], 2 + static_cast<int>(i), 0, 1, 4);
-  }
+  const std::vector<PlacedField> sends = PlaceForm(kSendForm, m_model, grid, header);
+  for (std::size_t i = 0; i < m_sends.size(); ++i) m_sends[i] = qobject_cast<BoundField*>(sends[i].widget);
   return header;
 }
 

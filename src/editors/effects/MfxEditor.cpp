@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "kit/Twips.h"
@@ -35,6 +35,13 @@ namespace {
 constexpr int kMinimumWidthTwips = 9090;
 constexpr int kMinimumHeightTwips = 4275;
 constexpr int kTypeListWidthTwips = 3000;
+
+// The system's MFX master switch beside the owner line.
+const FormSpec kMasterForm{QStringLiteral("mfxMaster"),
+                           FixedBlock(BlockRef{BlockKind::System}),
+                           {{.offset = kSystemMfxSwitchOffset,
+                             .caption = CaptionSource::Caption,
+                             .objectName = QStringLiteral("mfxMasterSwitch")}}};
 
 MfxOwner OwnerOfTarget(int target) {
   switch (target) {
@@ -75,11 +82,7 @@ MfxEditor::MfxEditor(EditorContext& context, QWidget* parent)
   m_ownerLabel->setFont(bold);
   top->addWidget(m_ownerLabel);
   top->addStretch();
-  auto* master = new BoundField(m_model, FixedBlock(BlockRef{BlockKind::System}), kSystemMfxSwitchOffset,
-                                QStringLiteral("MFX Master Switch"), this);
-  master->setObjectName(QStringLiteral("mfxMasterSwitch"));
-  m_master = master->control();
-  top->addWidget(master);
+  m_master = PlaceForm(kMasterForm, m_model, top, this).front().control;
   layout->addLayout(top);
 
   auto* body = new QHBoxLayout;

@@ -50,7 +50,7 @@ QString PartGridHeader(int column) {
 
 QString PartGridParameterName(int column) {
   // Columns 1-3 show the tone or kit the part plays, named by the reference's label.
-  if (column >= 1 && column <= 3) return QString::fromStdString(ParameterLabel(MapKind::Part, kPartReferenceOffset));
+  if (column >= kPartGridReferenceColumn && column <= kPartGridTypeColumn) return QString::fromStdString(ParameterLabel(MapKind::Part, kPartReferenceOffset));
   const auto offset = PartGridOffset(column);
   return offset ? QString::fromStdString(ParameterLabel(MapKind::Part, *offset)) : QString();
 }
@@ -71,12 +71,12 @@ int PartGridModel::columnCount(const QModelIndex& parent) const { return parent.
 QString PartGridModel::CellText(int part, int column) const {
   const BlockRef block{BlockKind::Part, part, 0};
   const ByteString& data = m_model.Block(block);
-  if (column == 0) return QString::number(part + 1);
+  if (column == kPartGridNumberColumn) return QString::number(part + 1);
   if (data.size() != BlockSize(block)) return {};
   switch (column) {
-    case 1: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).reference);
-    case 2: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).name);
-    case 3: return QString::fromStdString(PartTypeText(data[kPartTypeOffset]));
+    case kPartGridReferenceColumn: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).reference);
+    case kPartGridNameColumn: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).name);
+    case kPartGridTypeColumn: return QString::fromStdString(PartTypeText(data[kPartTypeOffset]));
     default: break;
   }
   const auto offset = PartGridOffset(column);
@@ -102,11 +102,11 @@ QVariant PartGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-      return column == 0 ? QString() : PartGridParameterName(column) + QStringLiteral(": ") + CellText(part, column);
+      return column == kPartGridNumberColumn ? QString() : PartGridParameterName(column) + QStringLiteral(": ") + CellText(part, column);
     case Qt::TextAlignmentRole:
-      return column == 2 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+      return column == kPartGridNameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     case Qt::BackgroundRole:
-      return column == 0 ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
+      return column == kPartGridNumberColumn ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
     default:
       return {};
   }
@@ -132,7 +132,7 @@ void PartGridModel::OnChange(const Change& change) {
     case BlockKind::UserTone:
     case BlockKind::TempDrumBlock:
       // Names of tones and kits the parts play.
-      emit dataChanged(index(0, 1), index(kPartCount - 1, 2));
+      emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
       break;
     default: break;
   }

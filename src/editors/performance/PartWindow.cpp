@@ -216,10 +216,10 @@ void PartWindow::ClickCell(int part, int column) {
   m_part->setText(QStringLiteral("Chn: %1").arg(part + 1));
   m_value->setText(m_model->CellText(part, column));
   const BlockRef block = PartBlock(part);
-  if (column == 0) {
+  if (column == kPartGridNumberColumn) {
     m_parameter->clear();
     m_value->clear();
-  } else if (column == 2 || column == 3) {
+  } else if (column == kPartGridNameColumn || column == kPartGridTypeColumn) {
     m_parameter->setText(PartGridParameterName(column));
     if (QWidget* selector = m_main.editorWindow(kToneSelector)) {
       if (auto* frame = selector->parentWidget()) frame->show();

@@ -136,9 +136,9 @@ const std::array<FormSpec, 2>& ArpeggioForms() {
   static const std::array<FormSpec, 2> forms{
       FormSpec{QStringLiteral("performanceArpeggio"), FixedBlock(kCommon),
                {SwitchRow(kCommonArpeggioSwitchOffset, 0),
-                ArpeggioRow(kCommonArpeggioStyleOffset, 1),
-                ArpeggioRow(kCommonArpeggioMotifOffset, 2),
-                ArpeggioRow(kCommonArpeggioBeatPatternOffset, 3),
+                ArpeggioRow(kCommonArpStyleOffset, 1),
+                ArpeggioRow(kCommonArpMotifOffset, 2),
+                ArpeggioRow(kCommonArpBeatPatternOffset, 3),
                 SliderRow(kCommonTempoOffset, 4)}},
       FormSpec{QStringLiteral("performanceArpeggioRates"), FixedBlock(kCommon),
                {ChoiceRow(kCommonOctaveRangeOffset, 0),

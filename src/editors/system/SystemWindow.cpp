@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
-#include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
@@ -33,6 +33,19 @@ constexpr int kTuneBarMinimum = 24;
 constexpr int kTuneBarMaximum = 2024;
 constexpr int kTuneBarStandard = 1024;
 
+// The system's controls: the master key shift above the master tune, the switches and the
+// pedals in two columns under them.
+const FormSpec kKeyShiftForm{QStringLiteral("keyShift"), FixedBlock(kSystem), {{.offset = kSystemMasterKeyShiftOffset}}};
+const FormSpec kTuneForm{QStringLiteral("masterTune"), FixedBlock(kSystem), {{.offset = kSystemMasterTuneOffset}}};
+const FormSpec kSwitchForm{QStringLiteral("systemSwitches"),
+                           FixedBlock(kSystem),
+                           {{.offset = kSystemBankSelectSwitchOffset, .row = 0, .column = 0},
+                            {.offset = kSystemControlPedalOffset, .row = 1, .column = 0},
+                            {.offset = kSystemHoldPedalOffset, .row = 2, .column = 0},
+                            {.offset = kSystemMfxSwitchOffset, .row = 0, .column = 1},
+                            {.offset = kSystemChorusSwitchOffset, .row = 1, .column = 1},
+                            {.offset = kSystemReverbSwitchOffset, .row = 2, .column = 1}}};
+
 QLabel* Panel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setFrameShape(QFrame::Panel);
@@ -46,7 +59,6 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
     : QWidget(parent), m_state(state), m_main(main) {
   setWindowTitle(QStringLiteral("RS - System"));
   EditModel& model = state.model;
-  const BlockResolver system = FixedBlock(kSystem);
   auto* column = new QVBoxLayout(this);
 
   m_current = Panel(this);
@@ -55,26 +67,20 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
   m_current->setAccessibleName(m_current->toolTip());
   column->addWidget(m_current);
 
-  column->addWidget(new BoundField(model, system, kSystemMasterKeyShiftOffset, {}, this));
+  PlaceForm(kKeyShiftForm, model, column, this);
   // The master tune is shown, never edited: its bar stays disabled.
   auto* tuneRow = new QHBoxLayout;
-  auto* tune = new BoundField(model, system, kSystemMasterTuneOffset, {}, this);
+  const PlacedField tune = PlaceForm(kTuneForm, model, tuneRow, this).front();
   auto* tuneBar = new QScrollBar(Qt::Horizontal, this);
   tuneBar->setRange(kTuneBarMinimum, kTuneBarMaximum);
   tuneBar->setValue(kTuneBarStandard);
   tuneBar->setEnabled(false);
-  tuneBar->setAccessibleName(tune->binding()->label());
-  tuneRow->addWidget(tune);
+  tuneBar->setAccessibleName(tune.binding->label());
   tuneRow->addWidget(tuneBar, 1);
   column->addLayout(tuneRow);
 
   auto* switches = new QGridLayout;
-  switches->addWidget(new BoundField(model, system, 0, {}, this), 0, 0);
-  switches->addWidget(new BoundField(model, system, kSystemControlPedalOffset, {}, this), 1, 0);
-  switches->addWidget(new BoundField(model, system, kSystemHoldPedalOffset, {}, this), 2, 0);
-  switches->addWidget(new BoundField(model, system, kSystemMfxSwitchOffset, {}, this), 0, 1);
-  switches->addWidget(new BoundField(model, system, kSystemChorusSwitchOffset, {}, this), 1, 1);
-  switches->addWidget(new BoundField(model, system, kSystemReverbSwitchOffset, {}, this), 2, 1);
+  PlaceForm(kSwitchForm, model, switches, this);
   column->addLayout(switches);
 
   column->addWidget(new QLabel(QStringLiteral("Favourite Performances:"), this));

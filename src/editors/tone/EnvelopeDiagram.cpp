@@ -5,6 +5,7 @@
 
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
+#include "params/ToneMap.h"
 
 namespace patchora {
 
@@ -42,8 +43,8 @@ EnvelopeDiagram::EnvelopeDiagram(EditModel& model, QWidget* parent)
 
 std::array<QPoint, 5> EnvelopeDiagram::corners() const {
   const ByteString& tone = m_model.Block(BlockRef{BlockKind::PartTone, m_model.Selected(Selection::CurrentPart), 0});
-  const auto at = [&](int offset) { return tone.size() == kToneSize ? tone[static_cast<std::size_t>(offset)] : 64; };
-  return EnvelopeCorners(at(kEnvelopeAttackOffset), at(kEnvelopeDecayOffset), at(kEnvelopeReleaseOffset), m_scale);
+  const auto at = [&](std::size_t offset) { return tone.size() == kToneSize ? tone[offset] : 64; };
+  return EnvelopeCorners(at(kToneAttackOffset), at(kToneDecayOffset), at(kToneReleaseOffset), m_scale);
 }
 
 QSize EnvelopeDiagram::sizeHint() const { return {TwipsToPixels(this, kWidthTwips), TwipsToPixels(this, kHeightTwips)}; }

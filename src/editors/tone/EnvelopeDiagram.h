@@ -9,10 +9,6 @@
 
 namespace patchora {
 
-inline constexpr int kEnvelopeAttackOffset = 45;
-inline constexpr int kEnvelopeDecayOffset = 46;
-inline constexpr int kEnvelopeReleaseOffset = 47;
-
 // The five corners of the four segments in twips (y grows downwards), for stored values
 // a, d, r (0-127) and the scale k (the diagram's width in twips / 512, rounded).
 std::array<QPoint, 5> EnvelopeCorners(int attack, int decay, int release, int scale);

@@ -21,6 +21,7 @@
 
 #include "app/AppState.h"
 #include "kit/BoundControls.h"
+#include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/KeyCodes.h"
@@ -38,14 +39,47 @@ namespace patchora {
 
 namespace {
 
-constexpr std::size_t kToneSourceOffset = 2;  // bytes 0-2, one text
-constexpr std::size_t kCutoffOffset = 43;
-
 const QString kPanelStyle = QStringLiteral(
     "QLabel { background: rgb(20,20,20); color: rgb(0,255,255); border: 1px solid rgb(96,72,32); padding: 2px 4px; }");
 
-// The offset parameters in screen order: LFO, then filter and envelope.
-constexpr std::array<std::size_t, 8> kOffsetBytes{39, 40, 41, 43, 44, 45, 46, 47};
+// The source preset tone, a text panel of the head.
+const FormSpec kSourceForm{QStringLiteral("toneSourceForm"),
+                           CurrentPartBlock(BlockKind::PartTone),
+                           {{.offset = kToneSourceLastOffset,
+                             .kind = FieldKind::Text,
+                             .objectName = QStringLiteral("toneSource"),
+                             .style = kPanelStyle}}};
+
+// The tone's MFX type over the part's MFX switch and the three master switches.
+const FormSpec kSwitchForm{
+    QStringLiteral("toneSwitches"),
+    CurrentPartBlock(BlockKind::PartTone),
+    {{.offset = kToneMfxOffset, .columnSpan = 2, .kind = FieldKind::Text, .objectName = QStringLiteral("toneMfx"),
+      .style = kPanelStyle},
+     {.offset = kPartMfxSwitchOffset, .row = 1, .caption = CaptionSource::Caption,
+      .block = CurrentPartBlock(BlockKind::Part)},
+     {.offset = kSystemMfxSwitchOffset, .row = 1, .column = 1, .caption = CaptionSource::Caption,
+      .block = FixedBlock({BlockKind::System})},
+     {.offset = kSystemChorusSwitchOffset, .row = 2, .caption = CaptionSource::Caption,
+      .block = FixedBlock({BlockKind::System})},
+     {.offset = kSystemReverbSwitchOffset, .row = 2, .column = 1, .caption = CaptionSource::Caption,
+      .block = FixedBlock({BlockKind::System})}}};
+
+// The sends, then the offset parameters with step arrows: the LFO's, its filter switch, the
+// filter's and the envelope's.
+const FormSpec kBarForm{QStringLiteral("toneBars"),
+                        CurrentPartBlock(BlockKind::PartTone),
+                        {{.offset = kToneSendChorusOffset},
+                         {.offset = kToneSendReverbOffset},
+                         {.offset = kToneLfoRateOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneLfoDepthOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneLfoDelayOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneLfoFilterSwitchOffset},
+                         {.offset = kToneCutoffOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneResonanceOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneAttackOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneDecayOffset, .kind = FieldKind::ArrowBar},
+                         {.offset = kToneReleaseOffset, .kind = FieldKind::ArrowBar}}};
 
 BlockRef ToneBlock(const EditModel& model) { return {BlockKind::PartTone, model.Selected(Selection::CurrentPart), 0}; }
 BlockRef PartBlockOf(const EditModel& model) { return {BlockKind::Part, model.Selected(Selection::CurrentPart), 0}; }
@@ -73,7 +107,7 @@ ToneEditor::ToneEditor(EditorContext& context, QWidget* parent)
   layout->addWidget(BuildBars());
   m_envelope = new EnvelopeDiagram(context.state.model, this);
   layout->addWidget(m_envelope);
-  m_repeat->Select(offsetField(kCutoffOffset)->binding());
+  m_repeat->Select(offsetField(kToneCutoffOffset)->binding());
 
   m_watch = context.state.model.Observe([this](const Change& change) {
     if (change.kind == Change::Kind::Selection) {
@@ -125,14 +159,7 @@ QWidget* ToneEditor::BuildHead() {
   m_renameBox->hide();
   connect(m_renameBox, &QLineEdit::editingFinished, this, &ToneEditor::CommitRename);
 
-  auto* source = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneSourceOffset, this);
-  m_source = new QLabel(head);
-  m_source->setObjectName(QStringLiteral("toneSource"));
-  m_source->setStyleSheet(kPanelStyle);
-  source->Describe(m_source);
-  const auto drawSource = [this, source] { m_source->setText(source->text()); };
-  connect(source, &ParameterBinding::refresh, m_source, drawSource);
-  drawSource();
+  m_source = qobject_cast<QLabel*>(PlaceForm(kSourceForm, model, nullptr, head).front().control);
 
   m_select = new QPushButton(QStringLiteral("SELECT"), head);
   m_select->setObjectName(QStringLiteral("selectButton"));
@@ -162,33 +189,15 @@ QWidget* ToneEditor::BuildSwitches() {
   auto* box = new QWidget(this);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  auto* mfx = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneMfxOffset, this);
-  m_mfx = new QLabel(box);
-  m_mfx->setObjectName(QStringLiteral("toneMfx"));
-  m_mfx->setStyleSheet(kPanelStyle);
-  m_mfx->setAccessibleName(mfx->label());
-  m_mfx->setToolTip(QStringLiteral("Tone MFX"));
-  m_mfx->setCursor(Qt::PointingHandCursor);
-  m_mfx->installEventFilter(this);
-  const auto drawMfx = [this, mfx] { m_mfx->setText(mfx->text()); };
-  connect(mfx, &ParameterBinding::refresh, m_mfx, drawMfx);
-  drawMfx();
-  grid->addWidget(m_mfx, 0, 0, 1, 2);
-  const BlockResolver system = FixedBlock(BlockRef{BlockKind::System, 0, 0});
-  const struct {
-    BlockResolver block;
-    std::size_t offset;
-    const char* caption;
-  } switches[] = {{CurrentPartBlock(BlockKind::Part), kPartMfxSwitchOffset, "MFX Channel Switch"},
-                  {system, kSystemMfxSwitchOffset, "MFX Master Switch"},
-                  {system, kSystemChorusSwitchOffset, "Chorus Master Switch"},
-                  {system, kSystemReverbSwitchOffset, "Reverb Master Switch"}};
-  int column = 0;
-  for (const auto& s : switches) {
-    auto* field = new BoundField(model, s.block, s.offset, QString::fromLatin1(s.caption), box);
-    field->control()->setFixedSize(field->control()->sizeHint());
-    grid->addWidget(field, 1 + column / 2, column % 2);
-    ++column;
+  for (const PlacedField& field : PlaceForm(kSwitchForm, model, grid, box)) {
+    if (field.spec->kind == FieldKind::Text) {
+      m_mfx = qobject_cast<QLabel*>(field.control);
+      m_mfx->setToolTip(QStringLiteral("Tone MFX"));
+      m_mfx->setCursor(Qt::PointingHandCursor);
+      m_mfx->installEventFilter(this);
+    } else {
+      field.control->setFixedSize(field.control->sizeHint());
+    }
   }
   return box;
 }
@@ -199,32 +208,24 @@ QWidget* ToneEditor::BuildBars() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  for (std::size_t offset : {kToneSendChorusOffset, kToneSendReverbOffset}) {
-    auto* field = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), offset, {}, box);
-    if (auto* bar = qobject_cast<ValueControl*>(field->control())) {
-      bar->SetHighlightGroup(&m_highlight);
-      bar->setFixedWidth(bar->sizeHint().width());
+  for (const PlacedField& placed : PlaceForm(kBarForm, model, column, box, {m_repeat, &m_highlight})) {
+    if (auto* arrows = qobject_cast<ArrowBarField*>(placed.widget)) {
+      m_offsets[placed.spec->offset] = arrows;
+      continue;
     }
-    // Lined up with the offset bars, whose captions are followed by an arrow.
-    if (auto* title = field->findChild<QLabel*>()) {
+    auto* field = qobject_cast<BoundField*>(placed.widget);
+    if (auto* bar = qobject_cast<ValueControl*>(field->control())) {
+      // The sends, lined up with the offset bars, whose captions are followed by an arrow.
+      bar->setFixedWidth(bar->sizeHint().width());
       const int arrow = QToolButton().sizeHint().width() + 2;
-      title->setMinimumWidth(title->fontMetrics().horizontalAdvance(QStringLiteral("Cutoff Frequency")) + 8 + arrow);
+      field->title()->setMinimumWidth(field->title()->fontMetrics().horizontalAdvance(QStringLiteral("Cutoff Frequency")) +
+                                      8 + arrow);
+    } else {
+      // The LFO filter switch.
+      field->control()->setToolTip(QStringLiteral("On/OFF"));
+      field->control()->setFixedSize(field->control()->sizeHint());
     }
     field->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-    column->addWidget(field);
-  }
-  for (std::size_t offset : kOffsetBytes) {
-    if (offset == kCutoffOffset) {
-      auto* lfoSwitch = new BoundField(model, CurrentPartBlock(BlockKind::PartTone), kToneLfoFilterSwitchOffset, {}, box);
-      lfoSwitch->control()->setToolTip(QStringLiteral("On/OFF"));
-      lfoSwitch->control()->setFixedSize(lfoSwitch->control()->sizeHint());
-      lfoSwitch->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-      column->addWidget(lfoSwitch);
-    }
-    auto* field = new ArrowBarField(model, CurrentPartBlock(BlockKind::PartTone), offset, *m_repeat, {}, 64, box);
-    field->SetHighlightGroup(&m_highlight);
-    m_offsets[offset] = field;
-    column->addWidget(field);
   }
   return box;
 }

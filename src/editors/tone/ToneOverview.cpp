@@ -24,14 +24,14 @@ namespace patchora {
 
 namespace {
 
-// Column 3 onwards: the stored bytes shown, in column order.
-constexpr std::array<std::size_t, 8> kByteColumns{43, 44, 45, 46, 47, 39, 40, 41};
-constexpr int kSwitchColumn = 11;
-constexpr int kSendChorusColumn = 12;
-constexpr int kSendReverbColumn = 13;
-constexpr int kMfxColumn = 14;
+static_assert(ToneOverview::kColumns == static_cast<int>(kToneOverviewColumns.size()));
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+const QColor kLampOn(255, 255, 0);
+const QColor kLampOff(60, 60, 60);
+const QColor kLampOnText(0, 0, 0);
+const QColor kLampOffText(160, 160, 160);
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -83,11 +83,9 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
   connect(mixer, &QAction::triggered, &context.main, &MainWindow::ToggleMixer);
 
-  m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("   TONE"), QStringLiteral("Org Tone"),
-                                     QStringLiteral("CuF"), QStringLiteral("Res"), QStringLiteral("Att"),
-                                     QStringLiteral("Dec"), QStringLiteral("Rel"), QStringLiteral("Rat"),
-                                     QStringLiteral("Dph"), QStringLiteral("Dly"), QStringLiteral("S"),
-                                     QStringLiteral("S>C"), QStringLiteral("S>R"), QStringLiteral("   MultiFX")});
+  QStringList headings;
+  for (const ToneColumn& column : kToneOverviewColumns) headings << Text(column.heading);
+  m_grid->setHorizontalHeaderLabels(headings);
   m_grid->verticalHeader()->hide();
   m_grid->installEventFilter(this);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -128,20 +126,25 @@ void ToneOverview::FillRow(int part) {
     m_filling = false;
   }
   const ByteString& tone = model.Block(block);
-  const auto set = [this, part](int column, const QString& text) { m_grid->item(part, column)->setText(text); };
-  set(0, QString::number(part + 1));
-  set(1, Text(NameAt(tone, kToneNameOffset)));
-  set(2, Text(SourceReferenceText(tone, model.instrument())));
-  for (std::size_t i = 0; i < kByteColumns.size(); ++i) set(3 + static_cast<int>(i), QString::number(tone[kByteColumns[i]]));
-  // The switch column shows a lamp: lit for on.
-  const bool on = tone[kToneLfoFilterSwitchOffset] != 0;
-  QTableWidgetItem* lamp = m_grid->item(part, kSwitchColumn);
-  lamp->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-  lamp->setBackground(on ? QColor(255, 255, 0) : QColor(60, 60, 60));
-  lamp->setForeground(on ? QColor(0, 0, 0) : QColor(160, 160, 160));
-  set(kSendChorusColumn, QString::number(tone[kToneSendChorusOffset]));
-  set(kSendReverbColumn, QString::number(tone[kToneSendReverbOffset]));
-  set(kMfxColumn, QString::fromUtf8(std::string(MfxTypeName(tone[kToneMfxOffset])).c_str()));
+  for (int c = 0; c < kColumns; ++c) {
+    const ToneColumn& column = kToneOverviewColumns[static_cast<std::size_t>(c)];
+    QTableWidgetItem* item = m_grid->item(part, c);
+    switch (column.shows) {
+      case ToneColumnShows::PartNumber: item->setText(QString::number(part + 1)); break;
+      case ToneColumnShows::Name: item->setText(Text(NameAt(tone, column.offset))); break;
+      case ToneColumnShows::Source: item->setText(Text(SourceReferenceText(tone, model.instrument()))); break;
+      case ToneColumnShows::Number: item->setText(QString::number(tone[column.offset])); break;
+      case ToneColumnShows::MfxType: item->setText(Text(MfxTypeName(tone[column.offset]))); break;
+      case ToneColumnShows::Lamp: {
+        // A lamp: lit for on.
+        const bool on = tone[column.offset] != 0;
+        item->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        item->setBackground(on ? kLampOn : kLampOff);
+        item->setForeground(on ? kLampOnText : kLampOffText);
+        break;
+      }
+    }
+  }
 }
 
 void ToneOverview::ShowToneOverview() {
