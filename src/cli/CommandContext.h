@@ -56,6 +56,8 @@ void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrum
 int RunInfo(CommandContext& c);
 int RunList(CommandContext& c);
 int RunShow(CommandContext& c);
+// Exit code 0 when the two sounds (or files) are equal, 1 when they differ, 2 on trouble.
+int RunDiff(CommandContext& c);
 int RunExport(CommandContext& c);
 int RunPorts(CommandContext& c);
 int RunIdentify(CommandContext& c);

@@ -89,7 +89,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
   static const std::map<std::string, Runner> kCommands = {
       {"info", RunInfo},       {"list", RunList},         {"show", RunShow},
       {"export", RunExport},   {"ports", RunPorts},       {"identify", RunIdentify},
-      {"receive", RunReceive}, {"send", RunSend},         {"demo", RunDemo}};
+      {"receive", RunReceive}, {"send", RunSend},         {"demo", RunDemo},
+      {"diff", RunDiff}};
   const auto found = kCommands.find(parsed.options->command);
   if (found == kCommands.end()) {
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";

@@ -1,81 +1,100 @@
 #include "core/SysexAddress.h"
 
+#include <array>
+
 #include "core/BlockSizes.h"
 
 namespace patchora {
 namespace {
 
-constexpr std::uint8_t kAreaSystem = 0x00;
-constexpr std::uint8_t kAreaTempPerformance = 0x01;
-constexpr std::uint8_t kAreaTempTone = 0x02;
-constexpr std::uint8_t kAreaTempDrum = 0x03;
-constexpr std::uint8_t kAreaUserPerformance = 0x04;
-constexpr std::uint8_t kAreaUserTone = 0x05;
-constexpr std::uint8_t kAreaUserDrum = 0x06;
+constexpr PackedAddress kLastByteSpan = 0x80;      // one step in address byte 2
+constexpr PackedAddress kSecondByteSpan = 0x4000;  // one step in address byte 1
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+constexpr PackedAddress Pack(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2) {
+  return (PackedAddress{a0} << 21) | (PackedAddress{a1} << 14) | (PackedAddress{a2} << 7);
+}
+
+// The instrument's memory, in address order. A drum kit's block 0 and its key blocks 1-4 differ
+// in size, so each drum area has a row for block 0 and one for the key blocks.
+constexpr std::array<AddressArea, 11> kAreas{{
+    {BlockKind::System, Pack(0x00, 0x00, 0x00), 1, kLastByteSpan, 0, 1, kLastByteSpan, kSystemBlockSize},
+    {BlockKind::PerformanceCommon, Pack(0x01, 0x00, 0x00), 1, kLastByteSpan, 0, 1, kLastByteSpan,
+     kPerformanceCommonSize},
+    {BlockKind::Part, Pack(0x01, 0x00, kPartAddressBase), kPartCount, kLastByteSpan, 0, 1, kLastByteSpan, kPartSize},
+    {BlockKind::PartTone, Pack(0x02, 0x00, 0x00), kPartCount, kSecondByteSpan, 0, 1, kLastByteSpan, kToneSize},
+    {BlockKind::TempDrumBlock, Pack(0x03, 0x00, 0x00), kTemporaryDrumKits, kSecondByteSpan, 0, 1, kLastByteSpan,
+     kDrumBlock0Size},
+    {BlockKind::TempDrumBlock, Pack(0x03, 0x00, 0x01), kTemporaryDrumKits, kSecondByteSpan, 1,
+     kDrumBlocksPerKit - 1, kLastByteSpan, kDrumKeyBlockSize},
+    {BlockKind::UserPerformanceCommon, Pack(0x04, 0x00, 0x00), kBankSize, kSecondByteSpan, 0, 1, kLastByteSpan,
+     kPerformanceCommonSize},
+    {BlockKind::UserPart, Pack(0x04, 0x00, kPartAddressBase), kBankSize, kSecondByteSpan, 0, kPartCount,
+     kLastByteSpan, kPartSize},
+    {BlockKind::UserTone, Pack(0x05, 0x00, 0x00), kBankSize, kSecondByteSpan, 0, 1, kLastByteSpan, kToneSize},
+    {BlockKind::UserDrumBlock, Pack(0x06, 0x00, 0x00), kUserDrumKits, kSecondByteSpan, 0, 1, kLastByteSpan,
+     kDrumBlock0Size},
+    {BlockKind::UserDrumBlock, Pack(0x06, 0x00, 0x01), kUserDrumKits, kSecondByteSpan, 1, kDrumBlocksPerKit - 1,
+     kLastByteSpan, kDrumKeyBlockSize},
+}};
+
+static_assert([] {
+  for (const auto& area : kAreas)
+    if (area.blockSize > kLastByteSpan || area.subStride * static_cast<PackedAddress>(area.subCount) > area.indexStride)
+      return false;
+  return true;
+}(), "a block runs into its neighbour");
+
+bool HoldsBlock(const AddressArea& area, const BlockRef& b) {
+  return area.kind == b.kind && b.index >= 0 && b.index < area.count && b.sub >= area.subFirst &&
+         b.sub < area.subFirst + area.subCount;
+}
+
+const AddressArea* AreaOf(const BlockRef& b) {
+  for (const auto& area : kAreas)
+    if (HoldsBlock(area, b)) return &area;
+  return nullptr;
+}
+
+// The row whose arithmetic places a block of this kind and sub, inside the map or not: the last
+// row of the kind that starts at or below the sub (the first row of the kind for a lower sub).
+const AddressArea* RowFor(const BlockRef& b) {
+  const AddressArea* row = nullptr;
+  for (const auto& area : kAreas)
+    if (area.kind == b.kind && (row == nullptr || area.subFirst <= b.sub)) row = &area;
+  return row;
+}
 
 }  // namespace
 
-bool IsValidBlock(const BlockRef& b) {
-  switch (b.kind) {
-    case BlockKind::System:
-    case BlockKind::PerformanceCommon:
-      return true;
-    case BlockKind::Part:
-    case BlockKind::PartTone:
-      return InRange(b.index, 0, kPartCount - 1);
-    case BlockKind::TempDrumBlock:
-      return InRange(b.index, 0, kTemporaryDrumKits - 1) && InRange(b.sub, 0, kDrumBlocksPerKit - 1);
-    case BlockKind::UserPerformanceCommon:
-    case BlockKind::UserTone:
-      return InRange(b.index, 0, kBankSize - 1);
-    case BlockKind::UserPart:
-      return InRange(b.index, 0, kBankSize - 1) && InRange(b.sub, 0, kPartCount - 1);
-    case BlockKind::UserDrumBlock:
-      return InRange(b.index, 0, kUserDrumKits - 1) && InRange(b.sub, 0, kDrumBlocksPerKit - 1);
-  }
-  return false;
+std::span<const AddressArea> AddressAreas() { return kAreas; }
+
+SysexAddress Unpack(PackedAddress packed) {
+  return {static_cast<std::uint8_t>((packed >> 21) & 0x7F), static_cast<std::uint8_t>((packed >> 14) & 0x7F),
+          static_cast<std::uint8_t>((packed >> 7) & 0x7F), static_cast<std::uint8_t>(packed & 0x7F)};
 }
 
+bool IsValidBlock(const BlockRef& b) { return AreaOf(b) != nullptr; }
+
 std::size_t BlockSize(const BlockRef& b) {
-  if (!IsValidBlock(b)) return 0;
-  switch (b.kind) {
-    case BlockKind::System: return kSystemBlockSize;
-    case BlockKind::PerformanceCommon:
-    case BlockKind::UserPerformanceCommon: return kPerformanceCommonSize;
-    case BlockKind::Part:
-    case BlockKind::UserPart: return kPartSize;
-    case BlockKind::PartTone:
-    case BlockKind::UserTone: return kToneSize;
-    case BlockKind::TempDrumBlock:
-    case BlockKind::UserDrumBlock: return DrumBlockSize(b.sub);
-  }
-  return 0;
+  const AddressArea* area = AreaOf(b);
+  return area ? area->blockSize : 0;
 }
 
 SysexAddress AddressOf(const BlockRef& b, std::uint8_t offset) {
-  const auto idx = static_cast<std::uint8_t>(b.index);
-  const auto sub = static_cast<std::uint8_t>(b.sub);
-  switch (b.kind) {
-    case BlockKind::System: return {kAreaSystem, 0, 0, offset};
-    case BlockKind::PerformanceCommon: return {kAreaTempPerformance, 0, 0, offset};
-    case BlockKind::Part:
-      return {kAreaTempPerformance, 0, static_cast<std::uint8_t>(kPartAddressBase + idx), offset};
-    case BlockKind::PartTone: return {kAreaTempTone, idx, 0, offset};
-    case BlockKind::TempDrumBlock: return {kAreaTempDrum, idx, sub, offset};
-    case BlockKind::UserPerformanceCommon: return {kAreaUserPerformance, idx, 0, offset};
-    case BlockKind::UserPart:
-      return {kAreaUserPerformance, idx, static_cast<std::uint8_t>(kPartAddressBase + sub), offset};
-    case BlockKind::UserTone: return {kAreaUserTone, idx, 0, offset};
-    case BlockKind::UserDrumBlock: return {kAreaUserDrum, idx, sub, offset};
-  }
-  return {};
+  // A block outside the map gets the address its indexes give, which nothing in the map answers.
+  const AddressArea* area = RowFor(b);
+  if (area == nullptr) return {};
+  const auto steps = [](int n, PackedAddress stride) {
+    return static_cast<PackedAddress>(static_cast<std::uint8_t>(n)) * stride;
+  };
+  SysexAddress address = Unpack(area->base + steps(b.index, area->indexStride) +
+                                steps(b.sub - area->subFirst, area->subStride));
+  address[3] = offset;
+  return address;
 }
 
 SysexAddress SevenBitSize(std::size_t count) {
-  return {static_cast<std::uint8_t>((count >> 21) & 0x7F), static_cast<std::uint8_t>((count >> 14) & 0x7F),
-          static_cast<std::uint8_t>((count >> 7) & 0x7F), static_cast<std::uint8_t>(count & 0x7F)};
+  return Unpack(static_cast<PackedAddress>(count & 0x0FFFFFFF));
 }
 
 SysexAddress RequestSizeOf(const BlockRef& b) { return SevenBitSize(BlockSize(b)); }
@@ -84,39 +103,20 @@ std::optional<BlockLocation> LocateAddress(const SysexAddress& a, std::size_t le
   if (length == 0) return std::nullopt;
   for (auto byte : a)
     if (byte > 0x7F) return std::nullopt;
-  BlockRef b;
-  switch (a[0]) {
-    case kAreaSystem:
-      if (a[1] != 0 || a[2] != 0) return std::nullopt;
-      b = {BlockKind::System, 0, 0};
-      break;
-    case kAreaTempPerformance:
-      if (a[1] != 0) return std::nullopt;
-      if (a[2] == 0) b = {BlockKind::PerformanceCommon, 0, 0};
-      else if (a[2] >= kPartAddressBase) b = {BlockKind::Part, a[2] - kPartAddressBase, 0};
-      else return std::nullopt;
-      break;
-    case kAreaTempTone:
-      if (a[2] != 0) return std::nullopt;
-      b = {BlockKind::PartTone, a[1], 0};
-      break;
-    case kAreaTempDrum: b = {BlockKind::TempDrumBlock, a[1], a[2]}; break;
-    case kAreaUserPerformance:
-      if (a[2] == 0) b = {BlockKind::UserPerformanceCommon, a[1], 0};
-      else if (a[2] >= kPartAddressBase) b = {BlockKind::UserPart, a[1], a[2] - kPartAddressBase};
-      else return std::nullopt;
-      break;
-    case kAreaUserTone:
-      if (a[2] != 0) return std::nullopt;
-      b = {BlockKind::UserTone, a[1], 0};
-      break;
-    case kAreaUserDrum: b = {BlockKind::UserDrumBlock, a[1], a[2]}; break;
-    default: return std::nullopt;
+  const PackedAddress packed = Pack(a[0], a[1], a[2]) | a[3];
+  for (const auto& area : kAreas) {
+    if (packed < area.base) continue;
+    const PackedAddress relative = packed - area.base;
+    const PackedAddress index = relative / area.indexStride;
+    const PackedAddress withinIndex = relative % area.indexStride;
+    const PackedAddress sub = withinIndex / area.subStride;
+    const std::size_t offset = withinIndex % area.subStride;
+    if (index >= static_cast<PackedAddress>(area.count) || sub >= static_cast<PackedAddress>(area.subCount)) continue;
+    if (offset + length > area.blockSize) return std::nullopt;
+    return BlockLocation{
+        BlockRef{area.kind, static_cast<int>(index), area.subFirst + static_cast<int>(sub)}, offset};
   }
-  if (!IsValidBlock(b)) return std::nullopt;
-  const std::size_t offset = a[3];
-  if (offset + length > BlockSize(b)) return std::nullopt;
-  return BlockLocation{b, offset};
+  return std::nullopt;
 }
 
 }  // namespace patchora

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace patchora {
 
@@ -38,6 +39,29 @@ struct BlockLocation {
 };
 
 inline constexpr std::uint8_t kPartAddressBase = 0x10;
+
+// An address as one number: the four 7-bit bytes side by side (a[0] << 21 | ... | a[3]).
+using PackedAddress = std::uint32_t;
+SysexAddress Unpack(PackedAddress packed);
+
+// One area of the map: `count` blocks (the index) of `subCount` blocks each (the sub,
+// numbered from `subFirst`), all `blockSize` bytes long. Block (index, sub) starts at
+// base + index * indexStride + (sub - subFirst) * subStride; byte k of a block is its start
+// plus k. A drum kit's block 0 and its key blocks 1-4 differ in size and so are two areas.
+struct AddressArea {
+  BlockKind kind;
+  PackedAddress base;
+  int count;
+  PackedAddress indexStride;
+  int subFirst;
+  int subCount;
+  PackedAddress subStride;
+  std::size_t blockSize;
+};
+
+// Every area of the map in address order; AddressOf, LocateAddress, BlockSize and
+// RequestSizeOf are lookups in this table.
+std::span<const AddressArea> AddressAreas();
 
 // True when the block's indexes lie inside the map.
 bool IsValidBlock(const BlockRef& block);

@@ -31,10 +31,8 @@ BlockResolver CurrentDrumKeyBlock() {
 ParameterDomain DomainOf(MapKind kind, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   if (offset >= map.size()) return {};
-  const ParameterSpec& p = map[offset];
-  if (p.rule == TextRule::Tempo) return {kTempoMin, kTempoMax};
-  if (p.rule == TextRule::FineTune) return {kFineTuneMin, kFineTuneMax};
-  return {p.min, p.max};
+  const ValueRange range = ValueRangeOf(map[offset]);
+  return {range.minimum, range.maximum};
 }
 
 ParameterBinding::ParameterBinding(EditModel& model, BlockResolver block, std::size_t offset, QObject* parent)
@@ -77,7 +75,7 @@ void ParameterBinding::OnChange(const Change& change) {
   // A two-byte value is redrawn when either of its bytes changed.
   const std::size_t first = p.lead;
   std::size_t last = m_offset;
-  if (p.rule == TextRule::Tempo || p.rule == TextRule::FineTune) last = first + 1;
+  if (IsTwoByte(p)) last = first + ParameterWidth(MapKindOf(shown), first) - 1;
   if (p.rule == TextRule::Name) last = first + kNameLength - 1;
   if (change.first > last || change.first + change.count <= first) return;
   emit refresh();

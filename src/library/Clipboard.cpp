@@ -11,7 +11,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kSetNameLength = 12;
 
 struct KindRow {
   std::string_view copy;
@@ -26,7 +25,7 @@ constexpr std::array<KindRow, kClipKindCount> kKinds = {{
     {"Tone", "Tone", kToneSize},
     {"Drum Kit", "Drum Kit", kDrumKitRecordSize},
     {"Part", "Part", kPartLabelLength + kPartSize},
-    {"Multi Effect", "Multi Effect", kSetNameLength + kMfxBlockSize},
+    {"Multi Effect", "Multi Effect", kNameLength + kMfxBlockSize},
     {"Performance Chorus+Reverb", "Perf Chorus+Reverb", kPerformanceCommonSize},
     {"Arpeggio", "Arpeggio", kArpeggioSetSize},
 }};
@@ -54,9 +53,9 @@ std::string PasteLine(ClipKind kind, int n, const ByteString& entry) {
     case ClipKind::Tone: return number + Text(entry, kToneNameOffset, kNameLength);
     case ClipKind::DrumKit: return number + Text(entry, kDrumNameOffset, kNameLength);
     case ClipKind::Part: return number + Text(entry, 0, kPartLabelLength);
-    case ClipKind::MultiEffect: return number + "MFX " + Text(entry, 0, kSetNameLength);
+    case ClipKind::MultiEffect: return number + "MFX " + Text(entry, 0, kNameLength);
     case ClipKind::ChorusReverb: return number + "R+C " + Text(entry, kPerformanceNameOffset, kNameLength);
-    case ClipKind::Arpeggio: return number + "AR " + Text(entry, 0, kSetNameLength);
+    case ClipKind::Arpeggio: return number + "AR " + Text(entry, 0, kNameLength);
   }
   return number;
 }

@@ -16,8 +16,6 @@
 namespace patchora {
 namespace {
 
-constexpr std::size_t kSetNameLength = 12;
-
 using Replacement = std::pair<BlockRef, ByteString>;
 
 ByteString Slice(const ByteString& bytes, std::size_t at, std::size_t length) {
@@ -84,13 +82,13 @@ std::vector<Replacement> Replacements(const EditModel& model, ClipKind kind, con
         block = {BlockKind::TempDrumBlock, target.drumKit, 0};
         at = kDrumMfxOffset;
       }
-      return {{block, Patched(model, block, at, entry, kSetNameLength, kMfxBlockSize)}};
+      return {{block, Patched(model, block, at, entry, kNameLength, kMfxBlockSize)}};
     }
     case ClipKind::ChorusReverb:
       return {{common, Patched(model, common, kCommonChorusReverb.first, entry, kCommonChorusReverb.first,
                                kCommonChorusReverb.size())}};
     case ClipKind::Arpeggio:
-      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kSetNameLength, kArpeggioSettingsSize)}};
+      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kNameLength, kArpeggioSettingsSize)}};
   }
   return {};
 }

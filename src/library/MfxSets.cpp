@@ -37,12 +37,12 @@ SourceLayout LayoutOf(MfxSetSource source) {
               kDt1DataStart + kCommonMfxOffset};
     case MfxSetSource::MfxFile: break;
   }
-  return {kMfxSetEntrySize, 0, kMfxSetNameLength};
+  return {kMfxSetEntrySize, 0, kNameLength};
 }
 
 std::string PaddedName(std::string_view name) {
-  std::string out(name.substr(0, kMfxSetNameLength));
-  out.resize(kMfxSetNameLength, ' ');
+  std::string out(name.substr(0, kNameLength));
+  out.resize(kNameLength, ' ');
   return out;
 }
 
@@ -52,8 +52,8 @@ MfxSetEntry MfxSetEntry::Make(std::string_view name, const MfxBlock& block) { re
 
 std::optional<MfxSetEntry> MfxSetEntry::FromBytes(const ByteString& bytes) {
   if (bytes.size() != kMfxSetEntrySize) return std::nullopt;
-  return MfxSetEntry{std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kMfxSetNameLength)),
-                     MfxBlock(bytes.begin() + static_cast<std::ptrdiff_t>(kMfxSetNameLength), bytes.end())};
+  return MfxSetEntry{std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kNameLength)),
+                     MfxBlock(bytes.begin() + static_cast<std::ptrdiff_t>(kNameLength), bytes.end())};
 }
 
 ByteString MfxSetEntry::Bytes() const {
@@ -136,7 +136,7 @@ std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes) {
   for (std::size_t at = 0; at + layout.stride <= bytes.size(); at += layout.stride) {
     const auto name = bytes.begin() + static_cast<std::ptrdiff_t>(at + layout.name);
     const auto block = bytes.begin() + static_cast<std::ptrdiff_t>(at + layout.block);
-    entries.push_back({std::string(name, name + kMfxSetNameLength),
+    entries.push_back({std::string(name, name + kNameLength),
                        MfxBlock(block, block + static_cast<std::ptrdiff_t>(kMfxBlockSize))});
   }
   MfxSetList list;

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BlockSizes.h"
 #include "core/ByteString.h"
 #include "params/MfxCatalogue.h"
 
 namespace patchora {
 
-inline constexpr std::size_t kMfxSetNameLength = 12;
-inline constexpr std::size_t kMfxSetEntrySize = kMfxSetNameLength + kMfxBlockSize;  // 33
+inline constexpr std::size_t kMfxSetEntrySize = kNameLength + kMfxBlockSize;  // 33
 
 struct MfxSetEntry {
   std::string name;  // exactly 12 characters, blank padded

@@ -14,8 +14,6 @@ namespace {
 
 const ByteString kNoBlock;
 
-bool IsTwoByteRule(TextRule rule) { return rule == TextRule::Tempo || rule == TextRule::FineTune; }
-
 std::size_t NameOffsetOf(MapKind kind) {
   for (const auto& param : ParameterMapOf(kind))
     if (param.rule == TextRule::Name) return param.lead;
@@ -97,15 +95,10 @@ bool EditModel::Set(const ParamRef& ref, int value, Origin origin) {
       ref.offset >= data->size())
     return false;
   const ParameterSpec& param = ParameterMapOf(MapKindOf(ref.block))[ref.offset];
-  if (param.rule == TextRule::Tempo) {
-    if (value < kTempoMin || value > kTempoMax) return false;
-    const auto bytes = TempoBytes(value);
-    return Commit(ref.block, {{param.lead, {bytes[0], bytes[1]}}}, origin, StepName(ref.block, param.lead));
-  }
-  if (param.rule == TextRule::FineTune) {
-    if (value < kFineTuneMin || value > kFineTuneMax) return false;
-    const auto bytes = FineTuneBytes(value);
-    return Commit(ref.block, {{param.lead, {bytes[0], bytes[1]}}}, origin, StepName(ref.block, param.lead));
+  if (IsTwoByte(param)) {
+    const auto bytes = TwoByteBytes(param, value);
+    if (!bytes) return false;
+    return Commit(ref.block, {{param.lead, *bytes}}, origin, StepName(ref.block, param.lead));
   }
   if (value < 0 || value > kMaxDataByte) return false;
   return SetByte(ref, static_cast<std::uint8_t>(value), origin);
@@ -117,7 +110,7 @@ bool EditModel::SetByte(const ParamRef& ref, std::uint8_t value, Origin origin) 
       ref.offset >= data->size())
     return false;
   const ParameterSpec& param = ParameterMapOf(MapKindOf(ref.block))[ref.offset];
-  if (!IsTwoByteRule(param.rule)) return Commit(ref.block, {{ref.offset, {value}}}, origin, StepName(ref.block, ref.offset));
+  if (!IsTwoByte(param)) return Commit(ref.block, {{ref.offset, {value}}}, origin, StepName(ref.block, ref.offset));
   // A byte of a two-byte value goes out together with its partner as one message at the first
   // byte's address, so the instrument never holds one new and one stale half of the value.
   ByteString pair{(*data)[param.lead], (*data)[param.lead + 1u]};

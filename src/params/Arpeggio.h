@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/BlockSizes.h"
 #include "core/ByteString.h"
 
 namespace patchora {
 
 inline constexpr std::size_t kArpeggioSettingsSize = 10;  // performance common bytes 62-71
-inline constexpr std::size_t kArpeggioSetSize = 22;       // 12-character name + settings
+inline constexpr std::size_t kArpeggioSetSize = kNameLength + kArpeggioSettingsSize;  // name + settings, 22
 inline constexpr std::size_t kArpSettingsStyle = 0;
 inline constexpr std::size_t kArpSettingsMotif = 1;
 inline constexpr std::size_t kArpSettingsBeatPattern = 2;

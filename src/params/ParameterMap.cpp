@@ -49,21 +49,41 @@ std::string PerformanceLineWithoutName(int bank, int number) {
 // The whole parameter (lead byte and its partners) is sound, beyond each byte's own range.
 bool IsSoundParameter(const ParameterSpec& lead, const ByteString& block) {
   const auto at = [&](std::size_t k) { return block[lead.offset + k]; };
-  switch (lead.rule) {
-    case TextRule::Tempo: {
-      const int tempo = TempoFromBytes(at(0), at(1));
-      return tempo >= kTempoMin && tempo <= kTempoMax;
-    }
-    case TextRule::FineTune: {
-      const int fine = FineTuneFromBytes(at(0), at(1));
-      return fine >= kFineTuneMin && fine <= kFineTuneMax;
-    }
-    case TextRule::DrumSource: return SourceKitIndex(block).has_value();
-    default: return true;
+  if (IsTwoByte(lead)) {
+    const int value = TwoByteValue(lead, at(0), at(1));
+    const ValueRange range = ValueRangeOf(lead);
+    return value >= range.minimum && value <= range.maximum;
   }
+  if (lead.rule == TextRule::DrumSource) return SourceKitIndex(block).has_value();
+  return true;
 }
 
 }  // namespace
+
+ValueRange ValueRangeOf(const ParameterSpec& param) {
+  switch (param.rule) {
+    case TextRule::Tempo: return {kTempoMin, kTempoMax};
+    case TextRule::FineTune: return {kFineTuneMin, kFineTuneMax};
+    default: return {param.min, param.max};
+  }
+}
+
+int TwoByteValue(const ParameterSpec& param, std::uint8_t first, std::uint8_t second) {
+  return param.rule == TextRule::Tempo ? TempoFromBytes(first, second) : FineTuneFromBytes(first, second);
+}
+
+std::optional<ByteString> TwoByteBytes(const ParameterSpec& param, int value) {
+  const ValueRange range = ValueRangeOf(param);
+  if (!IsTwoByte(param) || value < range.minimum || value > range.maximum) return std::nullopt;
+  const auto bytes = param.rule == TextRule::Tempo ? TempoBytes(value) : FineTuneBytes(value);
+  return ByteString{bytes[0], bytes[1]};
+}
+
+std::size_t ParameterWidth(MapKind kind, std::size_t offset) {
+  const auto map = ParameterMapOf(kind);
+  if (offset >= map.size()) return 0;
+  return IsTwoByte(map[offset]) ? 2 : 1;
+}
 
 std::span<const ParameterSpec> ParameterMapOf(MapKind kind) {
   switch (kind) {
@@ -135,8 +155,7 @@ std::optional<int> StoredValue(MapKind kind, const ByteString& block, std::size_
   const auto map = ParameterMapOf(kind);
   if (block.size() != map.size() || offset >= map.size()) return std::nullopt;
   const ParameterSpec& lead = map[map[offset].lead];
-  if (lead.rule == TextRule::Tempo) return TempoFromBytes(block[lead.offset], block[lead.offset + 1u]);
-  if (lead.rule == TextRule::FineTune) return FineTuneFromBytes(block[lead.offset], block[lead.offset + 1u]);
+  if (IsTwoByte(lead)) return TwoByteValue(lead, block[lead.offset], block[lead.offset + 1u]);
   return block[offset];
 }
 
@@ -148,11 +167,8 @@ std::optional<SliderDomain> SliderDomainOf(MapKind kind, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   if (offset >= map.size() || map[offset].edit != EditKind::ValueSlider) return std::nullopt;
   const ParameterSpec& param = map[offset];
-  switch (map[param.lead].rule) {
-    case TextRule::Tempo: return SliderDomain{kTempoMax - kTempoMin, kTempoMin};
-    case TextRule::FineTune: return SliderDomain{kFineTuneMax - kFineTuneMin, kFineTuneMin};
-    default: return SliderDomain{param.max - param.min, param.min};
-  }
+  const ValueRange range = ValueRangeOf(IsTwoByte(map[param.lead]) ? map[param.lead] : param);
+  return SliderDomain{range.maximum - range.minimum, range.minimum};
 }
 
 bool IsValidParameter(MapKind kind, const ByteString& block, std::size_t offset) {
@@ -192,8 +208,8 @@ std::string ShownText(MapKind kind, const ByteString& block, std::size_t offset,
     case TextRule::PartNumber: return PartNumberText(v);
     case TextRule::Pan: return PanText(v);
     case TextRule::Note: return NoteName(v);
-    case TextRule::Tempo: return TempoText(TempoFromBytes(block[lead.offset], block[lead.offset + 1u]));
-    case TextRule::FineTune: return std::to_string(FineTuneFromBytes(block[lead.offset], block[lead.offset + 1u]));
+    case TextRule::Tempo: return TempoText(TwoByteValue(lead, block[lead.offset], block[lead.offset + 1u]));
+    case TextRule::FineTune: return std::to_string(TwoByteValue(lead, block[lead.offset], block[lead.offset + 1u]));
     case TextRule::PartType: return PartTypeText(v);
     case TextRule::ToneSource:
       return names != nullptr ? SourceReferenceText(block, *names) : SourceReferenceNumber(block);

@@ -92,9 +92,29 @@ struct ParameterSpec {
   std::string_view caption;  // an editor window's caption, where it is not the label ("Octave Range")
 };
 
+// A value stored in two bytes from its row's lead byte: the tempo and the fine tune. Both bytes
+// are one value: read, shown, checked, edited and sent together at the first byte's address.
+constexpr bool IsTwoByte(const ParameterSpec& param) {
+  return param.rule == TextRule::Tempo || param.rule == TextRule::FineTune;
+}
+// The range of a two-byte value (tempo 20-250, fine tune -100..100); the row's byte range for
+// every other parameter.
+struct ValueRange {
+  int minimum = 0;
+  int maximum = 127;
+};
+ValueRange ValueRangeOf(const ParameterSpec& param);
+// The combined value of a two-byte parameter from its two bytes, and its two bytes for a value
+// (empty for a value outside its range or a parameter of one byte).
+int TwoByteValue(const ParameterSpec& param, std::uint8_t first, std::uint8_t second);
+std::optional<ByteString> TwoByteBytes(const ParameterSpec& param, int value);
+
 // The table of a block kind, entry k describing byte k.
 std::span<const ParameterSpec> ParameterMapOf(MapKind kind);
 std::size_t MapBlockSize(MapKind kind);
+// How many bytes the value that owns `offset` spans from its lead byte: 2 for a two-byte value,
+// 1 for every other (a name's characters are values of their own); 0 outside the map.
+std::size_t ParameterWidth(MapKind kind, std::size_t offset);
 
 // The map of a block of the address map (temporary or user).
 MapKind MapKindOf(const BlockRef& block);

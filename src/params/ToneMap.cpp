@@ -11,7 +11,6 @@ namespace {
 
 using namespace map_builder;
 
-constexpr std::uint8_t kAreaTempTone = 0x02;
 constexpr auto kMfxTypeMax = static_cast<std::uint8_t>(kMfxTypeCount - 1);
 
 constexpr auto kToneMap = [] {
@@ -46,7 +45,7 @@ constexpr auto kToneMap = [] {
 std::span<const ParameterSpec> ToneMap() { return kToneMap; }
 
 SysexAddress ToneParameterAddress(int part, std::size_t byte) {
-  return {kAreaTempTone, static_cast<std::uint8_t>(part & 0x7F), 0, static_cast<std::uint8_t>(byte & 0x7F)};
+  return AddressOf(BlockRef{BlockKind::PartTone, part & 0x7F, 0}, static_cast<std::uint8_t>(byte & 0x7F));
 }
 
 int ShownToneValue(std::size_t byte, int value) {

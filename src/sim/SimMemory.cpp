@@ -8,6 +8,7 @@
 #include "core/SysexCodec.h"
 #include "files/PresetBankImages.h"
 #include "files/RawBankImages.h"
+#include "sim/SimAddressDecoder.h"
 
 namespace patchora {
 namespace {
@@ -76,25 +77,28 @@ void FillInitialMemory(Instrument& memory) {
 
 ByteString BuildMemoryDump(const Instrument& memory, std::uint8_t deviceId) {
   ByteString dump;
-  const auto add = [&](const BlockRef& block) {
-    const ByteString* data = BlockData(memory, block);
-    if (data == nullptr || data->size() != BlockSize(block)) return;
-    const ByteString message = BuildDt1(deviceId, AddressOf(block), *data);
+  const auto add = [&](SimArea area, int number, int block) {
+    const auto address = EncodeSimAddress(area, number, block);
+    const auto cell = address ? DecodeSimAddress(*address, 1) : std::nullopt;
+    if (!cell) return;
+    const ByteString* data = BlockData(memory, SimStorageOf(*cell).block);
+    if (data == nullptr || data->size() != cell->blockSize) return;
+    const ByteString message = BuildDt1(deviceId, *address, *data);
     dump.insert(dump.end(), message.begin(), message.end());
   };
-  add(BlockRef{BlockKind::System});
-  add(BlockRef{BlockKind::PerformanceCommon});
-  for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::Part, p, 0});
-  for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::PartTone, p, 0});
+  add(SimArea::System, 0, 0);
+  add(SimArea::TempCommon, 0, 0);
+  for (int p = 0; p < kPartCount; ++p) add(SimArea::TempPart, p, 0);
+  for (int p = 0; p < kPartCount; ++p) add(SimArea::TempTone, p, 0);
   for (int k = 0; k < kTemporaryDrumKits; ++k)
-    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(BlockRef{BlockKind::TempDrumBlock, k, b});
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(SimArea::TempDrum, k, b);
   for (int n = 0; n < kBankSize; ++n) {
-    add(BlockRef{BlockKind::UserPerformanceCommon, n, 0});
-    for (int p = 0; p < kPartCount; ++p) add(BlockRef{BlockKind::UserPart, n, p});
+    add(SimArea::UserCommon, n, 0);
+    for (int p = 0; p < kPartCount; ++p) add(SimArea::UserPart, n, p);
   }
-  for (int n = 0; n < kBankSize; ++n) add(BlockRef{BlockKind::UserTone, n, 0});
+  for (int n = 0; n < kBankSize; ++n) add(SimArea::UserTone, n, 0);
   for (int k = 0; k < kUserDrumKits; ++k)
-    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(BlockRef{BlockKind::UserDrumBlock, k, b});
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) add(SimArea::UserDrum, k, b);
   return dump;
 }
 

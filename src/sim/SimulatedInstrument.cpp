@@ -12,6 +12,7 @@
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/ToneMap.h"
+#include "sim/SimAddressDecoder.h"
 #include "sim/SimMemory.h"
 
 namespace patchora {
@@ -32,6 +33,8 @@ constexpr std::uint8_t kForeignModelLow = 0x2B;
 constexpr std::uint8_t kForeignFill = 0x2A;
 constexpr std::size_t kAddressIndex = 6;
 constexpr std::size_t kAddressLength = 4;
+// A request of 00 00 05 00 bytes at a kit's block 0 asks for the kit's five blocks.
+constexpr std::size_t kWholeKitRequest = 5 * 0x80;
 
 
 std::optional<std::uint8_t> ParseByte(std::string_view token, int base, std::uint8_t max) {
@@ -222,19 +225,26 @@ void SimulatedInstrument::TakeMfxDefaults(const BlockLocation& where) {
 }
 
 void SimulatedInstrument::HandleDataSet(const ByteString& m) {
+  // The frame and checksum as any DT1; where the bytes go, by the instrument's own reading.
   const Dt1Message dt1 = ParseDt1(m);
-  if (!dt1.ok()) {
-    ++(dt1.refusal == Dt1Refusal::OutsideMap ? m_counters.ignored : m_counters.refused);
+  if (!dt1.ok() && dt1.refusal != Dt1Refusal::OutsideMap) {
+    ++m_counters.refused;
     return;
   }
-  if (!StoreBytes(m_memory, dt1.location, dt1.data)) {
+  const auto cell = DecodeSimAddress(dt1.address, dt1.data.size());
+  if (!cell) {
+    ++m_counters.ignored;
+    return;
+  }
+  const BlockLocation where = SimStorageOf(*cell);
+  const ByteString* block = BlockData(m_memory, where.block);
+  if (block == nullptr || block->size() != cell->blockSize || !StoreBytes(m_memory, where, dt1.data)) {
     ++m_counters.ignored;
     return;
   }
   ++m_counters.dataStored;
-  if (dt1.data.size() == 1) TakeMfxDefaults(dt1.location);
-  if (dt1.location.block.kind == BlockKind::Part && dt1.location.offset < kPartReferenceLength)
-    LoadPartTone(dt1.location.block.index);
+  if (dt1.data.size() == 1) TakeMfxDefaults(where);
+  if (cell->area == SimArea::TempPart && cell->offset < kPartReferenceLength) LoadPartTone(cell->number);
 }
 
 void SimulatedInstrument::HandleRequest(const ByteString& m, Micros now) {
@@ -244,35 +254,36 @@ void SimulatedInstrument::HandleRequest(const ByteString& m, Micros now) {
     return;
   }
   const std::uint8_t device = m_options.deviceId;
+  const std::size_t size = (std::size_t{rq.size[0]} << 21) | (std::size_t{rq.size[1]} << 14) |
+                           (std::size_t{rq.size[2]} << 7) | rq.size[3];
   // A whole drum kit: its five blocks in order, each its own DT1.
-  if (rq.size == kWholeDrumKitRequestSize) {
-    const auto first = LocateAddress(rq.address, kDrumBlock0Size);
-    const bool kitBlock0 = first && first->offset == 0 && first->block.sub == 0 &&
-                           (first->block.kind == BlockKind::UserDrumBlock ||
-                            first->block.kind == BlockKind::TempDrumBlock);
+  if (size == kWholeKitRequest) {
+    const auto first = DecodeSimAddress(rq.address, 1);
+    const bool kitBlock0 = first && first->offset == 0 && first->block == 0 &&
+                           (first->area == SimArea::UserDrum || first->area == SimArea::TempDrum);
     if (!kitBlock0) {
       ++m_counters.ignored;
       return;
     }
-    BlockRef block = first->block;
-    for (block.sub = 0; block.sub < kDrumBlocksPerKit; ++block.sub) {
-      const ByteString* data = BlockData(m_memory, block);
-      if (data == nullptr || data->size() != BlockSize(block)) continue;  // emptied by a test
-      QueueReply(BuildDt1(device, AddressOf(block), *data), now);
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      const auto address = EncodeSimAddress(first->area, first->number, b);
+      const auto cell = address ? DecodeSimAddress(*address, 1) : std::nullopt;
+      if (!cell) continue;
+      const ByteString* data = BlockData(m_memory, SimStorageOf(*cell).block);
+      if (data == nullptr || data->size() != cell->blockSize) continue;  // emptied by a test
+      QueueReply(BuildDt1(device, *address, *data), now);
     }
     ++m_counters.requestsAnswered;
     return;
   }
   // Anything else: the bytes asked for, when they lie inside one block.
-  const std::size_t size = (std::size_t{rq.size[0]} << 21) | (std::size_t{rq.size[1]} << 14) |
-                           (std::size_t{rq.size[2]} << 7) | rq.size[3];
-  const auto where = LocateAddress(rq.address, size);
-  const ByteString* data = where ? BlockData(m_memory, where->block) : nullptr;
-  if (data == nullptr || data->size() != BlockSize(where->block)) {
+  const auto cell = DecodeSimAddress(rq.address, size);
+  const ByteString* data = cell ? BlockData(m_memory, SimStorageOf(*cell).block) : nullptr;
+  if (data == nullptr || data->size() != cell->blockSize) {
     ++m_counters.ignored;
     return;
   }
-  const auto begin = data->begin() + static_cast<std::ptrdiff_t>(where->offset);
+  const auto begin = data->begin() + static_cast<std::ptrdiff_t>(cell->offset);
   QueueReply(BuildDt1(device, rq.address, ByteString(begin, begin + static_cast<std::ptrdiff_t>(size))), now);
   ++m_counters.requestsAnswered;
 }

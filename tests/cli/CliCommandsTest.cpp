@@ -233,6 +233,58 @@ TEST_F(CliTest, ShowGivesOneLinePerParameterSoThatPatchesCompare) {
   EXPECT_THAT(err.str(), HasSubstr("System settings is not in this file"));
 }
 
+TEST_F(CliTest, DiffNamesWhatDiffersAndExitsAsTheDiffToolDoes) {
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("a.rtb")}), kExitOk);
+  ASSERT_EQ(Run({"--sim", "receive", "drum-kits", "-o", Path("kits.rdk")}), kExitOk);
+  Instrument inst = Loaded(*ReadWholeFile(Path("a.rtb")));
+  const auto map = ParameterMapOf(MapKind::Tone);
+  const auto param = std::find_if(map.begin(), map.end(), [](const ParameterSpec& s) {
+    return s.rule != TextRule::Hidden && s.rule != TextRule::Mfx && s.rule != TextRule::Name && s.lead == s.offset &&
+           s.max > s.min;
+  });
+  ASSERT_NE(param, map.end());
+  ByteString& tone = inst.ToneBanks[0][2].Data;
+  tone[param->offset] = tone[param->offset] == param->min ? param->max : param->min;
+  Write("b.rtb", BuildFileImage(inst, "rtb"));
+  const std::string label = ParameterLabel(MapKind::Tone, param->offset);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::vector<std::string> out;  // texts the output holds
+    std::string err;               // text the error stream holds
+  };
+  const Case cases[] = {
+      {{"diff", Path("a.rtb"), Path("a.rtb")}, 0, {}, ""},
+      {{"diff", Path("a.rtb"), Path("b.rtb"), "--tone", "1"}, 0, {}, ""},
+      {{"diff", Path("a.rtb"), Path("b.rtb"), "--tone", "3"}, 1, {"User tone 3\n", label, "1 difference\n"}, ""},
+      {{"diff", Path("a.rtb"), Path("b.rtb")}, 1, {"--- " + Path("a.rtb"), "User tone 3\n", label, "1 difference\n"}, ""},
+      {{"diff", Path("a.rtb"), Path("kits.rdk")}, 2, {}, "a.rtb holds user tones; "},
+      {{"diff", Path("a.rtb"), Path("b.rtb"), "--system"}, 2, {}, "System settings is not in"},
+      {{"diff", Path("a.rtb"), Path("missing.rtb")}, 2, {}, "missing.rtb"},
+      {{"diff", Path("a.rtb")}, 2, {}, "diff needs two FILEs"},
+      // As git's diff driver: path, old file, hash, mode, new file, hash, mode; always exit 0.
+      {{"diff", "bank.rtb", Path("a.rtb"), "1", "100644", Path("b.rtb"), "2", "100644"}, 0,
+       {"--- a/bank.rtb\n+++ b/bank.rtb\nUser tone 3\n", label}, ""},
+      {{"diff", "bank.rtb", "/dev/null", "0", "0", Path("b.rtb"), "2", "100644"}, 0, {"bank.rtb: new file"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), c.exit) << err.str();
+    if (c.out.empty()) {
+      EXPECT_EQ(out.str(), "");
+    }
+    for (const auto& text : c.out) EXPECT_THAT(out.str(), HasSubstr(text));
+    if (!c.err.empty()) {
+      EXPECT_THAT(err.str(), HasSubstr(c.err));
+    }
+  }
+  // Only the changed parameter is listed, with both texts.
+  ASSERT_EQ(Run({"diff", Path("a.rtb"), Path("b.rtb"), "--tone", "3"}), 1);
+  EXPECT_EQ(LineCount(out.str()), 5) << out.str();
+  EXPECT_THAT(out.str(), HasSubstr(" | "));
+}
+
 TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
   Write("empty.rsa", {});
   Write("short.rbf", ByteString(2984, 0x10));

@@ -70,6 +70,42 @@ TEST(AddressMap, AddressesOutsideTheMapAreRefused) {
   for (const auto& c : cases) EXPECT_FALSE(LocateAddress(c.address, c.length).has_value());
 }
 
+// Every area of the table, at its first and last block and their first and last byte: the
+// address of a byte locates back to the same block and offset, the request size is the block
+// size, and the address one past the area's last byte belongs to no block.
+TEST(AddressMap, EveryAreaRoundTripsAtItsEdgesAndEndsWhereItsLastBlockEnds) {
+  std::size_t areas = 0;
+  for (const AddressArea& area : AddressAreas()) {
+    ++areas;
+    const BlockRef first{area.kind, 0, area.subFirst};
+    const BlockRef last{area.kind, area.count - 1, area.subFirst + area.subCount - 1};
+    for (const BlockRef& block : {first, last}) {
+      SCOPED_TRACE(static_cast<int>(block.kind) * 1000 + block.index * 10 + block.sub);
+      ASSERT_TRUE(IsValidBlock(block));
+      ASSERT_EQ(BlockSize(block), area.blockSize);
+      EXPECT_EQ(RequestSizeOf(block), SevenBitSize(area.blockSize));
+      const std::size_t lastByte = area.blockSize - 1;
+      for (const std::size_t offset : {std::size_t{0}, lastByte}) {
+        const auto where = LocateAddress(AddressOf(block, static_cast<std::uint8_t>(offset)), 1);
+        ASSERT_TRUE(where.has_value()) << offset;
+        EXPECT_EQ(where->block, block);
+        EXPECT_EQ(where->offset, offset);
+      }
+      EXPECT_FALSE(LocateAddress(AddressOf(block, static_cast<std::uint8_t>(lastByte)), 2).has_value());
+    }
+    // One past the last byte of the last block: the last byte's address plus one, carried
+    // into the next address byte where the block fills all 128 offsets.
+    const SysexAddress lastAddress = AddressOf(last, static_cast<std::uint8_t>(area.blockSize - 1));
+    const PackedAddress packed = (PackedAddress{lastAddress[0]} << 21) | (PackedAddress{lastAddress[1]} << 14) |
+                                 (PackedAddress{lastAddress[2]} << 7) | lastAddress[3];
+    const SysexAddress past = Unpack(packed + 1);
+    SCOPED_TRACE(static_cast<int>(past[1]) * 1000 + static_cast<int>(past[2]));
+    EXPECT_FALSE(LocateAddress(past, 1).has_value());
+    EXPECT_FALSE(IsValidBlock(BlockRef{area.kind, area.count, area.subFirst}));
+  }
+  EXPECT_EQ(areas, 11u);  // system, common, parts, part tones, user common/parts/tones, 2 x 2 drum
+}
+
 TEST(AddressMap, SevenBitSizes) {
   EXPECT_EQ(SevenBitSize(128), (SysexAddress{0x00, 0x00, 0x01, 0x00}));
   EXPECT_EQ(SevenBitSize(27), (SysexAddress{0x00, 0x00, 0x00, 0x1B}));

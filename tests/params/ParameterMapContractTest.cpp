@@ -56,6 +56,28 @@ TEST(ParameterMapContract, EveryTableIsSound) {
   }
 }
 
+// The tempo (common bytes 65-66) and the fine tune (part bytes 11-12) are the only values held
+// in two bytes; both of their bytes span the pair from its first byte, every other byte itself.
+TEST(ParameterMapContract, OnlyTheTempoAndTheFineTuneSpanTwoBytes) {
+  struct Pair { MapKind kind; std::size_t first; };
+  const Pair pairs[] = {{MapKind::PerformanceCommon, 65}, {MapKind::Part, 11}};
+  for (const auto& m : kMaps) {
+    const auto map = ParameterMapOf(m.kind);
+    for (std::size_t k = 0; k < map.size(); ++k) {
+      SCOPED_TRACE(std::string(m.name) + " byte " + std::to_string(k));
+      const Pair* pair = nullptr;
+      for (const auto& p : pairs)
+        if (p.kind == m.kind && (k == p.first || k == p.first + 1)) pair = &p;
+      EXPECT_EQ(ParameterWidth(m.kind, k), pair ? 2u : 1u);
+      EXPECT_EQ(IsTwoByte(map[k]), pair != nullptr);
+      if (pair) {
+        EXPECT_EQ(map[k].lead, pair->first);
+      }
+    }
+    EXPECT_EQ(ParameterWidth(m.kind, map.size()), 0u);
+  }
+}
+
 TEST(ParameterMapContract, InitialBlocksMatchTheTablesAndAreValid) {
   for (const auto& m : kMaps) {
     const ByteString initial = InitialBlock(m.kind);

@@ -130,7 +130,7 @@ QWidget* DrumKitWindow::BuildHeader() {
   QPalette palette = m_name->palette();
   palette.setColor(QPalette::Window, kNameColour);
   m_name->setPalette(palette);
-  m_name->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
+  m_name->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * static_cast<int>(kNameLength));
   m_name->installEventFilter(this);
   m_renameBox = new QLineEdit(this);
   m_renameBox->setObjectName(QStringLiteral("renameBox"));

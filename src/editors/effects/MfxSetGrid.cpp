@@ -156,7 +156,7 @@ void MfxSetGrid::OnItemChanged(QTableWidgetItem* item) {
   if (m_filling || item == nullptr || item->column() != kNameColumn) return;
   const auto row = static_cast<std::size_t>(item->row());
   if (row >= m_list.size()) return;
-  m_list.Rename(row, CleanName(item->text().toLatin1().toStdString(), kMfxSetNameLength));
+  m_list.Rename(row, CleanName(item->text().toLatin1().toStdString(), kNameLength));
   m_filling = true;
   item->setText(QString::fromLatin1(m_list.entry(row).name.c_str()));
   m_filling = false;

@@ -12,20 +12,20 @@
 #include <QVBoxLayout>
 
 #include "app/MessageWindow.h"
+#include "core/BlockSizes.h"
 #include "core/Names.h"
 #include "editors/library/UserLocationWrite.h"
 
 namespace patchora {
 namespace {
 
-constexpr int kTypedNameLength = 12;
 enum ToneColumn { kTick = 0, kTarget = 1, kName = 2 };
 
 QString Number(int location) { return QStringLiteral("%1").arg(location + 1, 3, 10, QLatin1Char('0')); }
 
 QLineEdit* NameBox(const QString& accessible, QWidget* parent) {
   auto* box = new QLineEdit(parent);
-  box->setMaxLength(kTypedNameLength);
+  box->setMaxLength(static_cast<int>(kNameLength));
   box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   box->setAccessibleName(accessible);
   box->setToolTip(accessible);
@@ -176,7 +176,7 @@ WriteBuffersWindow::WriteBuffersWindow(AppState& state, QWidget* parent)
 
 QString WriteBuffersWindow::BlockName(const BlockRef& block, std::size_t offset) const {
   const ByteString& data = m_state.model.Block(block);
-  if (data.size() < offset + kTypedNameLength) return {};
+  if (data.size() < offset + kNameLength) return {};
   return QString::fromStdString(NameAt(data, offset)).trimmed();
 }
 

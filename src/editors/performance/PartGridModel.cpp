@@ -36,7 +36,8 @@ std::optional<std::size_t> PartGridOffset(int column) {
 }
 
 int PartGridColumnOf(std::size_t offset) {
-  if (offset == 12) offset = 11;  // the fine tune's low byte
+  // Both bytes of a two-byte value (the fine tune) belong to the column of its first byte.
+  if (offset < PartMap().size() && IsTwoByte(PartMap()[offset])) offset = PartMap()[offset].lead;
   return PartGridColumnShowing(offset);
 }
 
