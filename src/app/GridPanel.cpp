@@ -17,6 +17,7 @@
 #include "kit/OrganizerMenu.h"
 #include "kit/Twips.h"
 #include "core/PartReference.h"
+#include "params/PartMap.h"
 #include "params/ToneCategories.h"
 
 namespace patchora {
@@ -262,8 +263,9 @@ int GridPanel::CurrentRow(GridKind kind) const {
     case GridKind::Drum: {
       // The kit the current part plays.
       const ByteString& part = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(current.CurrentPart)];
-      if (part.size() < 3) return 0;
-      return DrumRowOfReference(part[0], part[2]).value_or(0);
+      const auto reference = PartReferenceOf(part);
+      if (!reference) return 0;
+      return DrumRowOfReference(reference->group, reference->number).value_or(0);
     }
     default:
       return 0;

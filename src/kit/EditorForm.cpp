@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "kit/ChoiceLabel.h"
+#include "kit/ClickableLabel.h"
 #include "kit/StepArrows.h"
 #include "kit/StepBarField.h"
 #include "kit/ValueControl.h"
@@ -32,6 +34,12 @@ QString CaptionText(MapKind kind, std::size_t offset, CaptionSource source) {
   switch (source) {
     case CaptionSource::Caption: return QString::fromStdString(ParameterCaption(kind, offset));
     case CaptionSource::None: return {};
+    case CaptionSource::Bare: {
+      const auto map = ParameterMapOf(kind);
+      if (offset < map.size() && !map[offset].label.empty())
+        return QString::fromUtf8(map[offset].label.data(), static_cast<qsizetype>(map[offset].label.size()));
+      break;
+    }
     case CaptionSource::Label: break;
   }
   return QString::fromStdString(ParameterLabel(kind, offset));
@@ -39,7 +47,7 @@ QString CaptionText(MapKind kind, std::size_t offset, CaptionSource source) {
 
 QStringList EntriesOf(MapKind kind, const FieldSpec& f) {
   QStringList texts;
-  if (!f.menuEntries) return texts;
+  if (!f.menuEntries && f.kind != FieldKind::Choice) return texts;
   if (const ParameterSpec* spec = SpecOf(kind, f.offset))
     for (const std::string& entry : ChoiceMenuEntries(spec->menu)) texts << QString::fromStdString(entry);
   return texts;
@@ -91,6 +99,23 @@ PlacedField MakeField(const FieldSpec& f, const BlockResolver& formBlock, EditMo
       placed = {&f, field, field->bar(), field->binding()};
       break;
     }
+    case FieldKind::Choice: {
+      auto* label = new ChoiceLabel(model, block, f.offset, EntriesOf(kind, f), parent);
+      if (f.caption != CaptionSource::None) caption = new QLabel(text, parent);
+      placed = {&f, label, label, label->binding()};
+      break;
+    }
+    case FieldKind::ValueLabel: {
+      auto* value = new ClickableLabel({}, parent);
+      auto* binding = new ParameterBinding(model, block, f.offset, value);
+      binding->Describe(value);
+      const auto draw = [binding, value] { value->setText(binding->text()); };
+      QObject::connect(binding, &ParameterBinding::refresh, value, draw);
+      draw();
+      if (f.caption != CaptionSource::None) caption = new ClickableLabel(text, parent);
+      placed = {&f, value, value, binding};
+      break;
+    }
     case FieldKind::Text: {
       auto* binding = new ParameterBinding(model, block, f.offset, parent);
       auto* label = new QLabel(parent);
@@ -122,9 +147,9 @@ std::vector<PlacedField> PlaceForm(const FormSpec& declared, EditModel& model, Q
     if (grid != nullptr) {
       if (caption != nullptr) {
         grid->addWidget(caption, f.row, f.column);
-        grid->addWidget(field.widget, f.row, f.column + 1, f.rowSpan, f.columnSpan);
+        grid->addWidget(field.widget, f.row, f.column + 1, f.rowSpan, f.columnSpan, f.alignment);
       } else {
-        grid->addWidget(field.widget, f.row, f.column, f.rowSpan, f.columnSpan);
+        grid->addWidget(field.widget, f.row, f.column, f.rowSpan, f.columnSpan, f.alignment);
       }
     } else if (box != nullptr) {
       if (caption != nullptr) box->addWidget(caption);
@@ -134,6 +159,7 @@ std::vector<PlacedField> PlaceForm(const FormSpec& declared, EditModel& model, Q
       layout->addWidget(field.widget);
     }
     placed.push_back(field);
+    placed.back().caption = caption;
   }
   return placed;
 }

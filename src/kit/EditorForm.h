@@ -14,6 +14,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QLabel;
 class QLayout;
 class QWidget;
 
@@ -29,6 +30,9 @@ enum class FieldKind : std::uint8_t {
   StepBar,   // StepBarField: a bar with a step button on each side
   ArrowBar,  // ArrowBarField: step arrows that repeat on the form's StepRepeat
   Text,      // the value text alone, in a label
+  Choice,    // the caption apart and a ChoiceLabel offering the map's pop-up menu (ParameterSpec::menu)
+  ValueLabel,  // the caption and the value text apart, both clickable labels; the window says what a
+               // press on either does (the pop-up slider, another window)
 };
 
 // The text beside a field's control.
@@ -36,6 +40,7 @@ enum class CaptionSource : std::uint8_t {
   Label,    // the map's label ("MFX Master Sw.")
   Caption,  // the map's caption where it has one ("MFX Master Switch"), else the label
   None,     // no caption
+  Bare,     // the map's label without its group ("Level" in the chorus's area)
 };
 
 struct FieldSpec {
@@ -50,6 +55,7 @@ struct FieldSpec {
   bool menuEntries = false;  // a choice menu offers the texts of the map's pop-up menu (ParameterSpec::menu)
   QString objectName{};     // the field's object name, where tests or the window find it by name
   QString style{};          // the control's style sheet, declared with the form
+  Qt::Alignment alignment{};  // the control's alignment in its grid cell
 };
 
 struct FormSpec {
@@ -72,6 +78,7 @@ struct PlacedField {
   QWidget* widget = nullptr;
   QWidget* control = nullptr;
   ParameterBinding* binding = nullptr;
+  QLabel* caption = nullptr;  // the caption placed apart from the control (Control, Choice, ValueLabel)
 };
 
 // The form's fields in a grid on a new widget named `declared.id`; the fields are its children,
@@ -80,8 +87,9 @@ QWidget* BuildForm(const FormSpec& declared, EditModel& model, QWidget* parent =
                    const FormParts& parts = {});
 
 // The form's fields into a layout of the window, the widgets parented to `parent`: at their row
-// and column in a grid, in declared order in a box layout (row and column unused). A Control
-// field takes two cells of a grid (caption, then control) or two places of a box. Returns the
+// and column in a grid, in declared order in a box layout (row and column unused). A Control,
+// Choice or ValueLabel field with a caption takes two cells of a grid (caption, then control)
+// or two places of a box. Returns the
 // fields in declared order; each keeps a pointer to its FieldSpec, so the form outlives them
 // (forms are constants of the window's source).
 std::vector<PlacedField> PlaceForm(const FormSpec& declared, EditModel& model, QLayout* layout, QWidget* parent,

@@ -7,6 +7,7 @@
 
 #include "core/BlockSizes.h"
 #include "core/SysexCodec.h"
+#include "params/Arpeggio.h"
 #include "params/DrumKitMap.h"
 #include "params/MfxCatalogue.h"
 #include "params/PerformanceMap.h"
@@ -14,9 +15,6 @@
 
 namespace patchora {
 namespace {
-
-constexpr std::size_t kChorusReverbLength = 14;  // common bytes 12-25
-constexpr std::size_t kArpeggioLength = 10;      // common bytes 62-71
 
 using Replacement = std::pair<BlockRef, ByteString>;
 
@@ -87,10 +85,10 @@ std::vector<Replacement> Replacements(const EditModel& model, ClipKind kind, con
       return {{block, Patched(model, block, at, entry, kNameLength, kMfxBlockSize)}};
     }
     case ClipKind::ChorusReverb:
-      return {{common, Patched(model, common, kCommonChorusTypeOffset, entry, kCommonChorusTypeOffset,
-                               kChorusReverbLength)}};
+      return {{common, Patched(model, common, kCommonChorusReverb.first, entry, kCommonChorusReverb.first,
+                               kCommonChorusReverb.size())}};
     case ClipKind::Arpeggio:
-      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kNameLength, kArpeggioLength)}};
+      return {{common, Patched(model, common, kCommonArpeggioOffset, entry, kNameLength, kArpeggioSettingsSize)}};
   }
   return {};
 }

@@ -15,38 +15,40 @@ using namespace map_builder;
 constexpr std::uint8_t kReceiveOff = 16;
 constexpr std::uint8_t kPartTypeMax = 2;
 constexpr std::uint8_t kVoiceReserveMax = 64;
-constexpr std::size_t kScaleTuneOffset = 13;
 constexpr std::array<std::string_view, 12> kScaleTuneLabels{
     "Scale Tune C",  "Scale Tune C#", "Scale Tune D",  "Scale Tune D#", "Scale Tune E",  "Scale Tune F",
     "Scale Tune F#", "Scale Tune G",  "Scale Tune G#", "Scale Tune A",  "Scale Tune A#", "Scale Tune B"};
+static_assert(kScaleTuneLabels.size() == kPartScaleTunes.size());
 
 constexpr auto kPartMap = [] {
   MapBuilder<kPartSize> m;
   constexpr auto kSlider = EditKind::ValueSlider;
   constexpr auto kLabel = "Tone Group/Number";
-  m.Set(0, Ruled(kLabel, TextRule::PartReference, 0, 2, EditKind::ToneSelector, 0));
-  m.Join(1, 0, Ruled(kLabel, TextRule::PartReference, 0, 1, EditKind::ToneSelector, 0));
-  m.Join(2, 0, Ruled(kLabel, TextRule::PartReference, 0, kSevenBitMax, EditKind::ToneSelector, 44));
-  m.Set(3, Number("Level", 0, kSevenBitMax, kSlider, 100));
-  m.Set(4, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
-  m.Set(5, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
-  m.Set(6, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
+  m.Set(kPartReferenceOffset, Ruled(kLabel, TextRule::PartReference, 0, 2, EditKind::ToneSelector, 0));
+  m.Join(kPartReferenceOffset + 1, kPartReferenceOffset,
+         Ruled(kLabel, TextRule::PartReference, 0, 1, EditKind::ToneSelector, 0));
+  m.Join(kPartReferenceOffset + 2, kPartReferenceOffset,
+         Ruled(kLabel, TextRule::PartReference, 0, kSevenBitMax, EditKind::ToneSelector, 44));
+  m.Set(kPartLevelOffset, Number("Level", 0, kSevenBitMax, kSlider, 100));
+  m.Set(kPartPanOffset, Ruled("Pan", TextRule::Pan, 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartChorusSendOffset, Number("Chorus Send", 0, kSevenBitMax, kSlider, 0));
+  m.Set(kPartReverbSendOffset, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
   m.Set(kPartMfxSwitchOffset, Captioned("MFX Channel Switch", Switch("MFX Switch", 1)));
   m.Set(kPartReceiveChannelOffset,
         Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
-  m.Set(9, Switch("Tone Change Receive Switch", 1));
-  m.Set(10, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
+  m.Set(kPartToneChangeReceiveOffset, Switch("Tone Change Receive Switch", 1));
+  m.Set(kPartKeyShiftOffset, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
   m.Set(kPartFineTuneOffset, Ruled("Fine Tune", TextRule::FineTune, 0, 1, kSlider, 1));
   m.Join(kPartFineTuneOffset + 1, kPartFineTuneOffset,
          Ruled("Fine Tune", TextRule::FineTune, 0, kSevenBitMax, kSlider, 0));
   for (std::size_t i = 0; i < kScaleTuneLabels.size(); ++i)
-    m.Set(kScaleTuneOffset + i, Signed(kScaleTuneLabels[i], 0, kSevenBitMax, kCentre, kSlider, 64));
-  m.Set(25, Switch("Solo Switch", 0));
-  m.Set(26, Switch("Portamento Switch", 0));
-  m.Set(27, Number("Portamento Time", 0, kSevenBitMax, kSlider, 0));
-  m.Set(28, Number("Velocity Sense Depth", 0, kSevenBitMax, kSlider, 64));
-  m.Set(29, Number("Velocity Sense Offset", 0, kSevenBitMax, kSlider, 64));
-  m.Set(30, Signed("Pitch Bend Range", 64, 88, kCentre, kSlider, 66));
+    m.Set(kPartScaleTunes.at(i), Signed(kScaleTuneLabels[i], 0, kSevenBitMax, kCentre, kSlider, 64));
+  m.Set(kPartSoloSwitchOffset, Switch("Solo Switch", 0));
+  m.Set(kPartPortamentoSwitchOffset, Switch("Portamento Switch", 0));
+  m.Set(kPartPortamentoTimeOffset, Number("Portamento Time", 0, kSevenBitMax, kSlider, 0));
+  m.Set(kPartVelocityDepthOffset, Number("Velocity Sense Depth", 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartVelocityOffsetOffset, Number("Velocity Sense Offset", 0, kSevenBitMax, kSlider, 64));
+  m.Set(kPartPitchBendRangeOffset, Signed("Pitch Bend Range", 64, 88, kCentre, kSlider, 66));
   m.Set(kPartVoiceReserveOffset, Number("Voice Reserve", 0, kVoiceReserveMax, kSlider, 4));
   m.Set(kPartTypeOffset, Ruled("Part Type", TextRule::PartType, 0, kPartTypeMax, EditKind::ToneSelector, 0));
   return m.Build();
@@ -57,10 +59,11 @@ constexpr std::size_t kKitNumberWidth = 3;  // "01 " before the kit's name
 ToneReference Unknown() { return {" ?", "", " ?"}; }
 
 ToneReference TonePartReference(const ByteString& part, const Instrument* names) {
-  const auto tonesBank = ToneBankOfReference(part[0], part[1]);
+  const PartReferenceBytes bytes = *PartReferenceOf(part);
+  const auto tonesBank = ToneBankOfReference(bytes.group, bytes.bank);
   if (!tonesBank) return Unknown();
   const int bank = *tonesBank;
-  const int number = part[2];
+  const int number = bytes.number;
   ToneReference ref;
   ref.reference = bank == 0 ? " U:" + ThreeDigits(number + 1) : " P:" + ThreeDigits(RunningToneNumber(bank, number));
   if (names == nullptr) {
@@ -73,8 +76,9 @@ ToneReference TonePartReference(const ByteString& part, const Instrument* names)
 }
 
 ToneReference DrumPartReference(const ByteString& part, const Instrument* names) {
-  const int group = part[0];
-  const int number = part[2];
+  const PartReferenceBytes bytes = *PartReferenceOf(part);
+  const int group = bytes.group;
+  const int number = bytes.number;
   ToneReference ref;
   if (group == 0) {
     if (number >= kUserDrumKits) return Unknown();
@@ -99,7 +103,8 @@ ToneReference DrumPartReference(const ByteString& part, const Instrument* names)
 }
 
 ToneReference Reference(const ByteString& part, const Instrument* names) {
-  if (part.size() != kPartSize || part[1] > 1 || part[2] >= kBankSize) return Unknown();
+  const auto bytes = PartReferenceOf(part);
+  if (part.size() != kPartSize || bytes->bank > 1 || bytes->number >= kBankSize) return Unknown();
   switch (part[kPartTypeOffset]) {
     case 0: return TonePartReference(part, names);
     case 1:
@@ -111,6 +116,11 @@ ToneReference Reference(const ByteString& part, const Instrument* names) {
 }  // namespace
 
 std::span<const ParameterSpec> PartMap() { return kPartMap; }
+
+std::optional<PartReferenceBytes> PartReferenceOf(const ByteString& part) {
+  if (part.size() < kPartReferenceOffset + kPartReferenceLength) return std::nullopt;
+  return PartReferenceBytes{part[kPartReferenceOffset], part[kPartReferenceOffset + 1], part[kPartReferenceOffset + 2]};
+}
 
 std::string PartTypeText(int partType) {
   if (partType == 0) return "TN";

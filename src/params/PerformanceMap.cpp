@@ -38,19 +38,19 @@ constexpr auto kCommonMap = [] {
   m.Set(0, kNameLength - 1, Ruled("Name", TextRule::Name, 32, 126, EditKind::Rename, 0));
   m.NameInitials(0, "BasicPerform");
   m.Set(kCommonChorusTypeOffset, Menu(ChoiceMenu::ChorusType, "Chorus Type", ValueList::ChorusType, 7, 2));
-  m.Set(13, Chorus("Pre LPF", 7, kSlider, 0));
-  m.Set(14, Chorus("Level", kSevenBitMax, kSlider, 20));
-  m.Set(15, Chorus("Feedback", kSevenBitMax, kSlider, 8));
-  m.Set(16, Chorus("Delay", kSevenBitMax, kSlider, 0));
-  m.Set(17, Chorus("Rate", kSevenBitMax, kSlider, 3));
-  m.Set(18, Chorus("Depth", kSevenBitMax, kSlider, 5));
-  m.Set(19, Chorus("Send to Rev", kSevenBitMax, kSlider, 0));
+  m.Set(kCommonChorusPreLpfOffset, Chorus("Pre LPF", 7, kSlider, 0));
+  m.Set(kCommonChorusLevelOffset, Chorus("Level", kSevenBitMax, kSlider, 20));
+  m.Set(kCommonChorusFeedbackOffset, Chorus("Feedback", kSevenBitMax, kSlider, 8));
+  m.Set(kCommonChorusDelayOffset, Chorus("Delay", kSevenBitMax, kSlider, 0));
+  m.Set(kCommonChorusRateOffset, Chorus("Rate", kSevenBitMax, kSlider, 3));
+  m.Set(kCommonChorusDepthOffset, Chorus("Depth", kSevenBitMax, kSlider, 5));
+  m.Set(kCommonChorusSendToReverbOffset, Chorus("Send to Rev", kSevenBitMax, kSlider, 0));
   m.Set(kCommonReverbTypeOffset, Menu(ChoiceMenu::ReverbType, "Reverb Type", ValueList::ReverbType, 7, 4));
-  m.Set(21, Reverb("Charactor", 7, kSlider, 4));
-  m.Set(22, Reverb("Pre LPF", 7, kSlider, 0));
-  m.Set(23, Reverb("Level", kSevenBitMax, kSlider, 20));
-  m.Set(24, Reverb("Time", kSevenBitMax, kSlider, 59));
-  m.Set(25, Reverb("Delay Fbk", kSevenBitMax, kSlider, 0));
+  m.Set(kCommonReverbCharacterOffset, Reverb("Charactor", 7, kSlider, 4));
+  m.Set(kCommonReverbPreLpfOffset, Reverb("Pre LPF", 7, kSlider, 0));
+  m.Set(kCommonReverbLevelOffset, Reverb("Level", kSevenBitMax, kSlider, 20));
+  m.Set(kCommonReverbTimeOffset, Reverb("Time", kSevenBitMax, kSlider, 59));
+  m.Set(kCommonReverbDelayFeedbackOffset, Reverb("Delay Fbk", kSevenBitMax, kSlider, 0));
   m.Set(26, Hidden());
   m.Set(kCommonMfxSourceOffset, Menu(ChoiceMenu::MfxSource, "MFX Source", ValueList::MfxSource, 2, 0));
   m.Set(kCommonMfxOffset, kCommonMfxOffset + kMfxBlockSize - 1,
@@ -61,17 +61,17 @@ constexpr auto kCommonMap = [] {
   m.Set(kCommonTransmitChannelOffset,
         FromMenu(ChoiceMenu::TransmitChannel, Ruled("Transmit Chn.", TextRule::TransmitChannel, 0, kPartChannelCount,
                                                     EditKind::ChoiceMenu, 16)));
-  m.Set(52, Signed("Transpose", 28, 100, kCentre, kSlider, 52));
-  m.Set(53, Ruled("Split Point", TextRule::Note, 0, kSevenBitMax, kSlider, 60));
+  m.Set(kCommonTransposeOffset, Signed("Transpose", 28, 100, kCentre, kSlider, 52));
+  m.Set(kCommonSplitPointOffset, Ruled("Split Point", TextRule::Note, 0, kSevenBitMax, kSlider, 60));
   m.Set(kCommonUpperPartOffset, PartChoice("Upper Part", 0));
   m.Set(kCommonLowerPartOffset, PartChoice("Lower Part", 15));
-  m.Set(56, Assign("Modulation Assign", 0));
-  m.Set(57, Assign("Control Ped Assign", 2));
-  m.Set(58, Assign("C1 Knob Assign", 16));
-  m.Set(59, Assign("C2 Knob Assign", 17));
-  m.Set(60, Assign("C3 Knob Assign", 19));
-  m.Set(61, Assign("C4 Knob Assign", 20));
-  m.Set(kCommonArpeggioOffset, Captioned("Style", InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14))));
+  m.Set(kCommonFirstAssignOffset, Assign("Modulation Assign", 0));
+  m.Set(kCommonFirstAssignOffset + 1, Assign("Control Ped Assign", 2));
+  m.Set(kCommonFirstAssignOffset + 2, Assign("C1 Knob Assign", 16));
+  m.Set(kCommonFirstAssignOffset + 3, Assign("C2 Knob Assign", 17));
+  m.Set(kCommonFirstAssignOffset + 4, Assign("C3 Knob Assign", 19));
+  m.Set(kCommonLastAssignOffset, Assign("C4 Knob Assign", 20));
+  m.Set(kCommonArpStyleOffset, Captioned("Style", InGroup("Arpeggio", Listed("Style", ValueList::ArpStyle, 44, EditKind::Arpeggiator, 14))));
   m.Set(kCommonArpMotifOffset, Captioned("Motif", InGroup("Arpeggio", Listed("Motif", ValueList::ArpMotif, 37, EditKind::Arpeggiator, 21))));
   m.Set(kCommonArpBeatPatternOffset,
         Captioned("Beat Pattern", InGroup("Arpeggio", Listed("Beat Pt", ValueList::ArpBeatPattern, 114, EditKind::Arpeggiator, 36))));
@@ -84,8 +84,9 @@ constexpr auto kCommonMap = [] {
   m.Set(kCommonAccentRateOffset, Ruled("Accent Rate", TextRule::Percent, 0, 100, kSlider, 100));
   m.Set(kCommonSyncSourceOffset, Menu(ChoiceMenu::SyncSource, "Sync Source", ValueList::SyncSource, 1, 0));
   m.Set(kCommonArpeggioSwitchOffset, InGroup("Arpeggio", Switch("Switch", 0)));
-  m.Set(73, Switch("Transpose Switch", 0));
-  m.Set(kCommonKeyboardModeOffset, Menu(ChoiceMenu::KeyboardMode, "Keyboard Mode", ValueList::KeyboardMode, 2, 0));
+  m.Set(kCommonTransposeSwitchOffset, Switch("Transpose Switch", 0));
+  m.Set(kCommonKeyboardModeOffset,
+        Captioned("Keyboard Mode:", Menu(ChoiceMenu::KeyboardMode, "Keyboard Mode", ValueList::KeyboardMode, 2, 0)));
   return m.Build();
 }();
 

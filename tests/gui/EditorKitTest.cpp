@@ -26,6 +26,8 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
+#include "kit/ChoiceLabel.h"
+#include "kit/ClickableLabel.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/StepArrows.h"
 #include "params/PartMap.h"
@@ -214,6 +216,63 @@ class EditorKitTest : public QObject {
     QCOMPARE(rig.state.model.Value({{BlockKind::PerformanceCommon}, kCommonOctaveRangeOffset}),
              std::optional<int>(field->binding()->domain().minimum + int(entries.size()) - 1));
     QCOMPARE(qobject_cast<QToolButton*>(field->control())->text(), QString::fromStdString(entries.back()));
+  }
+
+  void aFormsChoiceAndValueLabelsCaptionTheirRowsWithoutTheGroup() {
+    KitRig rig;
+    // The performance's chorus area: its type alone across two cells, a number the window's
+    // pop-up slider edits, and a switch kept to the left of its cell.
+    const FormSpec declared{QStringLiteral("chorus"), FixedBlock({BlockKind::PerformanceCommon}),
+                            {{.offset = kCommonChorusTypeOffset, .columnSpan = 2, .kind = FieldKind::Choice,
+                              .caption = CaptionSource::None},
+                             {.offset = kCommonChorusLevelOffset, .row = 1, .kind = FieldKind::ValueLabel,
+                              .caption = CaptionSource::Bare, .style = QStringLiteral("color: #ffffff;")},
+                             {.offset = kCommonTransposeSwitchOffset, .row = 2, .kind = FieldKind::Control,
+                              .caption = CaptionSource::Bare, .alignment = Qt::AlignLeft}}};
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    const std::vector<PlacedField> fields = PlaceForm(declared, rig.state.model, grid, &window);
+    input::Show(&window);
+    const auto cell = [&](QWidget* w) {
+      int row = -1, column = -1, rows = 0, columns = 0;
+      grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+      return QList<int>({row, column, rows, columns});
+    };
+
+    const PlacedField* type = Find(fields, kCommonChorusTypeOffset);
+    auto* choice = qobject_cast<ChoiceLabel*>(type->control);
+    QVERIFY(choice != nullptr && type->caption == nullptr);
+    QCOMPARE(cell(choice), QList<int>({0, 0, 1, 2}));
+    // The map's pop-up menu, entry i the value i.
+    const std::vector<std::string> entries = ChoiceMenuEntries(ChoiceMenu::ChorusType);
+    QCOMPARE(choice->menu()->actions().size(), qsizetype(entries.size()));
+    input::Click(choice);
+    QMenu* menu = input::OpenPopup();
+    QVERIFY(menu == choice->menu());
+    QVERIFY(input::ClickEntry(menu, QString::fromStdString(entries[5])));
+    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[kCommonChorusTypeOffset], std::uint8_t(5));
+
+    // The number's caption is the label under its group, a clickable label apart from the value.
+    const PlacedField* level = Find(fields, kCommonChorusLevelOffset);
+    auto* title = qobject_cast<ClickableLabel*>(level->caption);
+    auto* value = qobject_cast<ClickableLabel*>(level->control);
+    QVERIFY(title != nullptr && value != nullptr);
+    QCOMPARE(title->text(), QStringLiteral("Level"));
+    QCOMPARE(value->accessibleName(), QStringLiteral("Chorus Level"));
+    QCOMPARE(value->styleSheet(), QStringLiteral("color: #ffffff;"));
+    QCOMPARE(cell(title), QList<int>({1, 0, 1, 1}));
+    QCOMPARE(cell(value), QList<int>({1, 1, 1, 1}));
+    QSignalSpy titlePressed(title, &ClickableLabel::pressed);
+    QSignalSpy valuePressed(value, &ClickableLabel::pressed);
+    input::Click(title);
+    input::Click(value);
+    QCOMPARE(titlePressed.size() + valuePressed.size(), 2);
+    rig.state.model.StoreBytes({{BlockKind::PerformanceCommon}, kCommonChorusLevelOffset}, {99}, nullptr);
+    QCOMPARE(value->text(), QStringLiteral("99"));
+
+    const PlacedField* sw = Find(fields, kCommonTransposeSwitchOffset);
+    QCOMPARE(sw->caption->text(), QStringLiteral("Transpose Switch"));
+    QCOMPARE(grid->itemAt(grid->indexOf(sw->control))->alignment(), Qt::Alignment(Qt::AlignLeft));
   }
 
   void aDragIsOneUndoStep() {

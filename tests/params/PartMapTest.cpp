@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "core/Instrument.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "params/ParameterMap.h"
+#include "params/PartGridColumns.h"
 #include "params/PartMap.h"
 
 namespace patchora {
@@ -77,6 +81,36 @@ TEST(ToneReference, DrumPartsNameTheirKit) {
   for (const auto& c : cases)
     EXPECT_EQ(ToneReferenceText(PartWith({{0, c.group}, {2, c.number}, {kPartTypeOffset, 1}}), inst), c.expected)
         << int(c.group) << "/" << int(c.number);
+}
+
+TEST(PartGridColumns, EveryEditedPartParameterHasOneColumnAndSwitchesHaveLamps) {
+  const auto map = ParameterMapOf(MapKind::Part);
+  std::set<std::size_t> shown;
+  std::set<std::string_view> headings;
+  for (int c = 0; c < kPartGridColumns; ++c) {
+    const PartGridColumn& column = kPartGridColumnTable[static_cast<std::size_t>(c)];
+    if (c >= 4) {
+      EXPECT_TRUE(headings.insert(column.heading).second) << column.heading;
+    }
+    if (column.offset < 0) {
+      EXPECT_LT(c, 4) << "column " << c << " shows no byte";
+      continue;
+    }
+    const auto offset = static_cast<std::size_t>(column.offset);
+    ASSERT_LT(offset, map.size());
+    EXPECT_EQ(map[offset].lead, offset) << "column " << c << " shows a second byte";
+    EXPECT_TRUE(shown.insert(offset).second) << "byte " << offset << " shown twice";
+    EXPECT_EQ(column.lamp != 0, map[offset].edit == EditKind::OnOffSwitch) << "column " << c;
+    EXPECT_EQ(PartGridColumnShowing(offset), c);
+  }
+  // Every parameter the grid edits in place, the tone reference and the part type aside.
+  for (const ParameterSpec& p : map) {
+    if (p.lead != p.offset || p.edit == EditKind::None || p.edit == EditKind::ToneSelector) continue;
+    EXPECT_TRUE(shown.contains(p.offset)) << p.label << " has no column";
+  }
+  EXPECT_EQ(PartGridColumnShowing(kPartFineTuneOffset + 1), -1);
+  EXPECT_EQ(kPartGridColumnTable[static_cast<std::size_t>(kPartGridFirstScaleColumn)].offset,
+            static_cast<int>(kPartScaleTunes.first));
 }
 
 }  // namespace

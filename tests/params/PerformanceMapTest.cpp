@@ -63,5 +63,25 @@ TEST(PerformanceMap, TempoIsTwoBytes) {
   }
 }
 
+TEST(PerformanceMap, NamedRangesHoldTheirGroupsParameters) {
+  const auto map = ParameterMapOf(MapKind::PerformanceCommon);
+  struct Case { OffsetRange range; std::string_view group; EditKind edit; };
+  const Case cases[] = {{kCommonChorusSliders, "Chorus", EditKind::ValueSlider},
+                        {kCommonReverbSliders, "Reverb", EditKind::ValueSlider},
+                        {kCommonAssigns, "", EditKind::ChoiceMenu}};
+  for (const auto& c : cases) {
+    for (std::size_t offset = c.range.first; offset <= c.range.last; ++offset) {
+      EXPECT_EQ(map[offset].group, c.group) << "byte " << offset;
+      EXPECT_EQ(map[offset].edit, c.edit) << "byte " << offset;
+    }
+    EXPECT_NE(map[c.range.last + 1].edit, c.edit) << "the range ends before byte " << c.range.last + 1;
+  }
+  // The chorus/reverb clipboard kind: both types and every slider between them.
+  EXPECT_EQ(kCommonChorusReverb.first, kCommonChorusTypeOffset);
+  EXPECT_TRUE(kCommonChorusReverb.contains(kCommonReverbTypeOffset));
+  EXPECT_EQ(kCommonChorusReverb.last, kCommonReverbSliders.last);
+  EXPECT_EQ(kCommonChorusReverb.size(), 14u);
+}
+
 }  // namespace
 }  // namespace patchora

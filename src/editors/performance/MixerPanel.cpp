@@ -12,6 +12,7 @@
 #include "kit/ClickableLabel.h"
 #include "kit/ValueControl.h"
 #include "core/BlockSizes.h"
+#include "editors/performance/PartGridModel.h"
 
 namespace patchora {
 
@@ -21,16 +22,26 @@ BlockRef PartBlock(int part) { return {BlockKind::Part, part, 0}; }
 
 const std::vector<MixerParameter>& MixerParameters() {
   static const std::vector<MixerParameter> entries = [] {
-    std::vector<MixerParameter> e{
-        {"Level", 5, 3, 100},          {"Pan", 6, 4, 64},             {"Chorus", 7, 5, 0},
-        {"Reverb", 8, 6, 64},          {"Portam Time", 13, 27, 0},    {"Vel Sen Depth", 14, 28, 64},
-        {"Vel Sen Offset", 15, 29, 64}, {"Pitch Bn Range", 16, 30, 2}, {"Voice Reserve", 17, 31, 4},
-        {"Key Shift", 11, 10, 24},     {"Fine Tune", 19, 11, 100},
+    struct Entry {
+      std::size_t offset;
+      int resetPosition;
     };
-    static const char* const scale[] = {"Scale Tune C",  "Scale Tune C#", "Scale Tune D",  "Scale Tune D#",
-                                        "Scale Tune E",  "Scale Tune F",  "Scale Tune F#", "Scale Tune G",
-                                        "Scale Tune G#", "Scale Tune A",  "Scale Tune A#", "Scale Tune B"};
-    for (int i = 0; i < 12; ++i) e.push_back({scale[i], 20 + i, static_cast<std::size_t>(13 + i), 64});
+    std::vector<Entry> order{
+        {kPartLevelOffset, 100},         {kPartPanOffset, 64},           {kPartChorusSendOffset, 0},
+        {kPartReverbSendOffset, 64},     {kPartPortamentoTimeOffset, 0}, {kPartVelocityDepthOffset, 64},
+        {kPartVelocityOffsetOffset, 64}, {kPartPitchBendRangeOffset, 2}, {kPartVoiceReserveOffset, 4},
+        {kPartKeyShiftOffset, 24},       {kPartFineTuneOffset, 100},
+    };
+    for (std::size_t i = 0; i < kPartScaleTunes.size(); ++i) order.push_back({kPartScaleTunes.at(i), 64});
+    std::vector<MixerParameter> e;
+    for (const Entry& entry : order) {
+      const int column = PartGridColumnOf(entry.offset);
+      const std::string_view shortLabel = kPartGridColumnTable[static_cast<std::size_t>(column)].mixerLabel;
+      const QString name = shortLabel.empty()
+                               ? QString::fromStdString(ParameterLabel(MapKind::Part, entry.offset))
+                               : QString::fromLatin1(shortLabel.data(), static_cast<qsizetype>(shortLabel.size()));
+      e.push_back({name, column, entry.offset, entry.resetPosition});
+    }
     return e;
   }();
   return entries;
@@ -50,7 +61,7 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
   m_list->setObjectName(QStringLiteral("mixerParameters"));
   m_list->setToolTip(QStringLiteral("Select Mixer Parameter"));
   m_list->setAccessibleName(QStringLiteral("Select Mixer Parameter"));
-  for (const MixerParameter& p : MixerParameters()) m_list->addItem(QString::fromLatin1(p.name));
+  for (const MixerParameter& p : MixerParameters()) m_list->addItem(p.name);
   m_list->setFixedWidth(130);
   connect(m_list, &QListWidget::currentRowChanged, this, &MixerPanel::OnEntryChanged);
   // Keys in the list play the computer keyboard unless Ctrl is held (eventFilter).
@@ -128,7 +139,7 @@ void MixerPanel::OnEntryChanged() {
   for (int part = 0; part < kPartCount; ++part) {
     const auto i = static_cast<std::size_t>(part);
     m_faders[i]->SetMaximum(m_domain.maximum);
-    const QString label = QStringLiteral("Part %1 %2").arg(part + 1).arg(QString::fromLatin1(p.name));
+    const QString label = QStringLiteral("Part %1 %2").arg(part + 1).arg(p.name);
     m_faders[i]->setAccessibleName(label);
     m_faders[i]->setToolTip(label);
     ShowMixerFader(part);

@@ -21,11 +21,12 @@ class ClickableLabel;
 class ValueControl;
 
 struct MixerParameter {
-  const char* name;
+  QString name;             // the column's mixer caption, else the parameter's label
   int column;               // the part grid's column of the parameter
   std::size_t offset;       // part byte (the first of the fine tune's two)
   int resetPosition;        // fader units
 };
+// The mixer's list: part grid columns in the list's order, each with its reset position.
 const std::vector<MixerParameter>& MixerParameters();
 
 class MixerPanel : public QWidget {

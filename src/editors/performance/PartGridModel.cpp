@@ -12,21 +12,7 @@ namespace patchora {
 
 namespace {
 
-// Columns 4-31: the part byte each shows.
-constexpr std::array<int, kPartGridColumns> kOffsets{-1, -1, -1, -1, 8,  3,  4,  5,  6,  7,  9,
-                                                     10, 26, 27, 28, 29, 30, 31, 25, 11, 13, 14,
-                                                     15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
-constexpr std::array<int, 4> kSwitchColumns{9, 10, 12, 18};
-const char* const kHeaders[kPartGridColumns] = {"",    "",    "   TONE", "TP", "RCh", "Lev", "Pan", "Chs",
-                                                "Rev", "M",   "T",       "KSf", "P",  "PtT", "VSD", "VSO",
-                                                "PiB", "VRs", "S",       "FTn", "C",  "C#",  "D",   "D#",
-                                                "E",   "F",   "F#",      "G",   "G#", "A",   "A#",  "B"};
-
-int SwitchIndex(int column) {
-  for (std::size_t i = 0; i < kSwitchColumns.size(); ++i)
-    if (kSwitchColumns[i] == column) return static_cast<int>(i);
-  return -1;
-}
+const PartGridColumn& Column(int column) { return kPartGridColumnTable[static_cast<std::size_t>(column)]; }
 
 // One pair of pictures for each switch column: its letter on a lamp, lit when on.
 QIcon SwitchPicture(const QString& letter, const QColor& lit, bool on) {
@@ -45,36 +31,38 @@ QIcon SwitchPicture(const QString& letter, const QColor& lit, bool on) {
 }  // namespace
 
 std::optional<std::size_t> PartGridOffset(int column) {
-  if (column < 0 || column >= kPartGridColumns || kOffsets[static_cast<std::size_t>(column)] < 0) return std::nullopt;
-  return static_cast<std::size_t>(kOffsets[static_cast<std::size_t>(column)]);
+  if (column < 0 || column >= kPartGridColumns || Column(column).offset < 0) return std::nullopt;
+  return static_cast<std::size_t>(Column(column).offset);
 }
 
 int PartGridColumnOf(std::size_t offset) {
   // Both bytes of a two-byte value (the fine tune) belong to the column of its first byte.
   if (offset < PartMap().size() && IsTwoByte(PartMap()[offset])) offset = PartMap()[offset].lead;
-  for (int c = 0; c < kPartGridColumns; ++c)
-    if (kOffsets[static_cast<std::size_t>(c)] == static_cast<int>(offset)) return c;
-  return -1;
+  return PartGridColumnShowing(offset);
 }
 
-bool IsPartGridSwitchColumn(int column) { return SwitchIndex(column) >= 0; }
+bool IsPartGridSwitchColumn(int column) { return column >= 0 && column < kPartGridColumns && Column(column).lamp != 0; }
 
 QString PartGridHeader(int column) {
-  return column >= 0 && column < kPartGridColumns ? QString::fromLatin1(kHeaders[column]) : QString();
+  if (column < 0 || column >= kPartGridColumns) return {};
+  const std::string_view heading = Column(column).heading;
+  return QString::fromLatin1(heading.data(), static_cast<qsizetype>(heading.size()));
 }
 
 QString PartGridParameterName(int column) {
-  if (column >= kPartGridFirstScaleColumn) return QStringLiteral("Scale Tune ") + PartGridHeader(column);
-  if (column >= 1 && column <= 3) return QStringLiteral("Tone Group/Number");
+  // Columns 1-3 show the tone or kit the part plays, named by the reference's label.
+  if (column >= kPartGridReferenceColumn && column <= kPartGridTypeColumn) return QString::fromStdString(ParameterLabel(MapKind::Part, kPartReferenceOffset));
   const auto offset = PartGridOffset(column);
   return offset ? QString::fromStdString(ParameterLabel(MapKind::Part, *offset)) : QString();
 }
 
 PartGridModel::PartGridModel(EditModel& model, QObject* parent) : QAbstractTableModel(parent), m_model(model) {
-  const QColor lit[] = {QColor(80, 220, 80), QColor(80, 200, 255), QColor(255, 200, 60), QColor(255, 110, 110)};
-  for (std::size_t i = 0; i < kSwitchColumns.size(); ++i)
+  for (int c = 0; c < kPartGridColumns; ++c) {
+    if (!IsPartGridSwitchColumn(c)) continue;
+    const QColor lit = QColor::fromRgb(static_cast<QRgb>(Column(c).lamp));
     for (int on = 0; on < 2; ++on)
-      m_switchPictures[i][static_cast<std::size_t>(on)] = SwitchPicture(PartGridHeader(kSwitchColumns[i]), lit[i], on != 0);
+      m_switchPictures[static_cast<std::size_t>(c)][static_cast<std::size_t>(on)] = SwitchPicture(PartGridHeader(c), lit, on != 0);
+  }
   m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
 }
 
@@ -84,12 +72,12 @@ int PartGridModel::columnCount(const QModelIndex& parent) const { return parent.
 QString PartGridModel::CellText(int part, int column) const {
   const BlockRef block{BlockKind::Part, part, 0};
   const ByteString& data = m_model.Block(block);
-  if (column == 0) return QString::number(part + 1);
+  if (column == kPartGridNumberColumn) return QString::number(part + 1);
   if (data.size() != BlockSize(block)) return {};
   switch (column) {
-    case 1: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).reference);
-    case 2: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).name);
-    case 3: return QString::fromStdString(PartTypeText(data[kPartTypeOffset]));
+    case kPartGridReferenceColumn: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).reference);
+    case kPartGridNameColumn: return QString::fromStdString(ToneReferenceText(data, m_model.instrument()).name);
+    case kPartGridTypeColumn: return QString::fromStdString(PartTypeText(data[kPartTypeOffset]));
     default: break;
   }
   const auto offset = PartGridOffset(column);
@@ -102,24 +90,24 @@ QVariant PartGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int part = index.row();
   const int column = index.column();
-  const int sw = SwitchIndex(column);
+  const bool sw = IsPartGridSwitchColumn(column);
   switch (role) {
     case Qt::DisplayRole:
-      return sw >= 0 ? QVariant() : QVariant(CellText(part, column));
+      return sw ? QVariant() : QVariant(CellText(part, column));
     case Qt::DecorationRole: {
-      if (sw < 0) return {};
+      if (!sw) return {};
       const ByteString& data = m_model.Block({BlockKind::Part, part, 0});
       const auto offset = PartGridOffset(column);
       if (!offset || *offset >= data.size()) return {};
-      return m_switchPictures[static_cast<std::size_t>(sw)][data[*offset] != 0 ? 1 : 0];
+      return m_switchPictures[static_cast<std::size_t>(column)][data[*offset] != 0 ? 1 : 0];
     }
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-      return column == 0 ? QString() : PartGridParameterName(column) + QStringLiteral(": ") + CellText(part, column);
+      return column == kPartGridNumberColumn ? QString() : PartGridParameterName(column) + QStringLiteral(": ") + CellText(part, column);
     case Qt::TextAlignmentRole:
-      return column == 2 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+      return column == kPartGridNameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     case Qt::BackgroundRole:
-      return column == 0 ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
+      return column == kPartGridNumberColumn ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
     default:
       return {};
   }
@@ -145,7 +133,7 @@ void PartGridModel::OnChange(const Change& change) {
     case BlockKind::UserTone:
     case BlockKind::TempDrumBlock:
       // Names of tones and kits the parts play.
-      emit dataChanged(index(0, 1), index(kPartCount - 1, 2));
+      emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
       break;
     default: break;
   }

@@ -1,7 +1,6 @@
 #pragma once
 // The part grid's contents: one row for each of the sixteen parts of the edit buffer, one
-// column for each part parameter (column 0 the part number, 1-3 the tone or kit and the part
-// type, then the parameters in the grid's order). Cells are read from the editing model and
+// column for each entry of the part grid's column table. Cells are read from the editing model and
 // redrawn on its change notices; the switch columns show a picture for each state.
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -9,14 +8,9 @@
 #include <optional>
 
 #include "model/EditModel.h"
+#include "params/PartGridColumns.h"
 
 namespace patchora {
-
-inline constexpr int kPartGridColumns = 32;
-inline constexpr int kPartGridReceiveChannelColumn = 4;
-inline constexpr int kPartGridVoiceReserveColumn = 17;
-inline constexpr int kPartGridFineTuneColumn = 19;
-inline constexpr int kPartGridFirstScaleColumn = 20;
 
 // The part byte a column shows (the first byte of a two-byte value); empty for columns 0-3.
 std::optional<std::size_t> PartGridOffset(int column);
@@ -45,7 +39,7 @@ class PartGridModel : public QAbstractTableModel {
   void OnChange(const Change& change);
 
   EditModel& m_model;
-  std::array<std::array<QIcon, 2>, 4> m_switchPictures;
+  std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;  // switch columns only
   Subscription m_watch;
 };
 

@@ -34,8 +34,11 @@ namespace {
 
 BlockRef PartBlock(int part) { return {BlockKind::Part, part, 0}; }
 
-constexpr std::size_t kScaleTuneFirst = 13;
 constexpr int kWindowHeightTwips = 5685;
+
+// The free voices panel: named by the voice reserve parameter, showing what is left of 64.
+QString VoiceReserveLabel() { return QString::fromStdString(ParameterLabel(MapKind::Part, kPartVoiceReserveOffset)); }
+QString FreeVoicesText(int free) { return VoiceReserveLabel() + QStringLiteral(": %1").arg(free); }
 constexpr int kGridMaxHeightTwips = 4635;
 
 }  // namespace
@@ -68,7 +71,7 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_parameter->setAccessibleName(QStringLiteral("Parameter"));
   m_part->setAccessibleName(QStringLiteral("Part"));
   m_value->setAccessibleName(QStringLiteral("Value"));
-  m_free->setAccessibleName(QStringLiteral("Voice Reserve"));
+  m_free->setAccessibleName(VoiceReserveLabel());
   m_parameter->setMinimumWidth(200);
   m_value->setMinimumWidth(80);
   for (QLabel* l : {m_parameter, m_part, m_value, m_free}) {
@@ -118,7 +121,7 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
     const auto ref = m_slider->ref();
     if (!ref) return;
     if (ref->offset == kPartVoiceReserveOffset) {
-      m_free->setText(QStringLiteral("Voice Reserve: %1").arg(FreeVoices(ref->block.index, value)));
+      m_free->setText(FreeVoicesText(FreeVoices(ref->block.index, value)));
       m_value->setText(QString::number(value));
     } else {
       m_value->setText(m_slider->panelText());
@@ -201,7 +204,7 @@ int PartWindow::FreeVoices(std::optional<int> ownPart, int own) const {
   return kTotalVoices - used;
 }
 
-void PartWindow::ShowFreeVoices() { m_free->setText(QStringLiteral("Voice Reserve: %1").arg(FreeVoices())); }
+void PartWindow::ShowFreeVoices() { m_free->setText(FreeVoicesText(FreeVoices())); }
 
 void PartWindow::ClickCell(int part, int column) {
   if (part < 0 || part >= kPartCount || column < 0 || column >= kPartGridColumns) return;
@@ -213,10 +216,10 @@ void PartWindow::ClickCell(int part, int column) {
   m_part->setText(QStringLiteral("Chn: %1").arg(part + 1));
   m_value->setText(m_model->CellText(part, column));
   const BlockRef block = PartBlock(part);
-  if (column == 0) {
+  if (column == kPartGridNumberColumn) {
     m_parameter->clear();
     m_value->clear();
-  } else if (column == 2 || column == 3) {
+  } else if (column == kPartGridNameColumn || column == kPartGridTypeColumn) {
     m_parameter->setText(PartGridParameterName(column));
     if (QWidget* selector = m_main.editorWindow(kToneSelector)) {
       if (auto* frame = selector->parentWidget()) frame->show();
@@ -290,8 +293,12 @@ void PartWindow::ApplyScalePreset(int preset) {
   if (preset < 0 || preset >= static_cast<int>(ScalePresets().size())) return;
   const int part = m_state.model.Selected(Selection::CurrentPart);
   std::vector<BytePatch> patches;
-  for (std::size_t i = 0; i < 12; ++i)
-    patches.push_back({kScaleTuneFirst + i, {static_cast<std::uint8_t>(ScalePresets()[static_cast<std::size_t>(preset)].offsets[i] + 64)}});
+  // A preset's offsets are the tunes as shown; the bytes hold them with the map's bias.
+  for (std::size_t i = 0; i < kPartScaleTunes.size(); ++i) {
+    const int bias = ParameterMapOf(MapKind::Part)[kPartScaleTunes.at(i)].bias;
+    const int shown = ScalePresets()[static_cast<std::size_t>(preset)].offsets[i];
+    patches.push_back({kPartScaleTunes.at(i), {static_cast<std::uint8_t>(shown + bias)}});
+  }
   m_state.model.Apply(PartBlock(part), patches, this, ScalePresets()[static_cast<std::size_t>(preset)].name);
 }
 

@@ -21,6 +21,7 @@
 #include "kit/BoundControls.h"
 #include "kit/ChoiceLabel.h"
 #include "kit/ClickableLabel.h"
+#include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -48,14 +49,114 @@ const BlockRef kCommon{BlockKind::PerformanceCommon};
 const BlockRef kSystem{BlockKind::System};
 const QString kPartLineNormal = QStringLiteral("color: #00e5ff; font-family: monospace;");
 const QString kPartLineSelected = QStringLiteral("color: #33ff33; font-family: monospace;");
-// The arpeggio labels: orange, yellow while the arpeggiator they open is shown.
-const QString kArpeggioLabelClosed = QStringLiteral("color: #ff8c00; font-weight: bold;");
-const QString kArpeggioLabelOpen = QStringLiteral("color: #ffff00; font-weight: bold;");
+// Labels that open another window (the multi-effect's type, the arpeggio lists): orange; the
+// arpeggio labels yellow while the arpeggiator they open is shown.
+const QString kOpenerStyle = QStringLiteral("color: #ff8c00; font-weight: bold;");
+const QString kOpenerShownStyle = QStringLiteral("color: #ffff00; font-weight: bold;");
 
-QStringList Entries(ChoiceMenu menu) {
-  QStringList texts;
-  for (const std::string& e : ChoiceMenuEntries(menu)) texts << QString::fromStdString(e);
-  return texts;
+// The values the pop-up slider edits: white, bold while the slider is theirs.
+const QString kSliderValueStyle = QStringLiteral("color: #ffffff;");
+const QString kSliderValueBoundStyle = QStringLiteral("color: #ffffff; font-weight: bold;");
+
+// The rows of the areas. Captions are the map's labels without their group (the area's
+// caption names it); choices offer the map's pop-up menus; numbers are value labels the
+// pop-up slider edits, the arpeggio's lists labels that open the arpeggiator.
+FieldSpec ChoiceRow(std::size_t offset, int row, CaptionSource caption = CaptionSource::Bare) {
+  if (caption == CaptionSource::None)
+    return {.offset = offset, .row = row, .columnSpan = 2, .kind = FieldKind::Choice, .caption = caption};
+  return {.offset = offset, .row = row, .kind = FieldKind::Choice, .caption = caption};
+}
+FieldSpec SliderRow(std::size_t offset, int row) {
+  return {.offset = offset, .row = row, .kind = FieldKind::ValueLabel, .caption = CaptionSource::Bare,
+          .style = kSliderValueStyle};
+}
+FieldSpec ArpeggioRow(std::size_t offset, int row) {
+  return {.offset = offset, .row = row, .kind = FieldKind::ValueLabel, .caption = CaptionSource::Bare,
+          .style = kOpenerStyle};
+}
+FieldSpec SwitchRow(std::size_t offset, int row, BlockResolver block = {}) {
+  // The master switches are the system's; the window spells their captions out.
+  const CaptionSource caption = block ? CaptionSource::Caption : CaptionSource::Bare;
+  return {.offset = offset, .row = row, .kind = FieldKind::Control, .caption = caption, .block = std::move(block),
+          .alignment = Qt::AlignLeft};
+}
+// The slider rows of a range, from row `row` on.
+void AddSliderRows(std::vector<FieldSpec>& fields, const OffsetRange& range, int row) {
+  for (std::size_t i = 0; i < range.size(); ++i) fields.push_back(SliderRow(range.at(i), row + static_cast<int>(i)));
+}
+
+const FormSpec& EffectForm() {
+  // Row 0 is the multi-effect's type, which opens the effects editor.
+  static const FormSpec form{QStringLiteral("performanceEffect"), FixedBlock(kCommon),
+                             {ChoiceRow(kCommonMfxSourceOffset, 1),
+                              SwitchRow(kSystemMfxSwitchOffset, 2, FixedBlock(kSystem)),
+                              {.offset = kCommonMfxSendChorusOffset, .row = 3, .columnSpan = 2},
+                              {.offset = kCommonMfxSendReverbOffset, .row = 4, .columnSpan = 2}}};
+  return form;
+}
+
+const FormSpec& ChorusForm() {
+  static const FormSpec form = [] {
+    FormSpec f{QStringLiteral("performanceChorus"), FixedBlock(kCommon),
+               {ChoiceRow(kCommonChorusTypeOffset, 0, CaptionSource::None)}};
+    AddSliderRows(f.fields, kCommonChorusSliders, 1);
+    f.fields.push_back(SwitchRow(kSystemChorusSwitchOffset, 1 + static_cast<int>(kCommonChorusSliders.size()),
+                                 FixedBlock(kSystem)));
+    return f;
+  }();
+  return form;
+}
+
+const FormSpec& ReverbForm() {
+  static const FormSpec form = [] {
+    FormSpec f{QStringLiteral("performanceReverb"), FixedBlock(kCommon),
+               {ChoiceRow(kCommonReverbTypeOffset, 0, CaptionSource::None)}};
+    AddSliderRows(f.fields, kCommonReverbSliders, 1);
+    f.fields.push_back(SwitchRow(kSystemReverbSwitchOffset, 1 + static_cast<int>(kCommonReverbSliders.size()),
+                                 FixedBlock(kSystem)));
+    return f;
+  }();
+  return form;
+}
+
+const FormSpec& KeyboardForm() {
+  static const FormSpec form{QStringLiteral("performanceKeyboard"), FixedBlock(kCommon),
+                             {ChoiceRow(kCommonKeyboardModeOffset, 0, CaptionSource::Caption),
+                              ChoiceRow(kCommonTransmitChannelOffset, 1),
+                              SliderRow(kCommonTransposeOffset, 2),
+                              SwitchRow(kCommonTransposeSwitchOffset, 3),
+                              SliderRow(kCommonSplitPointOffset, 4),
+                              ChoiceRow(kCommonUpperPartOffset, 5),
+                              ChoiceRow(kCommonLowerPartOffset, 6)}};
+  return form;
+}
+
+// The arpeggio area's two columns.
+const std::array<FormSpec, 2>& ArpeggioForms() {
+  static const std::array<FormSpec, 2> forms{
+      FormSpec{QStringLiteral("performanceArpeggio"), FixedBlock(kCommon),
+               {SwitchRow(kCommonArpeggioSwitchOffset, 0),
+                ArpeggioRow(kCommonArpStyleOffset, 1),
+                ArpeggioRow(kCommonArpMotifOffset, 2),
+                ArpeggioRow(kCommonArpBeatPatternOffset, 3),
+                SliderRow(kCommonTempoOffset, 4)}},
+      FormSpec{QStringLiteral("performanceArpeggioRates"), FixedBlock(kCommon),
+               {ChoiceRow(kCommonOctaveRangeOffset, 0),
+                SliderRow(kCommonKeyVelocityOffset, 1),
+                SliderRow(kCommonShuffleRateOffset, 2),
+                SliderRow(kCommonAccentRateOffset, 3),
+                ChoiceRow(kCommonSyncSourceOffset, 4)}}};
+  return forms;
+}
+
+const FormSpec& ControlsForm() {
+  static const FormSpec form = [] {
+    FormSpec f{QStringLiteral("performanceControls"), FixedBlock(kCommon), {}};
+    for (std::size_t i = 0; i < kCommonAssigns.size(); ++i)
+      f.fields.push_back(ChoiceRow(kCommonAssigns.at(i), static_cast<int>(i)));
+    return f;
+  }();
+  return form;
 }
 
 QGroupBox* Area(const QString& caption, QGridLayout*& grid) {
@@ -230,59 +331,43 @@ QWidget* PerformanceWindow::BuildMenus() {
   return bar;
 }
 
-ClickableLabel* PerformanceWindow::AddSliderRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
-  auto* title = new ClickableLabel(caption);
-  auto* value = new ClickableLabel;
-  auto* binding = new ParameterBinding(m_state.model, FixedBlock(kCommon), offset, value);
-  binding->Describe(value);
-  value->setStyleSheet(QStringLiteral("color: #ffffff;"));
-  const auto draw = [value, binding] { value->setText(binding->text()); };
-  connect(binding, &ParameterBinding::refresh, value, draw);
-  draw();
-  connect(value, &ClickableLabel::pressed, this, [this, offset] { BindSlider(offset); });
-  connect(title, &ClickableLabel::pressed, this, [this, offset] { BindSlider(offset); });
-  grid->addWidget(title, row, 0);
-  grid->addWidget(value, row, 1);
-  m_sliderLabels[offset] = value;
-  return value;
-}
-
-ChoiceLabel* PerformanceWindow::AddChoiceRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
-  const ChoiceMenu menu = ParameterMapOf(MapKind::PerformanceCommon)[offset].menu;
-  auto* label = new ChoiceLabel(m_state.model, FixedBlock(kCommon), offset, Entries(menu));
-  connect(label, &ClickableLabel::pressed, this, [this] { m_slider->Dismiss(); });
-  if (!caption.isEmpty()) grid->addWidget(new QLabel(caption), row, 0);
-  grid->addWidget(label, row, caption.isEmpty() ? 0 : 1, 1, caption.isEmpty() ? 2 : 1);
-  m_choiceLabels[offset] = label;
-  return label;
-}
-
-QWidget* PerformanceWindow::AddSwitch(QGridLayout* grid, int row, const BlockRef& block, std::size_t offset,
-                                      const QString& caption) {
-  auto* binding = new ParameterBinding(m_state.model, FixedBlock(block), offset, this);
-  QWidget* control = MakeBoundControl(binding, this);
-  grid->addWidget(new QLabel(caption), row, 0);
-  grid->addWidget(control, row, 1, Qt::AlignLeft);
-  if (block == kCommon) m_controls[offset] = control;
-  return control;
-}
-
-QWidget* PerformanceWindow::AddTextRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption) {
-  auto* title = new ClickableLabel(caption);
-  auto* value = new ClickableLabel;
-  auto* binding = new ParameterBinding(m_state.model, FixedBlock(kCommon), offset, value);
-  binding->Describe(value);
-  const auto draw = [value, binding] { value->setText(binding->text()); };
-  connect(binding, &ParameterBinding::refresh, value, draw);
-  draw();
-  // The arpeggiator's own window chooses these.
-  value->setStyleSheet(kArpeggioLabelClosed);
-  for (ClickableLabel* l : {title, value}) connect(l, &ClickableLabel::pressed, this, &PerformanceWindow::OpenArpeggiator);
-  m_arpeggioLabels.push_back(value);
-  grid->addWidget(title, row, 0);
-  grid->addWidget(value, row, 1);
-  m_controls[offset] = value;
-  return value;
+void PerformanceWindow::PlaceArea(const FormSpec& form, QGridLayout* grid, QWidget* box) {
+  for (const PlacedField& field : PlaceForm(form, m_state.model, grid, box, {.highlight = m_thumbs.get()})) {
+    const std::size_t offset = field.spec->offset;
+    const bool common = field.binding->block().kind == BlockKind::PerformanceCommon;
+    switch (field.spec->kind) {
+      case FieldKind::Choice: {
+        auto* label = static_cast<ChoiceLabel*>(field.control);
+        connect(label, &ClickableLabel::pressed, this, [this] { m_slider->Dismiss(); });
+        // The keyboard mode and the MFX source keep their text for a stored value past their menus.
+        if (offset == kCommonKeyboardModeOffset || offset == kCommonMfxSourceOffset)
+          label->SetHighestShown(field.binding->param().max);
+        // The octave range stays orange while its menu is open, as the arpeggio labels beside it.
+        label->SetKeepsColour(offset == kCommonOctaveRangeOffset);
+        m_choiceLabels[offset] = label;
+        break;
+      }
+      case FieldKind::ValueLabel: {
+        auto* value = static_cast<ClickableLabel*>(field.control);
+        auto* title = static_cast<ClickableLabel*>(field.caption);
+        if (field.binding->param().edit == EditKind::Arpeggiator) {
+          // The arpeggiator's own window chooses these.
+          for (ClickableLabel* l : {title, value})
+            connect(l, &ClickableLabel::pressed, this, &PerformanceWindow::OpenArpeggiator);
+          m_arpeggioLabels.push_back(value);
+          m_controls[offset] = value;
+        } else {
+          for (ClickableLabel* l : {title, value})
+            connect(l, &ClickableLabel::pressed, this, [this, offset] { BindSlider(offset); });
+          m_sliderLabels[offset] = value;
+        }
+        break;
+      }
+      default:
+        if (common) m_controls[offset] = field.control;
+        break;
+    }
+  }
 }
 
 QWidget* PerformanceWindow::BuildNameArea() {
@@ -359,7 +444,7 @@ QWidget* PerformanceWindow::BuildEffectArea() {
   auto* typeBinding = new ParameterBinding(m_state.model, FixedBlock(kCommon), kCommonMfxOffset, type);
   type->setAccessibleName(QStringLiteral("Performance Multi Effect"));
   type->setToolTip(QStringLiteral("Performance Multi Effect"));
-  type->setStyleSheet(QStringLiteral("color: #ff8c00; font-weight: bold;"));
+  type->setStyleSheet(kOpenerStyle);
   const auto draw = [type, typeBinding] { type->setText(typeBinding->text()); };
   connect(typeBinding, &ParameterBinding::refresh, type, draw);
   draw();
@@ -369,47 +454,28 @@ QWidget* PerformanceWindow::BuildEffectArea() {
     OpenEffect();
   });
   grid->addWidget(type, 0, 0, 1, 2);
-  AddChoiceRow(grid, 1, kCommonMfxSourceOffset, QStringLiteral("MFX Source"))->SetHighestShown(2);
-  AddSwitch(grid, 2, kSystem, kSystemMfxSwitchOffset, QStringLiteral("MFX Master Switch"));
-  for (std::size_t offset : {kCommonMfxSendChorusOffset, kCommonMfxSendReverbOffset}) {
-    auto* field = new BoundField(m_state.model, FixedBlock(kCommon), offset, {}, box);
-    if (auto* bar = qobject_cast<ValueControl*>(field->control())) bar->SetHighlightGroup(m_thumbs.get());
-    m_controls[offset] = field->control();
-    grid->addWidget(field, grid->rowCount(), 0, 1, 2);
-  }
+  PlaceArea(EffectForm(), grid, box);
   return box;
 }
 
 QWidget* PerformanceWindow::BuildChorusArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Chorus"), grid);
-  AddChoiceRow(grid, 0, kCommonChorusTypeOffset, {});
-  const char* captions[] = {"Pre LPF", "Level", "Feedback", "Delay", "Rate", "Depth", "Send to Rev"};
-  for (std::size_t i = 0; i < 7; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 13 + i, QString::fromLatin1(captions[i]));
-  AddSwitch(grid, 8, kSystem, kSystemChorusSwitchOffset, QStringLiteral("Chorus Master Switch"));
+  PlaceArea(ChorusForm(), grid, box);
   return box;
 }
 
 QWidget* PerformanceWindow::BuildReverbArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Reverb"), grid);
-  AddChoiceRow(grid, 0, kCommonReverbTypeOffset, {});
-  const char* captions[] = {"Charactor", "Pre LPF", "Level", "Time", "Delay Fbk"};
-  for (std::size_t i = 0; i < 5; ++i) AddSliderRow(grid, static_cast<int>(i) + 1, 21 + i, QString::fromLatin1(captions[i]));
-  AddSwitch(grid, 6, kSystem, kSystemReverbSwitchOffset, QStringLiteral("Reverb Master Switch"));
+  PlaceArea(ReverbForm(), grid, box);
   return box;
 }
 
 QWidget* PerformanceWindow::BuildKeyboardArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Keyboard"), grid);
-  AddChoiceRow(grid, 0, kCommonKeyboardModeOffset, QStringLiteral("Keyboard Mode:"))->SetHighestShown(2);
-  AddChoiceRow(grid, 1, kCommonTransmitChannelOffset, QStringLiteral("Transmit Chn."));
-  AddSliderRow(grid, 2, 52, QStringLiteral("Transpose"));
-  AddSwitch(grid, 3, kCommon, 73, QStringLiteral("Transpose Switch"));
-  AddSliderRow(grid, 4, 53, QStringLiteral("Split Point"));
-  AddChoiceRow(grid, 5, kCommonUpperPartOffset, QStringLiteral("Upper Part"));
-  AddChoiceRow(grid, 6, kCommonLowerPartOffset, QStringLiteral("Lower Part"));
+  PlaceArea(KeyboardForm(), grid, box);
   return box;
 }
 
@@ -423,26 +489,15 @@ QWidget* PerformanceWindow::BuildArpeggioArea() {
   auto* right = new QGridLayout;
   outer->addLayout(left, 0, 0);
   outer->addLayout(right, 0, 1);
-  AddSwitch(left, 0, kCommon, kCommonArpeggioSwitchOffset, QStringLiteral("Switch"));
-  AddTextRow(left, 1, 62, QStringLiteral("Style"));
-  AddTextRow(left, 2, 63, QStringLiteral("Motif"));
-  AddTextRow(left, 3, 64, QStringLiteral("Beat Pt"));
-  AddSliderRow(left, 4, kCommonTempoOffset, QStringLiteral("Tempo"));
-  AddChoiceRow(right, 0, kCommonOctaveRangeOffset, QStringLiteral("Octave Rg"))->SetKeepsColour(true);
-  AddSliderRow(right, 1, 68, QStringLiteral("Key Velocity"));
-  AddSliderRow(right, 2, 69, QStringLiteral("Shuffle Rate"));
-  AddSliderRow(right, 3, 70, QStringLiteral("Accent Rate"));
-  AddChoiceRow(right, 4, kCommonSyncSourceOffset, QStringLiteral("Sync Source"));
+  PlaceArea(ArpeggioForms()[0], left, box);
+  PlaceArea(ArpeggioForms()[1], right, box);
   return box;
 }
 
 QWidget* PerformanceWindow::BuildControlsArea() {
   QGridLayout* grid = nullptr;
   QGroupBox* box = Area(QStringLiteral("Controls"), grid);
-  const char* captions[] = {"Modulation Assign", "Control Ped Assign", "C1 Knob Assign",
-                            "C2 Knob Assign",    "C3 Knob Assign",     "C4 Knob Assign"};
-  for (std::size_t i = 0; i < 6; ++i)
-    AddChoiceRow(grid, static_cast<int>(i), kCommonFirstAssignOffset + i, QString::fromLatin1(captions[i]));
+  PlaceArea(ControlsForm(), grid, box);
   return box;
 }
 
@@ -538,7 +593,7 @@ void PerformanceWindow::OpenArpeggiator() {
 }
 
 void PerformanceWindow::PaintArpeggioLabels(bool open) {
-  for (ClickableLabel* label : m_arpeggioLabels) label->setStyleSheet(open ? kArpeggioLabelOpen : kArpeggioLabelClosed);
+  for (ClickableLabel* label : m_arpeggioLabels) label->setStyleSheet(open ? kOpenerShownStyle : kOpenerStyle);
 }
 
 bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -561,9 +616,9 @@ bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
 void PerformanceWindow::BindSlider(std::size_t offset) {
   ClickableLabel* label = sliderLabel(offset);
   if (label == nullptr) return;
-  if (m_boldLabel) m_boldLabel->setStyleSheet(QStringLiteral("color: #ffffff;"));
+  if (m_boldLabel) m_boldLabel->setStyleSheet(kSliderValueStyle);
   m_boldLabel = label;
-  label->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: bold;"));
+  label->setStyleSheet(kSliderValueBoundStyle);
   m_slider->Bind({kCommon, offset}, label);
 }
 

@@ -23,6 +23,7 @@ struct AppState;
 class ChoiceLabel;
 class ClickableLabel;
 class EditorOpenState;
+struct FormSpec;
 class MainWindow;
 class ParameterBinding;
 class PopupSlider;
@@ -83,10 +84,9 @@ class PerformanceWindow : public QWidget {
   QWidget* BuildArpeggioArea();
   QWidget* BuildControlsArea();
   QWidget* BuildPartsArea();
-  ClickableLabel* AddSliderRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption);
-  ChoiceLabel* AddChoiceRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption);
-  QWidget* AddSwitch(QGridLayout* grid, int row, const BlockRef& block, std::size_t offset, const QString& caption);
-  QWidget* AddTextRow(QGridLayout* grid, int row, std::size_t offset, const QString& caption);
+  // A declared form into an area's grid: the slider's value labels bind the pop-up slider, the
+  // arpeggio labels open the arpeggiator, the choice labels put the slider away.
+  void PlaceArea(const FormSpec& form, QGridLayout* grid, QWidget* box);
   void OnModelChange(const Change& change);
   void ShowCurrentPerformanceLine();
   void PaintPartLines();
