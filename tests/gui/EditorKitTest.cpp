@@ -76,7 +76,7 @@ class EditorKitTest : public QObject {
     QVERIFY(bar != nullptr);
     const int minimum = first.binding()->domain().minimum;
     QVERIFY(input::ClickValue(bar, 90 - minimum));
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(90));
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], std::uint8_t(90));
     QCOMPARE(qobject_cast<ValueControl*>(second.control())->value(), 90 - minimum);
     QCOMPARE(second.valueLabel()->text(), first.valueLabel()->text());
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
@@ -132,15 +132,15 @@ class EditorKitTest : public QObject {
     KitRig rig;
     BoundField field(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
     auto* bar = qobject_cast<ValueControl*>(field.control());
-    const auto before = rig.state.instrument.Buffer.PartTones[2][kCutoff];
+    const auto before = rig.state.model.image().Buffer.PartTones[2][kCutoff];
     const auto from = input::PixelOf(bar, 11);
     const auto to = input::PixelOf(bar, 30);
     QVERIFY(from && to);
     input::Drag(bar, *from, *to);
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], before);
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], before);
     QCOMPARE(bar->value(), before - field.binding()->domain().minimum);
   }
 

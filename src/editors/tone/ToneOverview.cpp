@@ -13,7 +13,6 @@
 #include "app/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
-#include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "editors/viewer/PatchViewer.h"
 #include "midi/ReceiveCounters.h"
@@ -122,11 +121,9 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
 void ToneOverview::FillRow(int part) {
   EditModel& model = m_context.state.model;
   const BlockRef block{BlockKind::PartTone, part, 0};
-  if (model.Block(block).size() != kToneSize) {
-    m_filling = true;
-    model.StoreBlock(block, InitialTone(), this);
-    m_filling = false;
-  }
+  m_filling = true;
+  model.EnsureBlock(block, this);
+  m_filling = false;
   const ByteString& tone = model.Block(block);
   const auto set = [this, part](int column, const QString& text) { m_grid->item(part, column)->setText(text); };
   set(0, QString::number(part + 1));
