@@ -38,11 +38,13 @@ class ForwardingOutput : public MessageOutput {
 struct AppState {
  private:
   ForwardingOutput m_output;  // first: the model sends through it
+  Instrument m_instrument;    // written only through the model
 
  public:
-  Instrument instrument;
   // The one write path of the image: every edit, stored block and selection goes through it.
-  EditModel model{instrument, m_output};
+  EditModel model{m_instrument, m_output};
+  // The image as windows and the frame see it: read-only; every change goes through `model`.
+  const Instrument& image() const { return m_instrument; }
   QString dataFolder;
   // Every DT1 from a file goes through the receiver, which validates it and stores it through
   // the model.

@@ -62,7 +62,7 @@ Application::Application(ProgramOptions options, Scheduler* clock, QObject* pare
   QDir().mkpath(m_state.dataFolder);
   m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
   m_receiver = std::make_unique<Receiver>(m_state.model, m_sink);
-  m_store = std::make_unique<BankFileStore>(m_state.instrument, std::filesystem::path(m_state.dataFolder.toStdString()));
+  m_store = std::make_unique<BankFileStore>(m_state.model.image(), std::filesystem::path(m_state.dataFolder.toStdString()));
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
@@ -101,7 +101,7 @@ void Application::BuildPorts() {
   SimOptions sim;
   // The simulated instrument builds part tones from the same preset tones the program shows.
   sim.presetTones = [this](const PresetTonePlace& place) {
-    return m_state.instrument.ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
+    return m_state.image().ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
   };
   m_simulated = std::make_shared<SimulatedPort>(*m_clock, sim);
   m_registry->AddBackend(m_simulated);
@@ -138,10 +138,10 @@ void Application::WireState() {
   m_state.dispatch = [this](const ByteString& message) { m_receiver->DispatchIncomingSysex(message); };
   m_state.fileDialogs = &m_dialogs;
   m_state.requestBufferData = [this](int kind, int index) {
-    RequestBufferData(m_state.Output(), m_state.instrument.DeviceId, kind, index);
+    RequestBufferData(m_state.Output(), m_state.image().DeviceId, kind, index);
   };
   m_state.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
-  m_state.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.instrument, row); };
+  m_state.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.model, row, this); };
   m_state.openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
   m_state.openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
   m_state.openDataFileWindow = [this](bool save, int choice) {
@@ -164,10 +164,12 @@ void Application::StartLater() {
 }
 
 void Application::RunStartUp() {
-  Instrument& inst = m_state.instrument;
+  // The composition root hands the image to the parts that keep it in step with the
+  // instrument (the keyboard player, the MIDI setup's identity reply).
+  Instrument& inst = m_state.model.image();
   inst.DeviceId = kDefaultDeviceId;
   m_lastPaths = DataFileLastPaths{};
-  inst.SystemBlock = InitialSystemBlock();
+  m_state.model.StoreBlock(BlockRef{BlockKind::System, 0, 0}, InitialSystemBlock(), this);
 
   m_main = std::make_unique<MainWindow>(m_state);
   m_placement->Restore(*m_main, *m_main->gridDock());
@@ -257,26 +259,25 @@ MidiSettings Application::FirstStartSettings() {
 void Application::CompleteEditBuffer() {
   // A first start has no buffer.dat: blocks still empty take the initial records (and the
   // temporary kits the user kits), so the buffer written at shutdown is whole and loads again.
-  Instrument& inst = m_state.instrument;
   EditModel& model = m_state.model;
   const auto fill = [&](const BlockRef& block, const ByteString& data) {
     if (model.Block(block).size() != BlockSize(block) && data.size() == BlockSize(block)) model.StoreBlock(block, data, this);
   };
-  fill(BlockRef{BlockKind::PerformanceCommon}, InitialPerformanceCommon());
+  model.EnsureBlock(BlockRef{BlockKind::PerformanceCommon}, this);
   for (int p = 0; p < kPartCount; ++p) {
-    fill(BlockRef{BlockKind::Part, p, 0}, InitialPart());
-    fill(BlockRef{BlockKind::PartTone, p, 0}, InitialTone());
+    model.EnsureBlock(BlockRef{BlockKind::Part, p, 0}, this);
+    model.EnsureBlock(BlockRef{BlockKind::PartTone, p, 0}, this);
   }
   // The drum grid names the preset kits from their data.
-  for (int row = kUserDrumKits; row < kDrumKitCount; ++row) EnsurePresetDrumKit(inst, row);
+  for (int row = kUserDrumKits; row < kDrumKitCount; ++row) EnsurePresetDrumKit(model, row, this);
   for (int k = 0; k < kTemporaryDrumKits; ++k) {
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
-      fill(BlockRef{BlockKind::TempDrumBlock, k, b}, inst.DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)]);
+      fill(BlockRef{BlockKind::TempDrumBlock, k, b}, m_state.image().DrumKits[static_cast<std::size_t>(k)].Blocks[static_cast<std::size_t>(b)]);
   }
 }
 
 DataFileLoadResult Application::LoadFile(const QString& path) {
-  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.instrument, DispatchTo(m_state));
+  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.model, DispatchTo(m_state));
 }
 
 void Application::LoadCommandLineFile() {
@@ -316,7 +317,7 @@ void Application::OpenTransferWindow(TransferWindow* window, bool modal) {
 }
 
 TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic, bool modal) {
-  auto* window = new TransferWindow(TransferDirection::Receive, *m_receiver, m_state.instrument, *m_queue,
+  auto* window = new TransferWindow(TransferDirection::Receive, *m_receiver, m_state.image(), *m_queue,
                                     *m_clock, m_state.Output(), m_main.get());
   m_sink.SetReceiveWindow(window);
   connect(window, &QObject::destroyed, this, [this] { m_sink.SetReceiveWindow(nullptr); });
@@ -334,7 +335,7 @@ SimpleSendWindow* Application::OpenSendWindow(const std::vector<ByteString>& mes
 }
 
 TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
-  auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.instrument, *m_queue,
+  auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.image(), *m_queue,
                                     *m_clock, m_state.Output(), m_main.get());
   window->Activate(kind);
   OpenTransferWindow(window, modal);

@@ -45,7 +45,7 @@ QString BankGridModel::NumberText(int row) const {
       return QString::number(row + 1).rightJustified(kNumberWidth, QLatin1Char('0'));
     case GridKind::Tone: {
       // Preset tone banks 2-4 number on: 129-256, 257-384, 385-512.
-      const int bank = m_state.instrument.Current.CurrentToneBank;
+      const int bank = m_state.image().Current.CurrentToneBank;
       const int first = bank > 1 ? (bank - 1) * kBankSize : 0;
       return QString::number(first + row + 1).rightJustified(kNumberWidth, QLatin1Char('0'));
     }
@@ -60,7 +60,7 @@ QString BankGridModel::NumberText(int row) const {
 }
 
 QString BankGridModel::NameText(int row) const {
-  const Instrument& inst = m_state.instrument;
+  const Instrument& inst = m_state.image();
   switch (m_kind) {
     case GridKind::Performance:
       return QString::fromStdString(
@@ -81,7 +81,7 @@ QString BankGridModel::NameText(int row) const {
 
 bool BankGridModel::IsUserName(const QModelIndex& index) const {
   if (!index.isValid() || index.column() != kNameColumn || RecordAt(index.row()) < 0) return false;
-  const auto& current = m_state.instrument.Current;
+  const auto& current = m_state.image().Current;
   switch (m_kind) {
     case GridKind::Performance:
       return current.CurrentPerformanceBank == 0;

@@ -48,7 +48,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   DataFileSave save;
   if (action == DataFileAction::Save) {
     // The image is built first; a bank with an empty record cannot be saved.
-    save = PrepareDataFileSave(state.instrument, extension);
+    save = PrepareDataFileSave(state.image(), extension);
     if (save.refusal) {
       ShowMessage(QString::fromStdString(*save.refusal), true, parent);
       return false;
@@ -69,7 +69,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
     DataFileLoadResult result;
     {
       const LoadStep step(state.model, "Load " + file.filename().string());
-      result = LoadDataFile(file, state.instrument, [&state](std::span<const std::uint8_t> m) {
+      result = LoadDataFile(file, state.model, [&state](std::span<const std::uint8_t> m) {
         if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
       });
     }

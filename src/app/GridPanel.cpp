@@ -78,8 +78,8 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   AddBankButtons(GridKind::Tone, {QStringLiteral("USER"), QStringLiteral("P1"), QStringLiteral("P2"),
                                   QStringLiteral("P3"), QStringLiteral("P4")});
   AddBankButtons(GridKind::Drum, {QStringLiteral("USER"), QStringLiteral("PRESET")});
-  ColourBankButtons(GridKind::Performance, state.instrument.Current.CurrentPerformanceBank);
-  ColourBankButtons(GridKind::Tone, state.instrument.Current.CurrentToneBank);
+  ColourBankButtons(GridKind::Performance, state.image().Current.CurrentPerformanceBank);
+  ColourBankButtons(GridKind::Tone, state.image().Current.CurrentToneBank);
   ColourBankButtons(GridKind::Drum, 0);
   BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
@@ -113,7 +113,7 @@ void GridPanel::RequestRowMenu(GridKind kind, const QPoint& position) {
   BankGridView* view = m_views[Index(kind)];
   const QPoint global = view->viewport()->mapToGlobal(position);
   // A right click on a preset tone bank or on the organizer list pops the organizer menu up.
-  if (kind == GridKind::Organizer || (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank != 0)) {
+  if (kind == GridKind::Organizer || (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank != 0)) {
     m_organizerMenu->popup(global);
     return;
   }
@@ -254,7 +254,7 @@ void GridPanel::ColourBankButtons(GridKind kind, int chosen) {
 }
 
 int GridPanel::CurrentRow(GridKind kind) const {
-  const auto& current = m_state.instrument.Current;
+  const auto& current = m_state.image().Current;
   switch (kind) {
     case GridKind::Performance:
       return current.CurrentPerformanceNumber;
@@ -262,7 +262,7 @@ int GridPanel::CurrentRow(GridKind kind) const {
       return current.CurrentToneNumber;
     case GridKind::Drum: {
       // The kit the current part plays.
-      const ByteString& part = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(current.CurrentPart)];
+      const ByteString& part = m_state.image().Buffer.Parts[static_cast<std::size_t>(current.CurrentPart)];
       const auto reference = PartReferenceOf(part);
       if (!reference) return 0;
       return DrumRowOfReference(reference->group, reference->number).value_or(0);
@@ -347,7 +347,7 @@ void GridPanel::ChooseToneBank(int bank) {
   m_models[Index(GridKind::Tone)]->RefreshNames();
   // A bank button leaves the organizer list for the bank's tones.
   if (m_shown == GridKind::Organizer) ShowGrid(GridKind::Tone);
-  ChooseRow(GridKind::Tone, m_state.instrument.Current.CurrentToneNumber);
+  ChooseRow(GridKind::Tone, m_state.image().Current.CurrentToneNumber);
 }
 
 void GridPanel::RefreshAllNames() {

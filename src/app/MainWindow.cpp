@@ -157,7 +157,7 @@ void MainWindow::BuildToolBar() {
   bar->addWidget(picture);
   bar->installEventFilter(this);
   m_tabs->installEventFilter(this);
-  m_tabs->SetSelected(m_state.instrument.Current.CurrentPart);
+  m_tabs->SetSelected(m_state.image().Current.CurrentPart);
 }
 
 void MainWindow::BuildStatusBar() {

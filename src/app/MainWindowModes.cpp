@@ -8,7 +8,6 @@
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
 #include "kit/PartTabs.h"
-#include "core/InitialRecords.h"
 #include "params/PartMap.h"
 
 namespace patchora {
@@ -55,7 +54,7 @@ void MainWindow::SwitchMode(int mode) {
       // Filling the grid is choosing the current bank without telling the instrument: an
       // unnamed user bank takes the preset names first.
       if (!Shows(m_gridDock, m_grid, GridKind::Performance))
-        m_grid->ChoosePerformanceBank(m_state.instrument.Current.CurrentPerformanceBank, false);
+        m_grid->ChoosePerformanceBank(m_state.image().Current.CurrentPerformanceBank, false);
       ToggleGridPanel(GridKind::Performance);
       return;
     case kModeToneGrid:
@@ -79,11 +78,11 @@ void MainWindow::SwitchMode(int mode) {
 
 void MainWindow::RefreshPartTab(int part) {
   if (part < 0 || part >= kPartCount) return;
-  const ByteString& block = m_state.instrument.Buffer.Parts[static_cast<std::size_t>(part)];
+  const ByteString& block = m_state.image().Buffer.Parts[static_cast<std::size_t>(part)];
   if (block.size() == kPartSize)
     m_tabs->SetColour(part, block[kPartTypeOffset] != kTonePartType ? kDrumPartTabColour : kTonePartTabColour);
   m_tabs->SetToolTip(part, QString::number(part + 1) + QLatin1Char(' ') +
-                               QString::fromStdString(m_state.instrument.Buffer.PartToneNames[static_cast<std::size_t>(part)]));
+                               QString::fromStdString(m_state.image().Buffer.PartToneNames[static_cast<std::size_t>(part)]));
 }
 
 void MainWindow::RefreshPartTabToolTips() {
@@ -92,13 +91,13 @@ void MainWindow::RefreshPartTabToolTips() {
 
 void MainWindow::SelectPart(int part) {
   if (part < 0 || part >= kPartCount) return;
-  Instrument& inst = m_state.instrument;
+  const Instrument& inst = m_state.image();
   EditModel& model = m_state.model;
   m_tabs->SetSelected(part);
   model.Select(Selection::CurrentPart, part, this);
   if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
   const BlockRef partBlock{BlockKind::Part, part, 0};
-  if (model.Block(partBlock).size() != kPartSize) model.StoreBlock(partBlock, InitialPart(), this);
+  model.EnsureBlock(partBlock, this);
   const std::uint8_t mode = inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset];
   if (mode == kDrumKit1PartType || mode == kDrumKit2PartType) {
     model.Select(Selection::CurrentDrumKit, mode - 1, this);
@@ -115,10 +114,10 @@ void MainWindow::SelectPart(int part) {
 }
 
 void MainWindow::SetPartType(int type) {
-  Instrument& inst = m_state.instrument;
+  const Instrument& inst = m_state.image();
   const int part = inst.Current.CurrentPart;
   const BlockRef partBlock{BlockKind::Part, part, 0};
-  if (m_state.model.Block(partBlock).size() != kPartSize) m_state.model.StoreBlock(partBlock, InitialPart(), this);
+  m_state.model.EnsureBlock(partBlock, this);
   if (inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset] == type) return;
   // The type goes out first; the part's reference bytes start again from 0, and the instrument
   // is told them too, so image and instrument agree.

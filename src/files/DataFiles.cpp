@@ -191,6 +191,20 @@ DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& i
   return LoadDataImage(*bytes, inst, dispatch);
 }
 
+DataFileLoadResult LoadDataFile(const std::filesystem::path& path, EditModel& model, const SysexDispatch& dispatch) {
+  const DataFileLoadResult result = LoadDataFile(path, model.image(), dispatch);
+  if (!result.loaded || (result.length != kRawToneBankLength && result.length != kRawPerformanceBankLength)) return result;
+  for (int n = 0; n < kBankSize; ++n) {
+    if (result.length == kRawToneBankLength) {
+      model.Touch(BlockRef{BlockKind::UserTone, n, 0}, nullptr);
+      continue;
+    }
+    model.Touch(BlockRef{BlockKind::UserPerformanceCommon, n, 0}, nullptr);
+    for (int p = 0; p < kPartCount; ++p) model.Touch(BlockRef{BlockKind::UserPart, n, p}, nullptr);
+  }
+  return result;
+}
+
 DataFileSave PrepareDataFileSave(const Instrument& inst, std::string_view extension) {
   DataFileSave save;
   const DataFileKind* kind = FindDataFileKind(extension);

@@ -15,6 +15,7 @@
 #include "core/ByteString.h"
 #include "core/Instrument.h"
 #include "files/AtomicFile.h"
+#include "model/EditModel.h"
 
 namespace patchora {
 
@@ -55,6 +56,9 @@ DataFileLoadResult LoadDataImage(std::span<const std::uint8_t> bytes, Instrument
 // Reads the whole file and loads it as above; a missing or unreadable file is not loaded, nor
 // is a file longer than the longest kind, which is refused by its size without being read.
 DataFileLoadResult LoadDataFile(const std::filesystem::path& path, Instrument& inst, const SysexDispatch& dispatch);
+// The same for the running program: the records a raw bank image wrote are told to the
+// model's observers as set from outside (framed messages reach it through `dispatch`).
+DataFileLoadResult LoadDataFile(const std::filesystem::path& path, EditModel& model, const SysexDispatch& dispatch);
 
 // A save of one kind: the image when it has the kind's length, else the refusal text
 // ("Can't " + save title + line break + "(" + length + ")").

@@ -55,4 +55,11 @@ bool EnsurePresetDrumKit(Instrument& inst, int row) {
   return false;
 }
 
+bool EnsurePresetDrumKit(EditModel& model, int row, Origin origin) {
+  if (!EnsurePresetDrumKit(model.image(), row)) return false;
+  if (row < kUserDrumKits)
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) model.Touch(BlockRef{BlockKind::UserDrumBlock, row, b}, origin);
+  return true;
+}
+
 }  // namespace patchora

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Instrument.h"
+#include "model/EditModel.h"
 #include "params/DrumKitMap.h"  // the offsets inside drum kit block 0
 
 namespace patchora {
@@ -23,5 +24,9 @@ bool BuildPresetDrumKit(Instrument& inst, int row);
 // Builds the row only when one of its blocks is shorter than a kit common (not built yet).
 // Returns true when it built the row.
 bool EnsurePresetDrumKit(Instrument& inst, int row);
+// The same for the running program: a user kit built in place (rows 0-1) is told to the
+// model's observers, block by block, as set from outside; the preset rows have no address
+// and nobody observes them.
+bool EnsurePresetDrumKit(EditModel& model, int row, Origin origin);
 
 }  // namespace patchora

@@ -59,6 +59,18 @@ bool LibraryList::Load(const std::filesystem::path& path) {
   return true;
 }
 
+LibraryList::LoadOutcome LibraryList::LoadChosen(const std::filesystem::path& path) {
+  LoadOutcome outcome;
+  outcome.loaded = Load(path);
+  if (!outcome.loaded && !ReadWholeFile(path)) outcome.message = "Can't find " + std::string(kLineBreak) + path.string();
+  return outcome;
+}
+
+bool LibraryList::LoadDropped(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  return bytes && AcceptsDroppedLength(m_kind, bytes->size()) && Load(path);
+}
+
 bool LibraryList::SaveCurrent(const std::filesystem::path& path, EntryFileFormat format, std::uint8_t deviceId,
                               const AtomicWriteOptions& options) {
   OpenLibrary* library = CurrentLibrary();

@@ -59,6 +59,16 @@ class LibraryList {
   // The file menu's load and a drop: a new top row, made current and filled from the file.
   // Nothing is added (false) when the file cannot be read, is empty, or holds no entries.
   bool Load(const std::filesystem::path& path);
+  // The file menu's load with the message a window shows for it: "Can't find", a line break
+  // and the path when the file cannot be read at all; none when it was loaded, or read but
+  // holding no entries.
+  struct LoadOutcome {
+    bool loaded = false;
+    std::string message;
+  };
+  LoadOutcome LoadChosen(const std::filesystem::path& path);
+  // A dropped file: loaded only when its length is one the kind takes (AcceptsDroppedLength).
+  bool LoadDropped(const std::filesystem::path& path);
   // Writes the current library in the chosen format; it then takes the path and its name,
   // and its edits can no longer be undone.
   bool SaveCurrent(const std::filesystem::path& path, EntryFileFormat format, std::uint8_t deviceId,

@@ -167,6 +167,24 @@ bool EditModel::SetWithFollowers(const ParamRef& lead, const ByteString& bytes, 
   return Commit(lead.block, {{lead.offset, bytes}}, origin, std::string(what), true, false, true);
 }
 
+bool EditModel::WriteUnsent(const std::vector<BlockWrite>& writes, Origin origin, std::string_view what) {
+  for (const BlockWrite& w : writes) {
+    if (BlockData(m_inst, w.block) == nullptr || !IsValidBlock(w.block) || w.data.size() != BlockSize(w.block)) return false;
+    if (std::any_of(w.data.begin(), w.data.end(), [](std::uint8_t b) { return b > kMaxDataByte; })) return false;
+  }
+  const bool join = m_stepDepth > 0;
+  const std::string name = join ? m_stepName : std::string(what);
+  for (const BlockWrite& w : writes) {
+    const ByteString before = HeldBytes(m_inst, BlockLocation{w.block, 0}, w.data.size());
+    if (!patchora::StoreBlock(m_inst, w.block, w.data)) return false;
+    if (before.size() == w.data.size() && before != w.data) m_history.Record(name, w.block, UndoPatch{0, before, w.data}, true);
+  }
+  if (!join) m_history.CloseStep();
+  for (const BlockWrite& w : writes)
+    Notify(Change{Change::Kind::Bytes, w.block, 0, w.data.size(), {}, 0, origin, ChangeSource::Outside});
+  return true;
+}
+
 bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
                        const std::string& what, bool record, bool always, bool leadOnly) {
   ByteString* data = BlockData(m_inst, block);
@@ -248,6 +266,27 @@ void EditModel::Touch(const BlockRef& block, Origin origin) {
   Notify(Change{Change::Kind::Bytes, block, 0, BlockSize(block), {}, 0, origin, ChangeSource::Outside});
 }
 
+bool EditModel::EnsureBlock(const BlockRef& block, Origin origin) {
+  const ByteString* data = BlockData(m_inst, block);
+  if (data == nullptr || !IsValidBlock(block)) return false;
+  ByteString whole = *data;
+  if (!patchora::EnsureBlock(MapKindOf(block), whole)) return false;
+  return StoreBlock(block, whole, origin);
+}
+
+void EditModel::NameEmptyUserPerformances(Origin origin) {
+  auto& user = m_inst.PerformanceBanks[0];
+  const auto& preset = m_inst.PerformanceBanks[1];
+  for (int i = 0; i < kBankSize; ++i) {
+    PerformanceRecord& record = user[static_cast<std::size_t>(i)];
+    const std::string& name = preset[static_cast<std::size_t>(i)].Name;
+    if (record.Common.size() == BlockSize({BlockKind::UserPerformanceCommon, i, 0}) || record.Name == name) continue;
+    record.Name = name;
+    Notify(Change{Change::Kind::Bytes, BlockRef{BlockKind::UserPerformanceCommon, i, 0}, 0, kNameLength, {}, 0, origin,
+                  ChangeSource::Outside});
+  }
+}
+
 // ---- user loads
 
 void EditModel::BeginLoad(std::string_view what) {
@@ -259,6 +298,16 @@ void EditModel::EndLoad() {
   if (m_loadDepth == 0) return;
   --m_loadDepth;
   EndStep();
+}
+
+bool EditModel::LoadBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
+  const LoadStep step(*this, what);
+  return StoreBlock(block, data, origin);
+}
+
+bool EditModel::LoadBytes(const BlockLocation& where, const ByteString& bytes, Origin origin, std::string_view what) {
+  const LoadStep step(*this, what);
+  return StoreBytes(where, bytes, origin);
 }
 
 // ---- selections

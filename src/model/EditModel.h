@@ -36,6 +36,12 @@ struct BytePatch {
   ByteString bytes;
 };
 
+// A whole block to write.
+struct BlockWrite {
+  BlockRef block;
+  ByteString data;
+};
+
 // Ends an observation when it goes.
 class Subscription {
  public:
@@ -60,8 +66,11 @@ class EditModel {
   ~EditModel();
 
   const Instrument& instrument() const { return m_inst; }
-  // Read access for the code that builds messages and files from the image. Writing through
-  // it bypasses the observers and the undo history: write through the functions below.
+  // The image itself, for the trusted bulk paths the composition root wires up (the receiver,
+  // the bank files read at start-up, the preset kits built in place) and for test fixtures.
+  // Writing through it bypasses the observers and the undo history: a bulk path tells the
+  // observers with Touch; everything else writes through the functions below. Windows and
+  // the application frame read the image as `const Instrument&` and never call this.
   Instrument& image() { return m_inst; }
   MessageOutput& output() { return m_out; }
 
@@ -104,6 +113,15 @@ class EditModel {
   // on, but only the first of them goes out; an undo or redo sends them all as one message,
   // so the instrument ends up with the bytes the image holds.
   bool SetWithFollowers(const ParamRef& lead, const ByteString& bytes, Origin origin, std::string_view what);
+  // Whole blocks the user writes into the instrument's memory whose messages the caller sends
+  // itself, paced as the instrument writes its memory (a user location written from the edit
+  // buffer), or not at all (records pasted into a user bank): stored and kept as one undo
+  // step named `what` (or as part of the open one), nothing sent here. The observers are
+  // told each block as set from outside, since no message went with it. Its undo and redo
+  // send the blocks they put back. Refused (false, nothing stored) when a block is outside
+  // the map, a length is not the block's or a byte is above 7Fh. A block that was not whole
+  // before has nothing to go back to: it stays as written.
+  bool WriteUnsent(const std::vector<BlockWrite>& writes, Origin origin, std::string_view what);
 
   // ---- messages that write no image byte
   // A universal SysEx message (F0 7E or F0 7F ... F7: the General MIDI modes, master volume)
@@ -118,6 +136,16 @@ class EditModel {
   // Tells the observers that a block changed that was written by a trusted bulk path (start-up
   // fill, a preset kit built in place): no undo step, nothing sent.
   void Touch(const BlockRef& block, Origin origin);
+  // An empty or short block becomes its initial record from the parameter map, stored as a
+  // block from outside (nothing sent), so that views and commands always have a whole block
+  // to show and to write into. True when it was filled; false when it was whole already or
+  // is outside the map.
+  bool EnsureBlock(const BlockRef& block, Origin origin);
+  // The user performances that hold no common take the names of the preset performances of
+  // the same number (a grid shows such a record by its name alone); records with a common keep
+  // the name it holds. Nothing is sent and nothing is undone; each renamed record is told as
+  // a change of its common from outside.
+  void NameEmptyUserPerformances(Origin origin);
 
   // ---- user loads: a grid choice, a file or a library entry put into the edit buffer
   // Between BeginLoad and EndLoad (nesting is counted) everything written is one undo step
@@ -130,6 +158,13 @@ class EditModel {
   // block that was not whole before has nothing to go back to and stays as loaded.
   void BeginLoad(std::string_view what);
   void EndLoad();
+  // A block or bytes of the edit buffer that the instrument takes by itself (a grid's record
+  // it loads when told the choice, a part's reference it sets, a buffer library entry it was
+  // sent): stored unsent as part of the user load named `what` (opened here when none is
+  // open), so that its undo puts the old bytes back and sends them. Outside the edit buffer
+  // it is stored as from outside. False when the block or the length does not fit.
+  bool LoadBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
+  bool LoadBytes(const BlockLocation& where, const ByteString& bytes, Origin origin, std::string_view what);
 
   // ---- selections
   void Select(Selection which, int value, Origin origin);

@@ -10,6 +10,12 @@
 namespace patchora {
 namespace {
 
+// The model's output for loads that send nothing.
+struct SilentOutput : MessageOutput {
+  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void SendSysexBytes(const ByteString&) override {}
+};
+
 using testing::FillInstrument;
 using testing::ReadBytes;
 using testing::ScratchFolder;
@@ -168,6 +174,31 @@ TEST(DataFiles, RawToneAndPerformanceBanksReplaceTheUserBankWithNames) {
   EXPECT_EQ(target.PerformanceBanks[0][127].Name, source.PerformanceBanks[0][127].Name);
   EXPECT_EQ(target.PerformanceBanks[0][127].Parts[15], source.PerformanceBanks[0][127].Parts[15]);
   EXPECT_EQ(target.PerformanceBanks[0][0].Common, source.PerformanceBanks[0][0].Common);
+}
+
+TEST(DataFiles, ARawBankLoadedThroughTheModelIsToldToItsObservers) {
+  Instrument source;
+  FillInstrument(source, 8);
+  const ScratchFolder folder;
+  const struct {
+    std::string name;
+    ByteString image;
+    std::size_t told;
+  } cases[] = {{"tones.dat", BuildToneBankImage(source.ToneBanks[0]), std::size_t{kBankSize}},
+               {"perfs.dat", BuildPerformanceBankImage(source.PerformanceBanks[0]), std::size_t{kBankSize} * (1 + kPartCount)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instrument target;
+    SilentOutput silent;
+    EditModel model(target, silent);
+    std::vector<Change> changes;
+    const Subscription watch = model.Observe([&](const Change& change) { changes.push_back(change); });
+    WriteBytes(folder / c.name, c.image);
+    EXPECT_TRUE(LoadDataFile(folder / c.name, model, {}).loaded);
+    ASSERT_EQ(changes.size(), c.told);
+    EXPECT_EQ(changes.back().source, ChangeSource::Outside);
+    EXPECT_EQ(target.ToneBanks[0][127].Data, c.name == "tones.dat" ? source.ToneBanks[0][127].Data : ByteString{});
+  }
 }
 
 TEST(DataFiles, RawImagesWithAByteAbove7FAreRefusedWhole) {

@@ -10,6 +10,12 @@
 namespace patchora {
 namespace {
 
+// The model's output for loads that send nothing.
+struct SilentOutput : MessageOutput {
+  void SendShortMessage(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  void SendSysexBytes(const ByteString&) override {}
+};
+
 struct RowCase {
   int row;
   int group;
@@ -92,6 +98,22 @@ TEST(PresetDrumKits, RowsAreBuiltOnlyWhenNotBuiltYet) {
 
   EXPECT_FALSE(BuildPresetDrumKit(inst, 22));
   EXPECT_FALSE(EnsurePresetDrumKit(inst, -1));
+}
+
+TEST(PresetDrumKits, AUserKitBuiltForTheRunningProgramIsToldBlockByBlock) {
+  Instrument inst;
+  SilentOutput silent;
+  EditModel model(inst, silent);
+  std::vector<BlockRef> told;
+  const Subscription watch = model.Observe([&](const Change& change) { told.push_back(change.block); });
+  EXPECT_TRUE(EnsurePresetDrumKit(model, 1, nullptr));
+  EXPECT_EQ(inst.DrumKits[1].Blocks, PresetDrumKitRow(1)->Blocks);
+  ASSERT_EQ(told.size(), std::size_t{kDrumBlocksPerKit});
+  for (int b = 0; b < kDrumBlocksPerKit; ++b) EXPECT_EQ(told[static_cast<std::size_t>(b)], (BlockRef{BlockKind::UserDrumBlock, 1, b}));
+  // Built already: nothing told. A preset row has no address: built, nobody told.
+  EXPECT_FALSE(EnsurePresetDrumKit(model, 1, nullptr));
+  EXPECT_TRUE(EnsurePresetDrumKit(model, 7, nullptr));
+  EXPECT_EQ(told.size(), std::size_t{kDrumBlocksPerKit});
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ class ArpeggiatorWindowTest : public QObject {
 
     // A beat pattern click sends its byte only.
     ArpRig::ClickItem(rig.window->beatList(), 1);
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[64], std::uint8_t(48));
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[64], std::uint8_t(48));
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{1, 0, 0, 0x40}, {48}}));
   }
 
@@ -162,7 +162,7 @@ class ArpeggiatorWindowTest : public QObject {
     QVERIFY(rig.window->motifList()->selectedItems().isEmpty());
     QCOMPARE(rig.window->beatList()->currentItem()->text(), QStringLiteral("SEQ-C 1"));
     QVERIFY(rig.out.sysex.empty());
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[63], std::uint8_t(5));
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[63], std::uint8_t(5));
   }
 
   void anEmptyCommonStartsFromTheInitialBlock() {
@@ -170,7 +170,7 @@ class ArpeggiatorWindowTest : public QObject {
     RecordingOutput out;
     state.SetOutput(&out);
     ArpeggiatorWindow window(state, nullptr);
-    QCOMPARE(state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
+    QCOMPARE(state.model.image().Buffer.PerformanceCommon, InitialPerformanceCommon());
     QCOMPARE(window.styleList()->currentRow(), 14);
     QVERIFY(out.sysex.empty());
   }
@@ -380,7 +380,7 @@ class ArpeggiatorWindowTest : public QObject {
       }
     }
     QVERIFY(test::Pump([&] { return rig.SameBytes({BlockKind::PerformanceCommon}, 62, 72); }));
-    const ByteString& program = app.state().instrument.Buffer.PerformanceCommon;
+    const ByteString& program = app.state().model.image().Buffer.PerformanceCommon;
     const ByteString& sim = app.simulatedPort().Instrument().EditMemory().Buffer.PerformanceCommon;
     QCOMPARE(program[62], std::uint8_t(36));
     QCOMPARE(program[63], std::uint8_t(28));
@@ -412,7 +412,7 @@ class ArpeggiatorWindowTest : public QObject {
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("perfbn1.dat"))));
     QVERIFY(input::ChooseMenu(window, {"&File", "Load Arpeggio Set From", "Performance ROM"}));
     QCOMPARE(window->sets().size(), std::size_t{128});
-    QCOMPARE(window->sets().at(0).Name, app.state().instrument.PerformanceBanks[1][0].Name);
+    QCOMPARE(window->sets().at(0).Name, app.state().model.image().PerformanceBanks[1][0].Name);
 
   }
 };

@@ -22,12 +22,12 @@ namespace {
 struct Rig {
   Rig() {
     state.SetOutput(&out);
-    FillInitialMemory(state.instrument);
+    FillInitialMemory(state.model.image());
     for (int n = 0; n < kBankSize; ++n) {
-      auto& tone = state.instrument.ToneBanks[0][static_cast<std::size_t>(n)];
+      auto& tone = state.model.image().ToneBanks[0][static_cast<std::size_t>(n)];
       SetName(tone.Data, kToneNameOffset, "User " + std::to_string(n));
       tone.Name = NameAt(tone.Data, kToneNameOffset);
-      auto& perf = state.instrument.PerformanceBanks[0][static_cast<std::size_t>(n)];
+      auto& perf = state.model.image().PerformanceBanks[0][static_cast<std::size_t>(n)];
       SetName(perf.Common, kPerformanceNameOffset, "Perf " + std::to_string(n));
       perf.Name = NameAt(perf.Common, kPerformanceNameOffset);
     }
@@ -69,13 +69,13 @@ class BankGridMenusTest : public QObject {
     QCOMPARE(Rig::Texts(tone), (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
                                             QStringLiteral("&Send To Buffer")}));
     QVERIFY(!tone.at(2).enabled);  // nothing to paste yet
-    QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 0);  // a right click chooses nothing
+    QCOMPARE(rig.state.model.image().Current.CurrentToneNumber, 0);  // a right click chooses nothing
     QWidget* performances = rig.Show(GridKind::Performance)->viewport();
     const auto perf = input::ContextMenuEntries(performances, rig.Row(GridKind::Performance, 7));
     QCOMPARE(Rig::Texts(perf), (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Send To Buffer")}));
-    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 0);
+    QCOMPARE(rig.state.model.image().Current.CurrentPerformanceNumber, 0);
     input::Click(rig.grids.bankButtons(GridKind::Performance)[1]);  // the preset bank
-    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceBank, 1);
+    QCOMPARE(rig.state.model.image().Current.CurrentPerformanceBank, 1);
     QVERIFY(input::ContextMenuEntries(performances, rig.Row(GridKind::Performance, 7)).isEmpty());
   }
 
@@ -91,8 +91,8 @@ class BankGridMenusTest : public QObject {
     input::Click(tones, Qt::LeftButton, rig.Row(GridKind::Tone, 126));
     rig.out.sysex.clear();
     QVERIFY(input::ChooseContextMenu(tones, {QStringLiteral("&Paste")}, rig.Row(GridKind::Tone, 126)));
-    QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][126].Name), QStringLiteral("User 2      "));
-    QCOMPARE(QString::fromStdString(rig.state.instrument.ToneBanks[0][127].Name), QStringLiteral("User 3      "));
+    QCOMPARE(QString::fromStdString(rig.state.model.image().ToneBanks[0][126].Name), QStringLiteral("User 2      "));
+    QCOMPARE(QString::fromStdString(rig.state.model.image().ToneBanks[0][127].Name), QStringLiteral("User 3      "));
     QVERIFY(rig.out.sysex.empty());  // the bank in memory only
   }
 
@@ -119,12 +119,12 @@ class BankGridMenusTest : public QObject {
     QVERIFY(input::ChooseContextMenu(performances, {QStringLiteral("Send To Buffer"), QStringLiteral("Pe&rformance + 16 Parts")},
                                          rig.Row(GridKind::Performance, 9)));
     QCOMPARE(rig.out.sysex.size(), std::size_t{17});
-    QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Perf 9      "));
+    QCOMPARE(QString::fromStdString(NameAt(rig.state.model.image().Buffer.PerformanceCommon, 0)), QStringLiteral("Perf 9      "));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Select(Selection::CurrentPart, 2, nullptr);
     QWidget* tones = rig.Show(GridKind::Tone)->viewport();
     QVERIFY(input::ChooseContextMenu(tones, {QStringLiteral("&Send To Buffer")}, rig.Row(GridKind::Tone, 11)));
-    QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[2]), QStringLiteral("User 11     "));
+    QCOMPARE(QString::fromStdString(rig.state.model.image().Buffer.PartToneNames[2]), QStringLiteral("User 11     "));
   }
 };
 

@@ -25,12 +25,12 @@ using DataSet = std::pair<SysexAddress, ByteString>;
 struct Rig {
   Rig() {
     state.SetOutput(&out);
-    state.instrument.SystemBlock = InitialSystemBlock();
+    state.model.image().SystemBlock = InitialSystemBlock();
     watch = state.model.Observe([this](const Change& c) {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
     });
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
-    for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
+    for (auto& part : state.model.image().Buffer.Parts) part = InitialPart();
   }
   // The grid panel, built once the test has set up the instrument, shows `kind`.
   BankGridView* Show(GridKind kind) {
@@ -100,19 +100,19 @@ class BankSelectionTest : public QObject {
  private slots:
   void toneRowSendsReferenceOfItsBank() {
     Rig rig;
-    rig.state.instrument.Current.CurrentPart = 1;
+    rig.state.model.image().Current.CurrentPart = 1;
     ByteString tone = InitialTone();
     SetName(tone, kToneNameOffset, "Chosen Tone");
-    rig.state.instrument.ToneBanks[3][5].Data = tone;
+    rig.state.model.image().ToneBanks[3][5].Data = tone;
     rig.ChooseBank(GridKind::Tone, 3);
 
     rig.ChooseRow(GridKind::Tone, 5);
 
     const std::vector<DataSet> expected{{{0x01, 0x00, 0x11, 0x00}, {0x02}}, {{0x01, 0x00, 0x11, 0x01}, {0x00, 0x05}}};
     QCOMPARE(rig.out.DataSets(), expected);
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[1], tone);
-    QCOMPARE(rig.state.instrument.Buffer.PartToneNames[1], std::string("Chosen Tone "));
-    const ByteString& part = rig.state.instrument.Buffer.Parts[1];
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[1], tone);
+    QCOMPARE(rig.state.model.image().Buffer.PartToneNames[1], std::string("Chosen Tone "));
+    const ByteString& part = rig.state.model.image().Buffer.Parts[1];
     QCOMPARE(ByteString(part.begin(), part.begin() + 3), (ByteString{0x02, 0x00, 0x05}));
     QCOMPARE(rig.stored, std::vector<BlockRef>{(BlockRef{BlockKind::PartTone, 1, 0})});
     // A preset tone is then fetched back from the instrument.
@@ -140,9 +140,9 @@ class BankSelectionTest : public QObject {
     Rig rig;
     rig.ChooseBank(GridKind::Tone, 2);
     rig.ChooseBank(GridKind::Tone, 0);
-    QCOMPARE(rig.state.instrument.Current.CurrentToneBank, 0);
+    QCOMPARE(rig.state.model.image().Current.CurrentToneBank, 0);
     rig.ChooseRow(GridKind::Tone, 3);
-    QCOMPARE(rig.state.instrument.Current.CurrentToneNumber, 3);
+    QCOMPARE(rig.state.model.image().Current.CurrentToneNumber, 3);
     QVERIFY(rig.requests.empty());
   }
 
@@ -162,7 +162,7 @@ class BankSelectionTest : public QObject {
     QFETCH(int, first);
     QFETCH(int, third);
     Rig rig;
-    rig.state.instrument.Current.CurrentPart = 9;
+    rig.state.model.image().Current.CurrentPart = 9;
     rig.Show(GridKind::Drum);
     rig.Forget();
     rig.ChooseRow(GridKind::Drum, row);
@@ -173,14 +173,14 @@ class BankSelectionTest : public QObject {
 
   void drumRowCopiesKitIntoCurrentTemporaryKit() {
     Rig rig;
-    rig.state.instrument.Current.CurrentDrumKit = 1;
-    auto& kit = rig.state.instrument.DrumKits[4];
+    rig.state.model.image().Current.CurrentDrumKit = 1;
+    auto& kit = rig.state.model.image().DrumKits[4];
     for (int b = 0; b < kDrumBlocksPerKit; ++b) kit.Blocks[std::size_t(b)] = ByteString(DrumBlockSize(b), std::uint8_t(b + 1));
     rig.Show(GridKind::Drum);
     rig.Forget();
     rig.ChooseRow(GridKind::Drum, 4);
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
-      QCOMPARE(rig.state.instrument.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(1, b))], kit.Blocks[std::size_t(b)]);
+      QCOMPARE(rig.state.model.image().Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(1, b))], kit.Blocks[std::size_t(b)]);
     // Each of the five blocks goes in on its own.
     QCOMPARE(rig.stored.size(), std::size_t{5});
     QCOMPARE(rig.stored[4], (BlockRef{BlockKind::TempDrumBlock, 1, 4}));
@@ -199,7 +199,7 @@ class BankSelectionTest : public QObject {
 
   void performanceRowTakesCommonAndPartsAndSwitchesInstrument() {
     Rig rig;
-    Instrument& inst = rig.state.instrument;
+    Instrument& inst = rig.state.model.image();
     PerformanceRecord& record = inst.PerformanceBanks[1][40];
     StorePerformanceCommon(record, InitialPerformanceCommon());
     SetName(record.Common, 0, "Big Strings");
@@ -221,13 +221,13 @@ class BankSelectionTest : public QObject {
     Rig rig;
     rig.Show(GridKind::Performance);
     rig.ChooseRow(GridKind::Performance, 2);
-    QCOMPARE(rig.state.instrument.Current.CurrentPerformanceNumber, 2);
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
+    QCOMPARE(rig.state.model.image().Current.CurrentPerformanceNumber, 2);
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon, InitialPerformanceCommon());
   }
 
   void unnamedUserBankTakesPresetNames() {
     Rig rig;
-    Instrument& inst = rig.state.instrument;
+    Instrument& inst = rig.state.model.image();
     for (int i = 0; i < kBankSize; ++i) inst.PerformanceBanks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
     rig.Show(GridKind::Performance);
     rig.Forget();
@@ -243,7 +243,7 @@ class BankSelectionTest : public QObject {
 
   void renameStoresNameInUserRecords() {
     Rig rig;
-    Instrument& inst = rig.state.instrument;
+    Instrument& inst = rig.state.model.image();
     StorePerformanceCommon(inst.PerformanceBanks[0][3], InitialPerformanceCommon());
     StoreToneData(inst.ToneBanks[0][4], InitialTone());
     inst.DrumKits[1].Blocks[0] = ByteString(kDrumBlock0Size, 0);
@@ -268,7 +268,7 @@ class BankSelectionTest : public QObject {
 
   void gridNumbersAndEditableCells() {
     Rig rig;
-    Instrument& inst = rig.state.instrument;
+    Instrument& inst = rig.state.model.image();
     BankGridModel tones(rig.state, GridKind::Tone);
     inst.Current.CurrentToneBank = 3;
     QCOMPARE(tones.index(0, 0).data().toString(), QStringLiteral("257"));

@@ -73,7 +73,7 @@ struct Rig {
     state.SetOutput(&out);
     state.clock = &clock;
     state.dataFolder = dir.path();
-    FillInitialMemory(state.instrument);
+    FillInitialMemory(state.model.image());
     window.chooseSavePath = [this](const QString&, const QString&, const QString&) {
       ++saveDialogs;
       return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
@@ -170,7 +170,7 @@ class BufferLibraryTest : public QObject {
     rig.LoadLibrary({"First", "Second"});
     const auto kitOne = [&rig] {
       std::vector<ByteString> blocks;
-      for (std::size_t b = 1; b < kDrumKitBlockEntries; b += 2) blocks.push_back(rig.state.instrument.Buffer.DrumKitBlocks[b]);
+      for (std::size_t b = 1; b < kDrumKitBlockEntries; b += 2) blocks.push_back(rig.state.model.image().Buffer.DrumKitBlocks[b]);
       return blocks;
     };
     const auto kitOneBefore = kitOne();
@@ -178,13 +178,13 @@ class BufferLibraryTest : public QObject {
     QVERIFY(input::ChooseClickMenu(rig.window.grid()->viewport(), send, Cell(rig.window.grid(), 1, BufferLibraryModel::kSend)));
     QVERIFY(rig.clock.RunUntil([&] { return rig.out.strings.size() == 4; }, std::chrono::seconds(2)));
     // The entry is stored once the last string has left the wire.
-    QVERIFY(rig.clock.RunUntil([&] { return rig.state.instrument.Buffer.PartToneNames[3] == "T2-3        "; },
+    QVERIFY(rig.clock.RunUntil([&] { return rig.state.model.image().Buffer.PartToneNames[3] == "T2-3        "; },
                                std::chrono::seconds(2)));
     std::vector<std::size_t> lengths;
     for (const ByteString& s : rig.out.strings) lengths.push_back(s.size());
     QCOMPARE(lengths, (std::vector<std::size_t>{87, 720, 960, 609}));
-    QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[3]), QStringLiteral("T2-3        "));
-    QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Second      "));
+    QCOMPARE(QString::fromStdString(rig.state.model.image().Buffer.PartToneNames[3]), QStringLiteral("T2-3        "));
+    QCOMPARE(QString::fromStdString(NameAt(rig.state.model.image().Buffer.PerformanceCommon, 0)), QStringLiteral("Second      "));
     QVERIFY(kitOne() == kitOneBefore);  // drum kit 1 neither sent nor stored
   }
 
@@ -227,7 +227,7 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(receives, 1);
     QCOMPARE(rig.window.model()->rowCount(), 1);
     test::MessageCatcher catcher;
-    rig.state.instrument.Buffer.PartTones[4].clear();
+    rig.state.model.image().Buffer.PartTones[4].clear();
     QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&Edit"), QStringLiteral("Receive and add Current Buffer")}));
     QTRY_COMPARE(catcher.texts, QStringList{QStringLiteral("Data incomplete.\n(2925)")});
     QCOMPARE(rig.window.model()->rowCount(), 1);

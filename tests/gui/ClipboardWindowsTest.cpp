@@ -31,22 +31,22 @@ class ClipboardWindowsTest : public QObject {
  private slots:
   void copyOffersWhatTheBufferHolds() {
     AppState state;
-    FillInitialMemory(state.instrument);
-    CopyWindow first(state, MainWindowCopyCandidates(state.instrument));
+    FillInitialMemory(state.model.image());
+    CopyWindow first(state, MainWindowCopyCandidates(state.model.image()));
     QVERIFY(first.box(ClipKind::AllBuffer)->isChecked());
     QVERIFY(first.box(ClipKind::PerformanceParts)->isEnabled());
     QVERIFY(!first.box(ClipKind::Tone)->isEnabled());
     input::Click(Button(&first, QStringLiteral("OK")));
     QVERIFY(!first.isVisible());
-    SetName(state.instrument.Buffer.PerformanceCommon, kPerformanceNameOffset, "Newer");
-    CopyWindow second(state, MainWindowCopyCandidates(state.instrument));
+    SetName(state.model.image().Buffer.PerformanceCommon, kPerformanceNameOffset, "Newer");
+    CopyWindow second(state, MainWindowCopyCandidates(state.model.image()));
     input::Click(Button(&second, QStringLiteral("OK")));
     const auto& list = state.clipboard.List(ClipKind::AllBuffer);
     QCOMPARE(list.size(), std::size_t{2});
     QCOMPARE(QString::fromStdString(PasteLine(ClipKind::AllBuffer, 1, list[0])), QStringLiteral("(1) Newer       "));
     // An incomplete buffer offers no whole buffer.
-    state.instrument.Buffer.PartTones[3].clear();
-    CopyWindow third(state, MainWindowCopyCandidates(state.instrument));
+    state.model.image().Buffer.PartTones[3].clear();
+    CopyWindow third(state, MainWindowCopyCandidates(state.model.image()));
     QVERIFY(!third.box(ClipKind::AllBuffer)->isEnabled());
   }
 
@@ -54,7 +54,7 @@ class ClipboardWindowsTest : public QObject {
     AppState state;
     test::RecordingOutput out;
     state.SetOutput(&out);
-    FillInitialMemory(state.instrument);
+    FillInitialMemory(state.model.image());
     ByteString part(53, 0x01);
     const std::string label = "3 Strings           ";
     std::copy(label.begin(), label.end(), part.begin());

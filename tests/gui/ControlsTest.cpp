@@ -164,7 +164,7 @@ class ControlsTest : public QObject {
     AppState state;
     test::RecordingOutput out;
     state.SetOutput(&out);
-    auto& banks = state.instrument.PerformanceBanks;
+    auto& banks = state.model.image().PerformanceBanks;
     for (int i = 0; i < kBankSize; ++i) banks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
     MainWindow main(state);
     main.show();

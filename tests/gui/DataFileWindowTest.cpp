@@ -24,7 +24,7 @@ class DataFileWindowTest : public QObject {
   void saveThatCannotBeWrittenIsReported() {
     QTemporaryDir dir;
     AppState state;
-    state.instrument.SystemBlock = InitialSystemBlock();
+    state.model.image().SystemBlock = InitialSystemBlock();
     DataFileLastPaths lastPaths;
     DataFileDialogs dialogs;
     dialogs.lastPaths = &lastPaths;
@@ -70,7 +70,7 @@ class DataFileWindowTest : public QObject {
     test::MessageCatcher messages;
     QVERIFY(!RunDataFileDialog(state, dialogs, DataFileAction::Load, "rbf", nullptr));
     QTRY_COMPARE(messages.texts, QStringList{QStringLiteral("File not Loaded\nodd.rbf is not an RS data file (100 bytes)")});
-    QVERIFY(state.instrument.Buffer.PerformanceCommon.empty());
+    QVERIFY(state.model.image().Buffer.PerformanceCommon.empty());
   }
 
   // A person's way: File, "&Load  RS Data File", a kind ticked, OK, a file chosen. A file the

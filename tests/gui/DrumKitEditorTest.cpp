@@ -63,7 +63,7 @@ struct DrumRig {
     window = std::make_unique<DrumKitWindow>(state, nullptr);
   }
   std::uint8_t Key(int block, int key) {
-    return state.instrument.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(
+    return state.model.image().Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(
         state.model.Selected(Selection::CurrentDrumKit), block))][static_cast<std::size_t>(key)];
   }
   void SetCommon(std::uint8_t group, std::uint8_t number) {
@@ -395,7 +395,7 @@ class DrumKitEditorTest : public QObject {
         if (!whole.Same({BlockKind::TempDrumBlock, shownKit, b})) return false;
       return true;
     });
-    Instrument& program = app.state().instrument;
+    Instrument& program = app.state().model.image();
     Instrument& instrument = app.simulatedPort().Instrument().EditMemory();
     const int kit = app.state().model.Selected(Selection::CurrentDrumKit);
     for (int b = 1; b <= 4; ++b) {

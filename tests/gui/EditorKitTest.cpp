@@ -84,7 +84,7 @@ class EditorKitTest : public QObject {
     QVERIFY(bar != nullptr);
     const int minimum = first.binding()->domain().minimum;
     QVERIFY(input::ClickValue(bar, 90 - minimum));
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(90));
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], std::uint8_t(90));
     QCOMPARE(qobject_cast<ValueControl*>(second.control())->value(), 90 - minimum);
     QCOMPARE(second.valueLabel()->text(), first.valueLabel()->text());
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
@@ -177,9 +177,9 @@ class EditorKitTest : public QObject {
     QCOMPARE(QList<int>({row, column, rows, columns}), QList<int>({1, 0, 1, 4}));
 
     // The part switch edits the current part, and follows the part chosen next.
-    const std::uint8_t before = rig.state.instrument.Buffer.Parts[2][kPartMfxSwitchOffset];
+    const std::uint8_t before = rig.state.image().Buffer.Parts[2][kPartMfxSwitchOffset];
     input::Click(channel->control);
-    QCOMPARE(rig.state.instrument.Buffer.Parts[2][kPartMfxSwitchOffset], std::uint8_t(before == 0 ? 1 : 0));
+    QCOMPARE(rig.state.image().Buffer.Parts[2][kPartMfxSwitchOffset], std::uint8_t(before == 0 ? 1 : 0));
     rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
     QCOMPARE(qobject_cast<OnOffSwitch*>(channel->control)->value(), int(before));
 
@@ -188,7 +188,7 @@ class EditorKitTest : public QObject {
     QVERIFY(cutoff != nullptr);
     rig.state.model.StoreBytes({{BlockKind::PartTone, 5, 0}, kCutoff}, {90}, nullptr);
     input::Click(cutoff->number());
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[5][kCutoff], std::uint8_t(64));
+    QCOMPARE(rig.state.image().Buffer.PartTones[5][kCutoff], std::uint8_t(64));
     QCOMPARE(cutoff->number()->text(), QStringLiteral("0"));
 
     // The text field redraws from a change made elsewhere, found by its name.
@@ -250,7 +250,7 @@ class EditorKitTest : public QObject {
     QMenu* menu = input::OpenPopup();
     QVERIFY(menu == choice->menu());
     QVERIFY(input::ClickEntry(menu, QString::fromStdString(entries[5])));
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[kCommonChorusTypeOffset], std::uint8_t(5));
+    QCOMPARE(rig.state.image().Buffer.PerformanceCommon[kCommonChorusTypeOffset], std::uint8_t(5));
 
     // The number's caption is the label under its group, a clickable label apart from the value.
     const PlacedField* level = Find(fields, kCommonChorusLevelOffset);
@@ -279,15 +279,15 @@ class EditorKitTest : public QObject {
     KitRig rig;
     BoundField field(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
     auto* bar = qobject_cast<ValueControl*>(field.control());
-    const auto before = rig.state.instrument.Buffer.PartTones[2][kCutoff];
+    const auto before = rig.state.model.image().Buffer.PartTones[2][kCutoff];
     const auto from = input::PixelOf(bar, 11);
     const auto to = input::PixelOf(bar, 30);
     QVERIFY(from && to);
     input::Drag(bar, *from, *to);
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], std::uint8_t(30 + field.binding()->domain().minimum));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
-    QCOMPARE(rig.state.instrument.Buffer.PartTones[2][kCutoff], before);
+    QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], before);
     QCOMPARE(bar->value(), before - field.binding()->domain().minimum);
   }
 

@@ -377,7 +377,7 @@ class EditorLinksTest : public QObject {
     // The organizer's "Harmonica", running number 308, lies in preset bank 3.
     QVERIFY(input::ChooseContextMenu(selector->toneList()->viewport(), QStringList{"KEYS and ORGANS", "Harmonica"}));
     QVERIFY(input::ClickCellAfterWheel(selector->organizerList(), selector->organizerList()->model()->index(0, 0)));
-    QCOMPARE(rig.state().instrument.Current.CurrentToneBank, 3);
+    QCOMPARE(rig.state().model.image().Current.CurrentToneBank, 3);
     QCOMPARE(chosen(), 3);
   }
 

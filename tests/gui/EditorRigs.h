@@ -78,7 +78,7 @@ struct ProgramRig {
     app->RunStartUp();
     QCoreApplication::processEvents();
   }
-  Instrument& program() { return app->state().instrument; }
+  Instrument& program() { return app->state().model.image(); }
   Instrument& instrument() { return app->simulatedPort().Instrument().EditMemory(); }
   EditModel& model() { return app->state().model; }
   MainWindow& main() { return *app->mainWindow(); }

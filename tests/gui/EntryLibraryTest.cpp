@@ -57,7 +57,7 @@ struct Rig {
   explicit Rig(EntryKind kind) {
     state.SetOutput(&out);
     state.dataFolder = dir.path();
-    FillInitialMemory(state.instrument);
+    FillInitialMemory(state.model.image());
     window = std::make_unique<EntryLibraryWindow>(state, kind);
     window->dropStatus = [this](const QString& text) { status = text; };
     window->resize(320, 520);
@@ -325,15 +325,15 @@ class EntryLibraryTest : public QObject {
     rig.PasteWithKeys(ClipKind::PerformanceParts, {Entry(EntryKind::Performance, "Big Stack", 9)});
     QTableView* grid = rig.window->entryGrid();
     ClickRow(grid, 0);
-    const ByteString before = rig.state.instrument.Buffer.PerformanceCommon;
+    const ByteString before = rig.state.model.image().Buffer.PerformanceCommon;
     rig.out.sysex.clear();
     QVERIFY(input::ChooseClickMenu(grid->viewport(), QStringLiteral("Perforrmance + 16 Parts"),
                                Cell(grid, 0, EntryLibraryModel::kSend)));
     QCOMPARE(rig.out.sysex.size(), std::size_t{17});
-    QCOMPARE(QString::fromStdString(NameAt(rig.state.instrument.Buffer.PerformanceCommon, 0)), QStringLiteral("Big Stack   "));
+    QCOMPARE(QString::fromStdString(NameAt(rig.state.model.image().Buffer.PerformanceCommon, 0)), QStringLiteral("Big Stack   "));
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, before);
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon, before);
   }
 
   void sendingAToneGoesToTheCurrentPart() {
@@ -342,7 +342,7 @@ class EntryLibraryTest : public QObject {
     rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Lead", 4)});
     rig.out.sysex.clear();
     ClickRow(rig.window->entryGrid(), 0, EntryLibraryModel::kSend);
-    QCOMPARE(QString::fromStdString(rig.state.instrument.Buffer.PartToneNames[5]), QStringLiteral("Lead        "));
+    QCOMPARE(QString::fromStdString(rig.state.model.image().Buffer.PartToneNames[5]), QStringLiteral("Lead        "));
     QCOMPARE(rig.out.sysex.size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets().front().first, (SysexAddress{0x02, 0x05, 0x00, 0x00}));
   }

@@ -43,7 +43,7 @@ struct Rig : test::ProgramRig {
   MainWindow* main() const { return app->mainWindow(); }
   GridPanel* panel() const { return main()->gridPanel(); }
   BankGridView* grid(GridKind kind = GridKind::Performance) const { return panel()->view(kind); }
-  Instrument& inst() { return app->state().instrument; }
+  Instrument& inst() { return app->state().model.image(); }
   QPoint CellCentre(int row, GridKind kind = GridKind::Performance) const {
     return grid(kind)->visualRect(panel()->model(kind)->index(row, BankGridModel::kNameColumn)).center();
   }

@@ -477,7 +477,7 @@ class MfxEditorTest : public QObject {
     Application& app = *whole.app;
     auto* editor = qobject_cast<MfxEditor*>(app.mainWindow()->editorWindow(kMfxEditor));
     QVERIFY(editor != nullptr);
-    Instrument& program = app.state().instrument;
+    Instrument& program = app.state().model.image();
     Instrument& instrument = app.simulatedPort().Instrument().EditMemory();
     app.state().model.Select(Selection::CurrentPart, 6, nullptr);
     app.state().model.Select(Selection::CurrentDrumKit, 1, nullptr);

@@ -136,11 +136,11 @@ class PartEditorTest : public QObject {
     rig.Sent();
     QVERIFY(input::ClickValue(window.slider()->control(), 5));
     QCOMPARE(dragged.last().at(1).toBool(), false);
-    QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
     QVERIFY(rig.Sent().empty());
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: -1"));
     QVERIFY(input::ClickValue(window.slider()->control(), 4));
-    QCOMPARE(rig.state.instrument.Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(15, 0x1F), {4}}}));
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 0"));
     QCOMPARE(window.gridModel()->CellText(15, kPartGridVoiceReserveColumn), QStringLiteral("4"));
@@ -151,7 +151,7 @@ class PartEditorTest : public QObject {
     PartWindow window(rig.state, *rig.main);
     window.show();
     ClickCell(window, 2, 9);
-    QCOMPARE(rig.state.instrument.Buffer.Parts[2][7], std::uint8_t(0));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[2][7], std::uint8_t(0));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.parameterLabel()->text(), QStringLiteral("MFX Switch"));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x07), {0}}}));
@@ -161,7 +161,7 @@ class PartEditorTest : public QObject {
       const char* name;
     } switches[] = {{10, 0x09, "Tone Change Receive Switch"}, {12, 0x1A, "Portamento Switch"}, {18, 0x19, "Solo Switch"}};
     for (const auto& s : switches) {
-      const std::uint8_t before = rig.state.instrument.Buffer.Parts[5][s.offset];
+      const std::uint8_t before = rig.state.model.image().Buffer.Parts[5][s.offset];
       ClickCell(window, 5, s.column);
       QCOMPARE(window.parameterLabel()->text(), QString::fromLatin1(s.name));
       QCOMPARE(rig.Sent(), (Sent{{PartAddress(5, s.offset), {static_cast<std::uint8_t>(1 - before)}}}));
@@ -199,7 +199,7 @@ class PartEditorTest : public QObject {
       QVERIFY2(input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.valueLabel()->text(), QString::fromLatin1(c.text));
       QCOMPARE(window.gridModel()->CellText(6, c.column), QString::fromLatin1(c.text));
-      const ByteString& part = rig.state.instrument.Buffer.Parts[6];
+      const ByteString& part = rig.state.model.image().Buffer.Parts[6];
       QCOMPARE(ByteString(part.begin() + c.offset, part.begin() + c.offset + static_cast<std::ptrdiff_t>(c.stored.size())),
                c.stored);
       QCOMPARE(rig.Sent(), (Sent{{PartAddress(6, c.offset), c.sent}}));
@@ -225,7 +225,7 @@ class PartEditorTest : public QObject {
     QCOMPARE(entries[0]->text(), QStringLiteral("Chn. 1"));
     QCOMPARE(entries[16]->text(), QStringLiteral("     OFF"));
     QVERIFY(input::ClickEntry(window.receiveChannelMenu(), QStringLiteral("     OFF")));
-    QCOMPARE(rig.state.instrument.Buffer.Parts[3][8], std::uint8_t(16));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[3][8], std::uint8_t(16));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.gridModel()->CellText(3, 4), QStringLiteral("OFF"));
     QCOMPARE(rig.Sent().back(), (std::pair{PartAddress(3, 0x08), ByteString{16}}));
@@ -281,12 +281,12 @@ class PartEditorTest : public QObject {
     QTest::mousePress(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
     QTest::mouseRelease(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
     QCOMPARE(played, 0);
-    QCOMPARE(rig.state.instrument.Buffer.Parts[0][10], std::uint8_t(88));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[0][10], std::uint8_t(88));
     QCOMPARE(mixer.valueLabel(0)->text(), QStringLiteral("24"));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(0, 0x0A), {88}}}));
     // Below the bottom: 0, key shift -24.
     QTest::mousePress(mixer.fader(1), Qt::LeftButton, {}, QPoint(2, mixer.fader(1)->height() - 1));
-    QCOMPARE(rig.state.instrument.Buffer.Parts[1][10], std::uint8_t(40));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[1][10], std::uint8_t(40));
 
     // A level reset on fader 5 stores 100.
     SelectEntry(mixer, 0);
@@ -294,14 +294,14 @@ class PartEditorTest : public QObject {
     QCOMPARE(mixer.valueLabel(4)->text(), QStringLiteral("50"));
     rig.Sent();
     input::Click(mixer.valueLabel(4));
-    QCOMPARE(rig.state.instrument.Buffer.Parts[4][3], std::uint8_t(100));
+    QCOMPARE(rig.state.model.image().Buffer.Parts[4][3], std::uint8_t(100));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(4, 0x03), {100}}}));
 
     // A fine tune reset stores (1, 0) in one message to 0B.
     SelectEntry(mixer, 10);
     rig.state.model.StoreBytes({Part(2), 11}, {0, 50}, nullptr);
     input::Click(mixer.valueLabel(2));
-    QCOMPARE(ByteString(rig.state.instrument.Buffer.Parts[2].begin() + 11, rig.state.instrument.Buffer.Parts[2].begin() + 13),
+    QCOMPARE(ByteString(rig.state.model.image().Buffer.Parts[2].begin() + 11, rig.state.model.image().Buffer.Parts[2].begin() + 13),
              (ByteString{1, 0}));
     QCOMPARE(mixer.valueLabel(2)->text(), QStringLiteral("0"));
     QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x0B), {1, 0}}}));
@@ -309,7 +309,7 @@ class PartEditorTest : public QObject {
     // Voice reserve 64 on every part: the mixer does not apply the limit.
     SelectEntry(mixer, 8);
     for (int p = 0; p < kPartCount; ++p) QVERIFY(input::DragValue(mixer.fader(p), 64));
-    for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state.instrument.Buffer.Parts[p][31], std::uint8_t(64));
+    for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state.model.image().Buffer.Parts[p][31], std::uint8_t(64));
     // A scale tune byte of 64 is "0" with the thumb in the middle.
     SelectEntry(mixer, 11);
     QCOMPARE(mixer.valueLabel(7)->text(), QStringLiteral("0"));
@@ -465,7 +465,7 @@ class PartEditorTest : public QObject {
     QCOMPARE(chains, std::vector<int>{1});
     rig.Sent();
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Send Buffer")}));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.instrument.Buffer.Parts[7]}}));
+    QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.model.image().Buffer.Parts[7]}}));
     QCOMPARE(entry(QStringLiteral("Send Buffer"))->shortcut(), QKeySequence(Qt::Key_F9));
     // A note key on the grid goes to the computer keyboard.
     input::Key(window.grid(), Qt::Key_Z);

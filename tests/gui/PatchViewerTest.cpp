@@ -59,8 +59,8 @@ class PatchViewerTest : public QObject {
  private slots:
   void userBankListsNumbersAndTwelveCharacterNames() {
     AppState state;
-    NameUserTone(state.instrument, 0, "");
-    NameUserTone(state.instrument, 1, "Bass 1");
+    NameUserTone(state.model.image(), 0, "");
+    NameUserTone(state.model.image(), 1, "Bass 1");
     PatchViewer viewer(state);
     input::Click(viewer.toneUserBankButton());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Patch View - Tone User Bank"));
@@ -196,8 +196,8 @@ class PatchViewerTest : public QObject {
 
   void printingToPdfWritesTheListing() {
     AppState state;
-    NameUserTone(state.instrument, 0, "Printed One");
-    NameUserTone(state.instrument, 127, "Last Sound");
+    NameUserTone(state.model.image(), 0, "Printed One");
+    NameUserTone(state.model.image(), 127, "Last Sound");
     PatchViewer viewer(state);
     input::Click(viewer.toneUserBankButton());
     QTemporaryDir dir;
@@ -316,7 +316,7 @@ class PatchViewerTest : public QObject {
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("Cakewalk Instrument File created in: \n") + answer});
     QFile file(answer);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const std::string expected = BuildInstrumentText(app.state().instrument);
+    const std::string expected = BuildInstrumentText(app.state().model.image());
     QCOMPARE(file.readAll().toStdString(), expected);
     QCOMPARE(viewer->text(), QString::fromStdString(CutForViewer(expected)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 

@@ -113,7 +113,7 @@ class PerformanceEditorTest : public QObject {
       rig.Sent();
       QVERIFY2(test::input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.sliderLabel(c.offset)->text(), QString::fromLatin1(c.text));
-      const ByteString& common = rig.state.instrument.Buffer.PerformanceCommon;
+      const ByteString& common = rig.state.model.image().Buffer.PerformanceCommon;
       QCOMPARE(ByteString(common.begin() + static_cast<std::ptrdiff_t>(c.offset),
                           common.begin() + static_cast<std::ptrdiff_t>(c.offset + c.stored.size())),
                c.stored);
@@ -144,10 +144,10 @@ class PerformanceEditorTest : public QObject {
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x, control->height() / 4));
     QVERIFY(window.slider()->isVisible());  // released on the slider: it stays
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
-    QVERIFY(rig.state.instrument.Buffer.PerformanceCommon[14] > 64);
+    QVERIFY(rig.state.model.image().Buffer.PerformanceCommon[14] > 64);
     QCOMPARE(window.slider()->panelText(), window.sliderLabel(14)->text());
     rig.state.model.Undo();
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[14], std::uint8_t(20));
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[14], std::uint8_t(20));
     QCOMPARE(window.sliderLabel(14)->text(), QStringLiteral("20"));
     QCOMPARE(control->value(), 20);
     // Released outside the slider's picture: it goes.
@@ -177,7 +177,7 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(chorusMaster != nullptr);
     QTest::mouseClick(chorusMaster, Qt::LeftButton);
     QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
-    QCOMPARE(rig.state.instrument.SystemBlock[7], std::uint8_t(1));
+    QCOMPARE(rig.state.model.image().SystemBlock[7], std::uint8_t(1));
     auto* bar = qobject_cast<ValueControl*>(window.control(kCommonMfxSendReverbOffset));
     QVERIFY(bar != nullptr);
     QVERIFY(test::input::ClickValue(bar, 90));
@@ -220,15 +220,15 @@ class PerformanceEditorTest : public QObject {
     rig.state.model.StoreBytes({{BlockKind::Part, 3, 0}, 3}, {7}, nullptr);
     for (const auto& c : controls) {
       rig.Sent();
-      const ByteString common = rig.state.instrument.Buffer.PerformanceCommon;
-      const ByteString system = rig.state.instrument.SystemBlock;
+      const ByteString common = rig.state.model.image().Buffer.PerformanceCommon;
+      const ByteString system = rig.state.model.image().SystemBlock;
       for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QVERIFY2(c.use(button), c.what);
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       }
       QVERIFY2(rig.Sent().empty(), c.what);
-      QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon, common);
-      QCOMPARE(rig.state.instrument.SystemBlock, system);
+      QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon, common);
+      QCOMPARE(rig.state.model.image().SystemBlock, system);
       QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
       QVERIFY2(window.slider()->isVisible(), c.what);  // nor does it put the slider away
       QVERIFY2(c.use(Qt::LeftButton), c.what);
@@ -263,12 +263,12 @@ class PerformanceEditorTest : public QObject {
     ChoiceLabel* chorus = window.choiceLabel(12);
     QCOMPARE(chorus->text(), QStringLiteral("CHORUS 3"));
     QVERIFY(Choose(chorus, QStringLiteral("SHORTDELAY (FBK)")));
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[12], std::uint8_t(7));
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[12], std::uint8_t(7));
     QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x0C), {7}}}));
     QCOMPARE(chorus->text(), QStringLiteral("SHORTDELAY (FBK)"));
     ChoiceLabel* octave = window.choiceLabel(67);
     QVERIFY(Choose(octave, QStringLiteral("+1")));
-    QCOMPARE(rig.state.instrument.Buffer.PerformanceCommon[67], std::uint8_t(4));
+    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[67], std::uint8_t(4));
     QCOMPARE(octave->text(), QStringLiteral("+1"));
     ChoiceLabel* upper = window.choiceLabel(54);
     QVERIFY(Choose(upper, QStringLiteral("PART 16")));
@@ -277,7 +277,7 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(Choose(window.choiceLabel(59), QStringLiteral("AFTERTOUCH")));
     QCOMPARE(rig.Sent().back(), (std::pair{Common(0x3B), ByteString{21}}));
     // The block received again: the stored texts.
-    rig.state.model.StoreBlock(kCommon, rig.state.instrument.Buffer.PerformanceCommon, nullptr);
+    rig.state.model.StoreBlock(kCommon, rig.state.model.image().Buffer.PerformanceCommon, nullptr);
     QCOMPARE(octave->text(), QStringLiteral("1"));
     QCOMPARE(chorus->text(), QStringLiteral("SHORT DELAY(FB)"));
     QVERIFY(rig.Sent().empty());
@@ -381,8 +381,8 @@ class PerformanceEditorTest : public QObject {
     // "&Send Performance Buffer": the common and the sixteen parts as whole blocks.
     QVERIFY(test::input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("&Send Performance Buffer")}));
     QCOMPARE(sent.size(), std::size_t{17});
-    QCOMPARE(sent[0], BuildBufferDump(rig.state.instrument, "perform", 0));
-    QCOMPARE(sent[16], BuildBufferDump(rig.state.instrument, "part", 15));
+    QCOMPARE(sent[0], BuildBufferDump(rig.state.model.image(), "perform", 0));
+    QCOMPARE(sent[16], BuildBufferDump(rig.state.model.image(), "part", 15));
     // Every window the entries reach exists now: none is left disabled.
     for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
       QVERIFY2(a->isSeparator() || a->isEnabled(), qPrintable(a->text()));
@@ -423,7 +423,7 @@ class PerformanceEditorTest : public QObject {
     state.SetOutput(&out);
     MainWindow main(state);
     PerformanceWindow window(state, main);
-    QVERIFY(state.instrument.Buffer.PerformanceCommon.empty());
+    QVERIFY(state.model.image().Buffer.PerformanceCommon.empty());
     // The Edit menu also opens on a right click in the window.
     QMenu* edit = nullptr;
     for (QMenu* m : window.findChildren<QMenu*>())
@@ -431,8 +431,8 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(edit != nullptr && !edit->isVisible());
     test::input::Show(&window);
     QVERIFY(test::input::ChooseContextMenu(&window, QStringLiteral("&Copy"), QPoint(3, window.height() - 3)));
-    QCOMPARE(state.instrument.Buffer.PerformanceCommon, InitialPerformanceCommon());
-    for (const ByteString& part : state.instrument.Buffer.Parts) QCOMPARE(part, InitialPart());
+    QCOMPARE(state.model.image().Buffer.PerformanceCommon, InitialPerformanceCommon());
+    for (const ByteString& part : state.model.image().Buffer.Parts) QCOMPARE(part, InitialPart());
     auto* copy = window.findChild<CopyWindow*>();
     QVERIFY(copy != nullptr);
     QVERIFY(copy->box(ClipKind::PerformanceParts)->isEnabled());

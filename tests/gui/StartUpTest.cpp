@@ -134,7 +134,7 @@ class StartUpTest : public QObject {
     app.RunStartUp();
     MainWindow* main = app.mainWindow();
 
-    const Instrument& inst = app.state().instrument;
+    const Instrument& inst = app.state().model.image();
     QVERIFY(!inst.PerformanceBanks[1][0].Name.empty());
     ChooseBank(main, QStringLiteral("Performance Bank"), GridKind::Performance, 1);
     BankGridModel* perf = main->gridPanel()->model(GridKind::Performance);
@@ -235,7 +235,7 @@ class StartUpTest : public QObject {
       ManualScheduler clock;
       Application app(Options(dir.filePath(QStringLiteral("data1")), QLatin1Char('"') + path + QLatin1Char('"')), &clock);
       app.RunStartUp();
-      QCOMPARE(NameAt(app.state().instrument.Buffer.PerformanceCommon, 0), std::string("From Command"));
+      QCOMPARE(NameAt(app.state().model.image().Buffer.PerformanceCommon, 0), std::string("From Command"));
       QCOMPARE(app.mainWindow()->status(4), path);
     }
     {
@@ -257,7 +257,7 @@ class StartUpTest : public QObject {
     QCOMPARE(app.mainWindow()->status(4), unknown + QStringLiteral(" Not Loaded."));
     // A buffer image loads whatever its extension.
     const QString syx = dir.filePath(QStringLiteral("buffer.syx"));
-    WriteBytes(syx, BuildFileImage(app.state().instrument, "rbf"));
+    WriteBytes(syx, BuildFileImage(app.state().model.image(), "rbf"));
     QVERIFY(input::DropFiles(app.mainWindow(), {syx}));
     QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
   }
@@ -269,7 +269,7 @@ class StartUpTest : public QObject {
     ManualScheduler clock;
     Application app(Options(dir.path()), &clock);
     app.RunStartUp();
-    ByteString image = BuildFileImage(app.state().instrument, "rbf");
+    ByteString image = BuildFileImage(app.state().model.image(), "rbf");
     const auto firstEnd = std::find(image.begin(), image.end(), std::uint8_t(0xF7));
     *(firstEnd - 1) ^= 0x01;  // the first message's checksum no longer fits
     const QString path = dir.filePath(QStringLiteral("damaged.rbf"));
@@ -301,7 +301,7 @@ class StartUpTest : public QObject {
     ManualScheduler clock;
     Application app(Options(dir.path()), &clock);
     app.RunStartUp();
-    Instrument& inst = app.state().instrument;
+    Instrument& inst = app.state().model.image();
     PerformanceRecord& record = inst.PerformanceBanks[1][6];
     for (int p = 0; p < kPartCount; ++p) {
       ByteString part = InitialPart();
@@ -342,7 +342,7 @@ class StartUpTest : public QObject {
     QCOMPARE(caption, QStringLiteral("Exit"));
     QVERIFY(full);
     QVERIFY(closed);
-    QCOMPARE(BuildFileImage(app.state().instrument, "rbf"), BuildFileImage(sim, "rbf"));
+    QCOMPARE(BuildFileImage(app.state().model.image(), "rbf"), BuildFileImage(sim, "rbf"));
   }
 
   // A receive the instrument does not answer says so, and names the button as it reads.
@@ -372,7 +372,7 @@ class StartUpTest : public QObject {
     ManualScheduler clock;
     Application app(Options(dir.path()), &clock);
     app.RunStartUp();
-    Instrument& inst = app.state().instrument;
+    Instrument& inst = app.state().model.image();
     for (int i = 0; i < kBankSize; ++i) {
       ToneRecord& tone = inst.ToneBanks[0][std::size_t(i)];
       StoreToneData(tone, inst.ToneBanks[1][std::size_t(i)].Data);
@@ -404,7 +404,7 @@ class StartUpTest : public QObject {
       Application app(Options(dir.path()), &clock);
       QVERIFY(app.Acquire());
       app.RunStartUp();
-      Instrument& inst = app.state().instrument;
+      Instrument& inst = app.state().model.image();
       EnsurePerformanceCommon(inst.Buffer);
       SetName(inst.Buffer.PerformanceCommon, 0, "Kept Between");
       QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
@@ -416,7 +416,7 @@ class StartUpTest : public QObject {
     Application next(Options(dir.path()), &clock);
     QVERIFY(next.Acquire());
     next.RunStartUp();
-    QCOMPARE(NameAt(next.state().instrument.Buffer.PerformanceCommon, 0), std::string("Kept Between"));
+    QCOMPARE(NameAt(next.state().model.image().Buffer.PerformanceCommon, 0), std::string("Kept Between"));
   }
 
   void secondInstanceIsRefused() {

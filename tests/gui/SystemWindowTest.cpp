@@ -46,9 +46,9 @@ struct SystemRig {
   SystemRig() {
     state.SetOutput(&out);
     state.model.StoreBlock(kSystem, InitialSystemBlock(), nullptr);
-    state.instrument.PerformanceBanks[0][9].Name = "User Ten    ";
-    state.instrument.PerformanceBanks[0][99].Name = "User Hundred";
-    state.instrument.PerformanceBanks[1][9].Name = "Preset Nine ";
+    state.model.image().PerformanceBanks[0][9].Name = "User Ten    ";
+    state.model.image().PerformanceBanks[0][99].Name = "User Hundred";
+    state.model.image().PerformanceBanks[1][9].Name = "Preset Nine ";
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
   }
   BoundField* Field(std::size_t offset) {
@@ -106,7 +106,7 @@ class SystemWindowTest : public QObject {
     QVERIFY(bar != nullptr);
     QVERIFY(input::ClickValue(bar, 0));  // the bar's left end
     QCOMPARE(shift->valueLabel()->text(), QStringLiteral("-24"));
-    QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(40));
+    QCOMPARE(rig.state.model.image().SystemBlock[1], std::uint8_t(40));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0, 0, 0, 1}));
     QCOMPARE(rig.out.DataSets()[0].second, ByteString{40});
@@ -127,7 +127,7 @@ class SystemWindowTest : public QObject {
     SystemRig rig;
     QWidget* pedal = rig.Field(5)->control();
     Choose(pedal, QStringLiteral("REVERSE"));
-    QCOMPARE(rig.state.instrument.SystemBlock[5], std::uint8_t(1));
+    QCOMPARE(rig.state.model.image().SystemBlock[5], std::uint8_t(1));
     QCOMPARE(qobject_cast<QToolButton*>(pedal)->text(), QStringLiteral("REVERSE"));
     QCOMPARE(rig.out.DataSets().size(), std::size_t{1});
     QCOMPARE(rig.out.DataSets()[0].first, (SysexAddress{0, 0, 0, 5}));
@@ -139,9 +139,9 @@ class SystemWindowTest : public QObject {
     for (std::size_t offset : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{8}}) {
       auto* sw = qobject_cast<OnOffSwitch*>(rig.Field(offset)->control());
       QVERIFY(sw != nullptr);
-      const int before = rig.state.instrument.SystemBlock[offset];
+      const int before = rig.state.model.image().SystemBlock[offset];
       input::Click(sw);
-      QCOMPARE(int(rig.state.instrument.SystemBlock[offset]), 1 - before);
+      QCOMPARE(int(rig.state.model.image().SystemBlock[offset]), 1 - before);
       QCOMPARE(rig.out.DataSets().back().first, (SysexAddress{0, 0, 0, static_cast<std::uint8_t>(offset)}));
       QCOMPARE(rig.out.DataSets().back().second, ByteString{static_cast<std::uint8_t>(1 - before)});
     }
@@ -166,8 +166,8 @@ class SystemWindowTest : public QObject {
     input::Click(dialog->bankButton(1));
     QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("P:009 Preset Nine "));
     ClickRow(dialog->list(), 9);
-    QCOMPARE(rig.state.instrument.SystemBlock[11], std::uint8_t(1));
-    QCOMPARE(rig.state.instrument.SystemBlock[19], std::uint8_t(9));
+    QCOMPARE(rig.state.model.image().SystemBlock[11], std::uint8_t(1));
+    QCOMPARE(rig.state.model.image().SystemBlock[19], std::uint8_t(9));
     const auto sent = rig.out.DataSets();
     QCOMPARE(sent.size(), std::size_t{2});
     QCOMPARE(sent[0].first, (SysexAddress{0, 0, 0, 0x0B}));
@@ -203,7 +203,7 @@ class SystemWindowTest : public QObject {
     }
     QCOMPARE(rig.Action("gm_GeneralMIDIOFF")->text(), QStringLiteral("General MIDI  OFF"));
     QCOMPARE(rig.out.sysex.size(), std::size_t{3});
-    QCOMPARE(rig.state.instrument.SystemBlock, InitialSystemBlock());
+    QCOMPARE(rig.state.model.image().SystemBlock, InitialSystemBlock());
   }
 
   void getSystemBufferAsksForTheSystemBlock() {
@@ -233,7 +233,7 @@ class SystemWindowTest : public QObject {
     QVERIFY(input::ClickValue(shift, 0));
     const std::size_t sent = rig.out.sysex.size();
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("&Load RS System Settings")}));
-    QCOMPARE(rig.state.instrument.SystemBlock[1], std::uint8_t(70));
+    QCOMPARE(rig.state.model.image().SystemBlock[1], std::uint8_t(70));
     QCOMPARE(shift->value(), 30);
     QCOMPARE(rig.out.sysex.size(), sent);
   }
@@ -280,9 +280,9 @@ class SystemWindowTest : public QObject {
     input::Click(window->favouritePanel(7));
     input::Click(window->favouriteDialog()->bankButton(0));
     ClickRow(window->favouriteDialog()->list(), 77);
-    QVERIFY(test::Pump([&] { return sim.SystemBlock == app.state().instrument.SystemBlock; }));
+    QVERIFY(test::Pump([&] { return sim.SystemBlock == app.state().model.image().SystemBlock; }));
 
-    const ByteString& program = app.state().instrument.SystemBlock;
+    const ByteString& program = app.state().model.image().SystemBlock;
     QCOMPARE(program[1], std::uint8_t(50));
     QCOMPARE(program[16], std::uint8_t(0));
     QCOMPARE(program[24], std::uint8_t(77));

@@ -33,10 +33,10 @@ struct Rig {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
     });
     state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
-    for (auto& part : state.instrument.Buffer.Parts) part = InitialPart();
+    for (auto& part : state.model.image().Buffer.Parts) part = InitialPart();
     for (int bank = 1; bank < kToneBankCount; ++bank) {
       for (int n = 0; n < kBankSize; ++n) {
-        ToneRecord& record = state.instrument.ToneBanks[std::size_t(bank)][std::size_t(n)];
+        ToneRecord& record = state.model.image().ToneBanks[std::size_t(bank)][std::size_t(n)];
         ByteString tone = InitialTone();
         SetName(tone, kToneNameOffset, PlaceName(bank, n));
         StoreToneData(record, tone);
@@ -121,7 +121,7 @@ class ToneOrganizerTest : public QObject {
 
   void choosingATonePlaysItOnTheCurrentPart() {
     Rig rig;
-    rig.state.instrument.Current.CurrentPart = 2;
+    rig.state.model.image().Current.CurrentPart = 2;
     rig.ChooseCategory(QStringLiteral("Harmonica"));
     BankGridView* list = rig.panel.view(GridKind::Organizer);
     QVERIFY(input::ClickCellAfterWheel(list, list->model()->index(0, BankGridModel::kNameColumn)));
@@ -129,7 +129,7 @@ class ToneOrganizerTest : public QObject {
     // Preset tone 308 is tone 51 (33h) of preset bank 3: group 2, bank 0 within the group.
     const std::vector<DataSet> expected{{{0x01, 0x00, 0x12, 0x00}, {0x02}}, {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x33}}};
     QCOMPARE(rig.out.DataSets(), expected);
-    const Instrument& inst = rig.state.instrument;
+    const Instrument& inst = rig.state.model.image();
     QCOMPARE(inst.Buffer.PartTones[2], inst.ToneBanks[3][51].Data);
     QCOMPARE(inst.Buffer.PartToneNames[2], std::string("B3 N051     "));
     QCOMPARE(inst.Current.CurrentToneBank, 3);

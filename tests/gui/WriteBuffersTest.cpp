@@ -41,13 +41,13 @@ struct Rig {
   AppState state;
   test::StringOutput out;
   ManualScheduler clock;
-  BankFileStore store{state.instrument, dir.path().toStdString()};
+  BankFileStore store{state.model.image(), dir.path().toStdString()};
   std::vector<std::pair<UserLocationKind, int>> records;
 
   Rig() {
     state.SetOutput(&out);
     state.clock = &clock;
-    FillInitialMemory(state.instrument);
+    FillInitialMemory(state.model.image());
     for (UserBank bank : {UserBank::Performances, UserBank::Tones, UserBank::DrumKits}) store.WriteUserBankFile(bank);
     state.writeUserRecord = [this](UserLocationKind kind, int index) {
       records.emplace_back(kind, index);
@@ -68,7 +68,7 @@ class WriteBuffersTest : public QObject {
  private slots:
   void withoutPerformanceLocationNothingIsWritten() {
     Rig rig;
-    const Instrument before = rig.state.instrument;
+    const Instrument before = rig.state.model.image();
     WriteBuffersWindow window(rig.state);
     QCOMPARE(window.windowTitle(), QStringLiteral(" Write Buffers to RS"));
     // Every control says what it is.
@@ -87,20 +87,20 @@ class WriteBuffersTest : public QObject {
     rig.SendAll();
     QVERIFY(rig.out.strings.empty());
     QVERIFY(rig.records.empty());
-    QCOMPARE(rig.state.instrument.ToneBanks[0][0].Data, before.ToneBanks[0][0].Data);
-    QCOMPARE(rig.state.instrument.PerformanceBanks[0][0].Common, before.PerformanceBanks[0][0].Common);
+    QCOMPARE(rig.state.model.image().ToneBanks[0][0].Data, before.ToneBanks[0][0].Data);
+    QCOMPARE(rig.state.model.image().PerformanceBanks[0][0].Common, before.PerformanceBanks[0][0].Common);
   }
 
   void performanceThenKitsThenTonesToTheirLocations() {
     Rig rig;
-    const Instrument before = rig.state.instrument;
+    const Instrument before = rig.state.model.image();
     WriteBuffersWindow window(rig.state);
     QCOMPARE(window.performanceBank()->count(), 128);
     QCOMPARE(window.performanceBank()->toolTip(), QStringLiteral("Performance User Bank"));
     QCOMPARE(window.toneBank()->toolTip(), QStringLiteral("Tone User Bank"));
     QCOMPARE(window.toneLines()->rowCount(), 16);
     QCOMPARE(window.toneLines()->item(3, 1)->text(), QStringLiteral("004"));
-    const QString partToneName = QString::fromStdString(NameAt(rig.state.instrument.Buffer.PartTones[3], kToneNameOffset)).trimmed();
+    const QString partToneName = QString::fromStdString(NameAt(rig.state.model.image().Buffer.PartTones[3], kToneNameOffset)).trimmed();
     QCOMPARE(window.toneLines()->item(3, 2)->text(), partToneName);
 
     QVERIFY(input::ClickCellAfterWheel(window.performanceBank(), window.performanceBank()->model()->index(5, 0)));
@@ -138,7 +138,7 @@ class WriteBuffersTest : public QObject {
     for (std::size_t i = 0; i < sent.size(); ++i) QCOMPARE(AddressOf(rig.out.strings[i]), sent[i]);
     QCOMPARE(rig.out.strings[0].size(), std::size_t{87 + 16 * 45});
 
-    const Instrument& inst = rig.state.instrument;
+    const Instrument& inst = rig.state.model.image();
     QCOMPARE(inst.PerformanceBanks[0][5].Name, std::string("Song        "));
     QCOMPARE(inst.PerformanceBanks[0][5].Parts[15], inst.Buffer.Parts[15]);
     QCOMPARE(inst.DrumKits[1].Name(), std::string("Kit Two     "));

@@ -29,8 +29,8 @@ class WriteToLocationTest : public QObject {
     ManualScheduler clock;
     state.SetOutput(&out);
     state.clock = &clock;
-    FillInitialMemory(state.instrument);
-    BankFileStore store(state.instrument, dir.path().toStdString());
+    FillInitialMemory(state.model.image());
+    BankFileStore store(state.model.image(), dir.path().toStdString());
     QVERIFY(store.WriteUserBankFile(UserBank::Tones));
     state.writeUserRecord = [&store](UserLocationKind kind, int index) { return store.WriteUserRecord(kind, index); };
     state.model.Select(Selection::CurrentPart, 2, nullptr);
@@ -48,9 +48,9 @@ class WriteToLocationTest : public QObject {
     input::ReplaceText(window.nameBox(), QStringLiteral("Lead"));
     QVERIFY(input::ClickCellAfterWheel(window.locations(), window.locations()->model()->index(9, 0)));
     QVERIFY(input::ClickButton(&window, QStringLiteral("Write")));
-    const ByteString& tone = state.instrument.Buffer.PartTones[2];
+    const ByteString& tone = state.model.image().Buffer.PartTones[2];
     QCOMPARE(QString::fromStdString(NameAt(tone, kToneNameOffset)), QStringLiteral("Lead        "));
-    QCOMPARE(state.instrument.ToneBanks[0][9].Data, tone);
+    QCOMPARE(state.model.image().ToneBanks[0][9].Data, tone);
     const ByteString file = ReadWholeFile(store.PathOf(ToneBankFileName(0))).value();
     QCOMPARE(ByteString(file.begin() + 432, file.begin() + 480), tone);
     QCOMPARE(ByteString(file.begin(), file.begin() + 432), ByteString(fileBefore.begin(), fileBefore.begin() + 432));

@@ -158,6 +158,62 @@ TEST_F(Model, AWholeBlockIsOneMessageAndOneStep) {
   EXPECT_EQ(out.sysex.back(), Dt1(pan, 0, ByteString(128, 10)));
 }
 
+TEST_F(Model, AnEmptyBlockBecomesItsInitialRecordOnceUnsent) {
+  const struct {
+    BlockRef block;
+    ByteString initial;
+  } cases[] = {{common, InitialPerformanceCommon()},
+               {{BlockKind::Part, 4}, InitialPart()},
+               {tone3, InitialTone()},
+               {{BlockKind::System}, InitialSystemBlock()},
+               {{BlockKind::UserTone, 9}, InitialTone()}};
+  int who = 0;
+  for (const auto& c : cases) {
+    BlockData(inst, c.block)->clear();  // never received
+    changes.clear();
+    EXPECT_TRUE(model.EnsureBlock(c.block, &who));
+    EXPECT_EQ(model.Block(c.block), c.initial);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].origin, &who);
+    EXPECT_EQ(changes[0].source, ChangeSource::Outside);
+    // A whole block is left as it is.
+    model.StoreBytes({c.block, 20}, {1}, nullptr);
+    const ByteString edited = model.Block(c.block);
+    EXPECT_FALSE(model.EnsureBlock(c.block, &who));
+    EXPECT_EQ(model.Block(c.block), edited);
+  }
+  EXPECT_TRUE(out.sysex.empty());
+  EXPECT_FALSE(model.EnsureBlock({BlockKind::PartTone, 16}, &who));
+}
+
+TEST_F(Model, WrittenUnsentBlocksAreOneStepWhoseUndoSendsThem) {
+  const BlockRef user{BlockKind::UserTone, 5};
+  const ByteString toneA = model.Block(tone3);
+  ASSERT_TRUE(model.StoreBlock(user, InitialTone(), nullptr));
+  ByteString named = toneA;
+  named[4] = 'Z';
+  changes.clear();
+  ASSERT_TRUE(model.WriteUnsent({{tone3, named}, {user, named}}, nullptr, "Write"));
+  EXPECT_TRUE(out.sysex.empty());
+  EXPECT_EQ(model.Block(user), named);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1].source, ChangeSource::Outside);
+  EXPECT_EQ(model.UndoCount(), 1u);
+  model.Undo();
+  EXPECT_EQ(model.Block(tone3), toneA);
+  EXPECT_EQ(model.Block(user), InitialTone());
+  EXPECT_EQ(out.sysex, (std::vector<ByteString>{Dt1(user, 0, InitialTone()), Dt1(tone3, 0, toneA)}));
+  model.Redo();
+  EXPECT_EQ(model.Block(user), named);
+
+  // A wrong length or a byte above 7Fh refuses the whole write.
+  ByteString high = named;
+  high[30] = 0x80;
+  EXPECT_FALSE(model.WriteUnsent({{tone3, toneA}, {user, high}}, nullptr, "Write"));
+  EXPECT_FALSE(model.WriteUnsent({{tone3, toneA}, {user, ByteString(47, 0)}}, nullptr, "Write"));
+  EXPECT_EQ(model.Block(tone3), named);
+}
+
 TEST_F(Model, AValueWithFollowersStoresThemAllButSendsOnlyItself) {
   const ByteString before(inst.Buffer.PartTones[2].begin() + 16, inst.Buffer.PartTones[2].begin() + 37);
   ByteString mfx(21, 0);

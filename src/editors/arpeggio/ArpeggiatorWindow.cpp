@@ -30,7 +30,7 @@
 #include "app/MessageWindow.h"
 #include "kit/StepBarField.h"
 #include "core/BlockSizes.h"
-#include "core/InitialRecords.h"
+#include "params/ParameterMap.h"
 #include "core/LineBreak.h"
 #include "editors/clipboard/ClipboardWindows.h"
 #include "editors/library/LibraryFileDialogs.h"
@@ -223,9 +223,8 @@ void ArpeggiatorWindow::BuildMenus() {
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   // The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
   connect(copy, &QAction::triggered, this, [this] {
-    if (m_state.model.Block(kCommon).size() != kPerformanceCommonSize)
-      m_state.model.StoreBlock(kCommon, InitialPerformanceCommon(), this);
-    OpenCopyWindow(m_state, ArpeggiatorCopyCandidates(m_state.instrument), this);
+    m_state.model.EnsureBlock(kCommon, this);
+    OpenCopyWindow(m_state, ArpeggiatorCopyCandidates(m_state.image()), this);
   });
   QAction* paste = edit->addAction(QStringLiteral("&Paste"));
   paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -239,8 +238,7 @@ void ArpeggiatorWindow::BuildMenus() {
   // The paste window for the arpeggio kind: bytes 62-71 written, the common sent whole.
   connect(paste, &QAction::triggered, this, [this] {
     if (clipboard().empty()) return;
-    if (m_state.model.Block(kCommon).size() != kPerformanceCommonSize)
-      m_state.model.StoreBlock(kCommon, InitialPerformanceCommon(), this);
+    m_state.model.EnsureBlock(kCommon, this);
     OpenPasteWindow(m_state, ClipKind::Arpeggio, MfxOwner::Performance, this);
   });
   addAction(copy);
@@ -255,8 +253,7 @@ StepBarField* ArpeggiatorWindow::bar(std::size_t offset) const {
 }
 
 void ArpeggiatorWindow::Activate() {
-  if (m_state.model.Block(kCommon).size() != kPerformanceCommonSize)
-    m_state.model.StoreBlock(kCommon, InitialPerformanceCommon(), this);
+  m_state.model.EnsureBlock(kCommon, this);
   ShowLists();
 }
 
@@ -383,7 +380,7 @@ bool ArpeggiatorWindow::SaveArpeggioSets(const QString& path) {
 bool ArpeggiatorWindow::ApplySet(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= m_sets.size()) return false;
   ByteString common = m_state.model.Block(kCommon);
-  if (common.size() != kPerformanceCommonSize) common = InitialPerformanceCommon();
+  EnsureBlock(MapKind::PerformanceCommon, common);
   ApplyArpeggioSettings(common, m_sets.at(static_cast<std::size_t>(row)).Settings);
   // The whole common goes out as one message; every view of it redraws from the notice.
   const bool sent = m_state.model.ReplaceBlock(kCommon, common, this, "Arpeggio Set");

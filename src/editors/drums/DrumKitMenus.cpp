@@ -15,8 +15,7 @@
 #include "editors/effects/MfxEditor.h"
 #include "editors/library/SaveDialog.h"
 #include "editors/library/WriteToLocationWindow.h"
-#include "export/CakewalkInstruments.h"
-#include "files/AtomicFile.h"
+#include "export/ExportFiles.h"
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
@@ -195,7 +194,7 @@ void DrumKitWindow::OpenMfxEditor() {
 }
 
 void DrumKitWindow::CopyKit() {
-  std::optional<CopyCandidates> candidates = DrumKitCopyCandidates(m_state.instrument, kit());
+  std::optional<CopyCandidates> candidates = DrumKitCopyCandidates(m_state.image(), kit());
   if (!candidates) return;
   OpenCopyWindow(m_state, std::move(*candidates), this);
 }
@@ -227,9 +226,7 @@ void DrumKitWindow::CreateCakewalkDrumMap() {
                                                    QStringLiteral("ins"), proposed);
   if (path.isEmpty()) return;
   m_insPath = path;
-  const std::string text = BuildDrumMapText(name);
-  WriteFileAtomically(path.toStdString(),
-                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  SaveDrumInstrumentFile(name, path.toStdString());
 }
 
 }  // namespace patchora

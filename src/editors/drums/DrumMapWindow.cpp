@@ -16,7 +16,7 @@
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "editors/library/SaveDialog.h"
-#include "files/AtomicFile.h"
+#include "export/ExportFiles.h"
 #include "params/DrumKitMap.h"
 
 namespace patchora {
@@ -321,7 +321,7 @@ bool DrumMapWindow::Save() {
                                                 QStringLiteral("Cubase Drum Map (*.drm)"), QStringLiteral("drm"),
                                                 m_proposed);
   if (path.isEmpty()) return false;
-  return WriteFileAtomically(path.toStdString(), SerializeDrumMap(*m_map));
+  return SaveDrumMapFile(*m_map, path.toStdString());
 }
 
 DrumMapWindow::~DrumMapWindow() {

@@ -7,6 +7,7 @@
 
 #include "app/GridPanel.h"
 #include "files/RawBankImages.h"
+#include "library/UserBankPaste.h"
 
 namespace patchora {
 namespace {
@@ -46,7 +47,7 @@ std::pair<int, int> BankGridMenus::SelectedRows(GridKind kind, int row) const {
 QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
   // A right click chooses nothing: the menu's commands act on the clicked row itself.
   if (row < 0 || row >= kBankSize) return nullptr;
-  if (kind == GridKind::Performance && m_state.instrument.Current.CurrentPerformanceBank == kUserBank) {
+  if (kind == GridKind::Performance && m_state.image().Current.CurrentPerformanceBank == kUserBank) {
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("performanceGridMenu"));
     menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyPerformances(row); });
@@ -60,7 +61,7 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
       parts->addAction(QStringLiteral("Part %1").arg(p + 1), this, [this, row, p] { SendPart(row, p); });
     return menu;
   }
-  if (kind == GridKind::Tone && m_state.instrument.Current.CurrentToneBank == kUserBank) {
+  if (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank == kUserBank) {
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("toneGridMenu"));
     QAction* category = menu->addAction(QStringLiteral("CATEGORY"));
@@ -84,7 +85,7 @@ void BankGridMenus::CopyPerformances(int row) {
   const auto [low, high] = SelectedRows(GridKind::Performance, row);
   std::vector<ByteString> records;
   for (int n = low; n <= high; ++n) {
-    const ByteString image = PerformanceRecordImage(m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(n)]);
+    const ByteString image = PerformanceRecordImage(m_state.image().PerformanceBanks[kUserBank][static_cast<std::size_t>(n)]);
     if (image.size() == kPerformanceRecordSize) records.push_back(image);
   }
   m_state.clipboard.Replace(ClipKind::PerformanceParts, records);
@@ -93,18 +94,8 @@ void BankGridMenus::CopyPerformances(int row) {
 void BankGridMenus::PastePerformances(int row) {
   const auto [low, high] = SelectedRows(GridKind::Performance, row);
   (void)high;
-  int n = low;
-  for (const ByteString& entry : m_state.clipboard.List(ClipKind::PerformanceParts)) {
-    if (n >= kBankSize) break;  // rows past the bank are skipped
-    // Only the bank in memory changes: nothing is sent and the bank file is not written.
-    m_state.model.StoreBlock(BlockRef{BlockKind::UserPerformanceCommon, n, 0},
-                             ByteString(entry.begin(), entry.begin() + kPerformanceCommonSize), this);
-    for (int p = 0; p < kPartCount; ++p) {
-      const auto from = entry.begin() + static_cast<std::ptrdiff_t>(kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize);
-      m_state.model.StoreBlock(BlockRef{BlockKind::UserPart, n, p}, ByteString(from, from + kPartSize), this);
-    }
-    ++n;
-  }
+  // Only the bank in memory changes: nothing is sent and the bank file is not written.
+  const int n = PastePerformanceRecords(m_state.model, low, m_state.clipboard.List(ClipKind::PerformanceParts), this);
   QTableView* view = m_grids.view(GridKind::Performance);
   view->selectionModel()->select(QItemSelection(view->model()->index(low, 0),
                                                 view->model()->index(n - 1, view->model()->columnCount() - 1)),
@@ -115,7 +106,7 @@ void BankGridMenus::CopyTones(int row) {
   const auto [low, high] = SelectedRows(GridKind::Tone, row);
   std::vector<ByteString> tones;
   for (int n = low; n <= high; ++n) {
-    const ByteString& data = m_state.instrument.ToneBanks[kUserBank][static_cast<std::size_t>(n)].Data;
+    const ByteString& data = m_state.image().ToneBanks[kUserBank][static_cast<std::size_t>(n)].Data;
     if (data.size() == kToneSize) tones.push_back(data);
   }
   m_state.clipboard.Replace(ClipKind::Tone, tones);
@@ -124,16 +115,11 @@ void BankGridMenus::CopyTones(int row) {
 void BankGridMenus::PasteTones(int row) {
   const auto [low, high] = SelectedRows(GridKind::Tone, row);
   (void)high;
-  int n = low;
-  for (const ByteString& entry : m_state.clipboard.List(ClipKind::Tone)) {
-    if (n >= kBankSize) break;
-    m_state.model.StoreBlock(BlockRef{BlockKind::UserTone, n, 0}, entry, this);
-    ++n;
-  }
+  PasteToneRecords(m_state.model, low, m_state.clipboard.List(ClipKind::Tone), this);
 }
 
 void BankGridMenus::SendPerformance(int row, bool withParts) {
-  const PerformanceRecord& record = m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(row)];
+  const PerformanceRecord& record = m_state.image().PerformanceBanks[kUserBank][static_cast<std::size_t>(row)];
   m_state.model.BeginStep("Performance from the bank");
   if (record.Common.size() == kPerformanceCommonSize)
     m_state.model.ReplaceBlock(BlockRef{BlockKind::PerformanceCommon, 0, 0}, record.Common, this, "Performance from the bank");
@@ -145,12 +131,12 @@ void BankGridMenus::SendPerformance(int row, bool withParts) {
 
 void BankGridMenus::SendPart(int row, int part) {
   const ByteString& data =
-      m_state.instrument.PerformanceBanks[kUserBank][static_cast<std::size_t>(row)].Parts[static_cast<std::size_t>(part)];
+      m_state.image().PerformanceBanks[kUserBank][static_cast<std::size_t>(row)].Parts[static_cast<std::size_t>(part)];
   if (data.size() == kPartSize) m_state.model.ReplaceBlock(BlockRef{BlockKind::Part, part, 0}, data, this, "Part from the bank");
 }
 
 void BankGridMenus::SendTone(int row) {
-  const ByteString& data = m_state.instrument.ToneBanks[kUserBank][static_cast<std::size_t>(row)].Data;
+  const ByteString& data = m_state.image().ToneBanks[kUserBank][static_cast<std::size_t>(row)].Data;
   const int part = m_state.model.Selected(Selection::CurrentPart);
   if (data.size() == kToneSize) m_state.model.ReplaceBlock(BlockRef{BlockKind::PartTone, part, 0}, data, this, "Tone from the bank");
 }

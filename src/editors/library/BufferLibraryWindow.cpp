@@ -31,7 +31,7 @@
 #include "editors/library/GridRenameBox.h"
 #include "editors/library/LibraryFolderBrowser.h"
 #include "editors/library/RenameFileWindow.h"
-#include "files/AtomicFile.h"
+#include "library/RememberedFolder.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
@@ -110,7 +110,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
   m_status->setFrameShadow(QFrame::Sunken);
   layout->addWidget(m_status);
 
-  m_model->deviceId = [this] { return m_state.instrument.DeviceId; };
+  m_model->deviceId = [this] { return m_state.image().DeviceId; };
   m_model->renamed = [this](int entry) {
     if (entry == SelectedEntry()) m_tree->ShowEntry(m_library.Entry(static_cast<std::size_t>(entry)));
   };
@@ -160,11 +160,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
   // The folder shown at the end of the previous run; else the library folder of the data
   // folder. A missing or unreadable file or folder is ignored.
   QString start;
-  if (const auto bytes = SettingsPath().isEmpty() ? std::nullopt : ReadWholeFile(SettingsPath().toStdString())) {
-    start = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
-                .section(QLatin1Char('\n'), 0, 0)
-                .trimmed();
-  }
+  if (!SettingsPath().isEmpty()) start = QString::fromStdString(ReadRememberedFolder(SettingsPath().toStdString()));
   if (start.isEmpty() || !QDir(start).exists()) start = m_state.dataFolder + QStringLiteral("/RS Buffer Library");
   if (!m_state.dataFolder.isEmpty() && !m_browser->SetFolder(start)) m_browser->SetFolder(m_state.dataFolder);
   UpdateCaption();
@@ -174,9 +170,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
 BufferLibraryWindow::~BufferLibraryWindow() {
   // The program ends: the folder shown is kept for the next start (errors are ignored).
   if (m_folder.isEmpty() || SettingsPath().isEmpty()) return;
-  const QByteArray line = (m_folder + kMessageLineBreak).toUtf8();
-  WriteFileAtomically(SettingsPath().toStdString(),
-                      std::span(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())));
+  WriteRememberedFolder(SettingsPath().toStdString(), m_folder.toStdString());
 }
 
 QString BufferLibraryWindow::SettingsPath() const {
@@ -433,7 +427,7 @@ void BufferLibraryWindow::Redo() {
 
 void BufferLibraryWindow::ReceiveAndAdd() {
   if (m_state.receiveAllBuffer) m_state.receiveAllBuffer();
-  ByteString image = BuildFileImage(m_state.instrument, "rbf");
+  ByteString image = BuildFileImage(m_state.image(), "rbf");
   if (image.size() != kBufferImageLength) {
     ShowMessage(QStringLiteral("Data incomplete.") + kMessageLineBreak + QStringLiteral("(%1)").arg(image.size()), true,
                 this);
@@ -454,7 +448,7 @@ void BufferLibraryWindow::Sort() {
 
 bool BufferLibraryWindow::RenameNode(int node, const QString& name) {
   const int entry = SelectedEntry();
-  if (entry < 0 || !m_library.RenameNode(entry, node, name.toStdString(), m_state.instrument.DeviceId)) return false;
+  if (entry < 0 || !m_library.RenameNode(entry, node, name.toStdString(), m_state.image().DeviceId)) return false;
   const int row = m_model->RowOf(entry);
   emit m_model->dataChanged(m_model->index(row, BufferLibraryModel::kName), m_model->index(row, BufferLibraryModel::kName));
   m_tree->ShowEntry(m_library.Entry(static_cast<std::size_t>(entry)));
@@ -489,11 +483,12 @@ void BufferLibraryWindow::SendEntry(int entry) {
     // The instrument now holds what went out: the edit buffer takes the same messages, as one
     // undo step whose undo sends the blocks it replaced back.
     const ByteString sent(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kSentLength));
-    const LoadStep step(m_state.model, "RS-Buffer from the library");
+    constexpr std::string_view kWhat = "RS-Buffer from the library";
+    const LoadStep step(m_state.model, kWhat);
     for (const ByteString& message : SplitSysex(sent)) {
       const Dt1Message dt1 = ParseDt1(message);
       if (dt1.ok() && dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block))
-        m_state.model.StoreBlock(dt1.location.block, dt1.data, this);
+        m_state.model.LoadBlock(dt1.location.block, dt1.data, this, kWhat);
     }
   });
 }

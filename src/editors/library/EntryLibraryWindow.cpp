@@ -26,7 +26,6 @@
 #include "editors/library/EntryLibraryModel.h"
 #include "editors/library/GridRenameBox.h"
 #include "editors/library/LibraryFileDialogs.h"
-#include "files/AtomicFile.h"
 
 namespace patchora {
 namespace {
@@ -279,12 +278,11 @@ void EntryLibraryWindow::Load() {
 }
 
 bool EntryLibraryWindow::LoadFile(const QString& path) {
-  const bool loaded = m_list.Load(path.toStdString());
-  if (!loaded && !ReadWholeFile(path.toStdString()))
-    ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + path, true, this);
+  const LibraryList::LoadOutcome outcome = m_list.LoadChosen(path.toStdString());
+  if (!outcome.message.empty()) ShowMessage(QString::fromStdString(outcome.message), true, this);
   RefreshLibraries();
   RefreshEntries();
-  return loaded;
+  return outcome.loaded;
 }
 
 bool EntryLibraryWindow::SaveCurrent() {
@@ -307,7 +305,7 @@ bool EntryLibraryWindow::SaveCurrent() {
     return refuse(path, QStringLiteral("The chosen file type is none of: ") + filters.split(QStringLiteral(";;")).join(QStringLiteral(", ")));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved =
-      m_list.SaveCurrent(path.toStdString(), static_cast<EntryFileFormat>(filter), m_state.instrument.DeviceId);
+      m_list.SaveCurrent(path.toStdString(), static_cast<EntryFileFormat>(filter), m_state.image().DeviceId);
   QApplication::restoreOverrideCursor();
   if (!saved) return refuse(path, QStringLiteral("The file could not be written (no such folder, no right to write, or the disk is full)."));
   RefreshLibraries();
@@ -446,8 +444,7 @@ void EntryLibraryWindow::SendTone(int entryIndex) {
 }
 
 void EntryLibraryWindow::DropFile(const QString& path) {
-  const auto bytes = ReadWholeFile(path.toStdString());
-  const bool taken = bytes && AcceptsDroppedLength(m_list.Kind(), bytes->size()) && m_list.Load(path.toStdString());
+  const bool taken = m_list.LoadDropped(path.toStdString());
   if (taken) {
     RefreshLibraries();
     RefreshEntries();

@@ -65,8 +65,8 @@ CopyWindow* OpenCopyWindow(AppState& state, CopyCandidates candidates, QWidget* 
 
 PasteWindow* OpenPasteWindow(AppState& state, ClipKind defaultKind, MfxOwner mfxOwner, QWidget* parent) {
   PasteTarget target;
-  target.part = state.instrument.Current.CurrentPart;
-  target.drumKit = state.instrument.Current.CurrentDrumKit;
+  target.part = state.image().Current.CurrentPart;
+  target.drumKit = state.image().Current.CurrentDrumKit;
   target.clipboardPart = state.clipboard.clipboardPart;
   target.mfxOwner = mfxOwner;
   auto* window = new PasteWindow(state, defaultKind, target, parent);
@@ -76,7 +76,7 @@ PasteWindow* OpenPasteWindow(AppState& state, ClipKind defaultKind, MfxOwner mfx
 }
 
 void OpenMainCopyWindow(AppState& state, QWidget* parent) {
-  OpenCopyWindow(state, MainWindowCopyCandidates(state.instrument), parent);
+  OpenCopyWindow(state, MainWindowCopyCandidates(state.image()), parent);
 }
 
 void OpenMainPasteWindow(AppState& state, int mfxTarget, QWidget* parent) {
@@ -93,7 +93,7 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     main->ShowEditorWindow(kBufferLibrary);
     auto* window = qobject_cast<BufferLibraryWindow*>(main->editorWindow(kBufferLibrary));
     if (window == nullptr) return main;
-    Instrument snapshot = app.state().instrument;
+    Instrument snapshot = app.state().image();
     for (const char* name : {"Grand Stage", "Jazz Trio", "Pad Heaven", "Synth Brass", "Strings Live", "Techno Kit"}) {
       SetName(snapshot.Buffer.PerformanceCommon, kPerformanceNameOffset, name);
       window->library().PasteAdd(BuildFileImage(snapshot, "rbf"), -1);
@@ -112,12 +112,12 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
   }
   if (view == QLatin1String("copy")) {
     // The performance editor's copy: the part line of part 3 and the rest of its offer.
-    const std::string label = "3  " + app.state().instrument.Buffer.PartToneNames[2];
-    return OpenCopyWindow(app.state(), PerformanceEditorCopyCandidates(app.state().instrument, 2, label), main);
+    const std::string label = "3  " + app.state().image().Buffer.PartToneNames[2];
+    return OpenCopyWindow(app.state(), PerformanceEditorCopyCandidates(app.state().image(), 2, label), main);
   }
   if (view == QLatin1String("paste")) {
     // Three tones copied earlier, the newest first, ready to go into the current part.
-    for (int n : {10, 3, 7}) app.state().clipboard.PutFront(ClipKind::Tone, app.state().instrument.ToneBanks[1][static_cast<std::size_t>(n)].Data);
+    for (int n : {10, 3, 7}) app.state().clipboard.PutFront(ClipKind::Tone, app.state().image().ToneBanks[1][static_cast<std::size_t>(n)].Data);
     return OpenPasteWindow(app.state(), ClipKind::Tone, MfxOwner::Tone, main);
   }
   if (view == QLatin1String("write-buffers")) {
@@ -134,7 +134,7 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     auto* window = qobject_cast<EntryLibraryWindow*>(main->editorWindow(kToneLibrary));
     if (window == nullptr) return main;
     std::vector<ByteString> tones;
-    for (int n = 0; n < 12; ++n) tones.push_back(app.state().instrument.ToneBanks[1][static_cast<std::size_t>(n * 9)].Data);
+    for (int n = 0; n < 12; ++n) tones.push_back(app.state().image().ToneBanks[1][static_cast<std::size_t>(n * 9)].Data);
     app.state().clipboard.Replace(ClipKind::Tone, tones);
     window->Paste();
     return window->parentWidget();

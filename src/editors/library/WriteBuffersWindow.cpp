@@ -81,7 +81,7 @@ WriteBuffersWindow::WriteBuffersWindow(AppState& state, QWidget* parent)
   setObjectName(QStringLiteral("WriteBuffersWindow"));
   setWindowTitle(QStringLiteral(" Write Buffers to RS"));
   setModal(true);
-  const Instrument& inst = state.instrument;
+  const Instrument& inst = state.image();
 
   // Performance: its name, whether it is written, and where to.
   m_performanceName->setText(BlockName({BlockKind::PerformanceCommon, 0, 0}, kPerformanceNameOffset));
@@ -184,7 +184,7 @@ void WriteBuffersWindow::ShowToneLine(int line) {
   const auto i = static_cast<std::size_t>(line);
   m_toneLines->item(line, kTarget)->setText(Number(m_toneTargets[i]));
   m_toneLines->item(line, kTarget)->setToolTip(
-      QStringLiteral("User tone: ") + QString::fromStdString(m_state.instrument.ToneBanks[0][static_cast<std::size_t>(m_toneTargets[i])].Name));
+      QStringLiteral("User tone: ") + QString::fromStdString(m_state.image().ToneBanks[0][static_cast<std::size_t>(m_toneTargets[i])].Name));
   m_toneLines->item(line, kName)->setText(m_toneNames[i]);
   m_toneLines->item(line, kName)->setToolTip(QStringLiteral("Part %1").arg(line + 1));
 }
@@ -236,17 +236,19 @@ void WriteBuffersWindow::Write() {
     ShowMessage(QStringLiteral("Select new Performance location!"), true, this);
     return;
   }
-  SendQueue queue;
+  std::vector<UserLocationWrite> writes;
   if (m_performanceTick->isChecked())
-    WriteUserLocation(m_state, UserLocationKind::Performance, 0, performance, m_performanceName->text(), queue, this);
+    writes.push_back({UserLocationKind::Performance, 0, performance, m_performanceName->text().toStdString()});
   for (int k = 0; k < kTemporaryDrumKits; ++k)
     if (m_kitLines->item(k, kTick)->checkState() == Qt::Checked)
-      WriteUserLocation(m_state, UserLocationKind::DrumKit, k, k, m_kitNames[static_cast<std::size_t>(k)], queue, this);
+      writes.push_back({UserLocationKind::DrumKit, k, k, m_kitNames[static_cast<std::size_t>(k)].toStdString()});
   for (int p = 0; p < kPartCount; ++p) {
     const auto i = static_cast<std::size_t>(p);
     if (m_toneLines->item(p, kTick)->checkState() == Qt::Checked)
-      WriteUserLocation(m_state, UserLocationKind::Tone, p, m_toneTargets[i], m_toneNames[i], queue, this);
+      writes.push_back({UserLocationKind::Tone, p, m_toneTargets[i], m_toneNames[i].toStdString()});
   }
+  SendQueue queue;
+  WriteUserLocations(m_state, writes, queue, this);
   SendWithSimpleSendWindow(m_state, std::move(queue), parentWidget());
   accept();
 }

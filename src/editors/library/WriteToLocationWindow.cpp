@@ -47,7 +47,7 @@ WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind k
   setObjectName(QStringLiteral("WriteToLocationWindow"));
   setWindowTitle(Caption(kind));
   setModal(true);
-  const Instrument& inst = state.instrument;
+  const Instrument& inst = state.image();
   const int count = kind == UserLocationKind::DrumKit ? kUserDrumKits : kBankSize;
   for (int n = 0; n < count; ++n) {
     const auto i = static_cast<std::size_t>(n);
@@ -95,12 +95,12 @@ void WriteToLocationWindow::Write() {
     m_prompt->setFont(bold);
     return;
   }
-  const Instrument& inst = m_state.instrument;
+  const Instrument& inst = m_state.image();
   const int source = m_kind == UserLocationKind::Tone      ? inst.Current.CurrentPart
                      : m_kind == UserLocationKind::DrumKit ? inst.Current.CurrentDrumKit
                                                            : 0;
   SendQueue queue;
-  if (!WriteUserLocation(m_state, m_kind, source, n, m_name->text(), queue, this)) return;
+  if (!WriteUserLocations(m_state, {{m_kind, source, n, m_name->text().toStdString()}}, queue, this)) return;
   SendWithSimpleSendWindow(m_state, std::move(queue), parentWidget());
   accept();
 }

@@ -23,7 +23,7 @@
 #include "app/EditorMenus.h"
 #include "editors/performance/PartGridModel.h"
 #include "editors/viewer/PatchViewer.h"
-#include "editors/performance/PerformanceBlocks.h"
+#include "model/PerformanceBlocks.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
@@ -179,7 +179,7 @@ QWidget* PartWindow::BuildMenus() {
   AddBarEntry(bar, this, QStringLiteral("Send All"), [this, &main] {
     std::vector<ByteString> messages;
     for (int p = 0; p < kPartCount; ++p)
-      if (ByteString part = BuildBufferDump(m_state.instrument, "part", p); !part.empty()) messages.push_back(part);
+      if (ByteString part = BuildBufferDump(m_state.image(), "part", p); !part.empty()) messages.push_back(part);
     if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
   });
   QMenu* scale = bar->addMenu(QStringLiteral("ScaleTune"));
@@ -273,7 +273,7 @@ void PartWindow::Copy() {
   const int part = selectedPart();
   m_state.clipboard.clipboardPart = part;
   FillEmptyPerformanceBlocks(m_state.model, this);
-  OpenCopyWindow(m_state, PartEditorCopyCandidates(m_state.instrument, part, PartLabel(part).toStdString()), this);
+  OpenCopyWindow(m_state, PartEditorCopyCandidates(m_state.image(), part, PartLabel(part).toStdString()), this);
 }
 
 void PartWindow::Paste() {

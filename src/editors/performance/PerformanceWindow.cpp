@@ -34,7 +34,7 @@
 #include "app/EditorMenus.h"
 #include "editors/effects/MfxEditor.h"
 #include "editors/viewer/PatchViewer.h"
-#include "editors/performance/PerformanceBlocks.h"
+#include "model/PerformanceBlocks.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
@@ -277,7 +277,7 @@ QWidget* PerformanceWindow::BuildMenus() {
   });
   AddEntry(midi, this, QStringLiteral("&Send Performance Buffer"), QKeySequence(Qt::Key_F9), [this, &main] {
     std::vector<ByteString> messages;
-    const Instrument& inst = m_state.instrument;
+    const Instrument& inst = m_state.image();
     if (ByteString common = BuildBufferDump(inst, "perform", 0); !common.empty()) messages.push_back(common);
     for (int p = 0; p < kPartCount; ++p)
       if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
@@ -538,11 +538,11 @@ void PerformanceWindow::ShowPerformancePartLabel(int part) {
   ClickableLabel* line = m_partLines[static_cast<std::size_t>(part)];
   // Only whole part blocks are drawn.
   if (block.size() != BlockSize({BlockKind::Part, part, 0})) return;
-  line->setText(QString::fromStdString(ToneReferenceText(block, m_state.instrument).line));
+  line->setText(QString::fromStdString(ToneReferenceText(block, m_state.image()).line));
 }
 
 void PerformanceWindow::ShowCurrentPerformanceLine() {
-  m_currentLine->setText(QString::fromStdString(CurrentPerformanceLine(m_state.instrument)));
+  m_currentLine->setText(QString::fromStdString(CurrentPerformanceLine(m_state.image())));
 }
 
 void PerformanceWindow::PaintPartLines() {
@@ -564,8 +564,8 @@ void PerformanceWindow::Copy() {
   FillEmptyPerformanceBlocks(m_state.model, this);
   const int part = std::clamp(m_state.clipboard.clipboardPart, 0, kPartCount - 1);
   // The part goes with its part line's text as its label.
-  const std::string label = ToneReferenceText(m_state.model.Block({BlockKind::Part, part, 0}), m_state.instrument).line;
-  OpenCopyWindow(m_state, PerformanceEditorCopyCandidates(m_state.instrument, part, label), this);
+  const std::string label = ToneReferenceText(m_state.model.Block({BlockKind::Part, part, 0}), m_state.image()).line;
+  OpenCopyWindow(m_state, PerformanceEditorCopyCandidates(m_state.image(), part, label), this);
 }
 
 void PerformanceWindow::Paste() {

@@ -27,7 +27,6 @@
 #include "app/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
-#include "core/InitialRecords.h"
 #include "editors/tone/EnvelopeDiagram.h"
 #include "files/DataFileKinds.h"
 #include "midi/ReceiveCounters.h"
@@ -249,7 +248,7 @@ void ToneEditor::EnsureTone() {
   EditModel& model = m_context.state.model;
   const BlockRef tone = ToneBlock(model);
   // Nothing received yet: the part plays the initial tone, and the buffer keeps it.
-  if (model.Block(tone).size() != kToneSize) model.StoreBlock(tone, InitialTone(), this);
+  model.EnsureBlock(tone, this);
 }
 
 void ToneEditor::ShowPartType() {

@@ -161,7 +161,7 @@ void ToneEditor::BuildMenus() {
 void ToneEditor::CopyTone() {
   EnsureTone();
   AppState& state = m_context.state;
-  OpenCopyWindow(state, ToneEditorCopyCandidates(state.instrument, state.model.Selected(Selection::CurrentPart)), this);
+  OpenCopyWindow(state, ToneEditorCopyCandidates(state.image(), state.model.Selected(Selection::CurrentPart)), this);
 }
 
 void ToneEditor::PasteTone() { OpenPasteWindow(m_context.state, ClipKind::Tone, MfxOwner::Tone, this); }

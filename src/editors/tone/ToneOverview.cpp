@@ -13,7 +13,6 @@
 #include "app/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
-#include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "editors/viewer/PatchViewer.h"
 #include "midi/ReceiveCounters.h"
@@ -120,11 +119,9 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
 void ToneOverview::FillRow(int part) {
   EditModel& model = m_context.state.model;
   const BlockRef block{BlockKind::PartTone, part, 0};
-  if (model.Block(block).size() != kToneSize) {
-    m_filling = true;
-    model.StoreBlock(block, InitialTone(), this);
-    m_filling = false;
-  }
+  m_filling = true;
+  model.EnsureBlock(block, this);
+  m_filling = false;
   const ByteString& tone = model.Block(block);
   for (int c = 0; c < kColumns; ++c) {
     const ToneColumn& column = kToneOverviewColumns[static_cast<std::size_t>(c)];

@@ -21,7 +21,6 @@
 #include "kit/OrganizerMenu.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
-#include "core/InitialRecords.h"
 #include "core/PartReference.h"
 #include "params/PartMap.h"
 #include "params/ToneCategories.h"
@@ -82,7 +81,7 @@ ToneSelector::ToneSelector(EditorContext& context, QWidget* parent)
   layout->addWidget(m_organizerList, 1);
   m_organizerList->hide();
   m_organizerMenu = BuildOrganizerMenu(this, [this](std::string_view code) { FillOrganizerList(code); });
-  ColourButtons(context.state.instrument.Current.CurrentToneBank, -1);
+  ColourButtons(context.state.image().Current.CurrentToneBank, -1);
 
   connect(m_toneList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { ChooseToneRow(index.row()); });
   connect(m_organizerList, &QAbstractItemView::clicked, this,
@@ -160,7 +159,7 @@ void ToneSelector::Activate() {
     return;
   }
   const BlockRef partBlock{BlockKind::Part, part, 0};
-  if (model.Block(partBlock).size() != kPartSize) model.StoreBlock(partBlock, InitialPart(), this);
+  model.EnsureBlock(partBlock, this);
   const ByteString& data = model.Block(partBlock);
   const int group = data[kReferenceGroupOffset];
   const int number = data[kReferenceNumberOffset];
@@ -179,8 +178,8 @@ void ToneSelector::Activate() {
   model.Select(Selection::CurrentToneNumber, std::min<int>(number, kBankSize - 1), this);
   // Opening shows the part's tone; it chooses nothing.
   m_organizerList->hide();
-  ShowToneBankList(state.instrument.Current.CurrentToneBank);
-  MarkToneRow(state.instrument.Current.CurrentToneNumber);
+  ShowToneBankList(state.image().Current.CurrentToneBank);
+  MarkToneRow(state.image().Current.CurrentToneNumber);
 }
 
 void ToneSelector::ShowToneBankList(int bank) {
@@ -198,7 +197,7 @@ void ToneSelector::PressBank(int bank) {
   // Back to tone mode and the tone of the new bank: one step, undone together.
   const LoadStep step(m_context.state.model, kChooseTone);
   ShowToneBankList(bank);
-  const int row = m_context.state.instrument.Current.CurrentToneNumber;
+  const int row = m_context.state.image().Current.CurrentToneNumber;
   MarkToneRow(row);
   ChooseToneRow(row);
 }
@@ -242,7 +241,7 @@ void ToneSelector::ChooseOrganizerRow(int row) {
   const auto& list = m_organizerModel->organizerList();
   if (row < 0 || row >= static_cast<int>(list.size())) return;
   ChooseOrganizerTone(m_context.state, list[static_cast<std::size_t>(row)]);
-  ColourButtons(m_context.state.instrument.Current.CurrentToneBank, -1);
+  ColourButtons(m_context.state.image().Current.CurrentToneBank, -1);
 }
 
 void ToneSelector::showEvent(QShowEvent* event) {

@@ -161,12 +161,12 @@ void PatchViewer::DisplayView(const QString& title, const std::vector<ListingRow
 
 void PatchViewer::ShowToneUserBank() {
   m_title = m_toneButton->accessibleName();
-  ShowText(m_title, UserToneBankListing(m_state.instrument));
+  ShowText(m_title, UserToneBankListing(m_state.image()));
 }
 
 void PatchViewer::ShowPerformanceUserBank() {
   m_title = m_performanceButton->accessibleName();
-  ShowText(m_title, UserPerformanceBankListing(m_state.instrument));
+  ShowText(m_title, UserPerformanceBankListing(m_state.image()));
 }
 
 void PatchViewer::ChooseFont() {

@@ -9,16 +9,14 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <filesystem>
-#include <span>
 
 #include "app/AppState.h"
 #include "app/DataFileWindow.h"
 #include "app/MessageWindow.h"
-#include "core/LineBreak.h"
 #include "editors/viewer/PatchViewer.h"
 #include "export/CakewalkInstruments.h"
 #include "export/CubasePatchScript.h"
-#include "files/AtomicFile.h"
+#include "export/ExportFiles.h"
 #include "files/DataFileKinds.h"
 
 namespace patchora {
@@ -29,11 +27,6 @@ namespace {
 constexpr qsizetype kShortestInsPath = 4;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-bool WriteText(const QString& path, const std::string& text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  return WriteFileAtomically(std::filesystem::path(path.toStdString()), std::span(bytes, text.size()));
-}
 
 // The hourglass while the program works; restored however the work ends.
 struct WaitCursor {
@@ -85,14 +78,13 @@ void PatchViewer::CreateCubaseScript() {
                                       remembered.isEmpty() ? InFolder(m_state.fileDialogs, {}) : remembered});
   if (path.isEmpty()) return;
   if (m_state.setScriptPath) m_state.setScriptPath(path);
-  std::string script;
+  ExportOutcome script;
   {
     const WaitCursor wait;
-    script = BuildCubaseScript(m_state.instrument, m_layout);
+    script = SaveCubaseScript(m_state.image(), m_layout, path.toStdString());
   }
-  // A file that could not be written is told, so the musician does not take it as made.
-  if (!WriteText(path, script)) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, this);
-  m_text->setPlainText(QString::fromStdString(script).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (!script.message.empty()) ShowMessage(QString::fromStdString(script.message), true, this);
+  m_text->setPlainText(QString::fromStdString(script.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void PatchViewer::CreateCakewalkInstrumentFile() {
@@ -101,12 +93,9 @@ void PatchViewer::CreateCakewalkInstrumentFile() {
                                       QStringLiteral("ins"), InFolder(m_state.fileDialogs, m_insPath)});
   if (path.isEmpty()) return;
   m_insPath = path;
-  const std::string text = BuildInstrumentText(m_state.instrument);
-  const bool written = WriteText(path, text);
-  const QFileInfo file(path);
-  const bool there = written && file.exists() && file.size() > 0;
-  ShowMessage(QString::fromStdString(InsCreatedMessage(path.toStdString(), there)), true, this);
-  m_text->setPlainText(QString::fromStdString(CutForViewer(text)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  const ExportOutcome file = SaveInstrumentFile(m_state.image(), path.toStdString());
+  ShowMessage(QString::fromStdString(file.message), true, this);
+  m_text->setPlainText(QString::fromStdString(CutForViewer(file.text)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void PatchViewer::PrintSetup() {

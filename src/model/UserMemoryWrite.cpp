@@ -1,0 +1,72 @@
+#include "model/UserMemoryWrite.h"
+
+#include <optional>
+
+#include "core/BlockSizes.h"
+#include "core/Names.h"
+
+namespace patchora {
+namespace {
+
+// The buffer block that carries the name, with the name's offset.
+std::pair<BlockRef, std::size_t> NamedBlock(UserLocationKind kind, int source) {
+  switch (kind) {
+    case UserLocationKind::Tone: return {{BlockKind::PartTone, source, 0}, kToneNameOffset};
+    case UserLocationKind::Performance: return {{BlockKind::PerformanceCommon, 0, 0}, kPerformanceNameOffset};
+    case UserLocationKind::DrumKit: return {{BlockKind::TempDrumBlock, source, 0}, kDrumNameOffset};
+  }
+  return {};
+}
+
+int LocationCount(UserLocationKind kind) { return kind == UserLocationKind::DrumKit ? kUserDrumKits : kBankSize; }
+int SourceCount(UserLocationKind kind) {
+  return kind == UserLocationKind::Tone ? kPartCount : kind == UserLocationKind::DrumKit ? kTemporaryDrumKits : 1;
+}
+
+// The blocks one write stores: the named buffer block first, then the user location's blocks.
+std::optional<std::vector<BlockWrite>> BlocksOf(const EditModel& model, const UserLocationWrite& w) {
+  if (w.location < 0 || w.location >= LocationCount(w.kind) || w.source < 0 || w.source >= SourceCount(w.kind))
+    return std::nullopt;
+  const auto [block, offset] = NamedBlock(w.kind, w.source);
+  ByteString named = model.Block(block);
+  if (named.size() != BlockSize(block) || !SetName(named, offset, w.name)) return std::nullopt;
+  std::vector<BlockWrite> blocks{{block, named}};
+  switch (w.kind) {
+    case UserLocationKind::Tone: blocks.push_back({{BlockKind::UserTone, w.location, 0}, named}); break;
+    case UserLocationKind::Performance:
+      blocks.push_back({{BlockKind::UserPerformanceCommon, w.location, 0}, named});
+      for (int p = 0; p < kPartCount; ++p) {
+        const ByteString& part = model.Block({BlockKind::Part, p, 0});
+        if (part.size() != kPartSize) return std::nullopt;
+        blocks.push_back({{BlockKind::UserPart, w.location, p}, part});
+      }
+      break;
+    case UserLocationKind::DrumKit:
+      blocks.push_back({{BlockKind::UserDrumBlock, w.location, 0}, named});
+      for (int b = 1; b < kDrumBlocksPerKit; ++b) {
+        const ByteString& data = model.Block({BlockKind::TempDrumBlock, w.source, b});
+        if (data.size() != DrumBlockSize(b)) return std::nullopt;
+        blocks.push_back({{BlockKind::UserDrumBlock, w.location, b}, data});
+      }
+      break;
+  }
+  return blocks;
+}
+
+}  // namespace
+
+std::vector<UserLocationWritten> WriteUserLocations(EditModel& model, const std::vector<UserLocationWrite>& writes,
+                                                    Origin origin, std::string_view what) {
+  std::vector<UserLocationWritten> written;
+  model.BeginStep(what);
+  for (const UserLocationWrite& w : writes) {
+    const std::optional<std::vector<BlockWrite>> blocks = BlocksOf(model, w);
+    // The edit buffer keeps the name; the user record takes the buffer's blocks.
+    if (!blocks || !model.WriteUnsent(*blocks, origin, what)) continue;
+    written.push_back({w.kind, w.location, BuildUserLocationDump(model.instrument(), w.kind, w.location)});
+  }
+  model.EndStep();
+  return written;
+}
+
+}  // namespace patchora

@@ -1,0 +1,134 @@
+// Writing the edit buffer into the instrument's user memory: the bytes the user location and
+// the named buffer block take, the messages handed back for pacing (nothing sent meanwhile),
+// one undo step that restores image and instrument, and the notices the views redraw from.
+#include <gtest/gtest.h>
+
+#include "core/Dumps.h"
+#include "core/Names.h"
+#include "core/SysexCodec.h"
+#include "midi/MidiTestDoubles.h"
+#include "model/UserMemoryWrite.h"
+#include "sim/SimMemory.h"
+
+namespace patchora {
+namespace {
+
+using test::ChangeLog;
+using test::RecordingOutput;
+
+struct UserMemoryWrite : ::testing::Test {
+  UserMemoryWrite() {
+    FillInitialMemory(inst);
+    // Edit-buffer contents that differ from the user memory, so a write is seen.
+    for (int p = 0; p < kPartCount; ++p) model.StoreBytes({{BlockKind::Part, p, 0}, 20}, {static_cast<std::uint8_t>(p)}, nullptr);
+    model.StoreBytes({{BlockKind::PartTone, 3, 0}, 30}, {0x11}, nullptr);
+    model.StoreBytes({{BlockKind::TempDrumBlock, 1, 2}, 5}, {0x22}, nullptr);
+  }
+  ByteString Whole(const BlockRef& block) const { return BuildDt1(inst.DeviceId, AddressOf(block), model.Block(block)); }
+
+  Instrument inst;
+  RecordingOutput out;
+  EditModel model{inst, out};
+  const int origin = 0;
+};
+
+struct Case {
+  const char* what;
+  UserLocationWrite write;
+  BlockRef named;                 // the buffer block that takes the name
+  std::size_t nameOffset;
+  std::vector<BlockRef> sources;  // buffer blocks, in the order of `targets`
+  std::vector<BlockRef> targets;  // the user location's blocks
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  cases.push_back({"a part's tone", {UserLocationKind::Tone, 3, 9, "Lead"}, {BlockKind::PartTone, 3, 0}, kToneNameOffset,
+                   {{BlockKind::PartTone, 3, 0}}, {{BlockKind::UserTone, 9, 0}}});
+  Case performance{"the performance", {UserLocationKind::Performance, 0, 127, "Stage Set"}, {BlockKind::PerformanceCommon, 0, 0},
+                   kPerformanceNameOffset, {{BlockKind::PerformanceCommon, 0, 0}}, {{BlockKind::UserPerformanceCommon, 127, 0}}};
+  for (int p = 0; p < kPartCount; ++p) {
+    performance.sources.push_back({BlockKind::Part, p, 0});
+    performance.targets.push_back({BlockKind::UserPart, 127, p});
+  }
+  cases.push_back(performance);
+  Case kit{"a temporary kit", {UserLocationKind::DrumKit, 1, 0, "Big Kit"}, {BlockKind::TempDrumBlock, 1, 0}, kDrumNameOffset, {}, {}};
+  for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+    kit.sources.push_back({BlockKind::TempDrumBlock, 1, b});
+    kit.targets.push_back({BlockKind::UserDrumBlock, 0, b});
+  }
+  cases.push_back(kit);
+  return cases;
+}
+
+TEST_F(UserMemoryWrite, StoresTheBufferAndTheNameUnsentAndHandsBackTheDump) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    std::vector<ByteString> oldTargets;
+    for (const BlockRef& target : c.targets) oldTargets.push_back(model.Block(target));
+    const ByteString oldNamed = model.Block(c.named);
+    ChangeLog log(model);
+    const auto written = WriteUserLocations(model, {c.write}, &origin);
+
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(NameAt(model.Block(c.named), c.nameOffset), CleanName(c.write.name, kNameLength));
+    for (std::size_t i = 0; i < c.targets.size(); ++i) EXPECT_EQ(model.Block(c.targets[i]), model.Block(c.sources[i]));
+    EXPECT_EQ(written[0].location, c.write.location);
+    EXPECT_EQ(written[0].messages, BuildUserLocationDump(inst, c.write.kind, c.write.location));
+    EXPECT_TRUE(out.sysex.empty());
+    // The named block and every target told, from outside (nothing went out with them).
+    ASSERT_EQ(log.changes.size(), c.targets.size() + 1);
+    EXPECT_EQ(log.changes[0].block, c.named);
+    for (const Change& change : log.changes) {
+      EXPECT_EQ(change.source, ChangeSource::Outside);
+      EXPECT_EQ(change.origin, &origin);
+    }
+
+    // Its undo puts the image back and sends the old blocks to the instrument.
+    EXPECT_EQ(model.UndoText(), kWriteToUserMemory);
+    model.Undo();
+    for (std::size_t i = 0; i < c.targets.size(); ++i) EXPECT_EQ(model.Block(c.targets[i]), oldTargets[i]);
+    EXPECT_EQ(model.Block(c.named), oldNamed);
+    for (const BlockRef& target : c.targets)
+      if (std::find(out.sysex.begin(), out.sysex.end(), Whole(target)) == out.sysex.end())
+        ADD_FAILURE() << "old block not sent back: " << static_cast<int>(target.kind) << ' ' << target.index << ' ' << target.sub;
+    EXPECT_NE(std::find(out.sysex.begin(), out.sysex.end(), Whole(c.named)), out.sysex.end());
+    out.sysex.clear();
+  }
+}
+
+TEST_F(UserMemoryWrite, SeveralLocationsAreOneStepAndRefusedOnesArePassedOver) {
+  const Instrument before = inst;
+  const std::size_t steps = model.UndoCount();
+  BlockData(inst, {BlockKind::Part, 7, 0})->clear();  // never received: no performance to write
+  const auto written = WriteUserLocations(model,
+                                          {{UserLocationKind::Tone, 0, 5, "One"},
+                                           {UserLocationKind::Performance, 0, 2, "Never"},
+                                           {UserLocationKind::Tone, 16, 6, "No Part"},
+                                           {UserLocationKind::DrumKit, 0, 2, "No Place"},
+                                           {UserLocationKind::Tone, 1, 128, "Past Bank"},
+                                           {UserLocationKind::Tone, 3, 7, "Two"}},
+                                          nullptr);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].location, 5);
+  EXPECT_EQ(written[1].location, 7);
+  EXPECT_EQ(inst.PerformanceBanks[0][2].Common, before.PerformanceBanks[0][2].Common);
+  EXPECT_EQ(NameAt(inst.Buffer.PerformanceCommon, kPerformanceNameOffset), NameAt(before.Buffer.PerformanceCommon, kPerformanceNameOffset));
+  EXPECT_EQ(inst.ToneBanks[0][5].Name, "One         ");
+  EXPECT_EQ(inst.ToneBanks[0][7].Name, "Two         ");
+  EXPECT_EQ(model.UndoCount(), steps + 1);
+  model.Undo();
+  EXPECT_EQ(inst.ToneBanks[0][5].Data, before.ToneBanks[0][5].Data);
+  EXPECT_EQ(inst.ToneBanks[0][7].Data, before.ToneBanks[0][7].Data);
+  EXPECT_EQ(inst.Buffer.PartTones[0], before.Buffer.PartTones[0]);
+  EXPECT_EQ(inst.Buffer.PartTones[3], before.Buffer.PartTones[3]);
+}
+
+TEST_F(UserMemoryWrite, NothingWrittenIsNoStep) {
+  const std::size_t steps = model.UndoCount();
+  EXPECT_TRUE(WriteUserLocations(model, {{UserLocationKind::Tone, -1, 0, "x"}}, nullptr).empty());
+  EXPECT_EQ(model.UndoCount(), steps);
+}
+
+}  // namespace
+}  // namespace patchora
