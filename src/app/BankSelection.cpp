@@ -61,7 +61,7 @@ void SelectToneRow(AppState& state, int row) {
     SetPartReference(state, part, PartReferenceOfTone(bank, row), kChooseTone);
   }
   // The instrument builds the part's tone from its own preset; ask for the result.
-  if (bank > 0 && state.requestBufferData) state.requestBufferData(kRequestPartTone, part);
+  if (bank > 0 && state.link.requestBufferData) state.link.requestBufferData(BufferRequest::PartTone, part);
 }
 
 void SetPartToneMode(AppState& state) {
@@ -110,7 +110,7 @@ void SelectDrumRow(AppState& state, int row) {
   const DrumKitRecord& record = inst.DrumKits[static_cast<std::size_t>(row)];
   bool whole = true;
   for (int b = 0; b < kDrumBlocksPerKit; ++b) whole = whole && record.Blocks[static_cast<std::size_t>(b)].size() == DrumBlockSize(b);
-  if (!whole && state.buildPresetDrumKit) state.buildPresetDrumKit(row);
+  if (!whole && state.files.buildPresetDrumKit) state.files.buildPresetDrumKit(row);
   for (int b = 0; b < kDrumBlocksPerKit; ++b) {
     if (record.Blocks[static_cast<std::size_t>(b)].size() != DrumBlockSize(b)) return;
   }

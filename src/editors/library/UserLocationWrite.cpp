@@ -54,7 +54,7 @@ bool WriteUserLocation(AppState& state, UserLocationKind kind, int source, int l
       }
       break;
   }
-  if (state.writeUserRecord) state.writeUserRecord(kind, location);
+  if (state.files.writeUserRecord) state.files.writeUserRecord(kind, location);
   for (ByteString& entry : BuildUserLocationDump(inst, kind, location)) queue.Push(std::move(entry), location);
   return true;
 }
