@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/ByteString.h"
 #include "core/Dumps.h"
@@ -13,6 +14,8 @@
 #include "model/EditModel.h"
 #include "core/Scheduler.h"
 #include "library/Clipboard.h"
+#include "midi/ReceiveCounters.h"
+#include "midi/RequestChains.h"
 
 namespace patchora {
 
@@ -35,6 +38,58 @@ class ForwardingOutput : public MessageOutput {
   MessageOutput* m_target = nullptr;
 };
 
+// What a window may ask of the program, in three groups. The program fills them in when it
+// starts; each may be empty (a window built on its own, as in a test, then does without).
+
+// The link to the instrument: requests, receive chains, the transfer windows and sending.
+struct InstrumentLink {
+  // Every DT1 from a file goes through the receiver, which validates it and stores it through
+  // the model.
+  std::function<void(const ByteString& message)> dispatch;
+  // Asks the instrument for one block of the temporary area or the system block.
+  std::function<void(BufferRequest kind, int index)> requestBufferData;
+  // Asks for a whole temporary drum kit (0-1): its five blocks follow one another.
+  std::function<void(int kit)> startTemporaryDrumKit;
+  // A receive chain without a window.
+  std::function<void(TransferKind kind)> startReceive;
+  // The receive or transmit window with a kind of transfer ticked.
+  std::function<void(TransferKind kind)> openReceiveWindow;
+  std::function<void(TransferKind kind)> openTransmitWindow;
+  // Runs the receive window modally for all buffer data, started at once; returns when it
+  // has closed.
+  std::function<void()> receiveAllBuffer;
+  // Prepared messages through the simple send window.
+  std::function<void(const std::vector<ByteString>& messages)> sendMessages;
+};
+
+// The data folder's files and the file dialogs.
+struct FileActions {
+  // The load or save window with one of its five choices ticked.
+  std::function<void(bool save, int choice)> openDataFileWindow;
+  // The load or save file dialog of one data file kind, by its extension ("rdk").
+  std::function<void(bool save, std::string_view extension)> runDataFileDialog;
+  // Turns the delivery of the instrument's input on or off (off while a file dialog is open).
+  std::function<void(bool enabled)> setInputDelivery;
+  // Writes one user record (a performance, tone or drum kit of the user memory) into its bank
+  // file in the data folder.
+  std::function<bool(UserLocationKind kind, int index)> writeUserRecord;
+  // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
+  std::function<void(int row)> buildPresetDrumKit;
+  // The patch-name script path of the settings file, and remembering a new one.
+  std::function<QString()> scriptPath;
+  std::function<void(const QString& path)> setScriptPath;
+};
+
+// The computer-keyboard player.
+struct KeyboardLink {
+  // The play channel, kept in step with the selected part.
+  std::function<void(int part)> setKeyboardPart;
+  // The play part (0-15) and velocity; the drum pads and key grids play their notes with
+  // them. Without them: part = the current part, velocity 100.
+  std::function<int()> keyboardPart;
+  std::function<int()> noteVelocity;
+};
+
 struct AppState {
  private:
   ForwardingOutput m_output;  // first: the model sends through it
@@ -46,55 +101,18 @@ struct AppState {
   // The image as windows and the frame see it: read-only; every change goes through `model`.
   const Instrument& image() const { return m_instrument; }
   QString dataFolder;
-  // Every DT1 from a file goes through the receiver, which validates it and stores it through
-  // the model.
-  std::function<void(const ByteString&)> dispatch;
-  // Asks the instrument for one block of the temporary area or the system block.
-  std::function<void(int kind, int index)> requestBufferData;
-  // The keyboard player's play channel, kept in step with the selected part.
-  std::function<void(int part)> setKeyboardPart;
-  // Asks for a whole temporary drum kit (0-1): its five blocks follow one another.
-  std::function<void(int kit)> startTemporaryDrumKit;
-  // Gives a drum kit record (0-21) its preset contents when a block of it is missing.
-  std::function<void(int row)> buildPresetDrumKit;
-  // The receive or transmit window with a kind of transfer ticked (the numbers of
-  // TransferKind), and the load or save window with a file choice ticked.
-  std::function<void(int kind)> openReceiveWindow;
-  std::function<void(int kind)> openTransmitWindow;
-  std::function<void(bool save, int choice)> openDataFileWindow;
-  // The keyboard player's play part (0-15) and velocity; the drum pads and key grids play
-  // their notes with them. May be empty (then part = the current part, velocity 100).
-  std::function<int()> keyboardPart;
-  std::function<int()> noteVelocity;
-  // The load or save file dialog of one data file kind, by its extension ("rdk").
-  std::function<void(bool save, std::string_view extension)> runDataFileDialog;
-  // Turns the delivery of the instrument's input on or off (off while a file dialog is open).
-  std::function<void(bool enabled)> setInputDelivery;
+  InstrumentLink link;
+  FileActions files;
+  KeyboardLink keyboard;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
   // The file dialogs' folders and input suspension; may be null.
   DataFileDialogs* fileDialogs = nullptr;
-  // The patch-name script path of the settings file, and remembering a new one; may be empty.
-  std::function<QString()> scriptPath;
-  std::function<void(const QString& path)> setScriptPath;
   // The program's own clipboard, kept for the whole run.
   Clipboard clipboard;
-  // Runs the receive window modally for all buffer data, started at once; returns when it
-  // has closed.
-  std::function<void()> receiveAllBuffer;
-  // Writes one user record (a performance, tone or drum kit of the user memory) into its bank
-  // file in the data folder.
-  std::function<bool(UserLocationKind kind, int index)> writeUserRecord;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
 };
-
-// Request kinds of the temporary area (system block, common, part, part tone, drum block 0).
-inline constexpr int kRequestSystem = 0;
-inline constexpr int kRequestPerformanceCommon = 1;
-inline constexpr int kRequestPart = 2;
-inline constexpr int kRequestPartTone = 3;
-inline constexpr int kRequestDrumKit = 4;
 
 }  // namespace patchora

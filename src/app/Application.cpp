@@ -46,14 +46,15 @@ constexpr int kStartDelayMs = 20;
 
 SysexDispatch DispatchTo(AppState& state) {
   return [&state](std::span<const std::uint8_t> m) {
-    if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+    if (state.link.dispatch) state.link.dispatch(ByteString(m.begin(), m.end()));
   };
 }
 }  // namespace
 
-Application::Application(ProgramOptions options, Scheduler* clock, QObject* parent)
+Application::Application(ProgramOptions options, EditorRegistry editors, Scheduler* clock, QObject* parent)
     : QObject(parent),
       m_options(std::move(options)),
+      m_editors(std::move(editors)),
       m_scheduler(std::make_unique<QtScheduler>()),
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
@@ -114,8 +115,8 @@ void Application::BuildPorts() {
     m_input->SetDeliveryEnabled(enabled);
     m_keyboardInput->SetDeliveryEnabled(enabled);
   };
-  m_state.setInputDelivery = m_dialogs.setInputDelivery;
-  m_state.runDataFileDialog = [this](bool save, std::string_view extension) {
+  m_state.files.setInputDelivery = m_dialogs.setInputDelivery;
+  m_state.files.runDataFileDialog = [this](bool save, std::string_view extension) {
     RunDataFileDialog(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, extension, m_main.get());
   };
 }
@@ -135,16 +136,18 @@ QString Application::ResolveDataFolder(const QString& option) {
 }
 
 void Application::WireState() {
-  m_state.dispatch = [this](const ByteString& message) { m_receiver->DispatchIncomingSysex(message); };
+  m_state.link.dispatch = [this](const ByteString& message) { m_receiver->DispatchIncomingSysex(message); };
   m_state.fileDialogs = &m_dialogs;
-  m_state.requestBufferData = [this](int kind, int index) {
+  m_state.link.requestBufferData = [this](BufferRequest kind, int index) {
     RequestBufferData(m_state.Output(), m_state.image().DeviceId, kind, index);
   };
-  m_state.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
-  m_state.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.model, row, this); };
-  m_state.openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
-  m_state.openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
-  m_state.openDataFileWindow = [this](bool save, int choice) {
+  m_state.link.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
+  m_state.files.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.model, row, this); };
+  m_state.link.openReceiveWindow = [this](TransferKind kind) { OpenReceiveWindow(kind, false, true); };
+  m_state.link.openTransmitWindow = [this](TransferKind kind) { OpenTransmitWindow(kind, true); };
+  m_state.link.startReceive = [this](TransferKind kind) { m_receiver->StartReceive(kind); };
+  m_state.link.sendMessages = [this](const std::vector<ByteString>& messages) { OpenSendWindow(messages); };
+  m_state.files.openDataFileWindow = [this](bool save, int choice) {
     DataFileWindow window(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, m_main.get());
     window.SetChoice(choice);
     window.exec();
@@ -171,13 +174,13 @@ void Application::RunStartUp() {
   m_lastPaths = DataFileLastPaths{};
   m_state.model.StoreBlock(BlockRef{BlockKind::System, 0, 0}, InitialSystemBlock(), this);
 
-  m_main = std::make_unique<MainWindow>(m_state);
+  m_main = std::make_unique<MainWindow>(m_state, m_editors);
   m_placement->Restore(*m_main, *m_main->gridDock());
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
-  m_state.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
-  m_state.keyboardPart = [this] { return m_player->KeyboardPart(); };
-  m_state.noteVelocity = [this] { return m_player->NoteVelocity(); };
+  m_state.keyboard.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
+  m_state.keyboard.keyboardPart = [this] { return m_player->KeyboardPart(); };
+  m_state.keyboard.noteVelocity = [this] { return m_player->NoteVelocity(); };
   m_main->keyPressed = [this](int key, bool shift) { return m_player->KeyPressed(key, shift); };
   m_main->keyReleased = [this](int key) { m_player->KeyReleased(key); };
 
@@ -201,8 +204,8 @@ void Application::RunStartUp() {
     m_setup->activateWindow();
   });
   m_setup->Load(FirstStartSettings());
-  m_state.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
-  m_state.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
+  m_state.files.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
+  m_state.files.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
   m_main->onShutdown = [this] { Shutdown(); };
   m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
   connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {
@@ -213,21 +216,10 @@ void Application::RunStartUp() {
   });
   connect(m_main.get(), &MainWindow::receiveRequested, this,
           [this] { OpenReceiveWindow(TransferKind::AllBuffer, false, true); });
-  m_state.writeUserRecord = [this](UserLocationKind kind, int index) { return m_store->WriteUserRecord(kind, index); };
-  m_state.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
+  m_state.files.writeUserRecord = [this](UserLocationKind kind, int index) { return m_store->WriteUserRecord(kind, index); };
+  m_state.link.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
-  // The editors' transfer starters.
-  m_main->openReceiveWindow = [this](int kind) { OpenReceiveWindow(static_cast<TransferKind>(kind), false, true); };
-  m_main->openTransmitWindow = [this](int kind) { OpenTransmitWindow(static_cast<TransferKind>(kind), true); };
-  m_main->startReceive = [this](int kind) { m_receiver->StartReceive(static_cast<TransferKind>(kind)); };
-  m_main->sendMessages = [this](const std::vector<ByteString>& messages) { OpenSendWindow(messages); };
-  m_main->openDataFileWindow = [this](bool save, int choice) {
-    DataFileWindow window(m_state, m_dialogs, save ? DataFileAction::Save : DataFileAction::Load, m_main.get());
-    window.SetChoice(choice);
-    window.exec();
-  };
-
   // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
   for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {
     m_startUpMessages << QString::fromStdString(text);

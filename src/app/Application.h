@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/DataFileWindow.h"
+#include "app/EditorRegistry.h"
 #include "app/GuiViewSink.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
@@ -41,9 +42,10 @@ enum class TransferKind;
 class Application : public QObject {
   Q_OBJECT
  public:
-  // `clock` drives the transfer timers and the simulated instrument; by default the program's
-  // own QTimer scheduler (tests pass a manual clock).
-  explicit Application(ProgramOptions options, Scheduler* clock = nullptr, QObject* parent = nullptr);
+  // `editors` are the windows of the main window (editors/EditorWindows.h); `clock` drives the
+  // transfer timers and the simulated instrument, by default the program's own QTimer
+  // scheduler (tests pass a manual clock).
+  Application(ProgramOptions options, EditorRegistry editors, Scheduler* clock = nullptr, QObject* parent = nullptr);
   ~Application() override;
 
   // The single-instance check; false (after the message) when another run holds the folder.
@@ -94,6 +96,7 @@ class Application : public QObject {
   void Shutdown();
 
   ProgramOptions m_options;
+  EditorRegistry m_editors;
   AppState m_state;
   GuiViewSink m_sink;
   DataFileLastPaths m_lastPaths;

@@ -6,7 +6,7 @@ namespace {
 
 RequestPartTone PartToneRequest(AppState& state) {
   return [&state](int part) {
-    if (state.requestBufferData) state.requestBufferData(kRequestPartTone, part);
+    if (state.link.requestBufferData) state.link.requestBufferData(BufferRequest::PartTone, part);
   };
 }
 
@@ -16,7 +16,7 @@ void SelectPerformanceRow(AppState& state, int row) { ChoosePerformanceRow(state
 
 void SelectToneRow(AppState& state, int row) { ChooseToneRow(state.model, row, &state, PartToneRequest(state)); }
 
-void SelectDrumRow(AppState& state, int row) { ChooseDrumRow(state.model, row, &state, state.buildPresetDrumKit); }
+void SelectDrumRow(AppState& state, int row) { ChooseDrumRow(state.model, row, &state, state.files.buildPresetDrumKit); }
 
 void SetPartToneMode(AppState& state) { ChooseToneMode(state.model, &state); }
 

@@ -70,7 +70,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
     {
       const LoadStep step(state.model, "Load " + file.filename().string());
       result = LoadDataFile(file, state.model, [&state](std::span<const std::uint8_t> m) {
-        if (state.dispatch) state.dispatch(ByteString(m.begin(), m.end()));
+        if (state.link.dispatch) state.link.dispatch(ByteString(m.begin(), m.end()));
       });
     }
     done = result.loaded;

@@ -1,27 +1,20 @@
 #pragma once
-// Menu entries of the editor windows: an entry with an action is enabled and its shortcut
-// works while the window holds the focus; an entry whose window comes later stays disabled
-// with the tooltip "Not available yet".
-#include <QKeySequence>
+// The registry's part in the editors' menu tables: entries that show another editor's window
+// or switch to its mode are enabled only while the registry has that window, and a mode
+// entry takes its mode and key from the editor's row, so a key is declared once.
 #include <QString>
 #include <functional>
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QWidget;
+#include "kit/MenuTable.h"
 
 namespace patchora {
 
 class MainWindow;
 
-// `window` takes the shortcut; with `sharedShortcut` the main window has the same key for the
-// same command, so the entry only shows it.
-QAction* AddEntry(QMenu* menu, QWidget* window, const QString& text, const QKeySequence& key,
-                  std::function<void()> action, bool sharedShortcut = false);
-// A top-level entry of the menu bar that acts at once ("MIXER", "Send All").
-QAction* AddBarEntry(QMenuBar* bar, QWidget* window, const QString& text, std::function<void()> action);
-// The View menu's way to another editor: its mode, or its window shown in front.
-std::function<void()> ModeStarter(MainWindow& main, int mode);
+// `command` while the registry has a window for editor `id`; empty (a disabled entry) otherwise.
+std::function<void()> IfAvailable(const MainWindow& main, const QString& id, std::function<void()> command);
+// The entry that switches to editor `id`'s mode, with the key of its row, which the main
+// window serves: the entry shows the key (unless `showKey` is false) and does not bind it.
+MenuItem ModeItem(MainWindow& main, const QString& text, const QString& id, bool showKey = true);
 
 }  // namespace patchora

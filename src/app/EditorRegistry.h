@@ -1,6 +1,7 @@
 #pragma once
 // The one table of editor windows: id, caption, View menu entry, shortcut, tool-bar button,
-// the mode that shows it and what it hides there, and the factory that builds its window.
+// the mode that shows it and what it hides there, and the factory that builds its window
+// (provided by the editors, which build on the frame).
 // The View menu, the tool bar's mode buttons and the mode switch are built from it, so an
 // editor whose row gets a factory appears everywhere at once. A row without a factory keeps
 // its entries disabled with the tooltip "Not available yet".
@@ -10,11 +11,15 @@
 #include <functional>
 #include <vector>
 
+#include "kit/MenuTable.h"
+
 class QWidget;
 
 namespace patchora {
 
+class Application;
 struct AppState;
+class GridPanel;
 class MainWindow;
 
 // What an editor window is built from.
@@ -22,8 +27,6 @@ struct EditorContext {
   AppState& state;
   MainWindow& main;
 };
-
-inline const QString kNotAvailableYet = QStringLiteral("Not available yet");
 
 struct EditorEntry {
   QString id;
@@ -37,9 +40,19 @@ struct EditorEntry {
   bool hidesGrid = false;          // the bank grid panel hides too
   bool keepsDrumGrid = false;      // ... unless it shows the drum kits
   int mfxTarget = -1;              // the multi-effects editor's owner in this mode; -1 keeps it
-  std::function<QWidget*(EditorContext&)> factory;  // empty until the editor exists
+  std::function<QWidget*(EditorContext&)> factory{};  // provided by the editors; empty: not built
 
   bool available() const { return static_cast<bool>(factory); }
+};
+
+// The librarian's parts of the main window, provided with its windows: the Edit menu's Copy
+// and Paste windows, the bank grids' row menus, and its windows' pictures for the manual.
+// Each may be empty; the main window then goes without.
+struct LibrarianHooks {
+  std::function<void(AppState& state, QWidget* parent)> openCopyWindow;
+  std::function<void(AppState& state, int mfxTarget, QWidget* parent)> openPasteWindow;
+  std::function<void(AppState& state, GridPanel& grid)> installBankGridMenus;
+  std::function<QWidget*(const QString& view, Application& app, MainWindow* main)> screenshotView;
 };
 
 class EditorRegistry {
@@ -51,12 +64,16 @@ class EditorRegistry {
   const EditorEntry* Find(const QString& id) const;
   const EditorEntry* ForMode(int mode) const;
   const std::vector<EditorEntry>& entries() const { return m_entries; }
+  void ProvideLibrarian(LibrarianHooks hooks) { m_librarian = std::move(hooks); }
+  const LibrarianHooks& librarian() const { return m_librarian; }
 
  private:
   std::vector<EditorEntry> m_entries;
+  LibrarianHooks m_librarian;
 };
 
-// The program's editors in menu order, with the mode rules of the frame.
+// The program's editors in menu order, with the mode rules of the frame; the windows'
+// factories are provided by the editors (see editors/EditorWindows.h).
 EditorRegistry DefaultEditorRegistry();
 
 }  // namespace patchora

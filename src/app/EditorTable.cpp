@@ -4,21 +4,6 @@
 
 namespace patchora {
 
-// The windows of src/editors.
-QWidget* MakeSystemWindow(EditorContext& context);
-QWidget* MakeArpeggiatorWindow(EditorContext& context);
-QWidget* MakeToneEditor(EditorContext& context);
-QWidget* MakeToneOverview(EditorContext& context);
-QWidget* MakeToneSelector(EditorContext& context);
-QWidget* MakeDrumKitWindow(EditorContext& context);
-QWidget* MakeDrumMapWindow(EditorContext& context);
-QWidget* MakePerformanceWindow(EditorContext& context);
-QWidget* MakePartWindow(EditorContext& context);
-QWidget* MakeMixerPanel(EditorContext& context);
-QWidget* MakeBufferLibraryWindow(EditorContext& context);
-QWidget* MakePerformanceLibraryWindow(EditorContext& context);
-QWidget* MakeToneLibraryWindow(EditorContext& context);
-
 std::vector<EditorEntry> EditorTable() {
   const QStringList all{kToneEditor, kPerformanceEditor, kDrumKitEditor, kPartEditor, kToneSelector, kToneOverview};
   const auto others = [&](std::initializer_list<QString> shown) {
@@ -28,42 +13,39 @@ std::vector<EditorEntry> EditorTable() {
   };
   std::vector<EditorEntry> rows;
   rows.push_back({kSystemEditor, QStringLiteral("RS - System"), QStringLiteral("System"), QKeySequence(Qt::Key_F8),
-                  QStringLiteral("SYSTEM"), QStringLiteral("Display System Settings"), kModeSystem, {}, false, false, -1,
-                  MakeSystemWindow});
+                  QStringLiteral("SYSTEM"), QStringLiteral("Display System Settings"), kModeSystem, {}, false, false, -1});
   rows.push_back({kToneOverview, QStringLiteral("Tones"), QStringLiteral("Tones"), QKeySequence(Qt::Key_F6),
                   QStringLiteral("TONES"), QStringLiteral("Display Tones"), kModeToneOverview, others({kToneOverview}),
-                  true, false, -1, MakeToneOverview});
+                  true, false, -1});
   rows.push_back({kPerformanceEditor, QStringLiteral("Performance"), QStringLiteral("Performance"),
                   QKeySequence(Qt::Key_F5), QStringLiteral("PERF"), QStringLiteral("Display Performance"),
-                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance,
-                  MakePerformanceWindow});
+                  kModePerformance, others({kPerformanceEditor}), true, false, kMfxTargetPerformance});
   rows.push_back({kDrumKitEditor, QStringLiteral("Drum Kit"), QStringLiteral("Drums"), QKeySequence(Qt::Key_F7),
                   QStringLiteral("DRUMS"), QStringLiteral("Display Drum Kits"), kModeDrumKit, others({kDrumKitEditor}),
-                  true, true, kMfxTargetDrumKit, MakeDrumKitWindow});
+                  true, true, kMfxTargetDrumKit});
   // The tone editor is shown by choosing a tone part; it keeps the tone overview beside it.
-  rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, {}, {}, {}, kModeTone,
-                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone, MakeToneEditor});
-  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePartWindow});
-  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneSelector});
+  // It has no View menu entry: the other editors' menus reach its mode and show the
+  // overview's key for it.
+  rows.push_back({kToneEditor, QStringLiteral("Tones"), {}, QKeySequence(Qt::Key_F6), {}, {}, kModeTone,
+                  others({kToneEditor, kToneOverview}), true, false, kMfxTargetTone});
+  rows.push_back({kPartEditor, QStringLiteral("Parts"), {}, {}, {}, {}, -1, {}, false, false, -1});
+  rows.push_back({kToneSelector, QStringLiteral("Part"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // Opened from the performance editor's arpeggio labels, and from the View menu.
   rows.push_back({kArpeggiator, QStringLiteral("Arpeggiator"), QStringLiteral("Arpeggiator"), {}, {}, {},
-                  kModeArpeggiator, {}, false, false, -1, MakeArpeggiatorWindow});
+                  kModeArpeggiator, {}, false, false, -1});
   // Opened from the File menus' "Patch Viewer" entries and the libraries, not by a mode.
-  rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1, MakePatchViewer});
+  rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // Opened from the drum kit editor's File menu.
-  rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1,
-                  MakeDrumMapWindow});
+  rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // The multi-effects window has no mode: the owners' editors open it for their effect; until
   // they do, the View menu shows it for the owner of the current mode.
   rows.push_back({kMfxEditor, QStringLiteral("Multi-Effects"), QStringLiteral("Multi-Effects"), {}, {}, {}, -1, {},
-                  false, false, -1, MakeMfxEditor});
-  rows.push_back({kMixerPanel, QStringLiteral("Mixer"), {}, {}, {}, {}, -1, {}, false, false, -1, MakeMixerPanel});
+                  false, false, -1});
+  rows.push_back({kMixerPanel, QStringLiteral("Mixer"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // Librarian windows: opened from their menu entries, no mode of their own.
-  rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
-                  MakeBufferLibraryWindow});
-  rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1,
-                  MakePerformanceLibraryWindow});
-  rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1, MakeToneLibraryWindow});
+  rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
+  rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
+  rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   return rows;
 }
 

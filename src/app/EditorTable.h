@@ -1,12 +1,11 @@
 #pragma once
-// The rows of the editor registry. An editor window is added by giving its row a factory here.
+// The rows of the editor registry. An editor window is added with a row here; its factory is
+// provided with the others in editors/EditorWindows.cpp.
 #include <vector>
 
 #include "app/EditorRegistry.h"
 
 namespace patchora {
-
-class GridPanel;
 
 // Editor ids, used by the mode rules and by windows that open one another.
 inline const QString kSystemEditor = QStringLiteral("system");
@@ -19,13 +18,9 @@ inline const QString kToneOverview = QStringLiteral("toneOverview");
 inline const QString kArpeggiator = QStringLiteral("arpeggiator");
 inline const QString kPatchViewer = QStringLiteral("patchViewer");
 
-// The factories of the windows in src/editors (defined beside each window).
-QWidget* MakePatchViewer(EditorContext& context);
 inline const QString kDrumMapEditor = QStringLiteral("drumMap");
 inline const QString kMfxEditor = QStringLiteral("mfx");
 
-// The factories of the editor windows (defined beside the windows).
-QWidget* MakeMfxEditor(EditorContext& context);
 // Not an editor window: the mixer panel across the top of the main window ("MIXER").
 inline const QString kMixerPanel = QStringLiteral("mixer");
 inline const QString kBufferLibrary = QStringLiteral("bufferLibrary");
@@ -36,11 +31,5 @@ inline const QString kPerformanceLibraryCaption = QStringLiteral("Performance Li
 inline const QString kToneLibraryCaption = QStringLiteral("Tone Library");
 
 std::vector<EditorEntry> EditorTable();
-
-// The librarian's hooks in the main window (defined beside the librarian windows): the Copy and
-// Paste windows of the Edit menu, and the bank grids' row menus.
-void OpenMainCopyWindow(AppState& state, QWidget* parent);
-void OpenMainPasteWindow(AppState& state, int mfxTarget, QWidget* parent);
-void InstallBankGridMenus(AppState& state, GridPanel& grid);
 
 }  // namespace patchora

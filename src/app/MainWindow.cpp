@@ -86,10 +86,14 @@ void MainWindow::BuildMenus() {
   edit->addSeparator();
   QAction* copy = edit->addAction(QStringLiteral("&Copy"));
   copy->setObjectName(QStringLiteral("copyAction"));
-  connect(copy, &QAction::triggered, this, [this] { OpenMainCopyWindow(m_state, this); });
+  connect(copy, &QAction::triggered, this, [this] {
+    if (m_registry.librarian().openCopyWindow) m_registry.librarian().openCopyWindow(m_state, this);
+  });
   QAction* paste = edit->addAction(QStringLiteral("&Paste"));
   paste->setObjectName(QStringLiteral("pasteAction"));
-  connect(paste, &QAction::triggered, this, [this] { OpenMainPasteWindow(m_state, m_mfxTarget, this); });
+  connect(paste, &QAction::triggered, this, [this] {
+    if (m_registry.librarian().openPasteWindow) m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
+  });
   RefreshUndoActions();
 
   QAction* setup = menuBar()->addAction(QStringLiteral("&Midi Setup "));
@@ -175,7 +179,7 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::BuildGridPanel() {
   m_grid = new GridPanel(m_state, this);
-  InstallBankGridMenus(m_state, *m_grid);
+  if (m_registry.librarian().installBankGridMenus) m_registry.librarian().installBankGridMenus(m_state, *m_grid);
   m_gridDock = new QDockWidget(QStringLiteral("Banks"), this);
   m_gridDock->setObjectName(QStringLiteral("gridDock"));
   m_gridDock->setFeatures(QDockWidget::DockWidgetClosable);

@@ -90,15 +90,6 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // Passes a key to the computer-keyboard player; true when it used the key.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
-  // The editors' transfer starters: the receive or transmit window with a kind ticked, a
-  // receive chain without a window, and prepared messages through the simple send window.
-  std::function<void(int kind)> openReceiveWindow;
-  std::function<void(int kind)> openTransmitWindow;
-  std::function<void(int kind)> startReceive;
-  std::function<void(const std::vector<ByteString>& messages)> sendMessages;
-  // The load (or save) window with one of its five choices ticked.
-  std::function<void(bool save, int choice)> openDataFileWindow;
-
   // The mixer panel across the top: built from its registry row the first time, then shown
   // or hidden. Null until then.
   void ToggleMixer();

@@ -95,7 +95,7 @@ void MainWindow::SelectPart(int part) {
   EditModel& model = m_state.model;
   m_tabs->SetSelected(part);
   model.Select(Selection::CurrentPart, part, this);
-  if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+  if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(part);
   const BlockRef partBlock{BlockKind::Part, part, 0};
   model.EnsureBlock(partBlock, this);
   const std::uint8_t mode = inst.Buffer.Parts[static_cast<std::size_t>(part)][kPartTypeOffset];
@@ -106,7 +106,7 @@ void MainWindow::SelectPart(int part) {
   }
   RefreshPartTab(part);
   emit partSelected(part);
-  if (m_state.requestBufferData) m_state.requestBufferData(kRequestPartTone, part);
+  if (m_state.link.requestBufferData) m_state.link.requestBufferData(BufferRequest::PartTone, part);
   // A drum part is edited in the drum kit editor once it exists, else the tone editor shows
   // it with its drum kit label.
   const EditorEntry* drums = m_registry.Find(kDrumKitEditor);
@@ -129,7 +129,7 @@ void MainWindow::SetPartType(int type) {
     SwitchMode(kModeDrumKit);
     SelectPart(part);
     // The receiver takes the kit's block 0 as the start of a whole-kit receive.
-    if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(type - 1);
+    if (m_state.link.startTemporaryDrumKit) m_state.link.startTemporaryDrumKit(type - 1);
   } else if (type == kTonePartType) {
     SwitchMode(kModeTone);
     SelectPart(part);

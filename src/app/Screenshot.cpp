@@ -150,7 +150,8 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
       return map;
     }
   }
-  if (QWidget* library = LibraryScreenshotView(view, app, main)) return library;
+  if (const auto& librarian = main->editorRegistry().librarian(); librarian.screenshotView)
+    if (QWidget* library = librarian.screenshotView(view, app, main)) return library;
   return main;
 }
 }  // namespace

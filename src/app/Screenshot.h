@@ -9,7 +9,5 @@ namespace patchora {
 class Application;
 class MainWindow;
 void ArrangeScreenshot(Application& app);
-// The librarian windows' views (defined beside those windows); null for any other view.
-QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow* main);
 
 }  // namespace patchora

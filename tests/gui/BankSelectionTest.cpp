@@ -29,7 +29,7 @@ struct Rig {
     watch = state.model.Observe([this](const Change& c) {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
     });
-    state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
+    state.link.requestBufferData = [this](BufferRequest kind, int index) { requests.push_back({kind, index}); };
     for (auto& part : state.model.image().Buffer.Parts) part = InitialPart();
   }
   // The grid panel, built once the test has set up the instrument, shows `kind`.
@@ -84,7 +84,7 @@ struct Rig {
   RecordingOutput out;
   std::vector<BlockRef> stored;  // blocks the model was given as the chosen record
   Subscription watch;
-  std::vector<std::pair<int, int>> requests;
+  std::vector<std::pair<BufferRequest, int>> requests;
   std::unique_ptr<GridPanel> grids;
 };
 
@@ -116,7 +116,7 @@ class BankSelectionTest : public QObject {
     QCOMPARE(ByteString(part.begin(), part.begin() + 3), (ByteString{0x02, 0x00, 0x05}));
     QCOMPARE(rig.stored, std::vector<BlockRef>{(BlockRef{BlockKind::PartTone, 1, 0})});
     // A preset tone is then fetched back from the instrument.
-    QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 1}}));
+    QCOMPARE(rig.requests, (std::vector<std::pair<BufferRequest, int>>{{BufferRequest::PartTone, 1}}));
   }
 
   void toneBankCodes_data() {
@@ -189,7 +189,7 @@ class BankSelectionTest : public QObject {
   void drumRowWithMissingKitAsksForPresetContents() {
     Rig rig;
     std::vector<int> built;
-    rig.state.buildPresetDrumKit = [&built](int row) { built.push_back(row); };
+    rig.state.files.buildPresetDrumKit = [&built](int row) { built.push_back(row); };
     rig.Show(GridKind::Drum);
     rig.Forget();
     rig.ChooseRow(GridKind::Drum, 7);

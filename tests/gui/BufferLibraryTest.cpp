@@ -28,6 +28,7 @@
 #include "editors/library/RenameFileWindow.h"
 #include "files/DataFiles.h"
 #include "sim/SimMemory.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 namespace input = patchora::test::input;
@@ -222,7 +223,7 @@ class BufferLibraryTest : public QObject {
   void receiveAndAddInsertsTheBufferOrSaysItIsIncomplete() {
     Rig rig;
     int receives = 0;
-    rig.state.receiveAllBuffer = [&] { ++receives; };
+    rig.state.link.receiveAllBuffer = [&] { ++receives; };
     rig.Key(Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(receives, 1);
     QCOMPARE(rig.window.model()->rowCount(), 1);
@@ -367,7 +368,7 @@ class BufferLibraryTest : public QObject {
     QTemporaryDir dir;
     AppState state;
     state.dataFolder = dir.path();
-    MainWindow main(state);
+    MainWindow main(state, EditorWindows());
     QList<int> played;
     main.keyPressed = [&played](int key, bool) {
       played << key;
@@ -445,7 +446,7 @@ class BufferLibraryTest : public QObject {
 
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
     AppState state;
-    MainWindow main(state);
+    MainWindow main(state, EditorWindows());
     auto* action = main.findChild<QAction*>(QStringLiteral("bufferLibraryAction"));
     QVERIFY(action && action->isEnabled());
     QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&File"), action->text()}));

@@ -23,6 +23,7 @@
 #include "app/Resources.h"
 #include "kit/Twips.h"
 #include "kit/ValueControl.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 
@@ -138,7 +139,7 @@ class ControlsTest : public QObject {
 
   void mainWindowMenus() {
     AppState state;
-    MainWindow main(state);
+    MainWindow main(state, EditorWindows());
     QCOMPARE(main.windowTitle(), QStringLiteral("PATCHORA"));
     QStringList top;
     for (QAction* a : main.menuBar()->actions()) top << a->text();
@@ -166,7 +167,7 @@ class ControlsTest : public QObject {
     state.SetOutput(&out);
     auto& banks = state.model.image().PerformanceBanks;
     for (int i = 0; i < kBankSize; ++i) banks[1][std::size_t(i)].Name = "Preset " + std::to_string(i);
-    MainWindow main(state);
+    MainWindow main(state, EditorWindows());
     main.show();
     // The user bank is current and unnamed: opening its grid shows it with the preset names.
     const QStringList entry{"&View", "Performance Bank"};

@@ -53,8 +53,8 @@ struct DrumRig {
   explicit DrumRig(int kit = 1) {
     state.SetOutput(&out);
     state.clock = &clock;
-    state.keyboardPart = [] { return 2; };
-    state.noteVelocity = [] { return 90; };
+    state.keyboard.keyboardPart = [] { return 2; };
+    state.keyboard.noteVelocity = [] { return 90; };
     const auto preset = PresetDrumKitRow(2);
     for (int k = 0; k < 2; ++k)
       for (int b = 0; b < kDrumBlocksPerKit; ++b)
@@ -301,16 +301,16 @@ class DrumKitEditorTest : public QObject {
   void theMenusOpenTheTransferWindowsAndFileDialogsOfTheUserKits() {
     DrumRig rig;
     std::vector<std::pair<char, int>> opened;
-    rig.state.openReceiveWindow = [&](int kind) { opened.push_back({'R', kind}); };
-    rig.state.openTransmitWindow = [&](int kind) { opened.push_back({'T', kind}); };
+    rig.state.link.openReceiveWindow = [&](TransferKind kind) { opened.push_back({'R', static_cast<int>(kind)}); };
+    rig.state.link.openTransmitWindow = [&](TransferKind kind) { opened.push_back({'T', static_cast<int>(kind)}); };
     std::vector<int> kits;
-    rig.state.startTemporaryDrumKit = [&](int kit) { kits.push_back(kit); };
+    rig.state.link.startTemporaryDrumKit = [&](int kit) { kits.push_back(kit); };
     for (const char* entry : {"Receive RS Data", "Transmit RS Data", "Get Drum Kit Buffer 2", "Get Drum Kit Buffer 1"})
       QVERIFY(input::ChooseMenu(rig.window.get(), {"&Midi", entry}));
     QCOMPARE(opened, (std::vector<std::pair<char, int>>{{'R', 14}, {'T', 14}}));
     QCOMPARE(kits, (std::vector<int>{1, 0}));
     std::vector<std::pair<bool, std::string>> dialogs;
-    rig.state.runDataFileDialog = [&](bool save, std::string_view ext) { dialogs.push_back({save, std::string(ext)}); };
+    rig.state.files.runDataFileDialog = [&](bool save, std::string_view ext) { dialogs.push_back({save, std::string(ext)}); };
     for (const char* entry : {"&Load  RS Data File", "&Save RS Data File"})
       QVERIFY(input::ChooseMenu(rig.window.get(), {"&File", entry}));
     QCOMPARE(dialogs, (std::vector<std::pair<bool, std::string>>{{false, "rdk"}, {true, "rdk"}}));
@@ -410,7 +410,7 @@ class DrumKitEditorTest : public QObject {
     QCOMPARE(main->gridPanel()->view(GridKind::Drum)->currentIndex().row(), 15);
     // Read back from the instrument: the image is unchanged.
     const auto before = program.Buffer.DrumKitBlocks;
-    app.state().startTemporaryDrumKit(kit);
+    app.state().link.startTemporaryDrumKit(kit);
     QVERIFY(Pump([&] { return !app.receiver().Counters().AnyActive(); }));
     QCOMPARE(program.Buffer.DrumKitBlocks, before);
     // Esc, like closing the window, closes the main window; Exit only hides the editor.

@@ -36,7 +36,7 @@ const char* TemplateEntry(DrumMapTemplate kind) {
 struct MapRig {
   MapRig() {
     state.SetOutput(&out);
-    state.keyboardPart = [] { return 2; };
+    state.keyboard.keyboardPart = [] { return 2; };
     const auto preset = PresetDrumKitRow(13);
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       state.model.StoreBlock({BlockKind::TempDrumBlock, 0, b}, preset->Blocks[static_cast<std::size_t>(b)], nullptr);

@@ -40,6 +40,7 @@
 #include "core/ManualScheduler.h"
 #include "midi/Receiver.h"
 #include "sim/SimulatedPort.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 using test::RecordingOutput;
@@ -293,7 +294,7 @@ class EditorKitTest : public QObject {
 
   void theRegistryBuildsMenusButtonsAndModes() {
     KitRig rig;
-    EditorRegistry registry = DefaultEditorRegistry();
+    EditorRegistry registry = EditorWindows();
     registry.Register({QStringLiteral("future"), QStringLiteral("Future"), QStringLiteral("Future"), {}, {}, {}, 99,
                        {}, false, false, -1, {}});
     int built = 0;

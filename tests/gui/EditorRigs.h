@@ -15,6 +15,7 @@
 #include "core/ManualScheduler.h"
 #include "midi/Receiver.h"
 #include "sim/SimulatedPort.h"
+#include "editors/EditorWindows.h"
 
 namespace patchora::test {
 
@@ -27,7 +28,7 @@ struct WindowRig {
     }
     state.model.StoreBlock({BlockKind::PerformanceCommon}, InitialPerformanceCommon(), nullptr);
     state.model.StoreBlock({BlockKind::System}, InitialSystemBlock(), nullptr);
-    main = std::make_unique<MainWindow>(state);
+    main = std::make_unique<MainWindow>(state, EditorWindows());
   }
   // The messages sent since the last call.
   std::vector<std::pair<SysexAddress, ByteString>> Sent() {
@@ -73,7 +74,7 @@ struct ProgramRig {
     ProgramOptions o;
     o.dataDir = dir.path();
     o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
+    app = std::make_unique<Application>(o, EditorWindows(), &clock);
     if (m_start.acquire) acquired = app->Acquire();
     app->RunStartUp();
     QCoreApplication::processEvents();

@@ -64,7 +64,7 @@ class LibraryFileDialogsTest : public QObject {
   void inputIsHeldWhileADialogIsOpen() {
     AppState state;
     std::vector<bool> delivery;
-    state.setInputDelivery = [&](bool on) { delivery.push_back(on); };
+    state.files.setInputDelivery = [&](bool on) { delivery.push_back(on); };
     QTemporaryDir dir;
     const QString filters = QStringLiteral("Tone Library (*.rtl);;Raw Sysex (*.syx)");
 

@@ -29,6 +29,7 @@
 #include "editors/clipboard/ClipboardWindows.h"
 #include "editors/effects/MfxEditor.h"
 #include "editors/effects/MfxSetGrid.h"
+#include "editors/EditorWindows.h"
 #include "files/DataFiles.h"
 #include "files/RawBankImages.h"
 #include "midi/Receiver.h"
@@ -44,7 +45,7 @@ using Sent = std::vector<std::pair<SysexAddress, ByteString>>;
 
 // The frame on a recording output, every block of the edit buffer held.
 struct Rig {
-  explicit Rig(bool withCommon = true) : main(state) {
+  explicit Rig(bool withCommon = true) : main(state, EditorWindows()) {
     state.SetOutput(&out);
     for (int p = 0; p < kPartCount; ++p) {
       state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);

@@ -22,6 +22,7 @@
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
 #include "midi/PortRegistry.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 
@@ -96,7 +97,7 @@ struct Rig {
     ProgramOptions o;
     o.dataDir = dir.path();
     o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, &clock);
+    app = std::make_unique<Application>(o, EditorWindows(), &clock);
     app->portRegistry().AddBackend(backend);
     app->RunStartUp();
   }
@@ -239,7 +240,7 @@ class MidiSetupWindowTest : public QObject {
     o.dataDir = dir.path();
     o.noHardwareMidi = true;
     ManualScheduler clock;
-    Application app(o, &clock);
+    Application app(o, EditorWindows(), &clock);
     test::MessageCatcher catcher;
     app.RunStartUp();
     // The message window shows the line break as a new line.

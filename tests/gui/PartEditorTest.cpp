@@ -266,7 +266,7 @@ class PartEditorTest : public QObject {
   void mixerFadersEditTheirPart() {
     WindowRig rig;
     int played = -1;
-    rig.state.setKeyboardPart = [&played](int p) { played = p; };
+    rig.state.keyboard.setKeyboardPart = [&played](int p) { played = p; };
     MixerPanel mixer(rig.state);
     mixer.show();
     QCOMPARE(mixer.parameterList()->currentItem()->text(), QStringLiteral("Level"));
@@ -442,10 +442,10 @@ class PartEditorTest : public QObject {
 
   void menuStartersAndKeys() {
     WindowRig rig;
-    std::vector<std::pair<int, int>> requests;
+    std::vector<std::pair<BufferRequest, int>> requests;
     std::vector<int> chains;
-    rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
-    rig.main->startReceive = [&](int kind) { chains.push_back(kind); };
+    rig.state.link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
+    rig.state.link.startReceive = [&](TransferKind kind) { chains.push_back(static_cast<int>(kind)); };
     std::vector<int> keys;
     rig.main->keyPressed = [&](int key, bool) {
       keys.push_back(key);
@@ -460,7 +460,7 @@ class PartEditorTest : public QObject {
     };
     ClickCell(window, 7, 5);
     QVERIFY(input::ClickBarEntry(&window, QStringLiteral("Get Single")));
-    QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 7}}));
+    QCOMPARE(requests, (std::vector<std::pair<BufferRequest, int>>{{BufferRequest::Part, 7}}));
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Get Buffer")}));
     QCOMPARE(chains, std::vector<int>{1});
     rig.Sent();
@@ -476,8 +476,8 @@ class PartEditorTest : public QObject {
   // one the menus act on.
   void theGridFollowsTheCurrentPartChosenElsewhere() {
     WindowRig rig;
-    std::vector<std::pair<int, int>> requests;
-    rig.state.requestBufferData = [&](int kind, int index) { requests.push_back({kind, index}); };
+    std::vector<std::pair<BufferRequest, int>> requests;
+    rig.state.link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
     PartWindow window(rig.state, *rig.main);
     window.show();
     ClickCell(window, 1, 5);
@@ -491,7 +491,7 @@ class PartEditorTest : public QObject {
     QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 10"));
     requests.clear();
     QVERIFY(input::ClickBarEntry(&window, QStringLiteral("Get Single")));
-    QCOMPARE(requests, (std::vector<std::pair<int, int>>{{kRequestPart, 9}}));
+    QCOMPARE(requests, (std::vector<std::pair<BufferRequest, int>>{{BufferRequest::Part, 9}}));
     // A click in the grid still chooses its own row.
     ClickCell(window, 3, 6);
     QCOMPARE(window.selectedPart(), 3);
@@ -517,7 +517,7 @@ class PartEditorTest : public QObject {
     EditorsRig rig;
     QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     input::Click(rig.performance->partLine(5));
-    QCOMPARE(rig.app->state().keyboardPart(), 5);
+    QCOMPARE(rig.app->state().keyboard.keyboardPart(), 5);
     QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
     QVERIFY(rig.parts->isVisible());
     QCOMPARE(rig.parts->grid()->currentIndex().row(), 5);
@@ -527,7 +527,7 @@ class PartEditorTest : public QObject {
     QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
     MixerPanel* mixer = rig.ShowMixer();
     QVERIFY(input::DragValue(mixer->fader(11), 90));
-    QCOMPARE(rig.app->state().keyboardPart(), 11);
+    QCOMPARE(rig.app->state().keyboard.keyboardPart(), 11);
     QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
     QCOMPARE(rig.parts->grid()->currentIndex().row(), 11);
   }

@@ -269,7 +269,7 @@ class PatchViewerTest : public QObject {
       QVERIFY(viewer->text().contains(QStringLiteral("[g2]        Harmonica")));
       // Loading the MIDI setup again reads the settings file again: the path is kept there.
       app.midiSetup()->Load();
-      QCOMPARE(app.state().scriptPath(), script);
+      QCOMPARE(app.state().files.scriptPath(), script);
       app.mainWindow()->close();
     }
     rig.app.reset();  // the program ends

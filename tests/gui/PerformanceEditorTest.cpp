@@ -21,6 +21,7 @@
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PerformanceWindow.h"
 #include "params/PerformanceMap.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 using test::WindowRig;
@@ -305,7 +306,7 @@ class PerformanceEditorTest : public QObject {
   void partLinesShowTheSourceAndChooseTheKeyboardPart() {
     WindowRig rig;
     int played = -1;
-    rig.state.setKeyboardPart = [&played](int p) { played = p; };
+    rig.state.keyboard.setKeyboardPart = [&played](int p) { played = p; };
     ByteString part = InitialPart();
     part[0] = 1;
     part[1] = 1;
@@ -322,7 +323,7 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#33ff33")));
     for (int p : {0, 2, 15}) QVERIFY(window.partLine(p)->styleSheet().contains(QStringLiteral("#00e5ff")));
     // Shown again after the mixer or the part editor chose part 8 to play, line 8 is green.
-    rig.state.keyboardPart = [] { return 7; };
+    rig.state.keyboard.keyboardPart = [] { return 7; };
     window.hide();
     window.show();
     QCOMPARE(window.keyboardPart(), 7);
@@ -352,11 +353,11 @@ class PerformanceEditorTest : public QObject {
     WindowRig rig;
     std::vector<std::pair<QString, int>> asked;
     std::vector<ByteString> sent;
-    rig.main->openReceiveWindow = [&](int kind) { asked.push_back({QStringLiteral("receive"), kind}); };
-    rig.main->openTransmitWindow = [&](int kind) { asked.push_back({QStringLiteral("transmit"), kind}); };
-    rig.main->startReceive = [&](int kind) { asked.push_back({QStringLiteral("chain"), kind}); };
-    rig.main->sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
-    rig.main->openDataFileWindow = [&](bool save, int choice) {
+    rig.state.link.openReceiveWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("receive"), static_cast<int>(kind)}); };
+    rig.state.link.openTransmitWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("transmit"), static_cast<int>(kind)}); };
+    rig.state.link.startReceive = [&](TransferKind kind) { asked.push_back({QStringLiteral("chain"), static_cast<int>(kind)}); };
+    rig.state.link.sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
+    rig.state.files.openDataFileWindow = [&](bool save, int choice) {
       asked.push_back({save ? QStringLiteral("save") : QStringLiteral("load"), choice});
     };
     PerformanceWindow window(rig.state, *rig.main);
@@ -421,7 +422,7 @@ class PerformanceEditorTest : public QObject {
     AppState state;
     test::RecordingOutput out;
     state.SetOutput(&out);
-    MainWindow main(state);
+    MainWindow main(state, EditorWindows());
     PerformanceWindow window(state, main);
     QVERIFY(state.model.image().Buffer.PerformanceCommon.empty());
     // The Edit menu also opens on a right click in the window.

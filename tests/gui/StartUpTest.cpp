@@ -31,6 +31,7 @@
 #include "files/DataFiles.h"
 #include "core/ManualScheduler.h"
 #include "sim/SimulatedPort.h"
+#include "editors/EditorWindows.h"
 
 using namespace patchora;
 
@@ -97,7 +98,7 @@ class StartUpTest : public QObject {
     ManualScheduler clock;
     ProgramOptions withHardware = Options(dir.path());
     withHardware.noHardwareMidi = false;
-    Application app(withHardware, &clock);
+    Application app(withHardware, EditorWindows(), &clock);
     QVERIFY(app.Acquire());
     app.RunStartUp();
     QLabel* line = app.midiSetup()->systemStatusLabel();
@@ -107,7 +108,7 @@ class StartUpTest : public QObject {
 #endif
     QTemporaryDir other;
     ManualScheduler otherClock;
-    Application simulatedOnly(Options(other.path()), &otherClock);
+    Application simulatedOnly(Options(other.path()), EditorWindows(), &otherClock);
     QVERIFY(simulatedOnly.Acquire());
     simulatedOnly.RunStartUp();
     QVERIFY(simulatedOnly.midiSetup()->systemStatusLabel()->isHidden());
@@ -116,7 +117,7 @@ class StartUpTest : public QObject {
   // The intro shows the version from the start until the main window appears.
   void introShowsTheVersionUntilTheMainWindowAppears() {
     QTemporaryDir dir;
-    Application app(Options(dir.path()));
+    Application app(Options(dir.path()), EditorWindows());
     QVERIFY(app.Acquire());
     app.StartLater();
     QVERIFY(app.introWindow() != nullptr);
@@ -129,7 +130,7 @@ class StartUpTest : public QObject {
   void startUpFillsGridsAndGoesOnLine() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     QVERIFY(app.Acquire());
     app.RunStartUp();
     MainWindow* main = app.mainWindow();
@@ -163,7 +164,7 @@ class StartUpTest : public QObject {
   void midiSetupShowsItsWholeCaption() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     MidiSetupWindow* window = app.midiSetup();
     QVERIFY(Pump([&] { return window->windowTitle().startsWith(QLatin1String("MIDI OK")); }));
@@ -182,7 +183,7 @@ class StartUpTest : public QObject {
   void emptyEditorAreaShowsWhereToBegin() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     QMdiArea* area = app.mainWindow()->editorArea();
     auto* hint = area->findChild<QLabel*>(QStringLiteral("emptyAreaHint"));
@@ -206,7 +207,7 @@ class StartUpTest : public QObject {
   void missingPresetFileIsReported() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("tonebn2.dat"))));
     test::MessageCatcher catcher;
     app.RunStartUp();
@@ -233,14 +234,14 @@ class StartUpTest : public QObject {
     WriteBytes(path, BuildFileImage(source, "rbf"));
     {
       ManualScheduler clock;
-      Application app(Options(dir.filePath(QStringLiteral("data1")), QLatin1Char('"') + path + QLatin1Char('"')), &clock);
+      Application app(Options(dir.filePath(QStringLiteral("data1")), QLatin1Char('"') + path + QLatin1Char('"')), EditorWindows(), &clock);
       app.RunStartUp();
       QCOMPARE(NameAt(app.state().model.image().Buffer.PerformanceCommon, 0), std::string("From Command"));
       QCOMPARE(app.mainWindow()->status(4), path);
     }
     {
       ManualScheduler clock;
-      Application app(Options(dir.filePath(QStringLiteral("data2")), QStringLiteral("a.rb")), &clock);
+      Application app(Options(dir.filePath(QStringLiteral("data2")), QStringLiteral("a.rb")), EditorWindows(), &clock);
       app.RunStartUp();
       QCOMPARE(app.mainWindow()->status(4), QString());
     }
@@ -249,7 +250,7 @@ class StartUpTest : public QObject {
   void droppedFiles() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     const QString unknown = dir.filePath(QStringLiteral("notes.txt"));
     WriteBytes(unknown, ByteString(10, 0x41));
@@ -267,7 +268,7 @@ class StartUpTest : public QObject {
   void partlyLoadedFileTellsWhatWasPassedOver() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     ByteString image = BuildFileImage(app.state().model.image(), "rbf");
     const auto firstEnd = std::find(image.begin(), image.end(), std::uint8_t(0xF7));
@@ -299,7 +300,7 @@ class StartUpTest : public QObject {
   void partTabsFollowChosenPerformance() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     Instrument& inst = app.state().model.image();
     PerformanceRecord& record = inst.PerformanceBanks[1][6];
@@ -323,7 +324,7 @@ class StartUpTest : public QObject {
   void receiveAllBufferDataFromInstrument() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     // The instrument's edit buffer differs from the program's.
     Instrument& sim = app.simulatedPort().Instrument().EditMemory();
@@ -349,7 +350,7 @@ class StartUpTest : public QObject {
   void noAnswerNamesTheStopButton() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     DisableMidi(app);  // nothing reaches the instrument
     QString caption, status;
@@ -370,7 +371,7 @@ class StartUpTest : public QObject {
   void transmitLeavesInstrumentEqual() {
     QTemporaryDir dir;
     ManualScheduler clock;
-    Application app(Options(dir.path()), &clock);
+    Application app(Options(dir.path()), EditorWindows(), &clock);
     app.RunStartUp();
     Instrument& inst = app.state().model.image();
     for (int i = 0; i < kBankSize; ++i) {
@@ -401,7 +402,7 @@ class StartUpTest : public QObject {
     QTemporaryDir dir;
     {
       ManualScheduler clock;
-      Application app(Options(dir.path()), &clock);
+      Application app(Options(dir.path()), EditorWindows(), &clock);
       QVERIFY(app.Acquire());
       app.RunStartUp();
       Instrument& inst = app.state().model.image();
@@ -413,7 +414,7 @@ class StartUpTest : public QObject {
       QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Patchora.ini"))));
     }
     ManualScheduler clock;
-    Application next(Options(dir.path()), &clock);
+    Application next(Options(dir.path()), EditorWindows(), &clock);
     QVERIFY(next.Acquire());
     next.RunStartUp();
     QCOMPARE(NameAt(next.state().model.image().Buffer.PerformanceCommon, 0), std::string("Kept Between"));
@@ -421,9 +422,9 @@ class StartUpTest : public QObject {
 
   void secondInstanceIsRefused() {
     QTemporaryDir dir;
-    Application first(Options(dir.path()));
+    Application first(Options(dir.path()), EditorWindows());
     QVERIFY(first.Acquire());
-    Application second(Options(dir.path()));
+    Application second(Options(dir.path()), EditorWindows());
     test::MessageCatcher catcher;
     QVERIFY(!second.Acquire());
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("PATCHORA IS ALREADY RUNNING!")});

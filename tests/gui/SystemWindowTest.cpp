@@ -49,7 +49,7 @@ struct SystemRig {
     state.model.image().PerformanceBanks[0][9].Name = "User Ten    ";
     state.model.image().PerformanceBanks[0][99].Name = "User Hundred";
     state.model.image().PerformanceBanks[1][9].Name = "Preset Nine ";
-    state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
+    state.link.requestBufferData = [this](BufferRequest kind, int index) { requests.push_back({kind, index}); };
   }
   BoundField* Field(std::size_t offset) {
     for (auto* f : window.findChildren<BoundField*>())
@@ -59,7 +59,7 @@ struct SystemRig {
   QAction* Action(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
   AppState state;
   RecordingOutput out;
-  std::vector<std::pair<int, int>> requests;
+  std::vector<std::pair<BufferRequest, int>> requests;
   SystemWindow window{state, nullptr};
 };
 
@@ -210,14 +210,14 @@ class SystemWindowTest : public QObject {
     SystemRig rig;
     QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&Midi"), QStringLiteral("&Get System Buffer")}));
     QCOMPARE(rig.requests.size(), std::size_t{1});
-    QCOMPARE(rig.requests[0], (std::pair<int, int>{kRequestSystem, 0}));
+    QCOMPARE(rig.requests[0], (std::pair<BufferRequest, int>{BufferRequest::System, 0}));
   }
 
   void theSystemFileSavesAndLoadsWithoutSending() {
     SystemRig rig;
     ViewSink quiet;
     Receiver receiver(rig.state.model, quiet);
-    rig.state.dispatch = [&receiver](const ByteString& m) { receiver.DispatchIncomingSysex(m); };
+    rig.state.link.dispatch = [&receiver](const ByteString& m) { receiver.DispatchIncomingSysex(m); };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.r_s"));
     DataFileLastPaths lastPaths;

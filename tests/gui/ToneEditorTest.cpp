@@ -69,8 +69,8 @@ void ClickCell(QAbstractItemView* view, int row, int column, bool twice = false)
 struct Rig : test::ProgramRig {
   Rig() {
     KeepSent();
-    state().openReceiveWindow = [this](int kind) { opened << QStringLiteral("receive %1").arg(kind); };
-    state().openTransmitWindow = [this](int kind) { opened << QStringLiteral("transmit %1").arg(kind); };
+    state().link.openReceiveWindow = [this](TransferKind kind) { opened << QStringLiteral("receive %1").arg(static_cast<int>(kind)); };
+    state().link.openTransmitWindow = [this](TransferKind kind) { opened << QStringLiteral("transmit %1").arg(static_cast<int>(kind)); };
     main()->resize(1280, 900);
     main()->show();
     SelectPart(2);

@@ -32,7 +32,7 @@ struct Rig {
     watch = state.model.Observe([this](const Change& c) {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
     });
-    state.requestBufferData = [this](int kind, int index) { requests.push_back({kind, index}); };
+    state.link.requestBufferData = [this](BufferRequest kind, int index) { requests.push_back({kind, index}); };
     for (auto& part : state.model.image().Buffer.Parts) part = InitialPart();
     for (int bank = 1; bank < kToneBankCount; ++bank) {
       for (int n = 0; n < kBankSize; ++n) {
@@ -63,7 +63,7 @@ struct Rig {
   RecordingOutput out;
   std::vector<BlockRef> stored;
   Subscription watch;
-  std::vector<std::pair<int, int>> requests;
+  std::vector<std::pair<BufferRequest, int>> requests;
   GridPanel panel{state};
 };
 
@@ -135,7 +135,7 @@ class ToneOrganizerTest : public QObject {
     QCOMPARE(inst.Current.CurrentToneBank, 3);
     QCOMPARE(inst.Current.CurrentToneNumber, 51);
     QCOMPARE(rig.stored.size(), std::size_t{1});
-    QCOMPARE(rig.requests, (std::vector<std::pair<int, int>>{{kRequestPartTone, 2}}));
+    QCOMPARE(rig.requests, (std::vector<std::pair<BufferRequest, int>>{{BufferRequest::PartTone, 2}}));
 
     // A tone bank button leaves the organizer list for that bank's tones.
     input::Click(rig.panel.bankButtons(GridKind::Tone)[1]);

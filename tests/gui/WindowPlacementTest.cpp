@@ -11,6 +11,7 @@
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
+#include "editors/EditorWindows.h"
 #include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
 #include "app/WindowPlacement.h"
@@ -34,7 +35,7 @@ namespace input = patchora::test::input;
 // Runs the program in `folder` from start to File > Exit. The file chooser is a stand-in that
 // notes the folder it is offered and answers `chosen`.
 struct Run {
-  explicit Run(const QString& folder) : app(Options(folder), &clock) {
+  explicit Run(const QString& folder) : app(Options(folder), EditorWindows(), &clock) {
     app.RunStartUp();
     app.fileDialogs().chooseFile = [this](DataFileAction, const DataFileKind&, const QString& start) {
       offered << start;

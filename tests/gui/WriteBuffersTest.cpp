@@ -49,7 +49,7 @@ struct Rig {
     state.clock = &clock;
     FillInitialMemory(state.model.image());
     for (UserBank bank : {UserBank::Performances, UserBank::Tones, UserBank::DrumKits}) store.WriteUserBankFile(bank);
-    state.writeUserRecord = [this](UserLocationKind kind, int index) {
+    state.files.writeUserRecord = [this](UserLocationKind kind, int index) {
       records.emplace_back(kind, index);
       return store.WriteUserRecord(kind, index);
     };

@@ -32,7 +32,7 @@ class WriteToLocationTest : public QObject {
     FillInitialMemory(state.model.image());
     BankFileStore store(state.model.image(), dir.path().toStdString());
     QVERIFY(store.WriteUserBankFile(UserBank::Tones));
-    state.writeUserRecord = [&store](UserLocationKind kind, int index) { return store.WriteUserRecord(kind, index); };
+    state.files.writeUserRecord = [&store](UserLocationKind kind, int index) { return store.WriteUserRecord(kind, index); };
     state.model.Select(Selection::CurrentPart, 2, nullptr);
     const ByteString fileBefore = ReadWholeFile(store.PathOf(ToneBankFileName(0))).value();
 

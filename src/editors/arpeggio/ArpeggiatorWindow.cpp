@@ -23,6 +23,8 @@
 
 #include "app/AppState.h"
 #include "kit/EditorForm.h"
+#include "kit/MenuTable.h"
+#include "kit/BoundControls.h"
 #include "kit/ClipboardWatch.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
@@ -190,59 +192,58 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
 
 void ArpeggiatorWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  connect(file->addAction(QStringLiteral("New Arpeggio Set")), &QAction::triggered, this, [this] {
-    m_sets.Clear();
-    FillGrid();
+  std::vector<MenuItem> bankFiles;
+  for (int bank : {0, 1})
+    bankFiles.push_back({.text = bank == 0 ? QStringLiteral("Performance RAM") : QStringLiteral("Performance ROM"),
+                         .command = [this, bank] {
+                           const auto path =
+                               std::filesystem::path(m_state.dataFolder.toStdString()) / PerformanceBankFileName(bank);
+                           LoadArpeggioSets(QString::fromStdString(path.string()));
+                         },
+                         .name = bank == 0 ? QStringLiteral("loadPerformanceRam") : QStringLiteral("loadPerformanceRom")});
+  MenuTable* table = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("New Arpeggio Set"),
+                 .command = [this] {
+                   m_sets.Clear();
+                   FillGrid();
+                 }},
+                {.text = QStringLiteral("Load Arpeggio Set"),
+                 .command = [this] {
+                   const QString path = ChooseFile(false);
+                   if (!path.isEmpty()) LoadArpeggioSets(path);
+                 }},
+                {.text = QStringLiteral("Save Arpeggio Set"),
+                 .command = [this] {
+                   if (m_sets.empty()) return;
+                   const QString path = ChooseFile(true);
+                   if (!path.isEmpty()) SaveArpeggioSets(path);
+                 },
+                 .enabled = [this] { return !m_sets.empty(); },
+                 .name = QStringLiteral("saveArpeggioSet")},
+                Submenu(QStringLiteral("Load Arpeggio Set From"), std::move(bankFiles))}),
+       Submenu(QStringLiteral("&Edit"),
+               {// The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
+                {.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = [this] {
+                   m_state.model.EnsureBlock(kCommon, this);
+                   OpenCopyWindow(m_state, ArpeggiatorCopyCandidates(m_state.image()), this);
+                 }},
+                // The paste window for the arpeggio kind: bytes 62-71 written, the common sent
+                // whole. Offered while the clipboard holds an arpeggio, so its key works before
+                // the menu was opened.
+                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = [this] {
+                   if (clipboard().empty()) return;
+                   m_state.model.EnsureBlock(kCommon, this);
+                   OpenPasteWindow(m_state, ClipKind::Arpeggio, MfxOwner::Performance, this);
+                 },
+                 .enabled = [this] { return !clipboard().empty(); },
+                 .name = QStringLiteral("pasteArpeggio")}})});
+  WatchClipboard(this, m_state.clipboard, [table](ClipKind kind) {
+    if (kind == ClipKind::Arpeggio) table->Refresh();
   });
-  connect(file->addAction(QStringLiteral("Load Arpeggio Set")), &QAction::triggered, this, [this] {
-    const QString path = ChooseFile(false);
-    if (!path.isEmpty()) LoadArpeggioSets(path);
-  });
-  QAction* save = file->addAction(QStringLiteral("Save Arpeggio Set"));
-  save->setObjectName(QStringLiteral("saveArpeggioSet"));
-  connect(file, &QMenu::aboutToShow, save, [this, save] { save->setEnabled(!m_sets.empty()); });
-  connect(save, &QAction::triggered, this, [this] {
-    if (m_sets.empty()) return;
-    const QString path = ChooseFile(true);
-    if (!path.isEmpty()) SaveArpeggioSets(path);
-  });
-  QMenu* from = file->addMenu(QStringLiteral("Load Arpeggio Set From"));
-  for (int bank : {0, 1}) {
-    QAction* a = from->addAction(bank == 0 ? QStringLiteral("Performance RAM") : QStringLiteral("Performance ROM"));
-    a->setObjectName(bank == 0 ? QStringLiteral("loadPerformanceRam") : QStringLiteral("loadPerformanceRom"));
-    connect(a, &QAction::triggered, this, [this, bank] {
-      const auto path = std::filesystem::path(m_state.dataFolder.toStdString()) / PerformanceBankFileName(bank);
-      LoadArpeggioSets(QString::fromStdString(path.string()));
-    });
-  }
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
-  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  // The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
-  connect(copy, &QAction::triggered, this, [this] {
-    m_state.model.EnsureBlock(kCommon, this);
-    OpenCopyWindow(m_state, ArpeggiatorCopyCandidates(m_state.image()), this);
-  });
-  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
-  paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  paste->setObjectName(QStringLiteral("pasteArpeggio"));
-  // Paste follows the clipboard as it changes, so its key works before the menu was opened.
-  paste->setEnabled(!clipboard().empty());
-  WatchClipboard(this, m_state.clipboard, [this, paste](ClipKind kind) {
-    if (kind == ClipKind::Arpeggio) paste->setEnabled(!clipboard().empty());
-  });
-  // The paste window for the arpeggio kind: bytes 62-71 written, the common sent whole.
-  connect(paste, &QAction::triggered, this, [this] {
-    if (clipboard().empty()) return;
-    m_state.model.EnsureBlock(kCommon, this);
-    OpenPasteWindow(m_state, ClipKind::Arpeggio, MfxOwner::Performance, this);
-  });
-  addAction(copy);
-  addAction(paste);
   layout()->setMenuBar(bar);
 }
 

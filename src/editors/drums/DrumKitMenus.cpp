@@ -1,11 +1,11 @@
 // The drum kit window's menus and the windows and files they open.
-#include <QActionGroup>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "app/AppState.h"
+#include "app/EditorMenus.h"
 #include "kit/ClipboardWatch.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -39,154 +39,108 @@ bool ShowRegistered(MainWindow* main, const QString& id) {
   return true;
 }
 
-bool Registered(MainWindow* main, const QString& id) {
-  if (main == nullptr) return false;
-  const EditorEntry* entry = main->editorRegistry().Find(id);
-  return entry != nullptr && entry->available();
-}
-
-// An entry whose shortcut the main window already serves: the key is shown, not bound twice.
-QAction* WithShownKey(QMenu* menu, const QString& text, const QString& key) {
-  return menu->addAction(text + QLatin1Char('\t') + key);
-}
-
 }  // namespace
 
 void DrumKitWindow::BuildMenus(QMenuBar* bar) {
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  // The file dialogs of the user drum kits' kind.
-  for (const bool save : {false, true}) {
-    QAction* a = file->addAction(save ? QStringLiteral("&Save RS Data File") : QStringLiteral("&Load  RS Data File"));
-    a->setObjectName(save ? QStringLiteral("drumSaveFileAction") : QStringLiteral("drumLoadFileAction"));
-    connect(a, &QAction::triggered, this, [this, save] {
-      if (m_state.runDataFileDialog) m_state.runDataFileDialog(save, kUserDrumKitsExtension);
-    });
-  }
-  file->addSeparator();
-  QAction* drumMap = file->addAction(QStringLiteral("Cubase Drum Map Editor"));
-  drumMap->setObjectName(QStringLiteral("drumMapAction"));
-  drumMap->setEnabled(Registered(m_main, kDrumMapEditor));
-  connect(drumMap, &QAction::triggered, this, &DrumKitWindow::OpenDrumMapEditor);
-  QAction* ins = file->addAction(QStringLiteral("Create Cakewalk INS Drum Map"));
-  ins->setObjectName(QStringLiteral("cakewalkDrumMapAction"));
-  connect(ins, &QAction::triggered, this, &DrumKitWindow::CreateCakewalkDrumMap);
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
-    ReleaseArrow();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->hide();
-    hide();
-  });
+  // Commands that reach the main window do nothing while the window stands alone.
+  const auto onMain = [this](std::function<void(MainWindow&)> command) -> std::function<void()> {
+    return [this, command = std::move(command)] {
+      if (m_main) command(*m_main);
+    };
+  };
+  const auto ifAvailable = [this](const QString& id, std::function<void()> command) -> std::function<void()> {
+    return m_main ? IfAvailable(*m_main, id, std::move(command)) : nullptr;
+  };
+  const auto modeItem = [this](const QString& text, const QString& id) {
+    return m_main ? ModeItem(*m_main, text, id) : MenuItem{.text = text};
+  };
+  const auto fileDialog = [this](bool save) -> std::function<void()> {
+    return [this, save] {
+      if (m_state.files.runDataFileDialog) m_state.files.runDataFileDialog(save, kUserDrumKitsExtension);
+    };
+  };
+  std::vector<MenuItem> getKits;
+  for (int k = 0; k < 2; ++k)
+    getKits.push_back({.text = QStringLiteral("Get Drum Kit Buffer %1").arg(k + 1),
+                       .command = [this, k] {
+                         if (m_state.link.startTemporaryDrumKit) m_state.link.startTemporaryDrumKit(k);
+                       },
+                       .name = QStringLiteral("getDrumKit%1").arg(k + 1)});
+  std::vector<MenuItem> midi = std::move(getKits);
+  midi.insert(midi.end(),
+              {{.text = QStringLiteral("&Write To RS"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
+                .command = [this] { WriteKit(); }, .name = QStringLiteral("drumWriteAction")},
+               MenuSeparator(),
+               {.text = QStringLiteral("Receive RS Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                .command = [this] {
+                  if (m_state.link.openReceiveWindow) m_state.link.openReceiveWindow(TransferKind::UserDrumKits);
+                },
+                .name = QStringLiteral("drumReceiveAction")},
+               {.text = QStringLiteral("Transmit RS Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_T),
+                .command = [this] {
+                  if (m_state.link.openTransmitWindow) m_state.link.openTransmitWindow(TransferKind::UserDrumKits);
+                },
+                .name = QStringLiteral("drumTransmitAction")},
+               MenuSeparator(),
+               {.text = QStringLiteral("&Midi Setup"), .shortcut = QKeySequence(Qt::Key_F2),
+                .command = onMain([](MainWindow& main) { emit main.midiSetupRequested(); }),
+                .name = QStringLiteral("drumMidiSetupAction")}});
+  const QStringList partTypes{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
+  std::vector<MenuItem> channelModes;
+  for (int i = 0; i < partTypes.size(); ++i)
+    channelModes.push_back({.text = partTypes[i],
+                            .command = onMain([i](MainWindow& main) { main.SetPartType(i); }),
+                            .checked = [this, i] {
+                              const ByteString& part =
+                                  m_model.Block({BlockKind::Part, m_model.Selected(Selection::CurrentPart), 0});
+                              return part.size() == kPartSize && part[kPartTypeOffset] == i;
+                            }});
 
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->setToolTipsVisible(true);
-  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
-  copy->setObjectName(QStringLiteral("drumCopyAction"));
-  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(copy, &QAction::triggered, this, &DrumKitWindow::CopyKit);
-  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
-  paste->setObjectName(QStringLiteral("drumPasteAction"));
-  paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(paste, &QAction::triggered, this, &DrumKitWindow::PasteKit);
-  // "&Paste" is offered while there is a kit to paste, following the clipboard as it changes.
-  paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit));
-  WatchClipboard(this, m_state.clipboard, [this, paste](ClipKind kind) {
-    if (kind == ClipKind::DrumKit) paste->setEnabled(!m_state.clipboard.Empty(ClipKind::DrumKit));
+  MenuTable* table = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {// The file dialogs of the user drum kits' kind.
+                {.text = QStringLiteral("&Load  RS Data File"), .command = fileDialog(false),
+                 .name = QStringLiteral("drumLoadFileAction")},
+                {.text = QStringLiteral("&Save RS Data File"), .command = fileDialog(true),
+                 .name = QStringLiteral("drumSaveFileAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("Cubase Drum Map Editor"),
+                 .command = ifAvailable(kDrumMapEditor, [this] { OpenDrumMapEditor(); }),
+                 .name = QStringLiteral("drumMapAction")},
+                {.text = QStringLiteral("Create Cakewalk INS Drum Map"), .command = [this] { CreateCakewalkDrumMap(); },
+                 .name = QStringLiteral("cakewalkDrumMapAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("E&xit"), .command = [this] {
+                   ReleaseArrow();
+                   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->hide();
+                   hide();
+                 }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = [this] { CopyKit(); }, .name = QStringLiteral("drumCopyAction")},
+                // Offered while there is a kit to paste, following the clipboard as it changes.
+                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = [this] { PasteKit(); },
+                 .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
+                 .name = QStringLiteral("drumPasteAction")}}),
+       Submenu(QStringLiteral("&Midi"), std::move(midi)),
+       Submenu(QStringLiteral("&View"),
+               {{.text = QStringLiteral("&Drum Bank"),
+                 .command = onMain([](MainWindow& main) { main.SwitchMode(kModeDrumGrid); })},
+                {.text = QStringLiteral("&Effect"), .shortcut = QKeySequence(Qt::Key_F12),
+                 .command = ifAvailable(kMfxEditor, [this] { OpenMfxEditor(); }),
+                 .name = QStringLiteral("drumEffectAction")},
+                modeItem(QStringLiteral("&System"), kSystemEditor),
+                modeItem(QStringLiteral("&Performance"), kPerformanceEditor),
+                modeItem(QStringLiteral("&Tones"), kToneEditor)}),
+       Submenu(QStringLiteral("&Channel Mode"), std::move(channelModes)),
+       {.text = QStringLiteral("MIXER"), .command = ifAvailable(kMixerPanel, [this] { m_main->ToggleMixer(); }),
+        .name = QStringLiteral("drumMixerAction")}});
+  WatchClipboard(this, m_state.clipboard, [table](ClipKind kind) {
+    if (kind == ClipKind::DrumKit) table->Refresh();
   });
-  addActions({copy, paste});
-
-  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
-  midi->setToolTipsVisible(true);
-  for (int k = 0; k < 2; ++k) {
-    QAction* get = midi->addAction(QStringLiteral("Get Drum Kit Buffer %1").arg(k + 1));
-    get->setObjectName(QStringLiteral("getDrumKit%1").arg(k + 1));
-    connect(get, &QAction::triggered, this, [this, k] {
-      if (m_state.startTemporaryDrumKit) m_state.startTemporaryDrumKit(k);
-    });
-  }
-  QAction* write = midi->addAction(QStringLiteral("&Write To RS"));
-  write->setObjectName(QStringLiteral("drumWriteAction"));
-  write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-  write->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(write, &QAction::triggered, this, &DrumKitWindow::WriteKit);
-  addAction(write);
-  midi->addSeparator();
-  QAction* receive = midi->addAction(QStringLiteral("Receive RS Data"));
-  receive->setObjectName(QStringLiteral("drumReceiveAction"));
-  receive->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  receive->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(receive, &QAction::triggered, this, [this] {
-    if (m_state.openReceiveWindow) m_state.openReceiveWindow(static_cast<int>(TransferKind::UserDrumKits));
-  });
-  QAction* transmit = midi->addAction(QStringLiteral("Transmit RS Data"));
-  transmit->setObjectName(QStringLiteral("drumTransmitAction"));
-  transmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  transmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(transmit, &QAction::triggered, this, [this] {
-    if (m_state.openTransmitWindow) m_state.openTransmitWindow(static_cast<int>(TransferKind::UserDrumKits));
-  });
-  midi->addSeparator();
-  QAction* setup = midi->addAction(QStringLiteral("&Midi Setup"));
-  setup->setObjectName(QStringLiteral("drumMidiSetupAction"));
-  setup->setShortcut(QKeySequence(Qt::Key_F2));
-  setup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(setup, &QAction::triggered, this, [this] {
-    if (m_main) emit m_main->midiSetupRequested();
-  });
-  addActions({receive, transmit, setup});
-
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  view->setToolTipsVisible(true);
-  connect(view->addAction(QStringLiteral("&Drum Bank")), &QAction::triggered, this, [this] {
-    if (m_main) m_main->SwitchMode(kModeDrumGrid);
-  });
-  QAction* effect = view->addAction(QStringLiteral("&Effect"));
-  effect->setObjectName(QStringLiteral("drumEffectAction"));
-  effect->setShortcut(QKeySequence(Qt::Key_F12));
-  effect->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  effect->setEnabled(Registered(m_main, kMfxEditor));
-  if (!effect->isEnabled()) effect->setToolTip(kNotAvailableYet);
-  connect(effect, &QAction::triggered, this, &DrumKitWindow::OpenMfxEditor);
-  addAction(effect);
-  const struct {
-    const char* text;
-    const char* key;
-    int mode;
-  } modes[] = {{"&System", "F8", kModeSystem}, {"&Performance", "F5", kModePerformance}, {"&Tones", "F6", kModeTone}};
-  for (const auto& m : modes)
-    connect(WithShownKey(view, QString::fromLatin1(m.text), QString::fromLatin1(m.key)), &QAction::triggered, this,
-            [this, mode = m.mode] {
-              if (m_main) m_main->SwitchMode(mode);
-            });
-
-  QMenu* channel = bar->addMenu(QStringLiteral("&Channel Mode"));
-  auto* types = new QActionGroup(channel);
-  const QStringList captions{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
-  for (int i = 0; i < captions.size(); ++i) {
-    QAction* a = channel->addAction(captions[i]);
-    a->setCheckable(true);
-    types->addAction(a);
-    connect(a, &QAction::triggered, this, [this, i] {
-      if (m_main) m_main->SetPartType(i);
-    });
-  }
-  connect(channel, &QMenu::aboutToShow, this, [this, channel] {
-    const ByteString& part = m_model.Block({BlockKind::Part, m_model.Selected(Selection::CurrentPart), 0});
-    const int type = part.size() == kPartSize ? part[kPartTypeOffset] : -1;
-    const auto entries = channel->actions();
-    for (int i = 0; i < entries.size(); ++i) entries[i]->setChecked(i == type);
-  });
-
-  QAction* mixer = bar->addAction(QStringLiteral("MIXER"));
-  mixer->setObjectName(QStringLiteral("drumMixerAction"));
-  mixer->setEnabled(Registered(m_main, kMixerPanel));
-  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
-  connect(mixer, &QAction::triggered, this, [this] {
-    if (m_main) m_main->ToggleMixer();
-  });
-  for (QMenu* menu : {file, edit, midi, view, channel})
-    connect(menu, &QMenu::aboutToShow, this, [this] { ReleaseArrow(); });
+  table->OnMenuShow([this] { ReleaseArrow(); });
 }
 
 void DrumKitWindow::OpenMfxEditor() {

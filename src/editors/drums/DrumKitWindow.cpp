@@ -415,8 +415,8 @@ void DrumKitWindow::CommitRename() {
 }
 
 void DrumKitWindow::SendNote(int key, int velocity, bool on) {
-  const int part = m_state.keyboardPart ? m_state.keyboardPart() : m_model.Selected(Selection::CurrentPart);
-  if (velocity < 0) velocity = m_state.noteVelocity ? m_state.noteVelocity() : kDefaultVelocity;
+  const int part = m_state.keyboard.keyboardPart ? m_state.keyboard.keyboardPart() : m_model.Selected(Selection::CurrentPart);
+  if (velocity < 0) velocity = m_state.keyboard.noteVelocity ? m_state.keyboard.noteVelocity() : kDefaultVelocity;
   m_state.Output().SendShortMessage(static_cast<std::uint8_t>((on ? kNoteOnStatus : kNoteOffStatus) + (part & 0x0F)),
                                     static_cast<std::uint8_t>(key & 0x7F), static_cast<std::uint8_t>(velocity & 0x7F));
 }

@@ -1,6 +1,5 @@
 #include "editors/drums/DrumMapWindow.h"
 
-#include <QActionGroup>
 #include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 
 #include "app/AppState.h"
 #include "app/EditorTable.h"
+#include "kit/MenuTable.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "editors/library/SaveDialog.h"
@@ -97,36 +97,39 @@ DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
 void DrumMapWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
   layout()->setMenuBar(bar);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  QAction* save = file->addAction(QStringLiteral("&Save Cubase Drum Map As..."));
-  save->setObjectName(QStringLiteral("saveDrumMapAction"));
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] {
-    // Closing unloads the map.
-    HideEditBox();
-    m_map.reset();
-    m_kind.reset();
-    m_rows.clear();
-    m_grid->setRowCount(0);
-    for (QAction* a : m_templates) a->setChecked(false);
-    if (parentWidget()) parentWidget()->hide();
-    hide();
-  });
-  QMenu* create = bar->addMenu(QStringLiteral("&Create Cubase Drum Map"));
-  auto* group = new QActionGroup(create);
   const std::array<std::pair<const char*, DrumMapTemplate>, 3> templates{{
       {"Drum Map GM 64 Note", DrumMapTemplate::Gm64},
       {"Drum Map GM 88 Note", DrumMapTemplate::Gm88},
       {"Drum Map Expanded", DrumMapTemplate::Expanded},
   }};
-  for (std::size_t i = 0; i < templates.size(); ++i) {
-    QAction* a = create->addAction(QString::fromLatin1(templates[i].first));
-    a->setCheckable(true);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, kind = templates[i].second] { BuildTemplate(kind); });
-    m_templates[i] = a;
-  }
-  for (QMenu* menu : {file, create}) connect(menu, &QMenu::aboutToShow, this, &DrumMapWindow::HideEditBox);
+  // The template the shown map was built from is ticked.
+  std::vector<MenuItem> create;
+  for (const auto& [text, kind] : templates)
+    create.push_back({.text = QString::fromLatin1(text),
+                      .command = [this, kind] { BuildTemplate(kind); },
+                      .checked = [this, kind] { return m_kind == kind; },
+                      .name = QStringLiteral("drumMapTemplate%1").arg(static_cast<int>(kind))});
+  MenuTable* table = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Save Cubase Drum Map As..."), .command = [this] { Save(); },
+                 .name = QStringLiteral("saveDrumMapAction")},
+                {.text = QStringLiteral("&Exit"), .command = [this] {
+                   // Closing unloads the map.
+                   HideEditBox();
+                   m_map.reset();
+                   m_kind.reset();
+                   m_rows.clear();
+                   m_grid->setRowCount(0);
+                   for (QAction* a : m_templates) a->setChecked(false);
+                   if (parentWidget()) parentWidget()->hide();
+                   hide();
+                 }}}),
+       Submenu(QStringLiteral("&Create Cubase Drum Map"), std::move(create))});
+  for (const auto& [text, kind] : templates)
+    m_templates[static_cast<std::size_t>(kind)] =
+        table->action(QStringLiteral("drumMapTemplate%1").arg(static_cast<int>(kind)));
+  table->OnMenuShow([this] { HideEditBox(); });
 }
 
 QAction* DrumMapWindow::templateAction(DrumMapTemplate kind) const {
@@ -137,7 +140,7 @@ void DrumMapWindow::BuildTemplate(DrumMapTemplate kind) {
   const EditModel& model = m_state.model;
   const ByteString& common = model.Block({BlockKind::TempDrumBlock, model.Selected(Selection::CurrentDrumKit), 0});
   const int source = SourceKitIndex(common).value_or(0);
-  const int channel = m_state.keyboardPart ? m_state.keyboardPart() : model.Selected(Selection::CurrentPart);
+  const int channel = m_state.keyboard.keyboardPart ? m_state.keyboard.keyboardPart() : model.Selected(Selection::CurrentPart);
   m_proposed.clear();
   if (common.size() == kDrumBlock0Size)
     m_proposed = QString::fromLatin1(reinterpret_cast<const char*>(common.data()) + kDrumNameOffset,

@@ -142,4 +142,7 @@ class MfxEditor : public QWidget {
 // time, shown in front for `owner`. Null when the registry has no such window.
 MfxEditor* OpenMfxEditor(MainWindow& main, MfxOwner owner);
 
+// The registry's factory of the window.
+QWidget* MakeMfxEditor(EditorContext& context);
+
 }  // namespace patchora

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/AppState.h"
+#include "kit/MenuTable.h"
 #include "app/MainWindow.h"
 #include "app/MessageWindow.h"
 #include "editors/library/LibraryFileDialogs.h"
@@ -35,46 +36,46 @@ const struct {
 }  // namespace
 
 void MfxEditor::BuildMenus(QMenuBar* bar) {
-  // The window's shortcuts work while it or one of its controls has the focus.
-  const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto&& run) {
-    QAction* a = menu->addAction(text);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, run);
-    return a;
-  };
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("mfxFileMenu"));
-  add(file, QStringLiteral("&New MFX Set"), {}, [this] {
-    m_sets.Clear();
-    m_grid->ShowList();
-  });
-  add(file, QStringLiteral("&Load MFX Set"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndLoad(); });
-  m_saveAs = add(file, QStringLiteral("&Save MFX Set As"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ChooseAndSave(); });
-  QMenu* from = file->addMenu(QStringLiteral("Load MFX Set From "));
+  std::vector<MenuItem> bankFiles;
   for (const auto& bank : kBankFiles)
-    connect(from->addAction(QString::fromLatin1(bank.text)), &QAction::triggered, this,
-            [this, name = QString::fromLatin1(bank.file)] { LoadBankFile(name); });
-  file->addSeparator();
-  // "&Exit" hides the window, as closing it does.
-  add(file, QStringLiteral("&Exit"), {}, [this] { HideWindow(); });
-  // Saving is offered only while the list has rows; the set grid keeps it in step as rows
-  // come and go, so that Ctrl+S works whether or not the menu was opened.
-  m_saveAs->setEnabled(!m_sets.empty());
-
-  m_editMenu = bar->addMenu(QStringLiteral("&Edit"));
-  m_editMenu->setObjectName(QStringLiteral("mfxEditMenu"));
-  add(m_editMenu, QStringLiteral("&Copy Effect"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyEffect(); });
-  add(m_editMenu, QStringLiteral("&Paste Effect"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteEffect(); });
-
-  QAction* performance = bar->addAction(QStringLiteral("PERFORMANCE MFX"));
-  performance->setObjectName(QStringLiteral("mfxPerformance"));
-  connect(performance, &QAction::triggered, this, [this] {
-    m_owner = MfxOwner::Performance;
-    m_seenTarget = m_context.main.mfxTarget();
-    Activate();
-  });
+    bankFiles.push_back({.text = QString::fromLatin1(bank.text),
+                         .command = [this, name = QString::fromLatin1(bank.file)] { LoadBankFile(name); }});
+  // The window's shortcuts work while it or one of its controls has the focus.
+  MenuTable* table = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&New MFX Set"),
+                 .command = [this] {
+                   m_sets.Clear();
+                   m_grid->ShowList();
+                 }},
+                {.text = QStringLiteral("&Load MFX Set"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+                 .command = [this] { ChooseAndLoad(); }},
+                // Saving is offered only while the list has rows; the set grid keeps it in step
+                // as rows come and go, so that Ctrl+S works whether or not the menu was opened.
+                {.text = QStringLiteral("&Save MFX Set As"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+                 .command = [this] { ChooseAndSave(); }, .enabled = [this] { return !m_sets.empty(); },
+                 .name = QStringLiteral("mfxSaveAsAction")},
+                Submenu(QStringLiteral("Load MFX Set From "), std::move(bankFiles)),
+                MenuSeparator(),
+                // "&Exit" hides the window, as closing it does.
+                {.text = QStringLiteral("&Exit"), .command = [this] { HideWindow(); }}},
+               QStringLiteral("mfxFileMenu")),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Copy Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = [this] { CopyEffect(); }},
+                {.text = QStringLiteral("&Paste Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = [this] { PasteEffect(); }}},
+               QStringLiteral("mfxEditMenu")),
+       {.text = QStringLiteral("PERFORMANCE MFX"),
+        .command = [this] {
+          m_owner = MfxOwner::Performance;
+          m_seenTarget = m_context.main.mfxTarget();
+          Activate();
+        },
+        .name = QStringLiteral("mfxPerformance")}});
+  m_saveAs = table->action(QStringLiteral("mfxSaveAsAction"));
+  m_editMenu = table->menu(QStringLiteral("mfxEditMenu"));
 }
 
 bool MfxEditor::LoadSets(const QString& path) {

@@ -426,7 +426,7 @@ void BufferLibraryWindow::Redo() {
 }
 
 void BufferLibraryWindow::ReceiveAndAdd() {
-  if (m_state.receiveAllBuffer) m_state.receiveAllBuffer();
+  if (m_state.link.receiveAllBuffer) m_state.link.receiveAllBuffer();
   ByteString image = BuildFileImage(m_state.image(), "rbf");
   if (image.size() != kBufferImageLength) {
     ShowMessage(QStringLiteral("Data incomplete.") + kMessageLineBreak + QStringLiteral("(%1)").arg(image.size()), true,

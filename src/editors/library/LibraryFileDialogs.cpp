@@ -33,10 +33,10 @@ const DialogTitles* TitlesOf(const QString& key) {
 class InputHeld {
  public:
   explicit InputHeld(AppState& state) : m_state(state) {
-    if (m_state.setInputDelivery) m_state.setInputDelivery(false);
+    if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(false);
   }
   ~InputHeld() {
-    if (m_state.setInputDelivery) m_state.setInputDelivery(true);
+    if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(true);
   }
   InputHeld(const InputHeld&) = delete;
   InputHeld& operator=(const InputHeld&) = delete;

@@ -7,11 +7,12 @@
 #include <QTableWidget>
 #include <initializer_list>
 
+#include "editors/library/LibraryWindows.h"
+
 #include "app/Application.h"
 #include "app/EditorRegistry.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
-#include "app/Screenshot.h"
 #include "core/Names.h"
 #include "editors/library/BankGridMenus.h"
 #include "editors/library/BufferContentsTree.h"
@@ -74,6 +75,8 @@ PasteWindow* OpenPasteWindow(AppState& state, ClipKind defaultKind, MfxOwner mfx
   window->open();
   return window;
 }
+
+namespace {
 
 void OpenMainCopyWindow(AppState& state, QWidget* parent) {
   OpenCopyWindow(state, MainWindowCopyCandidates(state.image()), parent);
@@ -140,6 +143,12 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     return window->parentWidget();
   }
   return nullptr;
+}
+
+}  // namespace
+
+LibrarianHooks LibrarianParts() {
+  return {OpenMainCopyWindow, OpenMainPasteWindow, InstallBankGridMenus, LibraryScreenshotView};
 }
 
 }  // namespace patchora

@@ -12,9 +12,9 @@ QString AskSavePath(AppState& state, QWidget* parent, const QString& title, cons
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
   dialog.selectFile(proposed);
-  if (state.setInputDelivery) state.setInputDelivery(false);
+  if (state.files.setInputDelivery) state.files.setInputDelivery(false);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  if (state.setInputDelivery) state.setInputDelivery(true);
+  if (state.files.setInputDelivery) state.files.setInputDelivery(true);
   return chosen ? dialog.selectedFiles().first() : QString();
 }
 

@@ -7,7 +7,7 @@ namespace patchora {
 bool WriteUserLocations(AppState& state, const std::vector<UserLocationWrite>& writes, SendQueue& queue, Origin origin) {
   std::vector<UserLocationWritten> written = WriteUserLocations(state.model, writes, origin);
   for (UserLocationWritten& location : written) {
-    if (state.writeUserRecord) state.writeUserRecord(location.kind, location.location);
+    if (state.files.writeUserRecord) state.files.writeUserRecord(location.kind, location.location);
     for (ByteString& entry : location.messages) queue.Push(std::move(entry), location.location);
   }
   return !written.empty();

@@ -83,7 +83,7 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
     m_values[i]->setAccessibleName(QStringLiteral("Part %1 value").arg(p + 1));
     if (p < 2) m_values[i]->setToolTip(QStringLiteral("Click To reset"));
     const auto keyboardPart = [this, p] {
-      if (m_state.setKeyboardPart) m_state.setKeyboardPart(p);
+      if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(p);
     };
     connect(m_numbers[i], &ClickableLabel::pressed, this, keyboardPart);
     connect(m_faders[i], &ValueControl::dragStarted, this, [this, keyboardPart] {

@@ -151,43 +151,50 @@ int PartWindow::openState() const { return m_open->value(); }
 QWidget* PartWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
   MainWindow& main = m_main;
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddEntry(file, this, QStringLiteral("Patch Viewer "), QKeySequence(Qt::SHIFT | Qt::Key_F1),
-           [&main] { OpenPatchViewer(main); }, true);
-  AddEntry(file, this, QStringLiteral("E&xit"), {}, [this] { close(); });
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); });
-  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
-
-  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
-  AddEntry(midi, this, QStringLiteral("Get Buffer"), QKeySequence(Qt::Key_F4), [&main] {
-    if (main.startReceive) main.startReceive(static_cast<int>(TransferKind::BufferPerformance));
-  });
-  AddEntry(midi, this, QStringLiteral("Send Buffer"), QKeySequence(Qt::Key_F9), [this] {
-    // The selected row's whole part block as one message.
-    const BlockRef block = PartBlock(selectedPart());
-    const ByteString data = m_state.model.Block(block);
-    if (data.size() == BlockSize(block)) m_state.model.ApplyWithoutUndo(block, {{0, data}}, this);
-  });
-  AddEntry(midi, this, QStringLiteral("&Write"), {},
-           [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); });
-
-  AddBarEntry(bar, this, QStringLiteral("Get Single"), [this] {
-    if (m_state.requestBufferData) m_state.requestBufferData(kRequestPart, selectedPart());
-  });
-  AddBarEntry(bar, this, QStringLiteral("Send All"), [this, &main] {
-    std::vector<ByteString> messages;
-    for (int p = 0; p < kPartCount; ++p)
-      if (ByteString part = BuildBufferDump(m_state.image(), "part", p); !part.empty()) messages.push_back(part);
-    if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
-  });
-  QMenu* scale = bar->addMenu(QStringLiteral("ScaleTune"));
+  std::vector<MenuItem> scales;
   for (std::size_t i = 0; i < ScalePresets().size(); ++i)
-    AddEntry(scale, this, QString::fromLatin1(ScalePresets()[i].name), {},
-             [this, i] { ApplyScalePreset(static_cast<int>(i)); });
-  AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); });
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), [&main] { main.ShowEditorWindow(kPerformanceLibrary); });
+    scales.push_back({.text = QString::fromLatin1(ScalePresets()[i].name),
+                      .command = [this, i] { ApplyScalePreset(static_cast<int>(i)); }});
+  MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("Patch Viewer "), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .command = [&main] { OpenPatchViewer(main); }, .keys = KeyScope::Shown},
+                {.text = QStringLiteral("E&xit"), .command = [this] { close(); }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = [this] { Copy(); }},
+                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = [this] { Paste(); }}}),
+       Submenu(QStringLiteral("&Midi"),
+               {{.text = QStringLiteral("Get Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
+                 .command = [this] {
+                   if (m_state.link.startReceive) m_state.link.startReceive(TransferKind::BufferPerformance);
+                 }},
+                {.text = QStringLiteral("Send Buffer"), .shortcut = QKeySequence(Qt::Key_F9),
+                 .command = [this] {
+                   // The selected row's whole part block as one message.
+                   const BlockRef block = PartBlock(selectedPart());
+                   const ByteString data = m_state.model.Block(block);
+                   if (data.size() == BlockSize(block)) m_state.model.ApplyWithoutUndo(block, {{0, data}}, this);
+                 }},
+                {.text = QStringLiteral("&Write"),
+                 .command = [this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }}}),
+       {.text = QStringLiteral("Get Single"),
+        .command = [this] {
+          if (m_state.link.requestBufferData) m_state.link.requestBufferData(BufferRequest::Part, selectedPart());
+        }},
+       {.text = QStringLiteral("Send All"),
+        .command = [this, &main] {
+          std::vector<ByteString> messages;
+          for (int p = 0; p < kPartCount; ++p)
+            if (ByteString part = BuildBufferDump(m_state.image(), "part", p); !part.empty())
+              messages.push_back(part);
+          if (m_state.link.sendMessages && !messages.empty()) m_state.link.sendMessages(messages);
+        }},
+       Submenu(QStringLiteral("ScaleTune"), std::move(scales)),
+       {.text = QStringLiteral("MIXER"), .command = [&main] { main.ToggleMixer(); }},
+       {.text = QStringLiteral("LIBRARIAN"), .command = [&main] { main.ShowEditorWindow(kPerformanceLibrary); }}});
   return bar;
 }
 
@@ -251,7 +258,7 @@ void PartWindow::ClickCell(int part, int column) {
     const int y = part < 8 ? cell.top() : top + TwipsToPixels(this, 2040);
     m_slider->move(x, std::clamp(y, 0, std::max(0, height() - m_slider->height())));
   }
-  if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+  if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(part);
 }
 
 void PartWindow::FollowCurrentPart(int part) {
@@ -313,7 +320,7 @@ bool PartWindow::event(QEvent* event) {
     ShowFreeVoices();
     // The highlighted row is the part the computer keyboard plays, which the performance
     // editor's part lines and the mixer may have changed meanwhile.
-    FollowCurrentPart(m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart));
+    FollowCurrentPart(m_state.keyboard.keyboardPart ? m_state.keyboard.keyboardPart() : m_state.model.Selected(Selection::CurrentPart));
   }
   return QWidget::event(event);
 }

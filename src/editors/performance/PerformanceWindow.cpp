@@ -227,6 +227,7 @@ QWidget* PerformanceWindow::control(std::size_t offset) const {
 QWidget* PerformanceWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
   MainWindow& main = m_main;
+  // Most commands first put away the pop-up slider.
   const auto hideSliderThen = [this](std::function<void()> action) -> std::function<void()> {
     if (!action) return {};
     return [this, action] {
@@ -234,100 +235,112 @@ QWidget* PerformanceWindow::BuildMenus() {
       action();
     };
   };
-  const auto transfer = [](const std::function<void(int)>& opener, TransferKind kind) -> std::function<void()> {
+  const auto hidingSlider = [&](MenuItem item) {
+    item.command = hideSliderThen(std::move(item.command));
+    return item;
+  };
+  const auto transfer = [](const std::function<void(TransferKind)>& opener, TransferKind kind) -> std::function<void()> {
     return [&opener, kind] {
-      if (opener) opener(static_cast<int>(kind));
+      if (opener) opener(kind);
     };
   };
-
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
   // The load and save windows open with "Performance User Bank" ticked.
   constexpr int kPerformanceBankChoice = 2;
-  AddEntry(file, this, QStringLiteral("&Load RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_O), [&main] {
-    if (main.openDataFileWindow) main.openDataFileWindow(false, kPerformanceBankChoice);
-  });
-  AddEntry(file, this, QStringLiteral("&Save RS Data File"), QKeySequence(Qt::CTRL | Qt::Key_S), [&main] {
-    if (main.openDataFileWindow) main.openDataFileWindow(true, kPerformanceBankChoice);
-  });
-  AddEntry(file, this, QStringLiteral("RS-Buffer Library"), {},
-           hideSliderThen([&main] { main.ShowEditorWindow(kBufferLibrary); }));
-  AddEntry(file, this, QStringLiteral("&Patch Viewer"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
-           hideSliderThen([&main] { OpenPatchViewer(main); }), true);
-  file->addSeparator();
-  AddEntry(file, this, QStringLiteral("E&xit"), {}, [this, &main] {
-    m_slider->Dismiss();
-    if (auto* frame = parentWidget(); frame && frame != &main) frame->hide();
-    hide();
-    main.gridDock()->hide();
-  });
 
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddEntry(edit, this, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), hideSliderThen([this] { Copy(); }));
-  AddEntry(edit, this, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), hideSliderThen([this] { Paste(); }));
-  // The same menu on a right click in the window.
+  MenuTable* table = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Load RS Data File"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+                 .command = [this] {
+                   if (m_state.files.openDataFileWindow) m_state.files.openDataFileWindow(false, kPerformanceBankChoice);
+                 }},
+                {.text = QStringLiteral("&Save RS Data File"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+                 .command = [this] {
+                   if (m_state.files.openDataFileWindow) m_state.files.openDataFileWindow(true, kPerformanceBankChoice);
+                 }},
+                {.text = QStringLiteral("RS-Buffer Library"),
+                 .command = hideSliderThen([&main] { main.ShowEditorWindow(kBufferLibrary); })},
+                {.text = QStringLiteral("&Patch Viewer"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .command = hideSliderThen([&main] { OpenPatchViewer(main); }), .keys = KeyScope::Shown},
+                MenuSeparator(),
+                {.text = QStringLiteral("E&xit"), .command = [this, &main] {
+                   m_slider->Dismiss();
+                   if (auto* frame = parentWidget(); frame && frame != &main) frame->hide();
+                   hide();
+                   main.gridDock()->hide();
+                 }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = hideSliderThen([this] { Copy(); })},
+                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = hideSliderThen([this] { Paste(); })}},
+               QStringLiteral("performanceEditMenu")),
+       Submenu(QStringLiteral("&Midi"),
+               {{.text = QStringLiteral("&Get Performance Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
+                 .command = [this, &main] {
+                   m_slider->Dismiss();
+                   for (ClickableLabel* line : m_partLines) line->clear();
+                   if (m_state.link.startReceive) m_state.link.startReceive(TransferKind::BufferPerformance);
+                 }},
+                {.text = QStringLiteral("&Send Performance Buffer"), .shortcut = QKeySequence(Qt::Key_F9),
+                 .command = [this, &main] {
+                   std::vector<ByteString> messages;
+                   const Instrument& inst = m_state.image();
+                   if (ByteString common = BuildBufferDump(inst, "perform", 0); !common.empty())
+                     messages.push_back(common);
+                   for (int p = 0; p < kPartCount; ++p)
+                     if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
+                   if (m_state.link.sendMessages && !messages.empty()) m_state.link.sendMessages(messages);
+                 }},
+                {.text = QStringLiteral("Write Performane"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
+                 .command = hideSliderThen([this] { WriteToLocation(m_state, UserLocationKind::Performance, this); })},
+                MenuSeparator(),
+                {.text = QStringLiteral("Get RS Buffer"),
+                 .command = hideSliderThen(transfer(m_state.link.openReceiveWindow, TransferKind::AllBuffer))},
+                {.text = QStringLiteral("Send RS Buffer"),
+                 .command = hideSliderThen(transfer(m_state.link.openTransmitWindow, TransferKind::AllBuffer))},
+                {.text = QStringLiteral("Receive RS Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                 .command = [this, &main] {
+                   m_slider->Dismiss();
+                   main.SwitchMode(kModePerformanceGrid);
+                   if (m_state.link.openReceiveWindow) m_state.link.openReceiveWindow(TransferKind::PerformanceBank);
+                 }},
+                {.text = QStringLiteral("Transmit Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_T),
+                 .command = [this, &main] {
+                   m_slider->Dismiss();
+                   main.SwitchMode(kModePerformanceGrid);
+                   if (m_state.link.openTransmitWindow) m_state.link.openTransmitWindow(TransferKind::PerformanceBank);
+                 }},
+                MenuSeparator(),
+                {.text = QStringLiteral("&Midi Setup"), .shortcut = QKeySequence(Qt::Key_F2),
+                 .command = hideSliderThen([&main] { emit main.midiSetupRequested(); })}}),
+       Submenu(QStringLiteral("&View"),
+               {{.text = QStringLiteral("&Parts"), .shortcut = QKeySequence(Qt::Key_F11),
+                 .command = hideSliderThen([&main] {
+                   if (QWidget* parts = main.editorWindow(kPartEditor)) {
+                     if (auto* frame = parts->parentWidget()) frame->show();
+                     parts->show();
+                     if (auto* frame = parts->parentWidget()) frame->raise();
+                     parts->activateWindow();
+                   }
+                 })},
+                {.text = QStringLiteral("Performance Bank"), .shortcut = QKeySequence(Qt::Key_F3),
+                 .command = hideSliderThen([&main] { main.SwitchMode(kModePerformanceGrid); })},
+                {.text = QStringLiteral("&Effect"), .shortcut = QKeySequence(Qt::Key_F12),
+                 .command = hideSliderThen([this] { OpenEffect(); })},
+                {.text = QStringLiteral("Arpeggio"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+                 .command = [this] { OpenArpeggiator(); }},
+                hidingSlider(ModeItem(main, QStringLiteral("&System"), kSystemEditor)),
+                hidingSlider(ModeItem(main, QStringLiteral("Tones"), kToneEditor)),
+                hidingSlider(ModeItem(main, QStringLiteral("&Drum Kits"), kDrumKitEditor))}),
+       {.text = QStringLiteral("LIBRARIAN"),
+        .command = hideSliderThen([&main] { main.ShowEditorWindow(kPerformanceLibrary); })},
+       {.text = QStringLiteral("MIXER"), .command = [&main] { main.ToggleMixer(); }, .name = QStringLiteral("mixerEntry")}});
+  // The same Edit menu on a right click in the window.
+  QMenu* edit = table->menu(QStringLiteral("performanceEditMenu"));
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this, edit](const QPoint& at) { edit->popup(mapToGlobal(at)); });
-
-  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
-  AddEntry(midi, this, QStringLiteral("&Get Performance Buffer"), QKeySequence(Qt::Key_F4), [this, &main] {
-    m_slider->Dismiss();
-    for (ClickableLabel* line : m_partLines) line->clear();
-    if (main.startReceive) main.startReceive(static_cast<int>(TransferKind::BufferPerformance));
-  });
-  AddEntry(midi, this, QStringLiteral("&Send Performance Buffer"), QKeySequence(Qt::Key_F9), [this, &main] {
-    std::vector<ByteString> messages;
-    const Instrument& inst = m_state.image();
-    if (ByteString common = BuildBufferDump(inst, "perform", 0); !common.empty()) messages.push_back(common);
-    for (int p = 0; p < kPartCount; ++p)
-      if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
-    if (main.sendMessages && !messages.empty()) main.sendMessages(messages);
-  });
-  AddEntry(midi, this, QStringLiteral("Write Performane"), QKeySequence(Qt::CTRL | Qt::Key_W),
-           hideSliderThen([this] { WriteToLocation(m_state, UserLocationKind::Performance, this); }));
-  midi->addSeparator();
-  AddEntry(midi, this, QStringLiteral("Get RS Buffer"), {},
-           hideSliderThen(transfer(main.openReceiveWindow, TransferKind::AllBuffer)));
-  AddEntry(midi, this, QStringLiteral("Send RS Buffer"), {},
-           hideSliderThen(transfer(main.openTransmitWindow, TransferKind::AllBuffer)));
-  AddEntry(midi, this, QStringLiteral("Receive RS Data"), QKeySequence(Qt::CTRL | Qt::Key_R), [this, &main] {
-    m_slider->Dismiss();
-    main.SwitchMode(kModePerformanceGrid);
-    if (main.openReceiveWindow) main.openReceiveWindow(static_cast<int>(TransferKind::PerformanceBank));
-  });
-  AddEntry(midi, this, QStringLiteral("Transmit Data"), QKeySequence(Qt::CTRL | Qt::Key_T), [this, &main] {
-    m_slider->Dismiss();
-    main.SwitchMode(kModePerformanceGrid);
-    if (main.openTransmitWindow) main.openTransmitWindow(static_cast<int>(TransferKind::PerformanceBank));
-  });
-  midi->addSeparator();
-  AddEntry(midi, this, QStringLiteral("&Midi Setup"), QKeySequence(Qt::Key_F2),
-           hideSliderThen([&main] { emit main.midiSetupRequested(); }));
-
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  AddEntry(view, this, QStringLiteral("&Parts"), QKeySequence(Qt::Key_F11), hideSliderThen([&main] {
-             if (QWidget* parts = main.editorWindow(kPartEditor)) {
-               if (auto* frame = parts->parentWidget()) frame->show();
-               parts->show();
-               if (auto* frame = parts->parentWidget()) frame->raise();
-               parts->activateWindow();
-             }
-           }));
-  AddEntry(view, this, QStringLiteral("Performance Bank"), QKeySequence(Qt::Key_F3),
-           hideSliderThen([&main] { main.SwitchMode(kModePerformanceGrid); }));
-  AddEntry(view, this, QStringLiteral("&Effect"), QKeySequence(Qt::Key_F12), hideSliderThen([this] { OpenEffect(); }));
-  AddEntry(view, this, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A),
-           [this] { OpenArpeggiator(); });
-  AddEntry(view, this, QStringLiteral("&System"), QKeySequence(Qt::Key_F8), hideSliderThen(ModeStarter(main, kModeSystem)),
-           true);
-  AddEntry(view, this, QStringLiteral("Tones"), QKeySequence(Qt::Key_F6), hideSliderThen(ModeStarter(main, kModeTone)),
-           true);
-  AddEntry(view, this, QStringLiteral("&Drum Kits"), QKeySequence(Qt::Key_F7),
-           hideSliderThen(ModeStarter(main, kModeDrumKit)), true);
-
-  AddBarEntry(bar, this, QStringLiteral("LIBRARIAN"), hideSliderThen([&main] { main.ShowEditorWindow(kPerformanceLibrary); }));
-  AddBarEntry(bar, this, QStringLiteral("MIXER"), [&main] { main.ToggleMixer(); })
-      ->setObjectName(QStringLiteral("mixerEntry"));
   return bar;
 }
 
@@ -555,7 +568,7 @@ void PerformanceWindow::PressPartLine(int part) {
   m_keyboardPart = part;
   m_state.clipboard.clipboardPart = part;
   PaintPartLines();
-  if (m_state.setKeyboardPart) m_state.setKeyboardPart(part);
+  if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(part);
 }
 
 int PerformanceWindow::clipboardPart() const { return m_state.clipboard.clipboardPart; }
@@ -641,7 +654,7 @@ void PerformanceWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 int PerformanceWindow::PlayedPart() const {
-  return m_state.keyboardPart ? m_state.keyboardPart() : m_state.model.Selected(Selection::CurrentPart);
+  return m_state.keyboard.keyboardPart ? m_state.keyboard.keyboardPart() : m_state.model.Selected(Selection::CurrentPart);
 }
 
 bool PerformanceWindow::event(QEvent* event) {

@@ -14,6 +14,8 @@
 
 #include "app/AppState.h"
 #include "kit/EditorForm.h"
+#include "kit/MenuTable.h"
+#include "kit/BoundControls.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
@@ -124,40 +126,36 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
 
 void SystemWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  QAction* load = file->addAction(QStringLiteral("&Load RS System Settings"));
-  QAction* save = file->addAction(QStringLiteral("&Save RS System Settings"));
-  load->setObjectName(QStringLiteral("loadSystem"));
-  save->setObjectName(QStringLiteral("saveSystem"));
-  load->setEnabled(m_state.fileDialogs != nullptr);
-  save->setEnabled(m_state.fileDialogs != nullptr);
-  connect(load, &QAction::triggered, this, [this] {
-    RunDataFileDialog(m_state, *m_state.fileDialogs, DataFileAction::Load, "r_s", this);
-  });
-  connect(save, &QAction::triggered, this, [this] {
-    RunDataFileDialog(m_state, *m_state.fileDialogs, DataFileAction::Save, "r_s", this);
-  });
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
-
-  QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
-  QAction* get = midi->addAction(QStringLiteral("&Get System Buffer"));
-  get->setObjectName(QStringLiteral("getSystemBuffer"));
-  connect(get, &QAction::triggered, this, [this] {
-    if (m_state.requestBufferData) m_state.requestBufferData(kRequestSystem, 0);
-  });
-
-  QMenu* gm = bar->addMenu(QStringLiteral("GM System"));
+  const auto fileDialog = [this](DataFileAction action) -> std::function<void()> {
+    if (m_state.fileDialogs == nullptr) return {};
+    return [this, action] { RunDataFileDialog(m_state, *m_state.fileDialogs, action, "r_s", this); };
+  };
+  std::vector<MenuItem> gmModes;
   const std::array<std::pair<QString, ByteString>, 3> modes{{
       {QStringLiteral("General MIDI  OFF"), GeneralMidiOff()},
       {QStringLiteral("General MIDI 1 ON"), GeneralMidi1On()},
       {QStringLiteral("General MIDI 2 ON"), GeneralMidi2On()},
   }};
-  for (const auto& [text, message] : modes) {
-    QAction* a = gm->addAction(text);
-    a->setObjectName(QStringLiteral("gm_") + QString(text).remove(QLatin1Char(' ')));
-    connect(a, &QAction::triggered, this, [this, message] { m_state.model.SendUniversal(message); });
-  }
+  for (const auto& [text, message] : modes)
+    gmModes.push_back({.text = text,
+                       .command = [this, message] { m_state.model.SendUniversal(message); },
+                       .name = QStringLiteral("gm_") + QString(text).remove(QLatin1Char(' '))});
+  MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Load RS System Settings"), .command = fileDialog(DataFileAction::Load),
+                 .name = QStringLiteral("loadSystem")},
+                {.text = QStringLiteral("&Save RS System Settings"), .command = fileDialog(DataFileAction::Save),
+                 .name = QStringLiteral("saveSystem")},
+                MenuSeparator(),
+                {.text = QStringLiteral("E&xit"), .command = [this] { close(); }}}),
+       Submenu(QStringLiteral("&Midi"),
+               {{.text = QStringLiteral("&Get System Buffer"),
+                 .command = [this] {
+                   if (m_state.link.requestBufferData) m_state.link.requestBufferData(BufferRequest::System, 0);
+                 },
+                 .name = QStringLiteral("getSystemBuffer")}}),
+       Submenu(QStringLiteral("GM System"), std::move(gmModes))});
   layout()->setMenuBar(bar);
 }
 
@@ -170,7 +168,7 @@ void SystemWindow::ShowSystemSettings() {
 }
 
 void SystemWindow::Activate() {
-  if (m_state.requestBufferData) m_state.requestBufferData(kRequestSystem, 0);
+  if (m_state.link.requestBufferData) m_state.link.requestBufferData(BufferRequest::System, 0);
 }
 
 void SystemWindow::OpenFavourite(int favourite) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/AppState.h"
+#include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "core/Dumps.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kToneUserBankChoice = 3;  // "Tone User Bank" of the load and save windows
 
-bool Registered(const MainWindow& main, const QString& id) {
-  const EditorEntry* entry = main.editorRegistry().Find(id);
-  return entry != nullptr && entry->available();
-}
-
 }  // namespace
 
 void ToneEditor::BuildMenus() {
@@ -38,124 +34,84 @@ void ToneEditor::BuildMenus() {
   MainWindow& main = m_context.main;
   m_menuBar = new QMenuBar(this);
   m_menuBar->setNativeMenuBar(false);
-  const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& shortcut, auto&& slot) {
-    QAction* action = menu->addAction(text);
-    if (!shortcut.isEmpty()) {
-      action->setShortcut(shortcut);
-      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(action);
-    }
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
-  // An entry whose key the main window already serves for the same window: shown, not bound twice.
-  const auto withShownKey = [this](QMenu* menu, const QString& text, const QString& key, auto&& slot) {
-    QAction* action = menu->addAction(text + QLatin1Char('\t') + key);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
-  QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
-  add(file, QStringLiteral("&Load  RS Data File"), {}, [&state] {
-    if (state.openDataFileWindow) state.openDataFileWindow(false, kToneUserBankChoice);
-  });
-  add(file, QStringLiteral("&Save  RS Data File"), {}, [&state] {
-    if (state.openDataFileWindow) state.openDataFileWindow(true, kToneUserBankChoice);
-  });
-  QAction* viewer = withShownKey(file, QStringLiteral("&Patch Viewer"), QStringLiteral("Shift+F1"),
-                                 [&main] { OpenPatchViewer(main); });
-  viewer->setObjectName(QStringLiteral("tonePatchViewerAction"));
-  viewer->setEnabled(Registered(main, kPatchViewer));
-  if (!viewer->isEnabled()) viewer->setToolTip(kNotAvailableYet);
-  add(file, QStringLiteral("E&xit"), {}, [this, &main] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
-    hide();
-    main.gridDock()->hide();
-  });
-
-  QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
-  add(edit, QStringLiteral("&Copy Tone  "), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyTone(); })
-      ->setObjectName(QStringLiteral("copyToneAction"));
-  add(edit, QStringLiteral("&Paste Tone"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteTone(); })
-      ->setObjectName(QStringLiteral("pasteToneAction"));
-
-  QMenu* midi = m_menuBar->addMenu(QStringLiteral("&Midi"));
-  add(midi, QStringLiteral("&Get Tone Buffer"), QKeySequence(Qt::Key_F4), [&state] {
-    if (state.requestBufferData) state.requestBufferData(kRequestPartTone, state.model.Selected(Selection::CurrentPart));
-  });
-  add(midi, QStringLiteral("&Send Tone Buffer"), QKeySequence(Qt::Key_F9), [this, &state] {
-    // The whole tone goes out as one message; the views already show it.
-    EnsureTone();
-    const BlockRef tone{BlockKind::PartTone, state.model.Selected(Selection::CurrentPart), 0};
-    state.model.ApplyWithoutUndo(tone, {{0, state.model.Block(tone)}}, this);
-  });
-  add(midi, QStringLiteral("&Write Tone To RS"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { WriteTone(); })
-      ->setObjectName(QStringLiteral("writeToneAction"));
-  add(midi, QStringLiteral("Receive RS Data"), QKeySequence(Qt::CTRL | Qt::Key_R), [this, &state, &main] {
-    if (m_select->isVisible() && main.gridDock()->isHidden()) main.SwitchMode(kModeToneGrid);
-    if (state.openReceiveWindow) state.openReceiveWindow(static_cast<int>(TransferKind::ToneBank));
-  });
-  add(midi, QStringLiteral("Transmit RS Data"), QKeySequence(Qt::CTRL | Qt::Key_T), [&state] {
-    if (state.openTransmitWindow) state.openTransmitWindow(static_cast<int>(TransferKind::ToneBank));
-  });
-  add(midi, QStringLiteral("&Midi Setup"), QKeySequence(Qt::Key_F2), [&main] { emit main.midiSetupRequested(); });
-
-  QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
-  add(view, QStringLiteral("&Tone Banks"), QKeySequence(Qt::Key_F3), [&main] { main.SwitchMode(kModeToneGrid); });
-  QAction* effect = add(view, QStringLiteral("&Effect"), QKeySequence(Qt::Key_F12), [this] { OpenEffect(); });
-  effect->setObjectName(QStringLiteral("toneEffectAction"));
-  effect->setEnabled(Registered(main, kMfxEditor));
-  if (!effect->isEnabled()) effect->setToolTip(kNotAvailableYet);
-  // The main window's View menu holds F8, F5 and F7 for the same modes.
-  const struct {
-    const char* text;
-    QString id;
-    int mode;
-  } modes[] = {{"&System", kSystemEditor, kModeSystem},
-               {"Performance", kPerformanceEditor, kModePerformance},
-               {"&Drum Kits", kDrumKitEditor, kModeDrumKit}};
-  for (const auto& m : modes) {
-    QAction* action = view->addAction(QString::fromLatin1(m.text));
-    const bool available = Registered(main, m.id);
-    action->setEnabled(available);
-    if (!available) action->setToolTip(kNotAvailableYet);
-    connect(action, &QAction::triggered, this, [&main, mode = m.mode] { main.SwitchMode(mode); });
-  }
-  QAction* arpeggio = add(view, QStringLiteral("Arpeggio"), QKeySequence(Qt::CTRL | Qt::Key_A), [&main] {
-    // The arpeggiator takes the performance editor's place.
-    if (QWidget* performance = main.builtEditorWindow(kPerformanceEditor)) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(performance->parentWidget())) sub->hide();
-      performance->hide();
-    }
-    main.SwitchMode(kModeArpeggiator);
-  });
-  arpeggio->setObjectName(QStringLiteral("toneArpeggioAction"));
-  arpeggio->setEnabled(Registered(main, kArpeggiator));
-  if (!arpeggio->isEnabled()) arpeggio->setToolTip(kNotAvailableYet);
-
-  m_librarian = m_menuBar->addAction(QStringLiteral("&LIBRARIAN"));
-  m_librarian->setObjectName(QStringLiteral("toneLibrarianAction"));
-  m_librarian->setEnabled(Registered(main, kToneLibrary));
-  if (!m_librarian->isEnabled()) m_librarian->setToolTip(kNotAvailableYet);
-  connect(m_librarian, &QAction::triggered, this, &ToneEditor::OpenLibrarian);
-
-  m_channelMode = m_menuBar->addMenu(QStringLiteral("&Channel Mode"));
-  m_channelMode->setObjectName(QStringLiteral("channelModeMenu"));
-  const QStringList types{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
-  for (int i = 0; i < types.size(); ++i) {
-    QAction* action = m_channelMode->addAction(types[i]);
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [&main, i] { main.SetPartType(i); });
-  }
-  connect(m_channelMode, &QMenu::aboutToShow, this, [this] {
-    const int type = CurrentPartType();
-    const auto actions = m_channelMode->actions();
-    for (int i = 0; i < actions.size(); ++i) actions[i]->setChecked(i == type);
-  });
-  QAction* mixer = m_menuBar->addAction(QStringLiteral("MIXER"));
-  mixer->setObjectName(QStringLiteral("toneMixerAction"));
-  mixer->setEnabled(Registered(main, kMixerPanel));
-  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
-  connect(mixer, &QAction::triggered, &main, &MainWindow::ToggleMixer);
+  const QStringList partTypes{QStringLiteral("TONE"), QStringLiteral("DRUM KIT 1"), QStringLiteral("DRUM KIT 2")};
+  std::vector<MenuItem> channelModes;
+  for (int i = 0; i < partTypes.size(); ++i)
+    channelModes.push_back({.text = partTypes[i],
+                            .command = [&main, i] { main.SetPartType(i); },
+                            .checked = [this, i] { return CurrentPartType() == i; }});
+  // Entries whose key the main window serves for the same window show it without binding it.
+  MenuTable* table = MenuTable::Build(
+      m_menuBar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Load  RS Data File"),
+                 .command = [&state] { if (state.files.openDataFileWindow) state.files.openDataFileWindow(false, kToneUserBankChoice); }},
+                {.text = QStringLiteral("&Save  RS Data File"),
+                 .command = [&state] { if (state.files.openDataFileWindow) state.files.openDataFileWindow(true, kToneUserBankChoice); }},
+                {.text = QStringLiteral("&Patch Viewer"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .command = IfAvailable(main, kPatchViewer, [&main] { OpenPatchViewer(main); }),
+                 .keys = KeyScope::Shown,
+                 .name = QStringLiteral("tonePatchViewerAction")},
+                {.text = QStringLiteral("E&xit"), .command = [this, &main] {
+                   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+                   hide();
+                   main.gridDock()->hide();
+                 }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Copy Tone  "), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                 .command = [this] { CopyTone(); }, .name = QStringLiteral("copyToneAction")},
+                {.text = QStringLiteral("&Paste Tone"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                 .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")}}),
+       Submenu(QStringLiteral("&Midi"),
+               {{.text = QStringLiteral("&Get Tone Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
+                 .command = [&state] {
+                   if (state.link.requestBufferData)
+                     state.link.requestBufferData(BufferRequest::PartTone, state.model.Selected(Selection::CurrentPart));
+                 }},
+                {.text = QStringLiteral("&Send Tone Buffer"), .shortcut = QKeySequence(Qt::Key_F9),
+                 .command = [this, &state] {
+                   // The whole tone goes out as one message; the views already show it.
+                   EnsureTone();
+                   const BlockRef tone{BlockKind::PartTone, state.model.Selected(Selection::CurrentPart), 0};
+                   state.model.ApplyWithoutUndo(tone, {{0, state.model.Block(tone)}}, this);
+                 }},
+                {.text = QStringLiteral("&Write Tone To RS"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
+                 .command = [this] { WriteTone(); }, .name = QStringLiteral("writeToneAction")},
+                {.text = QStringLiteral("Receive RS Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                 .command = [this, &state, &main] {
+                   if (m_select->isVisible() && main.gridDock()->isHidden()) main.SwitchMode(kModeToneGrid);
+                   if (state.link.openReceiveWindow) state.link.openReceiveWindow(TransferKind::ToneBank);
+                 }},
+                {.text = QStringLiteral("Transmit RS Data"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_T),
+                 .command = [&state] { if (state.link.openTransmitWindow) state.link.openTransmitWindow(TransferKind::ToneBank); }},
+                {.text = QStringLiteral("&Midi Setup"), .shortcut = QKeySequence(Qt::Key_F2),
+                 .command = [&main] { emit main.midiSetupRequested(); }}}),
+       Submenu(QStringLiteral("&View"),
+               {{.text = QStringLiteral("&Tone Banks"), .shortcut = QKeySequence(Qt::Key_F3),
+                 .command = [&main] { main.SwitchMode(kModeToneGrid); }},
+                {.text = QStringLiteral("&Effect"), .shortcut = QKeySequence(Qt::Key_F12),
+                 .command = IfAvailable(main, kMfxEditor, [this] { OpenEffect(); }),
+                 .name = QStringLiteral("toneEffectAction")},
+                ModeItem(main, QStringLiteral("&System"), kSystemEditor, false),
+                ModeItem(main, QStringLiteral("Performance"), kPerformanceEditor, false),
+                ModeItem(main, QStringLiteral("&Drum Kits"), kDrumKitEditor, false),
+                {.text = QStringLiteral("Arpeggio"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+                 .command = IfAvailable(main, kArpeggiator, [&main] {
+                   // The arpeggiator takes the performance editor's place.
+                   if (QWidget* performance = main.builtEditorWindow(kPerformanceEditor)) {
+                     if (auto* sub = qobject_cast<QMdiSubWindow*>(performance->parentWidget())) sub->hide();
+                     performance->hide();
+                   }
+                   main.SwitchMode(kModeArpeggiator);
+                 }),
+                 .name = QStringLiteral("toneArpeggioAction")}}),
+       {.text = QStringLiteral("&LIBRARIAN"), .command = IfAvailable(main, kToneLibrary, [this] { OpenLibrarian(); }),
+        .name = QStringLiteral("toneLibrarianAction")},
+       Submenu(QStringLiteral("&Channel Mode"), std::move(channelModes), QStringLiteral("channelModeMenu")),
+       {.text = QStringLiteral("MIXER"), .command = IfAvailable(main, kMixerPanel, [&main] { main.ToggleMixer(); }),
+        .name = QStringLiteral("toneMixerAction")}});
+  m_librarian = table->action(QStringLiteral("toneLibrarianAction"));
+  m_channelMode = table->menu(QStringLiteral("channelModeMenu"));
 }
 
 void ToneEditor::CopyTone() {

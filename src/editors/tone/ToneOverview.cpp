@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "app/EditorMenus.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/KeyCodes.h"
@@ -47,40 +48,32 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   layout->setMenuBar(m_menuBar);
   layout->addWidget(m_grid);
 
-  QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
-  // Shift+F1 is the main window's key for the same viewer: shown here, not bound twice.
-  QAction* viewer = file->addAction(QStringLiteral("&Patch Viewer\tShift+F1"));
-  viewer->setObjectName(QStringLiteral("overviewPatchViewerAction"));
-  const EditorEntry* viewerRow = context.main.editorRegistry().Find(kPatchViewer);
-  viewer->setEnabled(viewerRow != nullptr && viewerRow->available());
-  if (!viewer->isEnabled()) viewer->setToolTip(kNotAvailableYet);
-  connect(viewer, &QAction::triggered, this, [&main = context.main] { OpenPatchViewer(main); });
-  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
-    hide();
-  });
-  QMenu* midi = m_menuBar->addMenu(QStringLiteral("&Midi"));
   AppState& state = context.state;
-  const auto add = [this](QMenu* menu, const QString& text, Qt::Key key, auto&& slot) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(text);
-    action->setShortcut(QKeySequence(key));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    connect(action, &QAction::triggered, this, slot);
-  };
-  add(midi, QStringLiteral("Get All Tones"), Qt::Key_F4, [&state] {
-    if (state.openReceiveWindow) state.openReceiveWindow(static_cast<int>(TransferKind::AllBuffer));
-  });
-  add(midi, QStringLiteral("Send All Tones"), Qt::Key_F9, [&state] {
-    if (state.openTransmitWindow) state.openTransmitWindow(static_cast<int>(TransferKind::AllBuffer));
-  });
-  QAction* mixer = m_menuBar->addAction(QStringLiteral("&MIXER"));
-  mixer->setObjectName(QStringLiteral("overviewMixerAction"));
-  const EditorEntry* mixerRow = context.main.editorRegistry().Find(kMixerPanel);
-  mixer->setEnabled(mixerRow != nullptr && mixerRow->available());
-  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
-  connect(mixer, &QAction::triggered, &context.main, &MainWindow::ToggleMixer);
+  MainWindow& main = context.main;
+  // The transfer keys work while the overview or its grid has the focus.
+  MenuTable::Build(
+      m_menuBar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Patch Viewer"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .command = IfAvailable(main, kPatchViewer, [&main] { OpenPatchViewer(main); }),
+                 .keys = KeyScope::Shown, .name = QStringLiteral("overviewPatchViewerAction")},
+                {.text = QStringLiteral("E&xit"), .command = [this] {
+                   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+                   hide();
+                 }}}),
+       Submenu(QStringLiteral("&Midi"),
+               {{.text = QStringLiteral("Get All Tones"), .shortcut = QKeySequence(Qt::Key_F4),
+                 .command = [&state] {
+                   if (state.link.openReceiveWindow) state.link.openReceiveWindow(TransferKind::AllBuffer);
+                 },
+                 .name = QStringLiteral("Get All Tones")},
+                {.text = QStringLiteral("Send All Tones"), .shortcut = QKeySequence(Qt::Key_F9),
+                 .command = [&state] {
+                   if (state.link.openTransmitWindow) state.link.openTransmitWindow(TransferKind::AllBuffer);
+                 },
+                 .name = QStringLiteral("Send All Tones")}}),
+       {.text = QStringLiteral("&MIXER"), .command = IfAvailable(main, kMixerPanel, [&main] { main.ToggleMixer(); }),
+        .name = QStringLiteral("overviewMixerAction")}});
 
   QStringList headings;
   for (const ToneColumn& column : kToneOverviewColumns) headings << Text(column.heading);
@@ -99,7 +92,7 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   for (int p = 0; p < kPartCount; ++p)
     for (int c = 0; c < kColumns; ++c) m_grid->setItem(p, c, new QTableWidgetItem);
   connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
-    if (m_context.state.setKeyboardPart) m_context.state.setKeyboardPart(row);
+    if (m_context.state.keyboard.setKeyboardPart) m_context.state.keyboard.setKeyboardPart(row);
   });
   connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { m_context.main.SelectPart(row); });
   m_watch = state.model.Observe([this](const Change& change) {

@@ -15,6 +15,7 @@
 #include "app/AppState.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "kit/MenuTable.h"
 #include "kit/Twips.h"
 #include "editors/viewer/ListingFontDialog.h"
 
@@ -113,16 +114,16 @@ void PatchViewer::BuildControls() {
 void PatchViewer::BuildMenus() {
   auto* bar = new QMenuBar(this);
   layout()->setMenuBar(bar);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  connect(file->addAction(QStringLiteral("Fo&nt")), &QAction::triggered, this, &PatchViewer::ChooseFont);
-  connect(file->addAction(QStringLiteral("Print Setup")), &QAction::triggered, this, &PatchViewer::PrintSetup);
-  connect(file->addAction(QStringLiteral("&Print")), &QAction::triggered, this, [this] { Print(); });
-  file->addSeparator();
-  connect(file->addAction(kCreateCubaseScriptMenuText), &QAction::triggered, this, &PatchViewer::CreateCubaseScript);
-  connect(file->addAction(kCreateCakewalkMenuText), &QAction::triggered, this,
-          &PatchViewer::CreateCakewalkInstrumentFile);
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &PatchViewer::Exit);
+  MenuTable::Build(bar, this,
+                   {Submenu(QStringLiteral("&File"),
+                            {{.text = QStringLiteral("Fo&nt"), .command = [this] { ChooseFont(); }},
+                             {.text = QStringLiteral("Print Setup"), .command = [this] { PrintSetup(); }},
+                             {.text = QStringLiteral("&Print"), .command = [this] { Print(); }},
+                             MenuSeparator(),
+                             {.text = kCreateCubaseScriptMenuText, .command = [this] { CreateCubaseScript(); }},
+                             {.text = kCreateCakewalkMenuText, .command = [this] { CreateCakewalkInstrumentFile(); }},
+                             MenuSeparator(),
+                             {.text = QStringLiteral("E&xit"), .command = [this] { Exit(); }}})});
 }
 
 void PatchViewer::LayoutChecked(QCheckBox* box, ScriptLayout layout, bool checked) {

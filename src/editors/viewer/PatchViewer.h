@@ -21,6 +21,7 @@ class QPushButton;
 namespace patchora {
 
 struct AppState;
+struct EditorContext;
 class MainWindow;
 
 inline const QString kPatchViewCaption = QStringLiteral("Patch View");
@@ -110,5 +111,7 @@ PatchViewer* FindPatchViewer(MainWindow& main);
 PatchViewer* OpenPatchViewer(MainWindow& main);
 // What the libraries' "Display in Patch View" calls: the viewer opens with the rows.
 void DisplayInPatchView(MainWindow& main, const QString& title, const std::vector<ListingRow>& rows);
+// The registry's factory of the window.
+QWidget* MakePatchViewer(EditorContext& context);
 
 }  // namespace patchora

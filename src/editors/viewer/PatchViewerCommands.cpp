@@ -72,12 +72,12 @@ QString PatchViewer::RunSaveDialog(const SaveDialogRequest& request) {
 }
 
 void PatchViewer::CreateCubaseScript() {
-  const QString remembered = m_state.scriptPath ? m_state.scriptPath() : QString();
+  const QString remembered = m_state.files.scriptPath ? m_state.files.scriptPath() : QString();
   const QString path = RunSaveDialog({QStringLiteral("Create Cubase Patchname File"),
                                       QStringLiteral("Cubase Patchname File (*.txt)"), QStringLiteral("txt"),
                                       remembered.isEmpty() ? InFolder(m_state.fileDialogs, {}) : remembered});
   if (path.isEmpty()) return;
-  if (m_state.setScriptPath) m_state.setScriptPath(path);
+  if (m_state.files.setScriptPath) m_state.files.setScriptPath(path);
   ExportOutcome script;
   {
     const WaitCursor wait;

@@ -1,4 +1,5 @@
-// The windowed program: the intro's single-instance check, then the start-up sequence.
+// The windowed program: the frame composed with the editor windows, the intro's
+// single-instance check, then the start-up sequence.
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Resources.h"
 #include "app/Screenshot.h"
+#include "editors/EditorWindows.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer on the terminal and end before anything starts: no window,
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
   patchora::RegisterResources();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/patchora/patchora.svg")));
 
-  patchora::Application app(patchora::ParseProgramOptions(QApplication::arguments()));
+  patchora::Application app(patchora::ParseProgramOptions(QApplication::arguments()), patchora::EditorWindows());
   if (!app.Acquire()) return 1;
   patchora::ArrangeScreenshot(app);
   app.StartLater();

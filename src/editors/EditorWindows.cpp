@@ -1,0 +1,45 @@
+#include "editors/EditorWindows.h"
+
+#include "app/EditorTable.h"
+#include "editors/arpeggio/ArpeggiatorWindow.h"
+#include "editors/drums/DrumKitWindow.h"
+#include "editors/drums/DrumMapWindow.h"
+#include "editors/effects/MfxEditor.h"
+#include "editors/library/LibraryWindows.h"
+#include "editors/performance/MixerPanel.h"
+#include "editors/performance/PartWindow.h"
+#include "editors/performance/PerformanceWindow.h"
+#include "editors/system/SystemWindow.h"
+#include "editors/tone/ToneEditor.h"
+#include "editors/tone/ToneOverview.h"
+#include "editors/tone/ToneSelector.h"
+#include "editors/viewer/PatchViewer.h"
+
+namespace patchora {
+
+EditorRegistry EditorWindows() {
+  EditorRegistry registry = DefaultEditorRegistry();
+  const struct {
+    const QString& id;
+    QWidget* (*make)(EditorContext&);
+  } windows[] = {{kSystemEditor, MakeSystemWindow},
+                 {kToneOverview, MakeToneOverview},
+                 {kPerformanceEditor, MakePerformanceWindow},
+                 {kDrumKitEditor, MakeDrumKitWindow},
+                 {kToneEditor, MakeToneEditor},
+                 {kPartEditor, MakePartWindow},
+                 {kToneSelector, MakeToneSelector},
+                 {kArpeggiator, MakeArpeggiatorWindow},
+                 {kPatchViewer, MakePatchViewer},
+                 {kDrumMapEditor, MakeDrumMapWindow},
+                 {kMfxEditor, MakeMfxEditor},
+                 {kMixerPanel, MakeMixerPanel},
+                 {kBufferLibrary, MakeBufferLibraryWindow},
+                 {kPerformanceLibrary, MakePerformanceLibraryWindow},
+                 {kToneLibrary, MakeToneLibraryWindow}};
+  for (const auto& window : windows) registry.Provide(window.id, window.make);
+  registry.ProvideLibrarian(LibrarianParts());
+  return registry;
+}
+
+}  // namespace patchora
