@@ -25,7 +25,7 @@ bool Marked(const QWidget* widget, std::size_t offset) {
 
 // The map's entry for the field, read from the block the field shows when it is built (a
 // block that follows the current part or kit keeps its kind).
-const ParameterSpec* SpecOf(MapKind kind, std::size_t offset) {
+const ParameterSpec* MapRowOf(MapKind kind, std::size_t offset) {
   const auto map = ParameterMapOf(kind);
   return offset < map.size() ? &map[offset] : nullptr;
 }
@@ -48,8 +48,8 @@ QString CaptionText(MapKind kind, std::size_t offset, CaptionSource source) {
 QStringList EntriesOf(MapKind kind, const FieldSpec& f) {
   QStringList texts;
   if (!f.menuEntries && f.kind != FieldKind::Choice) return texts;
-  if (const ParameterSpec* spec = SpecOf(kind, f.offset))
-    for (const std::string& entry : ChoiceMenuEntries(spec->menu)) texts << QString::fromStdString(entry);
+  if (const ParameterSpec* row = MapRowOf(kind, f.offset))
+    for (const std::string& entry : ChoiceMenuEntries(row->menu)) texts << QString::fromStdString(entry);
   return texts;
 }
 
@@ -92,8 +92,8 @@ PlacedField MakeField(const FieldSpec& f, const BlockResolver& formBlock, EditMo
     case FieldKind::ArrowBar: {
       Q_ASSERT(parts.repeat != nullptr);
       // The number's click sets the value the map shows as 0.
-      const ParameterSpec* spec = SpecOf(kind, f.offset);
-      auto* field = new ArrowBarField(model, block, f.offset, *parts.repeat, text, spec != nullptr ? spec->bias : 0,
+      const ParameterSpec* row = MapRowOf(kind, f.offset);
+      auto* field = new ArrowBarField(model, block, f.offset, *parts.repeat, text, row != nullptr ? row->bias : 0,
                                       parent);
       if (parts.highlight != nullptr) field->SetHighlightGroup(parts.highlight);
       placed = {&f, field, field->bar(), field->binding()};
@@ -185,13 +185,13 @@ QWidget* PlacedWidgetOf(QWidget* form, std::size_t offset) {
 
 const PlacedField* Find(const std::vector<PlacedField>& fields, std::size_t offset) {
   for (const PlacedField& field : fields)
-    if (field.spec->offset == offset) return &field;
+    if (field.declared->offset == offset) return &field;
   return nullptr;
 }
 
 const PlacedField* Find(const std::vector<PlacedField>& fields, BlockKind kind, std::size_t offset) {
   for (const PlacedField& field : fields)
-    if (field.spec->offset == offset && field.binding->block().kind == kind) return &field;
+    if (field.declared->offset == offset && field.binding->block().kind == kind) return &field;
   return nullptr;
 }
 

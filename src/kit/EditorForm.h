@@ -74,7 +74,7 @@ struct FormParts {
 // One field as built: the widget placed, its binding and its control (the bar of a bar field,
 // the label of a text field).
 struct PlacedField {
-  const FieldSpec* spec = nullptr;
+  const FieldSpec* declared = nullptr;
   QWidget* widget = nullptr;
   QWidget* control = nullptr;
   ParameterBinding* binding = nullptr;

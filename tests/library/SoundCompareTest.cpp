@@ -25,8 +25,8 @@ Sound ToneSound(const ByteString& bytes, std::string kind = "tone") {
 }
 
 ByteString Changed(ByteString bytes, std::size_t offset) {
-  const auto& spec = ParameterMapOf(MapKind::Tone)[offset];
-  bytes[offset] = bytes[offset] == spec.min ? spec.max : spec.min;
+  const auto& row = ParameterMapOf(MapKind::Tone)[offset];
+  bytes[offset] = bytes[offset] == row.min ? row.max : row.min;
   return bytes;
 }
 

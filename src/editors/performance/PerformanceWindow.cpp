@@ -346,9 +346,9 @@ QWidget* PerformanceWindow::BuildMenus() {
 
 void PerformanceWindow::PlaceArea(const FormSpec& form, QGridLayout* grid, QWidget* box) {
   for (const PlacedField& field : PlaceForm(form, m_state.model, grid, box, {.highlight = m_thumbs.get()})) {
-    const std::size_t offset = field.spec->offset;
+    const std::size_t offset = field.declared->offset;
     const bool common = field.binding->block().kind == BlockKind::PerformanceCommon;
-    switch (field.spec->kind) {
+    switch (field.declared->kind) {
       case FieldKind::Choice: {
         auto* label = static_cast<ChoiceLabel*>(field.control);
         connect(label, &ClickableLabel::pressed, this, [this] { m_slider->Dismiss(); });

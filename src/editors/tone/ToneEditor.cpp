@@ -189,7 +189,7 @@ QWidget* ToneEditor::BuildSwitches() {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
   for (const PlacedField& field : PlaceForm(kSwitchForm, model, grid, box)) {
-    if (field.spec->kind == FieldKind::Text) {
+    if (field.declared->kind == FieldKind::Text) {
       m_mfx = qobject_cast<QLabel*>(field.control);
       m_mfx->setToolTip(CaptionOf(*field.binding, CaptionSource::Caption));
       m_mfx->setCursor(Qt::PointingHandCursor);
@@ -209,7 +209,7 @@ QWidget* ToneEditor::BuildBars() {
   column->setSpacing(3);
   for (const PlacedField& placed : PlaceForm(kBarForm, model, column, box, {m_repeat, &m_highlight})) {
     if (auto* arrows = qobject_cast<ArrowBarField*>(placed.widget)) {
-      m_offsets[placed.spec->offset] = arrows;
+      m_offsets[placed.declared->offset] = arrows;
       continue;
     }
     auto* field = qobject_cast<BoundField*>(placed.widget);
