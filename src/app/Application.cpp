@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/SimpleSendWindow.h"
+#include "transfer/SimpleSendWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "app/GridPanel.h"
-#include "app/IntroWindow.h"
+#include "dialogs/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/Resources.h"
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "app/SingleInstance.h"
 #include "app/WindowPlacement.h"
@@ -22,8 +22,8 @@
 #include "files/DataFiles.h"
 #include "files/DataFolder.h"
 #include "files/PresetDrumKits.h"
-#include "app/MidiSetupWindow.h"
-#include "app/TransferWindow.h"
+#include "transfer/MidiSetupWindow.h"
+#include "transfer/TransferWindow.h"
 #include "midi/ChannelInput.h"
 #include "midi/KeyboardPlayer.h"
 #include "midi/MidiSystem.h"

@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
-#include "app/GuiViewSink.h"
+#include "transfer/GuiViewSink.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "midi/SettingsFile.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "files/DataFiles.h"
 
 namespace patchora {

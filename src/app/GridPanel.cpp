@@ -18,7 +18,7 @@
 #include "kit/Twips.h"
 #include "core/PartReference.h"
 #include "params/PartMap.h"
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 namespace patchora {
 

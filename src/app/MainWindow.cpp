@@ -17,12 +17,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/AboutWindow.h"
+#include "dialogs/AboutWindow.h"
 #include "kit/EmptyAreaHint.h"
 #include "app/GridPanel.h"
-#include "app/HelpWindow.h"
-#include "app/KeyCodes.h"
-#include "app/MessageWindow.h"
+#include "dialogs/HelpWindow.h"
+#include "kit/KeyCodes.h"
+#include "dialogs/MessageWindow.h"
 #include "kit/PartTabs.h"
 #include "app/EditorTable.h"
 #include "files/DataFileKinds.h"

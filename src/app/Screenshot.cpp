@@ -14,14 +14,14 @@
 #include "app/Application.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
-#include "app/HelpWindow.h"
+#include "dialogs/HelpWindow.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
-#include "app/MidiSetupWindow.h"
+#include "transfer/MidiSetupWindow.h"
 #include "app/EditorTable.h"
 #include "core/Names.h"
 #include "files/DataFiles.h"
-#include "app/TransferWindow.h"
+#include "transfer/TransferWindow.h"
 #include "midi/ReceiveCounters.h"
 
 namespace patchora {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 namespace patchora {
 

@@ -10,7 +10,7 @@
 #include "files/BankFileStore.h"
 #include "files/PresetDrumKits.h"
 #include "files/RawBankImages.h"
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 namespace patchora {
 namespace {

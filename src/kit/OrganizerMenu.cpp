@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 namespace patchora {
 

@@ -6,7 +6,7 @@
 #include "files/PresetDrumKits.h"
 #include "files/RawBankImages.h"
 #include "files/FilesTestSupport.h"
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 namespace patchora {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "files/RawBankImages.h"
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 namespace patchora {
 namespace {

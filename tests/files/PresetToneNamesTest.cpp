@@ -1,4 +1,4 @@
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 #include <gtest/gtest.h>
 

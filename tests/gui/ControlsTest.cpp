@@ -16,7 +16,7 @@
 #include "app/AppState.h"
 #include "app/GridPanel.h"
 #include "kit/EditorSupport.h"
-#include "app/HelpWindow.h"
+#include "dialogs/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/PartTabs.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "core/BlockSizes.h"
 #include "core/MessageOutput.h"
 #include "core/SysexCodec.h"

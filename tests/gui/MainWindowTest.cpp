@@ -12,7 +12,7 @@
 #include "kit/ClickableLabel.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
-#include "app/HelpWindow.h"
+#include "dialogs/HelpWindow.h"
 #include "kit/PartTabs.h"
 #include "editors/performance/PerformanceWindow.h"
 

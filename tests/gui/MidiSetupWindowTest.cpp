@@ -17,7 +17,7 @@
 #include "RealInput.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/MidiSetupWindow.h"
+#include "transfer/MidiSetupWindow.h"
 #include "kit/PartTabs.h"
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"

@@ -23,7 +23,7 @@
 #include "app/Application.h"
 #include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
-#include "app/MidiSetupWindow.h"
+#include "transfer/MidiSetupWindow.h"
 #include "kit/Twips.h"
 #include "core/ManualScheduler.h"
 #include "core/Names.h"

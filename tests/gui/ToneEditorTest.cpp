@@ -41,7 +41,7 @@
 #include "editors/tone/ToneSelector.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/Receiver.h"
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 #include "params/ToneMap.h"
 #include "sim/SimulatedPort.h"
 

@@ -11,7 +11,7 @@
 #include "app/GridPanel.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 using namespace patchora;
 using test::RecordingOutput;

@@ -17,7 +17,7 @@
 #include "RealInput.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/TransferWindow.h"
+#include "transfer/TransferWindow.h"
 #include "core/ManualScheduler.h"
 #include "sim/SimulatedPort.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "params/NameLists.h"
+#include "params/names/NameLists.h"
 
 namespace patchora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BlockSizes.h"
-#include "params/NameLists.h"
+#include "params/names/NameLists.h"
 #include "params/ParameterMap.h"
 
 namespace patchora {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/Instrument.h"
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 namespace patchora {
 namespace {

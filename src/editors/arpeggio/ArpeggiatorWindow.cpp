@@ -29,7 +29,7 @@
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "kit/StepBarField.h"
 #include "core/BlockSizes.h"
 #include "params/ParameterMap.h"

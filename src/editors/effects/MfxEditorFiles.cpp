@@ -11,7 +11,7 @@
 #include "app/AppState.h"
 #include "kit/MenuTable.h"
 #include "app/MainWindow.h"
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "editors/library/LibraryFileDialogs.h"
 #include "editors/effects/MfxEditor.h"
 #include "editors/effects/MfxSetGrid.h"

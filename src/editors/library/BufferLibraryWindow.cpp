@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "kit/ClipboardWatch.h"
-#include "app/MessageWindow.h"
-#include "app/QueueSendWindow.h"
+#include "dialogs/MessageWindow.h"
+#include "transfer/QueueSendWindow.h"
 #include "kit/Twips.h"
 #include "core/SysexCodec.h"
 #include "editors/library/BufferContentsTree.h"

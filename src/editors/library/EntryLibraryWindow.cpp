@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 #include "kit/ClipboardWatch.h"
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "kit/Twips.h"
 #include "editors/library/EntryLibraryModel.h"
 #include "editors/library/GridRenameBox.h"

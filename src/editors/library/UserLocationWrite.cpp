@@ -1,6 +1,6 @@
 #include "editors/library/UserLocationWrite.h"
 
-#include "app/QueueSendWindow.h"
+#include "transfer/QueueSendWindow.h"
 
 namespace patchora {
 

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"
 #include "editors/library/UserLocationWrite.h"

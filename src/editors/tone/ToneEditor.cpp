@@ -24,7 +24,7 @@
 #include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
-#include "app/KeyCodes.h"
+#include "kit/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
 #include "editors/tone/EnvelopeDiagram.h"

@@ -11,7 +11,7 @@
 #include "app/EditorMenus.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
-#include "app/KeyCodes.h"
+#include "kit/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"

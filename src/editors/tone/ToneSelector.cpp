@@ -16,14 +16,14 @@
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
-#include "app/KeyCodes.h"
+#include "kit/KeyCodes.h"
 #include "app/MainWindow.h"
 #include "kit/OrganizerMenu.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "core/PartReference.h"
 #include "params/PartMap.h"
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 namespace patchora {
 

@@ -12,7 +12,7 @@
 
 #include "app/AppState.h"
 #include "app/DataFileWindow.h"
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "editors/viewer/PatchViewer.h"
 #include "export/CakewalkInstruments.h"
 #include "export/CubasePatchScript.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "app/GuiViewSink.h"
+#include "transfer/GuiViewSink.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/TransferSessions.h"
 

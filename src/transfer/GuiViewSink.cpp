@@ -1,4 +1,4 @@
-#include "app/GuiViewSink.h"
+#include "transfer/GuiViewSink.h"
 
 #include <QApplication>
 

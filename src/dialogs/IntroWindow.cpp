@@ -1,10 +1,10 @@
-#include "app/IntroWindow.h"
+#include "dialogs/IntroWindow.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/AboutWindow.h"
+#include "dialogs/AboutWindow.h"
 
 namespace patchora {
 

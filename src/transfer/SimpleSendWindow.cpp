@@ -1,4 +1,4 @@
-#include "app/SimpleSendWindow.h"
+#include "transfer/SimpleSendWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>

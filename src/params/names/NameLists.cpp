@@ -1,4 +1,4 @@
-#include "params/NameLists.h"
+#include "params/names/NameLists.h"
 
 #include "params/MfxCatalogue.h"
 #include "params/ValueLists.h"

@@ -1,4 +1,4 @@
-#include "app/MidiSetupWindow.h"
+#include "transfer/MidiSetupWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,8 +12,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "app/KeyCodes.h"
-#include "app/MessageWindow.h"
+#include "kit/KeyCodes.h"
+#include "dialogs/MessageWindow.h"
 
 namespace patchora {
 namespace {

@@ -1,4 +1,4 @@
-#include "params/PresetToneNames.h"
+#include "params/names/PresetToneNames.h"
 
 namespace patchora {
 

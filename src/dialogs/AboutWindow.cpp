@@ -1,4 +1,4 @@
-#include "app/AboutWindow.h"
+#include "dialogs/AboutWindow.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "app/TransferWindow.h"
+#include "transfer/TransferWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

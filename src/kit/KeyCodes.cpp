@@ -1,4 +1,4 @@
-#include "app/KeyCodes.h"
+#include "kit/KeyCodes.h"
 
 #include "midi/KeyboardPlayer.h"
 

@@ -1,4 +1,4 @@
-#include "app/MessageWindow.h"
+#include "dialogs/MessageWindow.h"
 
 #include <QApplication>
 #include <QLabel>

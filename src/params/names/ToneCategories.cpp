@@ -1,4 +1,4 @@
-#include "params/ToneCategories.h"
+#include "params/names/ToneCategories.h"
 
 #include "core/BlockSizes.h"
 #include "core/Instrument.h"

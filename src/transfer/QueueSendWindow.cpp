@@ -1,4 +1,4 @@
-#include "app/QueueSendWindow.h"
+#include "transfer/QueueSendWindow.h"
 
 #include <QProgressBar>
 #include <QTimer>
