@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +16,7 @@
 #include "app/Resources.h"
 #include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
-#include "app/SingleInstance.h"
+#include "files/DataFolderLock.h"
 #include "app/WindowPlacement.h"
 #include "core/InitialRecords.h"
 #include "files/AtomicFile.h"
@@ -43,6 +45,9 @@ namespace patchora {
 
 namespace {
 constexpr int kStartDelayMs = 20;
+const QString kAlreadyRunning = QStringLiteral("PATCHORA IS ALREADY RUNNING!");
+const QString kCommandLineWriting =
+    QStringLiteral("A patchora-cli command is writing this data folder. Start PATCHORA again when it has finished.");
 
 SysexDispatch DispatchTo(AppState& state) {
   return [&state](std::span<const std::uint8_t> m) {
@@ -61,7 +66,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
   m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);
-  m_instance = std::make_unique<SingleInstance>(m_state.dataFolder);
+  m_lock = std::make_unique<DataFolderLock>(std::filesystem::path(m_state.dataFolder.toStdString()), std::string(kProgramLockName));
   m_receiver = std::make_unique<Receiver>(m_state.model, m_sink);
   m_store = std::make_unique<BankFileStore>(m_state.model.image(), std::filesystem::path(m_state.dataFolder.toStdString()));
   m_receiver->SetBankFileWriter(m_store.get());
@@ -155,9 +160,23 @@ void Application::WireState() {
 }
 
 bool Application::Acquire() {
-  if (m_instance->Acquire()) return true;
-  ShowMessage(kAlreadyRunning);
-  return false;
+  switch (m_lock->Acquire()) {
+    case DataFolderLockState::Held:
+      return true;
+    case DataFolderLockState::Busy:
+      ShowMessage(m_lock->Holder() == kCommandLineLockName ? kCommandLineWriting : kAlreadyRunning);
+      return false;
+    case DataFolderLockState::ReadOnly:
+    case DataFolderLockState::Failed:
+      break;
+  }
+  m_readOnly = true;
+  ShowMessage(QStringLiteral("The data folder %1 cannot be written (%2).%3PATCHORA runs, but keeps nothing there: "
+                             "the settings, the edit buffer and the user banks are not saved at exit.%3"
+                             "Start it with --data-dir and another folder to keep your work.")
+                  .arg(QDir::toNativeSeparators(m_state.dataFolder), QString::fromStdString(m_lock->Error()),
+                       kMessageLineBreak));
+  return true;
 }
 
 void Application::StartLater() {
@@ -281,18 +300,37 @@ void Application::LoadCommandLineFile() {
 }
 
 void Application::Shutdown() {
-  m_placement->Save(*m_main, *m_main->gridDock());
+  if (!m_readOnly) m_placement->Save(*m_main, *m_main->gridDock());
   if (m_setup) {
-    m_setup->WriteSettings();
+    if (!m_readOnly) m_setup->WriteSettings();
     m_setup->Deactivate();
   }
-  m_store->WriteBufferFile();
+  if (!m_readOnly && !m_store->WriteBufferFile()) SaveBufferElsewhere();
   // What the built-in instrument holds at the end, for checks from outside the program.
   if (!m_options.simMemoryOut.isEmpty()) {
     const SimulatedInstrument& sim = m_simulated->Instrument();
     const ByteString dump = BuildMemoryDump(sim.Memory(), sim.Options().deviceId);
     if (!WriteFileAtomically(std::filesystem::path(m_options.simMemoryOut.toStdString()), dump))
       qWarning("could not write %s", qPrintable(m_options.simMemoryOut));
+  }
+}
+
+void Application::SaveBufferElsewhere() {
+  const QString bufferFile = QDir(m_state.dataFolder).filePath(QString::fromUtf8(kBufferFileName.data(), kBufferFileName.size()));
+  const auto answer = QMessageBox::warning(
+      m_main.get(), kApplicationTitle,
+      QStringLiteral("The edit buffer could not be saved in %1.%2Save it as an RS buffer file somewhere else?")
+          .arg(QDir::toNativeSeparators(bufferFile), kMessageLineBreak),
+      QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
+  if (answer != QMessageBox::Save) return;
+  const ByteString image = BuildFileImage(m_state.image(), "rbf");
+  for (;;) {
+    const QString path = QFileDialog::getSaveFileName(m_main.get(), QStringLiteral("Save the edit buffer"),
+                                                      m_placement->DialogFolder(),
+                                                      QStringLiteral("All RS Buffer (*.rbf)"));
+    if (path.isEmpty()) return;
+    if (WriteFileAtomically(std::filesystem::path(path.toStdString()), image)) return;
+    ShowMessage(QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)), true, m_main.get());
   }
 }
 

@@ -20,6 +20,7 @@
 namespace patchora {
 
 class BankFileStore;
+class DataFolderLock;
 class ChannelInput;
 class IntroWindow;
 class KeyboardPlayer;
@@ -34,7 +35,6 @@ class Scheduler;
 class SendQueue;
 class SimpleSendWindow;
 class SimulatedPort;
-class SingleInstance;
 class TransferWindow;
 class WindowPlacement;
 enum class TransferKind;
@@ -48,8 +48,11 @@ class Application : public QObject {
   Application(ProgramOptions options, EditorRegistry editors, Scheduler* clock = nullptr, QObject* parent = nullptr);
   ~Application() override;
 
-  // The single-instance check; false (after the message) when another run holds the folder.
+  // Takes the data folder's lock: false (after the message) when another run of the program or
+  // a command writing the folder holds it. A folder that cannot be written is said so, and the
+  // program runs keeping nothing there (readOnly()).
   bool Acquire();
+  bool readOnly() const { return m_readOnly; }
   // Shows the intro and runs the start-up sequence 20 ms from now; `started` follows when the
   // main window shows and the intro closes.
   void StartLater();
@@ -94,6 +97,8 @@ class Application : public QObject {
   void LoadCommandLineFile();
   DataFileLoadResult LoadFile(const QString& path);
   void Shutdown();
+  // buffer.dat could not be written at exit: says so and offers to save the buffer elsewhere.
+  void SaveBufferElsewhere();
 
   ProgramOptions m_options;
   EditorRegistry m_editors;
@@ -106,7 +111,8 @@ class Application : public QObject {
   Scheduler* m_clock = nullptr;
   std::unique_ptr<Receiver> m_receiver;
   std::unique_ptr<BankFileStore> m_store;
-  std::unique_ptr<SingleInstance> m_instance;
+  std::unique_ptr<DataFolderLock> m_lock;
+  bool m_readOnly = false;
   std::unique_ptr<SendQueue> m_queue;
   std::shared_ptr<SimulatedPort> m_simulated;
   std::unique_ptr<PortRegistry> m_registry;

@@ -1,6 +1,7 @@
 #pragma once
 // What every command works with: the options, the streams, the instrument image.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cli/Commands.h"
 #include "core/Instrument.h"
 #include "files/DataFiles.h"
+#include "files/DataFolderLock.h"
 
 namespace patchora::cli {
 
@@ -29,12 +31,17 @@ struct CommandContext {
   const CliHooks& hooks;
   Instrument inst;
   std::optional<std::filesystem::path> dataFolder;  // resolved on first use
+  std::unique_ptr<DataFolderLock> lock;             // held by commands that write the data folder
 };
 
 // The data folder (--data-dir, PATCHORA_DATA_DIR, the executable's folder when portable, else
 // the per-user folder), created and seeded with the installed preset data files it lacks.
 // Throws CommandError when it cannot be created.
 const std::filesystem::path& DataFolder(CommandContext& c);
+// Takes the data folder's lock for a command that writes the folder (received user banks, the
+// demo's files); throws CommandError when the windowed program or another command holds it.
+// Reading the folder needs no lock.
+void HoldDataFolder(CommandContext& c);
 // Reads the data folder's bank files (preset and user banks) into `inst`; what is missing is
 // reported on the error stream as a note.
 void ReadDataFolderBanks(CommandContext& c, Instrument& inst);

@@ -51,6 +51,27 @@ const std::filesystem::path& DataFolder(CommandContext& c) {
   return *c.dataFolder;
 }
 
+void HoldDataFolder(CommandContext& c) {
+  if (c.lock && c.lock->IsHeld()) return;
+  const std::filesystem::path& folder = DataFolder(c);
+  c.lock = std::make_unique<DataFolderLock>(folder, std::string(kCommandLineLockName));
+  switch (c.lock->Acquire()) {
+    case DataFolderLockState::Held:
+      return;
+    case DataFolderLockState::Busy:
+      throw CommandError(c.lock->Holder() == kCommandLineLockName
+                             ? "another patchora-cli command is writing the data folder " + folder.string() +
+                                   "; try again when it has finished"
+                             : "the windowed program is running on the data folder " + folder.string() +
+                                   " and keeps its files; close it first, or give another folder with --data-dir");
+    case DataFolderLockState::ReadOnly:
+      throw CommandError("the data folder " + folder.string() + " cannot be written (" + c.lock->Error() +
+                         "); give another folder with --data-dir");
+    case DataFolderLockState::Failed:
+      throw CommandError("cannot lock the data folder " + folder.string() + ": " + c.lock->Error());
+  }
+}
+
 void ReadDataFolderBanks(CommandContext& c, Instrument& inst) {
   BankFileStore store(inst, DataFolder(c));
   // As at the program's start: the user kits hold their preset contents until drumbn0.dat
@@ -96,7 +117,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";
     return kExitUsage;
   }
-  CommandContext context{*parsed.options, io, hooks, {}, {}};
+  CommandContext context{*parsed.options, io, hooks, {}, {}, {}};
   if (parsed.options->deviceId) context.inst.DeviceId = *parsed.options->deviceId;
   try {
     return found->second(context);

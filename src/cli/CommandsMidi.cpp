@@ -277,6 +277,8 @@ int RunReceive(CommandContext& c) {
   if (c.options.args.size() != 1) throw UsageError("receive needs one KIND");
   const ReceiveKind& kind = ReceiveKindNamed(c.options.args[0]);
   if (c.options.output.empty()) throw UsageError("receive needs -o FILE");
+  // Received user banks are kept in the data folder's bank files.
+  HoldDataFolder(c);
   auto conn = Connect(c, false);
   if (!c.options.deviceId) Identify(c, *conn, false);
   ReceiveInto(c, *conn, kind);
@@ -305,6 +307,7 @@ int RunSend(CommandContext& c) {
 
 int RunDemo(CommandContext& c) {
   if (!c.options.args.empty()) throw UsageError("demo takes no arguments");
+  HoldDataFolder(c);
   auto conn = Connect(c, true);
   Identify(c, *conn, true);
   for (const char* name : {"all-buffer", "all", "system"}) ReceiveInto(c, *conn, ReceiveKindNamed(name));

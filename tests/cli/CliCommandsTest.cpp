@@ -12,6 +12,7 @@
 #include "core/SysexCodec.h"
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
+#include "files/DataFolderLock.h"
 #include "midi/Receiver.h"
 #include "support/LoadedImage.h"
 #include "params/ParameterMap.h"
@@ -158,6 +159,29 @@ TEST_F(CliTest, DemoWritesFilesThatLoadBackAndNamesTheFolder) {
   EXPECT_TRUE(fs::exists(folder / "Roland RS-5~9.ins"));
   ASSERT_EQ(Run({"info", (folder / "demo.rbf").string()}), kExitOk);
   EXPECT_THAT(out.str(), HasSubstr("edit buffer performance: PatchoraDemo\n"));
+}
+
+TEST_F(CliTest, CommandsThatWriteTheDataFolderRefuseWhileTheWindowedProgramHoldsIt) {
+  // Reading the data folder (here for an export) needs no lock, before and while it is held.
+  ASSERT_EQ(Run({"export", "cubase-script", "-o", Path("a.txt")}), kExitOk) << err.str();
+  DataFolderLock program(DataDir(), std::string(kProgramLockName));
+  ASSERT_EQ(program.Acquire(), DataFolderLockState::Held);
+  const fs::path toneBank = DataDir() / "tonebn0.dat";
+  const auto before = fs::last_write_time(toneBank);
+
+  for (const std::vector<std::string>& writing : {std::vector<std::string>{"receive", "tone-bank", "-o", Path("t.rtb")},
+                                                  std::vector<std::string>{"demo"}}) {
+    EXPECT_EQ(Run(writing), kExitFailure) << writing[0];
+    EXPECT_THAT(err.str(), HasSubstr("the windowed program is running on the data folder")) << writing[0];
+  }
+  EXPECT_FALSE(fs::exists(Path("t.rtb")));
+  EXPECT_EQ(fs::last_write_time(toneBank), before);
+  EXPECT_EQ(Run({"export", "cubase-script", "-o", Path("b.txt")}), kExitOk) << err.str();
+
+  program.Release();
+  EXPECT_EQ(Run({"receive", "tone-bank", "-o", Path("t.rtb")}), kExitOk) << err.str();
+  // The command gave the lock back when it ended.
+  EXPECT_EQ(program.Acquire(), DataFolderLockState::Held);
 }
 
 TEST_F(CliTest, ExportsTakeTheDataFolderBanksUnlessGivenAFile) {

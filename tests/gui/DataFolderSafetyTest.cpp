@@ -1,0 +1,92 @@
+// The data folder kept safe: its lock shared with the command line, and the edit buffer kept
+// when buffer.dat cannot be written at exit.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "FileDialogAnswer.h"
+#include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "core/Names.h"
+#include "files/AtomicFile.h"
+#include "files/DataFiles.h"
+#include "files/DataFolderLock.h"
+
+using namespace patchora;
+namespace input = patchora::test::input;
+
+class DataFolderSafetyTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void aFolderACommandIsWritingIsRefusedWithWhoHoldsIt() {
+    test::ProgramRig rig(test::ProgramStart{.fetchBuffer = false});
+    DataFolderLock command(rig.dir.path().toStdString(), std::string(kCommandLineLockName));
+    QCOMPARE(command.Acquire(), DataFolderLockState::Held);
+    test::MessageCatcher catcher;
+    QVERIFY(!rig.app->Acquire());
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral(
+                                "A patchora-cli command is writing this data folder. Start PATCHORA again when it has finished.")});
+    command.Release();
+    QVERIFY(rig.app->Acquire());
+  }
+
+  void aFolderWithoutALockRunsKeepingNothingThere() {
+    // The lock file cannot be opened (a folder stands in its place), as in a folder the user
+    // may not write: the program says so, runs, and writes nothing there at exit.
+    test::ProgramRig rig(test::ProgramStart{.fetchBuffer = false});
+    QDir data(rig.dir.path());
+    QVERIFY(data.mkdir(QStringLiteral("Patchora.lock")));
+    QFile::remove(data.filePath(QStringLiteral("buffer.dat")));
+    QFile::remove(data.filePath(QStringLiteral("Patchora.ini")));
+    test::MessageCatcher catcher;
+    QVERIFY(rig.app->Acquire());
+    QVERIFY(rig.app->readOnly());
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts[0].startsWith(QStringLiteral("The data folder ")) &&
+                 catcher.texts[0].contains(QStringLiteral("keeps nothing there")),
+             qPrintable(catcher.texts[0]));
+    QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!rig.main().isVisible());
+    QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("buffer.dat"))));
+    QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Patchora.ini"))));
+  }
+
+  void aBufferThatCannotBeSavedAtExitIsOfferedASaveElsewhere() {
+    test::ProgramRig rig(test::ProgramStart{.acquire = true});
+    QVERIFY(rig.acquired);
+    Instrument& inst = rig.program();
+    SetName(inst.Buffer.PerformanceCommon, 0, "Kept Aside");
+    // buffer.dat is a folder holding a file: nothing can be renamed over it.
+    QDir data(rig.dir.path());
+    QFile::remove(data.filePath(QStringLiteral("buffer.dat")));
+    QVERIFY(data.mkpath(QStringLiteral("buffer.dat/in-the-way")));
+    QTemporaryDir elsewhere;
+    const QString saved = elsewhere.filePath(QStringLiteral("kept.rbf"));
+
+    QString question;
+    input::AnswerNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      question = box->text();
+      input::Click(box->button(QMessageBox::Save));
+    });
+    auto seen = test::AnswerFileDialog(saved);
+    QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+
+    QVERIFY2(question.contains(QStringLiteral("The edit buffer could not be saved in")), qPrintable(question));
+    QVERIFY(seen->opened);
+    const auto bytes = ReadWholeFile(saved.toStdString());
+    QVERIFY(bytes.has_value());
+    // The whole edit buffer as an RS buffer file, the renamed performance in it.
+    QCOMPARE(*bytes, BuildFileImage(rig.program(), "rbf"));
+    const std::string text(bytes->begin(), bytes->end());
+    QVERIFY(text.find("Kept Aside") != std::string::npos);
+  }
+};
+
+QTEST_MAIN(DataFolderSafetyTest)
+#include "DataFolderSafetyTest.moc"
