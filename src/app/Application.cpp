@@ -63,7 +63,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
       m_scheduler(std::make_unique<QtScheduler>()),
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
-  m_state.dataFolder = ResolveDataFolder(m_options.dataDir);
+  m_state.dataFolder = ResolveDataFolder(m_options.dataDir, &m_seedTrouble);
   m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);
   m_lock = std::make_unique<DataFolderLock>(std::filesystem::path(m_state.dataFolder.toStdString()), std::string(kProgramLockName));
@@ -128,7 +128,7 @@ void Application::BuildPorts() {
 
 Application::~Application() = default;
 
-QString Application::ResolveDataFolder(const QString& option) {
+QString Application::ResolveDataFolder(const QString& option, QStringList* trouble) {
   const std::filesystem::path exeFolder(QCoreApplication::applicationDirPath().toStdString());
   std::optional<std::filesystem::path> commandLine;
   if (!option.isEmpty()) commandLine = std::filesystem::path(option.toStdString());
@@ -136,7 +136,10 @@ QString Application::ResolveDataFolder(const QString& option) {
   // First run: the preset data files come from the installation (or the build tree).
   const std::filesystem::path presets =
       FindPresetDataFolder({exeFolder / PATCHORA_INSTALLED_PRESETS, exeFolder / PATCHORA_BUILD_PRESETS});
-  if (!presets.empty()) SeedDataFolder(folder, presets);
+  if (!presets.empty()) {
+    const std::string seeding = DescribeSeedTrouble(SeedDataFolder(folder, presets), folder);
+    if (trouble != nullptr && !seeding.empty()) *trouble << QString::fromStdString(seeding);
+  }
   return QDir(QString::fromStdString(folder.string())).absolutePath();
 }
 
@@ -222,6 +225,10 @@ void Application::RunStartUp() {
     m_setup->raise();
     m_setup->activateWindow();
   });
+  if (auto damaged = KeepDamagedSettings(links.settingsFile)) {
+    m_startUpMessages << QString::fromStdString(*damaged);
+    ShowMessage(m_startUpMessages.last(), true, m_main.get());
+  }
   m_setup->Load(FirstStartSettings());
   m_state.files.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
   m_state.files.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
@@ -239,7 +246,12 @@ void Application::RunStartUp() {
   m_state.link.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
-  // Preset kits for the user kits, the bank files of the data folder, then buffer.dat.
+  // What the seeding could not do, then preset kits for the user kits, the bank files of the
+  // data folder and buffer.dat.
+  for (const QString& text : m_seedTrouble) {
+    m_startUpMessages << text;
+    ShowMessage(text, true, m_main.get());
+  }
   for (const std::string& text : m_store->LoadAtStartUp(DispatchTo(m_state))) {
     m_startUpMessages << QString::fromStdString(text);
     ShowMessage(m_startUpMessages.last(), true, m_main.get());

@@ -83,7 +83,8 @@ class Application : public QObject {
 
   // The data folder: --data-dir, else PATCHORA_DATA_DIR, else the executable's folder when it
   // is a portable installation, else the user's data folder; seeded with the preset files.
-  static QString ResolveDataFolder(const QString& option);
+  // What went wrong in the seeding is added to `trouble` when given.
+  static QString ResolveDataFolder(const QString& option, QStringList* trouble = nullptr);
 
  signals:
   void started();
@@ -107,6 +108,7 @@ class Application : public QObject {
   DataFileLastPaths m_lastPaths;
   DataFileDialogs m_dialogs;
   QStringList m_startUpMessages;
+  QStringList m_seedTrouble;  // from the seeding of the data folder, shown first at start-up
   std::unique_ptr<QtScheduler> m_scheduler;
   Scheduler* m_clock = nullptr;
   std::unique_ptr<Receiver> m_receiver;

@@ -45,8 +45,9 @@ const std::filesystem::path& DataFolder(CommandContext& c) {
   const std::filesystem::path exe = c.hooks.executableFolder;
   std::vector<std::filesystem::path> candidates;
   if (!exe.empty()) candidates = {exe / PATCHORA_INSTALLED_PRESETS, exe / PATCHORA_BUILD_PRESETS};
-  if (SeedDataFolder(folder, FindPresetDataFolder(candidates)) < 0)
-    throw CommandError("cannot create the data folder " + folder.string());
+  const SeedResult seeded = SeedDataFolder(folder, FindPresetDataFolder(candidates));
+  if (!seeded.folderReady) throw CommandError("cannot create the data folder " + folder.string());
+  if (!seeded.failed.empty()) c.io.err << "patchora-cli: " << DescribeSeedTrouble(seeded, folder) << '\n';
   c.dataFolder = folder;
   return *c.dataFolder;
 }

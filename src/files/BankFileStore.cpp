@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/DamagedFile.h"
 #include "files/DataFileKinds.h"
 #include "files/PresetDrumKits.h"
 #include "files/RawBankImages.h"
@@ -82,14 +83,22 @@ bool BankFileStore::ReadDrumKitFile(const std::filesystem::path& path) {
 
 std::vector<std::string> BankFileStore::ReadBankFiles() {
   std::vector<std::string> messages;
+  // A bank file of the wrong length keeps a copy before what can be read of it is read.
+  const auto keepDamaged = [&](const std::filesystem::path& path, std::uintmax_t length) {
+    if (auto text = KeepIfNotOfLength(path, length, "What it holds of the bank is read; the rest starts empty."))
+      messages.push_back(std::move(*text));
+  };
   for (int bank = 0; bank < kPerformanceBankCount; ++bank) {
     const auto path = PathOf(PerformanceBankFileName(bank));
+    keepDamaged(path, kRawPerformanceBankLength);
     if (!ReadPerformanceBankFile(bank, path)) messages.push_back(MissingPerformanceFileText(path));
   }
   for (int bank = 0; bank < kToneBankCount; ++bank) {
     const auto path = PathOf(ToneBankFileName(bank));
+    keepDamaged(path, kRawToneBankLength);
     if (!ReadToneBankFile(bank, path) && bank < kFirstSilentToneBank) messages.push_back(MissingToneFileText(path));
   }
+  keepDamaged(PathOf(kDrumKitBankFileName), kDrumKitBankImageSize);
   ReadDrumKitFile(PathOf(kDrumKitBankFileName));  // when missing, the user kits keep their presets
   return messages;
 }
@@ -97,7 +106,15 @@ std::vector<std::string> BankFileStore::ReadBankFiles() {
 std::vector<std::string> BankFileStore::LoadAtStartUp(const SysexDispatch& dispatch) {
   for (int row = 0; row < kUserDrumKits; ++row) BuildPresetDrumKit(m_inst, row);
   std::vector<std::string> messages = ReadBankFiles();
-  LoadBufferFile(dispatch);
+  const DataFileLoadResult buffer = LoadBufferFile(dispatch);
+  // buffer.dat is written whole at every exit: any other length, or a message in it that is
+  // unsound, means it was damaged since.
+  const auto path = PathOf(kBufferFileName);
+  constexpr std::string_view kBufferAfter = "The edit buffer keeps what could be read; the rest starts from its initial records.";
+  if (auto text = KeepIfNotOfLength(path, kBufferImageLength, kBufferAfter)) messages.push_back(std::move(*text));
+  else if (std::filesystem::exists(path) && (!buffer.loaded || buffer.passedOver > 0))
+    messages.push_back(KeepDamagedCopy(
+        path, buffer.loaded ? std::to_string(buffer.passedOver) + " unsound messages" : DescribeNotLoaded(buffer), kBufferAfter));
   return messages;
 }
 

@@ -91,20 +91,36 @@ std::filesystem::path FindPresetDataFolder(const std::vector<std::filesystem::pa
   return {};
 }
 
-int SeedDataFolder(const std::filesystem::path& dataFolder, const std::filesystem::path& presetFolder) {
+SeedResult SeedDataFolder(const std::filesystem::path& dataFolder, const std::filesystem::path& presetFolder) {
+  SeedResult result;
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (!std::filesystem::is_directory(dataFolder, ec)) return -1;
-  int copied = 0;
-  if (presetFolder.empty() || !std::filesystem::is_directory(presetFolder, ec)) return 0;
+  if (!std::filesystem::is_directory(dataFolder, ec)) {
+    result.folderReady = false;
+    return result;
+  }
+  if (presetFolder.empty() || !std::filesystem::is_directory(presetFolder, ec)) return result;
   for (const auto& entry : std::filesystem::directory_iterator(presetFolder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     const auto target = dataFolder / entry.path().filename();
     if (Exists(target)) continue;
     const auto bytes = ReadWholeFile(entry.path());
-    if (bytes && WriteFileAtomically(target, *bytes)) ++copied;
+    if (bytes && WriteFileAtomically(target, *bytes)) ++result.copied;
+    else result.failed.push_back(entry.path().filename().string());
   }
-  return copied;
+  return result;
+}
+
+std::string DescribeSeedTrouble(const SeedResult& result, const std::filesystem::path& dataFolder) {
+  if (!result.folderReady) return "Could not create the data folder " + dataFolder.string() + ".";
+  if (result.failed.empty()) return {};
+  std::string text = "Could not copy the preset data into the data folder " + dataFolder.string() + ": ";
+  for (std::size_t i = 0; i < result.failed.size(); ++i) text += (i == 0 ? "" : ", ") + result.failed[i];
+  std::error_code ec;
+  const std::filesystem::space_info space = std::filesystem::space(dataFolder, ec);
+  constexpr std::uintmax_t kKilobyte = 1024;
+  if (!ec) text += " (" + std::to_string(space.available / kKilobyte) + " KB free on its disk)";
+  return text + ". Free some space on that disk, or choose another folder with --data-dir, and start again.";
 }
 
 }  // namespace patchora

@@ -38,9 +38,19 @@ std::filesystem::path ResolveDataFolder(const DataFolderInputs& inputs);
 // The first folder of `candidates` that holds preset data (perfbn1.dat); empty when none does.
 std::filesystem::path FindPresetDataFolder(const std::vector<std::filesystem::path>& candidates);
 
+struct SeedResult {
+  bool folderReady = true;          // false: the data folder could not be created
+  int copied = 0;                   // preset files copied
+  std::vector<std::string> failed;  // preset files that could not be copied (a full disk, ...)
+};
+
 // Creates the data folder when needed and copies into it every regular file of the preset data
-// folder that it does not hold yet; existing files are never overwritten. Returns the number
-// of files copied, or -1 when the data folder could not be created.
-int SeedDataFolder(const std::filesystem::path& dataFolder, const std::filesystem::path& presetFolder);
+// folder that it does not hold yet; existing files are never overwritten.
+SeedResult SeedDataFolder(const std::filesystem::path& dataFolder, const std::filesystem::path& presetFolder);
+
+// What went wrong in a seeding, to show before anything else at start; empty when nothing did.
+// "Could not copy the preset data into the data folder D: perfbn1.dat, tonebn1.dat (12 KB free
+// on its disk). Free some space and start again."
+std::string DescribeSeedTrouble(const SeedResult& result, const std::filesystem::path& dataFolder);
 
 }  // namespace patchora

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "files/DamagedFile.h"
+
 namespace patchora {
 namespace {
 
@@ -105,6 +107,34 @@ bool WriteIni(const std::filesystem::path& file, const MidiSettings& settings) {
     return false;
   }
   return true;
+}
+
+std::optional<std::string> KeepDamagedSettings(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  std::string why;
+  for (unsigned char c : text)
+    if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+      why = "it holds bytes no settings file holds";
+      break;
+    }
+  const auto lines = SplitLines(text);
+  constexpr std::size_t kFirstNumberLine = 3;
+  constexpr std::size_t kLastNumberLine = 7;
+  for (std::size_t n = kFirstNumberLine; why.empty() && n <= kLastNumberLine && n < lines.size(); ++n) {
+    std::string_view line = lines[n];
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    if (!line.empty() && (line.front() == '-' || line.front() == '+')) line.remove_prefix(1);
+    if (line.find_first_not_of("0123456789") != std::string_view::npos)
+      why = "line " + std::to_string(n + 1) + " is no number";
+  }
+  if (why.empty()) return std::nullopt;
+  return KeepDamagedCopy(file, why, "The MIDI settings keep what could be read.");
 }
 
 MidiSettings LoadSettings(const std::filesystem::path& file, const MidiSettings& current) {

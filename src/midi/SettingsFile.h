@@ -37,6 +37,10 @@ std::optional<MidiSettings> ReadIni(const std::filesystem::path& file);
 // Writes all nine lines to a temporary file in the same folder and renames it over the old
 // one, so a failed write never leaves half a file. Returns false when it could not.
 bool WriteIni(const std::filesystem::path& file, const MidiSettings& settings);
+// When the file is there but damaged (bytes no settings file holds, a number line that is no
+// number), keeps a copy as Patchora.ini.damaged and returns the message to show; the program
+// then reads what it can and writes the file anew at exit.
+std::optional<std::string> KeepDamagedSettings(const std::filesystem::path& file);
 // Reads the file; a missing or unreadable file is first written from `current` and read
 // again. When even that fails, `current` is returned.
 MidiSettings LoadSettings(const std::filesystem::path& file, const MidiSettings& current = {});

@@ -196,7 +196,11 @@ TEST_F(BankFileStoreTest, ShortBufferFileIsIgnoredAndTheUserKitsReturnToTheirPre
   buffer.pop_back();
   WriteBytes(Path("buffer.dat"), buffer);
 
-  EXPECT_TRUE(m_store.LoadAtStartUp(StoringDispatch(m_inst)).empty());
+  // Said once, with a copy of what was there kept beside it.
+  const std::vector<std::string> messages = m_store.LoadAtStartUp(StoringDispatch(m_inst));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("buffer.dat is damaged (2984 bytes where 2985 belong)"), std::string::npos) << messages[0];
+  EXPECT_EQ(ReadBytes(Path("buffer.dat.damaged")), buffer);
   EXPECT_TRUE(m_inst.Buffer.PerformanceCommon.empty());
   for (int kit = 0; kit < 2; ++kit) {
     const DrumKitRecord preset = PresetDrumKitRow(kit).value();
@@ -204,6 +208,47 @@ TEST_F(BankFileStoreTest, ShortBufferFileIsIgnoredAndTheUserKitsReturnToTheirPre
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
       EXPECT_EQ(m_inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(kit, b))],
                 preset.Blocks[static_cast<std::size_t>(b)]);
+  }
+}
+
+TEST_F(BankFileStoreTest, DamagedFilesAreKeptAsACopyAndSaidSoAtStartUp) {
+  Instrument other;
+  FillInstrument(other, 3);
+  ByteString soundBuffer = BuildFileImage(other, "rbf");
+  ByteString unsoundBuffer = soundBuffer;
+  unsoundBuffer[20] = 0x90;  // a status byte inside the first message's data: that message is unsound
+  ByteString shortTones = PresetToneBankImage(1);
+  shortTones.resize(100);
+  ByteString longKits = BuildDrumKitBankImage(other);
+  longKits.push_back(0);
+  struct Case {
+    const char* file;
+    ByteString bytes;
+    const char* why;  // nullptr: a sound file, nothing said and no copy
+  };
+  const Case cases[] = {
+      {"buffer.dat", soundBuffer, nullptr},
+      {"buffer.dat", unsoundBuffer, "buffer.dat is damaged (1 unsound messages)"},
+      {"tonebn1.dat", shortTones, "tonebn1.dat is damaged (100 bytes where 6144 belong)"},
+      {"drumbn0.dat", longKits, "drumbn0.dat is damaged (1099 bytes where 1098 belong)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::remove(Path(std::string(c.file) + ".damaged"));
+    std::filesystem::remove(Path("buffer.dat"));
+    WriteBytes(Path(c.file), c.bytes);
+    Instrument inst;
+    BankFileStore store(inst, m_folder.path());
+    const std::vector<std::string> messages = store.LoadAtStartUp(StoringDispatch(inst));
+    const std::string all = ::testing::PrintToString(messages);
+    if (c.why == nullptr) {
+      EXPECT_TRUE(messages.empty()) << c.file << all;
+      EXPECT_FALSE(std::filesystem::exists(Path(std::string(c.file) + ".damaged"))) << c.file;
+      continue;
+    }
+    EXPECT_NE(all.find(c.why), std::string::npos) << all;
+    EXPECT_NE(all.find("a copy is kept as " + Path(std::string(c.file) + ".damaged").string()), std::string::npos) << all;
+    EXPECT_EQ(ReadBytes(Path(std::string(c.file) + ".damaged")), c.bytes) << c.file;
   }
 }
 

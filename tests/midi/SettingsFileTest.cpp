@@ -58,6 +58,38 @@ TEST(SettingsFile, ReadsWindowsLineEndingsShortFilesAndJunk) {
   EXPECT_EQ(s.ScriptPath, "");
 }
 
+TEST(SettingsFile, ADamagedFileIsKeptAsACopyBeforeItIsWrittenAnew) {
+  struct Case {
+    std::string text;
+    const char* why;  // nullptr: sound, no copy
+  };
+  const Case cases[] = {
+      {"[Editor]\nA\n\n2\n5\n1\n1\n0\nscripts/names.txt\n", nullptr},
+      {"[Editor]\r\n\r\n\r\n 3 \r\n\r\n", nullptr},
+      {"[Editor]\nA\n\n2\nout\n1\n1\n0\n", "line 5 is no number"},
+      {std::string("[Editor]\n\0\x01\x02garbage", 19), "it holds bytes no settings file holds"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Path() / kSettingsFileName;
+    WriteText(file, c.text);
+    const auto message = KeepDamagedSettings(file);
+    auto copy = file;
+    copy += ".damaged";
+    if (c.why == nullptr) {
+      EXPECT_FALSE(message.has_value()) << *message;
+      EXPECT_FALSE(std::filesystem::exists(copy));
+      continue;
+    }
+    ASSERT_TRUE(message.has_value()) << c.why;
+    EXPECT_NE(message->find(c.why), std::string::npos) << *message;
+    EXPECT_NE(message->find(copy.string()), std::string::npos) << *message;
+    EXPECT_EQ(ReadText(copy), c.text);
+  }
+  TempFolder empty;
+  EXPECT_FALSE(KeepDamagedSettings(empty.Path() / kSettingsFileName).has_value()) << "a missing file is no damage";
+}
+
 TEST(SettingsFile, MissingFileIsWrittenFromCurrentValuesAndReadAgain) {
   TempFolder folder;
   const auto file = folder.Path() / kSettingsFileName;

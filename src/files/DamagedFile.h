@@ -1,0 +1,25 @@
+#pragma once
+// A file of the data folder that is there but damaged (not its kind's length, unsound content)
+// is copied to NAME.damaged before the program reads what it can of it and later writes the
+// file anew, so that nothing the user had is lost without a word.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace patchora {
+
+inline constexpr std::string_view kDamagedSuffix = ".damaged";
+
+// Copies `path` to NAME.damaged (replacing an older copy) and returns the message to show:
+// "tonebn0.dat is damaged (WHY): a copy is kept as tonebn0.dat.damaged. AFTER". Says so when
+// no copy could be made.
+std::string KeepDamagedCopy(const std::filesystem::path& path, std::string_view why, std::string_view after);
+
+// The message of KeepDamagedCopy when `path` is a file whose length is not `length`; nothing
+// when it has that length or is missing (a missing file is told elsewhere).
+std::optional<std::string> KeepIfNotOfLength(const std::filesystem::path& path, std::uintmax_t length,
+                                             std::string_view after);
+
+}  // namespace patchora
