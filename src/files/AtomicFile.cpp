@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -67,10 +68,20 @@ std::optional<ByteString> ReadFileUpTo(const std::filesystem::path& path, std::s
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  ByteString bytes(maxBytes + 1);
+  // Room for the file as it is now and one byte more, to see it grow; a file that grew is read
+  // on, never past maxBytes + 1.
+  ByteString bytes(static_cast<std::size_t>(size) + 1);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::size_t got = static_cast<std::size_t>(in.gcount());
+  while (!in.bad() && got == bytes.size() && bytes.size() <= maxBytes) {
+    const std::size_t more = std::min(bytes.size(), maxBytes + 1 - bytes.size());
+    bytes.resize(bytes.size() + more);
+    in.clear();
+    in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(more));
+    got += static_cast<std::size_t>(in.gcount());
+  }
   if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  bytes.resize(got);
   if (bytes.size() > maxBytes) {
     why = ReadRefusal::TooLong;
     return std::nullopt;

@@ -27,6 +27,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // All bytes of a regular file; empty optional when it is missing or unreadable.
 std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path);
 
+// The largest file each reader takes; anything longer is refused by its size, unread.
+inline constexpr std::size_t kLargestLibraryFile = 64u << 20;    // tone, performance, MFX and arpeggio set libraries
+inline constexpr std::size_t kLargestSettingsFile = 64u << 10;   // lists of open libraries, remembered folders
+
 // Why ReadFileUpTo gave nothing.
 enum class ReadRefusal { None, Unreadable, TooLong };
 

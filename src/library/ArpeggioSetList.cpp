@@ -58,7 +58,7 @@ std::size_t ArpeggioSetList::Paste(const std::vector<ArpeggioSet>& sets, std::op
 }
 
 std::optional<bool> LoadArpeggioSets(const std::filesystem::path& path, ArpeggioSetList& list) {
-  const std::optional<ByteString> file = ReadWholeFile(path);
+  const std::optional<ByteString> file = ReadFileUpTo(path, kLargestLibraryFile);
   if (!file) return std::nullopt;
   return list.Load(*file);
 }

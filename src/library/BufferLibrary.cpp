@@ -47,8 +47,10 @@ BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int select
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return BufferLoad::NothingLoaded;
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
-  if (error || size % kBufferImageLength != 0 || size == kBufferImageLength) {
-    const auto bytes = ReadWholeFile(path);
+  // No other length can be loaded: refused by its size, unread.
+  if (error || size % kBufferImageLength != 0) return BufferLoad::NothingLoaded;
+  if (size == kBufferImageLength) {
+    const auto bytes = ReadFileUpTo(path, kBufferImageLength);
     if (!bytes) return BufferLoad::NothingLoaded;
     return LoadBytes(path.string(), *bytes, selected);
   }

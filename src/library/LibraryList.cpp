@@ -1,6 +1,7 @@
 #include "library/LibraryList.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "core/AsciiCase.h"
@@ -36,7 +37,7 @@ bool LibraryList::Select(int row) {
   m_current = row;
   OpenLibrary& library = m_rows[static_cast<std::size_t>(row)];
   if (library.path.empty() || !library.entries.empty()) return true;
-  const auto bytes = ReadWholeFile(library.path);
+  const auto bytes = ReadFileUpTo(library.path, kLargestLibraryFile);
   if (!bytes) return false;
   library.entries = ReadEntries(m_kind, *bytes);
   library.history.Clear();
@@ -50,7 +51,7 @@ void LibraryList::Remove(int row) {
 }
 
 bool LibraryList::Load(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
   if (!bytes || bytes->empty()) return false;
   std::vector<ByteString> entries = ReadEntries(m_kind, *bytes);
   if (entries.empty()) return false;
@@ -62,12 +63,15 @@ bool LibraryList::Load(const std::filesystem::path& path) {
 LibraryList::LoadOutcome LibraryList::LoadChosen(const std::filesystem::path& path) {
   LoadOutcome outcome;
   outcome.loaded = Load(path);
-  if (!outcome.loaded && !ReadWholeFile(path)) outcome.message = "Can't find " + std::string(kLineBreak) + path.string();
+  if (outcome.loaded) return outcome;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary))
+    outcome.message = "Can't find " + std::string(kLineBreak) + path.string();
   return outcome;
 }
 
 bool LibraryList::LoadDropped(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
   return bytes && AcceptsDroppedLength(m_kind, bytes->size()) && Load(path);
 }
 
@@ -151,7 +155,7 @@ std::vector<int> LibraryList::Filter(std::string_view text) const {
 }
 
 void LibraryList::ReadSettings(const std::filesystem::path& file) {
-  const auto bytes = ReadWholeFile(file);
+  const auto bytes = ReadFileUpTo(file, kLargestSettingsFile);
   if (!bytes) return;
   std::istringstream lines(std::string(bytes->begin(), bytes->end()));
   std::string line;

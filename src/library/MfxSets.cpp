@@ -156,7 +156,7 @@ ByteString MfxSetFileBytes(const MfxSetList& list) {
 
 MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list) {
   if (path.empty()) return MfxSetLoad::NothingLoaded;
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
   if (!bytes) return MfxSetLoad::Unreadable;
   auto read = ReadMfxSets(*bytes);
   if (!read) return MfxSetLoad::NothingLoaded;

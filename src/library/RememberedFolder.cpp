@@ -9,7 +9,7 @@
 namespace patchora {
 
 std::string ReadRememberedFolder(const std::filesystem::path& file) {
-  const auto bytes = ReadWholeFile(file);
+  const auto bytes = ReadFileUpTo(file, kLargestSettingsFile);
   if (!bytes) return {};
   std::string line(bytes->begin(), bytes->end());
   line = line.substr(0, line.find('\n'));

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <numeric>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/SysexCodec.h"
+#include "files/AtomicFile.h"
 #include "library/BufferLibrary.h"
+#include "library/LibraryList.h"
 #include "library/LibraryTestSupport.h"
 
 namespace patchora {
@@ -79,6 +85,37 @@ TEST(BufferLibraryLoad, LengthDecidesWhatAFileIs) {
   EXPECT_EQ(library.LoadFile(folder / "empty._bl", 0), BufferLoad::Replaced);
   EXPECT_TRUE(library.Empty());
   EXPECT_EQ(library.Path(), (folder / "empty._bl").string());
+}
+
+// A file far larger than any library is refused by its size before it is read: checked in a
+// child process that may not hold such a file in memory (where the address sanitizer's own
+// reservations allow such a limit).
+TEST(LibraryLoad, FilesLargerThanAnyLibraryAreRefusedUnread) {
+  ScratchFolder folder;
+  const auto huge = folder / "huge._bl";
+  const auto tones = folder / "huge.rtl";
+  // Sparse files: no room on disk, but their full length to any reader.
+  WriteBytes(huge, {});
+  WriteBytes(tones, {});
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+  std::filesystem::resize_file(tones, kLargestLibraryFile + 1);
+  const pid_t child = fork();
+  if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{512u << 20, 512u << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+#endif
+    BufferLibrary buffers;
+    LibraryList library(EntryKind::Tone);
+    const bool refused = buffers.LoadFile(huge, -1) == BufferLoad::NothingLoaded && buffers.Path().empty() &&
+                         !library.Load(tones) && !library.LoadDropped(tones) &&
+                         library.LoadChosen(tones).message.empty();
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reader died: it read the file into memory";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(BufferLibraryEdit, PasteAddKeepsTheOrderOfSeveralInserts) {
