@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "files/DataFiles.h"
 #include "files/DataFolder.h"
 #include "files/PresetDrumKits.h"
+#include "files/SessionJournal.h"
 #include "transfer/MidiSetupWindow.h"
 #include "transfer/TransferWindow.h"
 #include "midi/ChannelInput.h"
@@ -257,6 +260,11 @@ void Application::RunStartUp() {
     ShowMessage(m_startUpMessages.last(), true, m_main.get());
   }
   CompleteEditBuffer();
+  if (!m_readOnly) {
+    OfferJournal();
+    m_journal = std::make_unique<SessionJournal>(m_state.model, *m_clock,
+                                                 std::filesystem::path(m_state.dataFolder.toStdString()));
+  }
   m_main->gridPanel()->RefreshAllNames();
   m_main->RefreshPartTabToolTips();
 
@@ -317,7 +325,8 @@ void Application::Shutdown() {
     if (!m_readOnly) m_setup->WriteSettings();
     m_setup->Deactivate();
   }
-  if (!m_readOnly && !m_store->WriteBufferFile()) SaveBufferElsewhere();
+  // The journal goes once the buffer is kept; when it could not be, the next start offers it.
+  if (!m_readOnly && (m_store->WriteBufferFile() || SaveBufferElsewhere()) && m_journal) m_journal->Close();
   // What the built-in instrument holds at the end, for checks from outside the program.
   if (!m_options.simMemoryOut.isEmpty()) {
     const SimulatedInstrument& sim = m_simulated->Instrument();
@@ -327,21 +336,37 @@ void Application::Shutdown() {
   }
 }
 
-void Application::SaveBufferElsewhere() {
+void Application::OfferJournal() {
+  const std::filesystem::path folder(m_state.dataFolder.toStdString());
+  const auto found = SessionJournal::Find(folder);
+  if (found) {
+    const QString path = QDir(m_state.dataFolder).filePath(QString::fromUtf8(kJournalFileName.data(), kJournalFileName.size()));
+    const QString when = QLocale().toString(QFileInfo(path).lastModified(), QStringLiteral("d MMM HH:mm"));
+    const auto answer = QMessageBox::question(
+        m_main.get(), kApplicationTitle,
+        QStringLiteral("PATCHORA did not end normally last time.%1Restore the session of %2?")
+            .arg(kMessageLineBreak, when),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) LoadDataImage(found->image, m_state.model.image(), DispatchTo(m_state));
+  }
+  SessionJournal::Remove(folder);
+}
+
+bool Application::SaveBufferElsewhere() {
   const QString bufferFile = QDir(m_state.dataFolder).filePath(QString::fromUtf8(kBufferFileName.data(), kBufferFileName.size()));
   const auto answer = QMessageBox::warning(
       m_main.get(), kApplicationTitle,
       QStringLiteral("The edit buffer could not be saved in %1.%2Save it as an RS buffer file somewhere else?")
           .arg(QDir::toNativeSeparators(bufferFile), kMessageLineBreak),
       QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
-  if (answer != QMessageBox::Save) return;
+  if (answer != QMessageBox::Save) return false;
   const ByteString image = BuildFileImage(m_state.image(), "rbf");
   for (;;) {
     const QString path = QFileDialog::getSaveFileName(m_main.get(), QStringLiteral("Save the edit buffer"),
                                                       m_placement->DialogFolder(),
                                                       QStringLiteral("All RS Buffer (*.rbf)"));
-    if (path.isEmpty()) return;
-    if (WriteFileAtomically(std::filesystem::path(path.toStdString()), image)) return;
+    if (path.isEmpty()) return false;
+    if (WriteFileAtomically(std::filesystem::path(path.toStdString()), image)) return true;
     ShowMessage(QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)), true, m_main.get());
   }
 }

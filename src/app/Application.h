@@ -21,6 +21,7 @@ namespace patchora {
 
 class BankFileStore;
 class DataFolderLock;
+class SessionJournal;
 class ChannelInput;
 class IntroWindow;
 class KeyboardPlayer;
@@ -98,8 +99,11 @@ class Application : public QObject {
   void LoadCommandLineFile();
   DataFileLoadResult LoadFile(const QString& path);
   void Shutdown();
-  // buffer.dat could not be written at exit: says so and offers to save the buffer elsewhere.
-  void SaveBufferElsewhere();
+  // buffer.dat could not be written at exit: says so and offers to save the buffer elsewhere;
+  // true when it was saved there.
+  bool SaveBufferElsewhere();
+  // A journal a run that did not end cleanly left: offered back, then removed.
+  void OfferJournal();
 
   ProgramOptions m_options;
   EditorRegistry m_editors;
@@ -115,6 +119,7 @@ class Application : public QObject {
   std::unique_ptr<BankFileStore> m_store;
   std::unique_ptr<DataFolderLock> m_lock;
   bool m_readOnly = false;
+  std::unique_ptr<SessionJournal> m_journal;  // from the end of the start-up, unless read-only
   std::unique_ptr<SendQueue> m_queue;
   std::shared_ptr<SimulatedPort> m_simulated;
   std::unique_ptr<PortRegistry> m_registry;

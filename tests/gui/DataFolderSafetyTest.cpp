@@ -55,6 +55,35 @@ class DataFolderSafetyTest : public QObject {
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Patchora.ini"))));
   }
 
+  void editsOfARunThatDidNotEndAreOfferedBackAtTheNextStart() {
+    test::ProgramRig rig(test::ProgramStart{.acquire = true});
+    QVERIFY(rig.model().SetName(BlockRef{BlockKind::PerformanceCommon}, "Not Lost", nullptr));
+    rig.clock.AdvanceBy(std::chrono::seconds(1));
+    const ByteString edited = BuildFileImage(rig.program(), "rbf");
+    const QString journal = QDir(rig.dir.path()).filePath(QStringLiteral("buffer.journal"));
+    QVERIFY(QFileInfo::exists(journal));
+
+    // The run ends without its exit (no buffer.dat written), and the program starts again.
+    QString question;
+    input::AnswerNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      question = box->text();
+      input::Click(box->button(QMessageBox::Yes));
+    });
+    rig.Start();
+    QVERIFY2(question.contains(QStringLiteral("Restore the session of ")), qPrintable(question));
+    QCOMPARE(BuildFileImage(rig.program(), "rbf"), edited);
+    QVERIFY(!QFileInfo::exists(journal));
+
+    // A clean exit leaves no journal behind, and the next start asks nothing.
+    QVERIFY(rig.model().SetName(BlockRef{BlockKind::PerformanceCommon}, "Saved", nullptr));
+    rig.clock.AdvanceBy(std::chrono::seconds(1));
+    QVERIFY(QFileInfo::exists(journal));
+    QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!QFileInfo::exists(journal));
+  }
+
   void aBufferThatCannotBeSavedAtExitIsOfferedASaveElsewhere() {
     test::ProgramRig rig(test::ProgramStart{.acquire = true});
     QVERIFY(rig.acquired);

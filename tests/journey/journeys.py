@@ -319,6 +319,39 @@ def dismiss_messages(s, within=3):
     return texts
 
 
+def killed_mid_edit_is_offered_back(s):
+    """Edits the cutoff of part 1's tone, kills the program (SIGKILL) a little later and starts
+    it again: it offers the session back, and once accepted the edit buffer is the edited one,
+    byte for byte, kept in buffer.dat at the next exit."""
+    s.restart()
+    before = read_file(os.path.join(s.data_dir, "buffer.dat"))
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    editor = s.window("Tones")
+    for _ in range(3):
+        s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
+    journal = os.path.join(s.data_dir, "buffer.journal")
+    # Written within a second of each change; two seconds after the last click it holds them all.
+    time.sleep(2)
+    expect(os.path.exists(journal), "no journal of the edits in the data folder")
+    edited = read_file(journal)
+    expect(edited != before, "the journal does not hold the edits")
+    s.kill()
+
+    asked = []
+
+    def accept(session):
+        question = wait_until(lambda: next((w for w in session.frames() if w.getRoleName() in ("dialog", "alert")), None),
+                              what="the question at start")
+        asked.append(" ".join(n.name for n in session.find_all(question, roles=("label",))))
+        session.click(session.find(question, "Yes", ("push button",)))
+
+    s.start(at_start=accept)
+    expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
+    expect(not os.path.exists(journal), "the journal was kept after it was restored")
+    s.quit()
+    expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited, "buffer.dat after the restored session")
+
+
 def export_cubase_and_cakewalk(s):
     """Creates the Cubase patch-name script and the Cakewalk instrument definitions from the
     patch viewer. Both files name every user tone of the data folder's bank."""
@@ -463,6 +496,7 @@ def open_every_window(s):
 JOURNEYS = {
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
+    "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,
     "mixer_tones_and_levels": mixer_tones_and_levels,
     "rename_and_write_tone": rename_and_write_tone,
     "save_restart_load": save_restart_load,

@@ -206,17 +206,26 @@ class Session:
             shutil.rmtree(self.work, ignore_errors=True)
         return False
 
-    def start(self):
+    def start(self, at_start=None):
+        """Starts the program; `at_start(session)` answers what it asks before its main window
+        shows (the session's `app` is set by then)."""
         # Seen on a loaded machine: the program could not connect to a display that had just
         # answered. One more start, after the display answers again, gets past it.
         try:
-            self._start_program()
+            self._start_program(at_start)
         except JourneyFailure as error:
             if "could not connect to display" not in self._log_text() or self.xvfb.poll() is not None:
                 raise
             print(f"NOTE the program could not connect to the display ({error}); starting it once more")
             wait_until(lambda: _display_answers(os.environ["DISPLAY"]), what="the display to answer")
-            self._start_program()
+            self._start_program(at_start)
+
+    def kill(self):
+        """Ends the program at once with SIGKILL, as a crash or a power cut would: nothing of its
+        exit runs."""
+        self.proc.kill()
+        self.proc.wait()
+        self.app = None
 
     def _log_text(self):
         try:
@@ -225,7 +234,7 @@ class Session:
         except (OSError, TypeError):
             return ""
 
-    def _start_program(self):
+    def _start_program(self, at_start=None):
         self.run_count += 1
         self.log_path = os.path.join(self.out_dir, f"{self.name}-program-{self.run_count}.log")
         log = open(self.log_path, "w")
@@ -233,7 +242,9 @@ class Session:
                 "--sim-memory-out", self.sim_memory_path] + self.extra_args
         self.proc = _spawn(args, stdout=log, stderr=subprocess.STDOUT, cwd=self.work)
         self.app = wait_until(self._find_app, STARTUP_DEADLINE, "the program on the accessibility bus")
-        self.main = wait_until(lambda: self._frame(MAIN_CAPTION), STARTUP_DEADLINE, "the main window")
+        if at_start is not None:
+            at_start(self)
+        self.main = wait_until(lambda: self._frame(MAIN_CAPTION, "frame"), STARTUP_DEADLINE, "the main window")
         # The first start shows nothing but the main window; let it settle where the window
         # manager put it.
         wait_until(lambda: self.showing(self.main) and self.extents(self.main).width > 0,
@@ -282,9 +293,9 @@ class Session:
                 out.append(w)
         return out
 
-    def _frame(self, name):
+    def _frame(self, name, role=None):
         for w in self.frames():
-            if w.name == name:
+            if w.name == name and (role is None or w.getRoleName() == role):
                 return w
         return None
 
