@@ -60,6 +60,7 @@ cmake --preset release -DPATCHORA_WARNINGS_AS_ERRORS=ON
 cmake --build --preset release -j "$JOBS"
 rm -f build/release/patchora_*.deb
 (cd build/release && cpack -G DEB)
+ls -l build/release/patchora_*.deb
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ./build/release/patchora_*.deb
