@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the data file loader at every length it recognises, passing what it
-// dispatches through the receiver as the program does, then rebuilds every file image.
+// dispatches through the receiver as the program does, then saves the file's kind again.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SysexDispatch store = [&receiver](std::span<const std::uint8_t> message) {
     receiver.DispatchIncomingSysex(message);
   };
-  // The input as it is, then stretched to a recognised length chosen by its first byte, so the
-  // framed and raw paths see the fuzzer's bytes and not only the length check.
-  LoadDataImage(std::span<const std::uint8_t>(data, size), inst, store);
-  ByteString stretched(kLengths[data[0] % kLengths.size()]);
-  const std::span<const std::uint8_t> body = size > 1 ? std::span<const std::uint8_t>(data + 1, size - 1)
-                                                      : std::span<const std::uint8_t>(data, 1);
-  for (std::size_t i = 0; i < stretched.size(); ++i) stretched[i] = body[i % body.size()];
-  LoadDataImage(stretched, inst, store);
-  for (const DataFileKind& kind : DataFileKinds()) (void)PrepareDataFileSave(inst, kind.extension);
+  // The input as it is. One of another length is refused by its length at once, so it is
+  // stretched to a recognised length chosen by its first byte: the framed and raw paths then
+  // see the fuzzer's bytes and not only the length check.
+  const auto recognised = std::find(kLengths.begin(), kLengths.end(), size);
+  std::span<const std::uint8_t> loaded(data, size);
+  ByteString stretched;
+  if (recognised == kLengths.end()) {
+    LoadDataImage(loaded, inst, store);
+    stretched.resize(kLengths[data[0] % kLengths.size()]);
+    const std::span<const std::uint8_t> body = size > 1 ? std::span<const std::uint8_t>(data + 1, size - 1)
+                                                        : std::span<const std::uint8_t>(data, 1);
+    for (std::size_t i = 0; i < stretched.size(); ++i) stretched[i] = body[i % body.size()];
+    loaded = stretched;
+  }
+  LoadDataImage(loaded, inst, store);
+  // Saved again in the kind of that length only: saving every kind each run would cost more
+  // than the load under test.
+  for (const DataFileKind& kind : DataFileKinds())
+    if (kind.length == loaded.size()) (void)PrepareDataFileSave(inst, kind.extension);
   return 0;
 }

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the tone library reader, renames what it read and writes it
-// again in the library and the bank format.
+// again in the library or the bank format.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ByteString> entries = ReadEntries(kind, std::span<const std::uint8_t>(data, size));
   (void)AcceptsDroppedLength(kind, size);
   for (ByteString& entry : entries) RenameEntry(kind, entry, EntryName(kind, entry));
-  (void)BuildEntryFile(kind, entries, EntryFileFormat::Library, 0x10);
-  (void)BuildEntryFile(kind, entries, EntryFileFormat::Bank, 0x10);
+  // Written again in one format a run, chosen by the input's length: writing both each run
+  // would cost more than the reading under test.
+  (void)BuildEntryFile(kind, entries, size % 2 == 0 ? EntryFileFormat::Library : EntryFileFormat::Bank, 0x10);
   return 0;
 }

@@ -38,21 +38,7 @@ ctest --preset tsan -j "$JOBS" --timeout 300
 
 if command -v clang++ >/dev/null && ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${FUZZ_SECONDS} s each"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPATCHORA_BUILD_FUZZERS=ON -DPATCHORA_BUILD_GUI=OFF -DPATCHORA_BUILD_TESTS=OFF \
-    -DPATCHORA_BUILD_TOOLS=OFF -DPATCHORA_BUILD_BENCHMARKS=OFF
-  cmake --build build/fuzz -j "$JOBS"
-  for src in fuzz/*.cpp; do
-    name="$(basename "$src" .cpp)"
-    corpus="build/fuzz/corpus-$name"
-    mkdir -p "$corpus"
-    echo "-- $name"
-    # New inputs go to the build folder's corpus; the seeds in the repository are only read.
-    seeds=()
-    if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
-    "build/fuzz/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -dict=fuzz/sysex.dict \
-      "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
-  done
+  JOBS="$JOBS" bash scripts/fuzz.sh "$FUZZ_SECONDS"
 fi
 
 echo "== Debian package: built, installed, run from where it was installed"
