@@ -98,11 +98,13 @@ void TransmitSession::Start() {
 
 void TransmitSession::Tick() {
   if (m_out.Lost()) {
-    // Nothing sent would arrive: the transfer stops and says why.
+    // Nothing sent would arrive: the transfer ends, says why and how far it came, and its
+    // button closes the window.
     StopTimer();
     m_portLost = true;
-    SetCaption(kCaptionCancel);
-    m_view.TransferStatus(kOutputLostText);
+    m_view.TransferStatus(std::string(kOutputLostText) + ": " + std::to_string(m_progress) + " of " +
+                          std::to_string(m_maximum) + " entries sent, the rest not sent");
+    SetCaption(kCaptionExit);
     return;
   }
   if (m_caption != kCaptionStop) {  // cancelled: the rest stays queued

@@ -210,6 +210,31 @@ TEST(TransmitSession, CancelStopsAtTheNextTickKeepsTheRestQueuedAndASecondCancel
 }
 
 // A tone with a byte above 7Fh is never sent, and the end says so instead of "SENT!".
+// The port goes while a bank is sent: the transfer stops at once, says how far it came and
+// that the rest was not sent, and its button reads Exit and closes the window.
+TEST(TransmitSession, ALostPortEndsTheTransferSayingWhatWasNotSent) {
+  struct LosingOutput : RecordingOutput {
+    bool Lost() const override { return sysex.size() >= 3; }
+  };
+  Instrument image;
+  for (ToneRecord& tone : image.ToneBanks[0]) tone.Data = ByteString(kToneSize, 0x10);
+  ManualScheduler clock;
+  LosingOutput out;
+  RecordingTransferView view;
+  SendQueue queue;
+  TransmitSession session(image, queue, clock, out, view);
+  session.Activate(TransferKind::ToneBank);
+  session.Start();
+  clock.AdvanceBy(std::chrono::seconds(5));
+  EXPECT_EQ(out.sysex.size(), 3u);
+  EXPECT_FALSE(session.Running());
+  EXPECT_TRUE(session.PortLost());
+  EXPECT_EQ(view.statuses.back(), "MIDI OUT - port lost: 3 of 128 entries sent, the rest not sent");
+  EXPECT_EQ(session.Caption(), kCaptionExit);
+  session.Cancel();
+  EXPECT_EQ(view.closed, 1);
+}
+
 TEST(TransmitSession, ARefusedEntryIsNotReportedAsSent) {
   TransmitRig rig;
   rig.image.ToneBanks[0][3].Data[20] = 0x80;
