@@ -1,6 +1,6 @@
 // The windowed program started offscreen from nothing to its main window, as a user starts it:
 // a fresh data folder on the first run, the same folder on the runs after, each run a process
-// of its own (the program grabs its main window into a picture once it shows, and ends).
+// of its own that ends as soon as its main window shows.
 // Counters: start_ms (the median wall time from exec to the end) and rss_mb (the largest resident size).
 // Goals: start_ms at most 300, rss_mb at most 50.
 #include <benchmark/benchmark.h>
@@ -26,16 +26,15 @@ struct Run {
   bool ok = false;
 };
 
-Run StartOnce(const std::filesystem::path& dataDir, const std::filesystem::path& picture) {
+Run StartOnce(const std::filesystem::path& dataDir) {
   Run run;
   const auto begin = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string data = dataDir.string();
-    const std::string shot = picture.string();
-    execl(PATCHORA_PROGRAM_PATH, "patchora", "--data-dir", data.c_str(), "--no-hardware-midi", "--screenshot",
-          shot.c_str(), static_cast<char*>(nullptr));
+    execl(PATCHORA_PROGRAM_PATH, "patchora", "--data-dir", data.c_str(), "--no-hardware-midi", "--quit-when-started",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -52,14 +51,14 @@ void BM_StartToMainWindow(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   // The first start seeds the data folder; the measured ones start as a user does every day.
-  if (!StartOnce(folder / "data", folder / "shot.png").ok) {
+  if (!StartOnce(folder / "data").ok) {
     state.SkipWithError("the program did not start");
     return;
   }
   double worstRss = 0;
   std::vector<double> times;
   for (auto _ : state) {
-    const Run run = StartOnce(folder / "data", folder / "shot.png");
+    const Run run = StartOnce(folder / "data");
     if (!run.ok) {
       state.SkipWithError("the program did not start");
       break;

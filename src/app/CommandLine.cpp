@@ -28,6 +28,8 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments) {
       options.simMemoryOut = arguments[++i];
     } else if (arg == QLatin1String("--no-hardware-midi")) {
       options.noHardwareMidi = true;
+    } else if (arg == QLatin1String("--quit-when-started")) {
+      options.quitWhenStarted = true;
     } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
       options.help = true;
     } else if (arg == QLatin1String("--version")) {

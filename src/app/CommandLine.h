@@ -16,6 +16,8 @@ struct ProgramOptions {
   QString screenshotPath;  // --screenshot FILE (hidden: grabs the main window and ends)
   QString screenshotView;  // --screenshot-view main|organizer|setup|receive|transmit
   bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
+  bool quitWhenStarted = false;  // --quit-when-started (hidden: ends once the main window shows,
+                                 // for measuring the start-up)
   bool help = false;       // --help or -h: print UsageText and end, without starting
   bool version = false;    // --version: print the version and end, without starting
   QString simMemoryOut;    // --sim-memory-out FILE (hidden: at the end, the built-in instrument's

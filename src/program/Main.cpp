@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/Application.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   patchora::Application app(patchora::ParseProgramOptions(QApplication::arguments()), patchora::EditorWindows());
   if (!app.Acquire()) return 1;
   patchora::ArrangeScreenshot(app);
+  if (app.options().quitWhenStarted)
+    QObject::connect(&app, &patchora::Application::started, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
   app.StartLater();
   return QApplication::exec();
 }
