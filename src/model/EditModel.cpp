@@ -226,6 +226,23 @@ bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patc
   return true;
 }
 
+bool EditModel::Audition(const BlockRef& block, const std::vector<BytePatch>& patches) {
+  const ByteString* data = BlockData(m_inst, block);
+  if (data == nullptr || !IsValidBlock(block) || data->size() != BlockSize(block)) return false;
+  ByteString candidate = *data;
+  for (const BytePatch& p : patches) {
+    if (p.bytes.empty() || p.offset + p.bytes.size() > candidate.size()) return false;
+    std::copy(p.bytes.begin(), p.bytes.end(), candidate.begin() + static_cast<std::ptrdiff_t>(p.offset));
+  }
+  const MapKind kind = MapKindOf(block);
+  for (const BytePatch& p : patches)
+    for (std::size_t i = 0; i < p.bytes.size(); ++i)
+      if (!IsValidParameter(kind, candidate, p.offset + i)) return false;
+  for (const BytePatch& p : patches)
+    SendParameter(m_out, m_inst.DeviceId, AddressOf(block, static_cast<std::uint8_t>(p.offset)), p.bytes);
+  return true;
+}
+
 // ---- from outside
 
 bool EditModel::SendUniversal(const ByteString& message) {

@@ -128,6 +128,13 @@ class EditModel {
   // sent as it is; refused (false, nothing sent) for any other message.
   bool SendUniversal(const ByteString& message);
 
+  // ---- heard, not stored: another state of a block played on the instrument (A/B)
+  // Sends the patches as parameter messages, in order, without storing them: the image keeps
+  // what it holds, nothing is undone and no observer is told. Sending the image's own bytes
+  // for the same offsets puts the instrument back. Refused (false, nothing sent) when the
+  // block is not whole or a patched byte would not be valid.
+  bool Audition(const BlockRef& block, const std::vector<BytePatch>& patches);
+
   // ---- from outside: stored, not sent, no undo; drops the undo steps that wrote these bytes
   // (bytes the image holds already drop nothing: an undo overwrites nothing new). Inside a
   // user load (below) bytes of the edit buffer are kept for undo instead.
