@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kit/MenuTable.h"
+#include "library/SoundMutation.h"
 
 class QWidget;
 
@@ -41,8 +43,21 @@ struct EditorEntry {
   bool keepsDrumGrid = false;      // ... unless it shows the drum kits
   int mfxTarget = -1;              // the multi-effects editor's owner in this mode; -1 keeps it
   std::function<QWidget*(EditorContext&)> factory{};  // provided by the editors; empty: not built
+  // The sound the editor edits: its Edit menu and the main window's offer Mutate, Morph and
+  // Compare A/B for it. Empty: the editor edits no whole sound.
+  std::optional<MutateSound> sound{};
 
   bool available() const { return static_cast<bool>(factory); }
+};
+
+// A mutate or morph window asked for by an editor: what it works on and for whom.
+enum class SoundWindowKind { Mutate, Morph };
+struct SoundWindowRequest {
+  SoundWindowKind kind = SoundWindowKind::Mutate;
+  QString editorId;  // whose settings (the locked groups) the window keeps
+  QString caption;   // the editor's caption: "Tones", "Performance", ...
+  MutateSound sound = MutateSound::Tone;
+  MutateTarget target;
 };
 
 // The librarian's parts of the main window, provided with its windows: the Edit menu's Copy
@@ -53,6 +68,8 @@ struct LibrarianHooks {
   std::function<void(AppState& state, int mfxTarget, QWidget* parent)> openPasteWindow;
   std::function<void(AppState& state, GridPanel& grid)> installBankGridMenus;
   std::function<QWidget*(const QString& view, Application& app, MainWindow* main)> screenshotView;
+  // The mutate and morph windows.
+  std::function<void(AppState& state, const SoundWindowRequest& request, QWidget* parent)> openSoundWindow{};
 };
 
 class EditorRegistry {

@@ -46,6 +46,18 @@ std::vector<EditorEntry> EditorTable() {
   rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
+  // The sounds the editors edit, for their Mutate, Morph and Compare A/B entries.
+  const struct {
+    const QString& id;
+    MutateSound sound;
+  } sounds[] = {{kToneEditor, MutateSound::Tone},
+                {kPerformanceEditor, MutateSound::Performance},
+                {kDrumKitEditor, MutateSound::DrumKit},
+                {kArpeggiator, MutateSound::Arpeggio},
+                {kMfxEditor, MutateSound::Mfx}};
+  for (const auto& s : sounds)
+    for (EditorEntry& row : rows)
+      if (row.id == s.id) row.sound = s.sound;
   return rows;
 }
 

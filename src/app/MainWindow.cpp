@@ -25,6 +25,7 @@
 #include "dialogs/MessageWindow.h"
 #include "kit/PartTabs.h"
 #include "app/EditorTable.h"
+#include "app/SoundTools.h"
 #include "files/DataFileKinds.h"
 
 namespace patchora {
@@ -41,6 +42,7 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   m_area->setBackground(QColor(40, 40, 40));
   setCentralWidget(m_area);
   new EmptyAreaHint(m_area);
+  m_soundTools = new SoundTools(m_state, *this);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
@@ -95,6 +97,7 @@ void MainWindow::BuildMenus() {
     if (m_registry.librarian().openPasteWindow) m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
   });
   RefreshUndoActions();
+  BuildSoundEntries(edit);
 
   QAction* setup = menuBar()->addAction(QStringLiteral("&Midi Setup "));
   setup->setObjectName(QStringLiteral("midiSetupAction"));
@@ -253,6 +256,38 @@ QWidget* MainWindow::editorWindow(const QString& id) {
   m_editorWindows[id] = w;
   return w;
 }
+
+void MainWindow::BuildSoundEntries(QMenu* edit) {
+  // Mutate, Morph and Compare A/B for the active editor's sound; its own Edit menu shows the
+  // same keys.
+  edit->addSeparator();
+  const struct {
+    const char* text;
+    const char* name;
+    QKeySequence key;
+    void (MainWindow::*run)();
+  } entries[] = {{"&Mutate...", "mutateAction", QKeySequence(kMutateKey), &MainWindow::MutateActiveSound},
+                 {"M&orph...", "morphAction", QKeySequence(), &MainWindow::MorphActiveSound},
+                 {"Compare &A/B", "compareABAction", QKeySequence(kCompareABKey), &MainWindow::CompareActiveSound}};
+  std::vector<QAction*> actions;
+  for (const auto& e : entries) {
+    QAction* a = edit->addAction(QString::fromLatin1(e.text));
+    a->setObjectName(QString::fromLatin1(e.name));
+    a->setShortcut(e.key);
+    connect(a, &QAction::triggered, this, e.run);
+    actions.push_back(a);
+  }
+  actions.back()->setCheckable(true);
+  connect(edit, &QMenu::aboutToShow, this, [this, actions] {
+    const bool has = !m_soundTools->ActiveEditor().isEmpty();
+    for (QAction* a : actions) a->setEnabled(has || (a == actions.back() && m_soundTools->InB()));
+    actions.back()->setChecked(m_soundTools->InB());
+  });
+}
+
+void MainWindow::MutateActiveSound() { m_soundTools->OpenMutate(m_soundTools->ActiveEditor()); }
+void MainWindow::MorphActiveSound() { m_soundTools->OpenMorph(m_soundTools->ActiveEditor()); }
+void MainWindow::CompareActiveSound() { m_soundTools->ToggleCompare(m_soundTools->ActiveEditor()); }
 
 void MainWindow::RefreshUndoActions() {
   const EditModel& model = m_state.model;

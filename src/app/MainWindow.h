@@ -25,6 +25,11 @@ namespace patchora {
 
 class GridPanel;
 class PartTabs;
+class SoundTools;
+
+// The keys of Edit > Mutate and Compare A/B, served by the main window for the active editor.
+inline constexpr auto kMutateKey = Qt::CTRL | Qt::Key_M;
+inline constexpr auto kCompareABKey = Qt::CTRL | Qt::Key_B;
 
 // The offset of the MFX type in the block the multi-effects editor edits.
 inline constexpr int kMfxTargetPerformance = 28;
@@ -79,6 +84,11 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // status bar says what was undone.
   void UndoEdit();
   void RedoEdit();
+  // Edit > Mutate, Morph and Compare A/B for the active editor's sound (see SoundTools).
+  void MutateActiveSound();
+  void MorphActiveSound();
+  void CompareActiveSound();
+  SoundTools& soundTools() const { return *m_soundTools; }
   // Part tab p: colour by the part type byte, tooltip "p+1 name".
   void RefreshPartTab(int part);
   void RefreshPartTabToolTips();
@@ -129,6 +139,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void BuildViewMenu(QMenu* view);
   void OnModelChange(const Change& change);
   void RefreshUndoActions();
+  void BuildSoundEntries(QMenu* edit);
 
   AppState& m_state;
   QMdiArea* m_area;
@@ -142,6 +153,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   QMap<QString, QWidget*> m_editorWindows;
   QAction* m_undo = nullptr;
   QAction* m_redo = nullptr;
+  SoundTools* m_soundTools = nullptr;
   Subscription m_modelWatch;
   int m_mfxTarget = kMfxTargetPerformance;
   bool m_shutDown = false;

@@ -13,6 +13,7 @@
 #include "editors/tone/ToneEditor.h"
 #include "editors/tone/ToneOverview.h"
 #include "editors/tone/ToneSelector.h"
+#include "editors/variation/SoundWindows.h"
 #include "editors/viewer/PatchViewer.h"
 
 namespace patchora {
@@ -38,7 +39,14 @@ EditorRegistry EditorWindows() {
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
                  {kToneLibrary, MakeToneLibraryWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
-  registry.ProvideLibrarian(LibrarianParts());
+  LibrarianHooks librarian = LibrarianParts();
+  librarian.openSoundWindow = OpenSoundWindow;
+  librarian.screenshotView = [library = librarian.screenshotView](const QString& view, Application& app,
+                                                                  MainWindow* main) -> QWidget* {
+    if (QWidget* window = SoundScreenshotView(view, app, main)) return window;
+    return library ? library(view, app, main) : nullptr;
+  };
+  registry.ProvideLibrarian(std::move(librarian));
   return registry;
 }
 

@@ -493,7 +493,39 @@ def open_every_window(s):
     expect(not changed, f"opening windows changed the instrument's blocks at {[bytes(a).hex(' ') for a in changed[:5]]}")
 
 
+def mutate_in_window(s):
+    """Edit > Mutate... for the tone editor in front, the amount at 100 %, "Mutate": returns how
+    many values the window says changed."""
+    s.menu("&Edit", "Mutate...")
+    window = s.window("Mutate - Tones")
+    s.set_value(s.find(window, "Amount", ("slider",)), 100)
+    s.click(s.find(window, "Mutate", ("push button",)))
+    result = s.find(window, "Result", ("label",))
+    text = wait_until(lambda: "values differ" in s.text_of(result) and s.text_of(result), what="the mutation's result")
+    s.close_window(window)
+    return int(text.split(":")[1].split()[0])
+
+
+def mutate_tone_and_undo(s):
+    """Mutates the tone of part 1 at 100 % and undoes it from the main window's Edit menu, then
+    mutates the tone of part 2. The instrument's tone of part 1 is then its untouched tone again
+    (equal to the tone of part 3), the tone of part 2 unlike it."""
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    s.window("Tones")
+    expect(mutate_in_window(s) > 0, "the mutation changed values of part 1")
+    s.menu("&Edit", "Undo")
+    s.click(s.find(s.main, "Part 2", ("push button",)))
+    expect(mutate_in_window(s) > 0, "the mutation changed values of part 2")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    untouched = memory[sysex.part_tone(2)]
+    expect_equal(differing_bytes(memory[sysex.part_tone(0)], untouched), [],
+                 "bytes of the tone of part 1 unlike the untouched tone after the undo")
+    expect(differing_bytes(memory[sysex.part_tone(1)], untouched), "the mutated tone of part 2 reached the instrument")
+
+
 JOURNEYS = {
+    "mutate_tone_and_undo": mutate_tone_and_undo,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,

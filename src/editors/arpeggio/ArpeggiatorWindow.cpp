@@ -27,7 +27,9 @@
 #include "kit/BoundControls.h"
 #include "kit/ClipboardWatch.h"
 #include "app/DataFileWindow.h"
+#include "app/EditorMenus.h"
 #include "app/EditorRegistry.h"
+#include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/StepBarField.h"
@@ -224,7 +226,7 @@ void ArpeggiatorWindow::BuildMenus() {
                  .name = QStringLiteral("saveArpeggioSet")},
                 Submenu(QStringLiteral("Load Arpeggio Set From"), std::move(bankFiles))}),
        Submenu(QStringLiteral("&Edit"),
-               {// The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
+               WithSoundItems({// The performance's name and arpeggio offered to the copy window, the arpeggio ticked.
                 {.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
                  .command = [this] {
                    m_state.model.EnsureBlock(kCommon, this);
@@ -240,7 +242,8 @@ void ArpeggiatorWindow::BuildMenus() {
                    OpenPasteWindow(m_state, ClipKind::Arpeggio, MfxOwner::Performance, this);
                  },
                  .enabled = [this] { return !clipboard().empty(); },
-                 .name = QStringLiteral("pasteArpeggio")}})});
+                 .name = QStringLiteral("pasteArpeggio")}},
+                              m_main, kArpeggiator))});
   WatchClipboard(this, m_state.clipboard, [table](ClipKind kind) {
     if (kind == ClipKind::Arpeggio) table->Refresh();
   });

@@ -117,13 +117,14 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
                    hide();
                  }}}),
        Submenu(QStringLiteral("&Edit"),
-               {{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
-                 .command = [this] { CopyKit(); }, .name = QStringLiteral("drumCopyAction")},
-                // Offered while there is a kit to paste, following the clipboard as it changes.
-                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                 .command = [this] { PasteKit(); },
-                 .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
-                 .name = QStringLiteral("drumPasteAction")}}),
+               WithSoundItems({{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                                .command = [this] { CopyKit(); }, .name = QStringLiteral("drumCopyAction")},
+                               // Offered while there is a kit to paste, following the clipboard as it changes.
+                               {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                                .command = [this] { PasteKit(); },
+                                .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
+                                .name = QStringLiteral("drumPasteAction")}},
+                              m_main, kDrumKitEditor)),
        Submenu(QStringLiteral("&Midi"), std::move(midi)),
        Submenu(QStringLiteral("&View"),
                {{.text = QStringLiteral("&Drum Bank"),

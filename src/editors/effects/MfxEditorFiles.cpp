@@ -10,6 +10,8 @@
 
 #include "app/AppState.h"
 #include "kit/MenuTable.h"
+#include "app/EditorMenus.h"
+#include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "editors/library/LibraryFileDialogs.h"
@@ -62,10 +64,11 @@ void MfxEditor::BuildMenus(QMenuBar* bar) {
                 {.text = QStringLiteral("&Exit"), .command = [this] { HideWindow(); }}},
                QStringLiteral("mfxFileMenu")),
        Submenu(QStringLiteral("&Edit"),
-               {{.text = QStringLiteral("&Copy Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
-                 .command = [this] { CopyEffect(); }},
-                {.text = QStringLiteral("&Paste Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                 .command = [this] { PasteEffect(); }}},
+               WithSoundItems({{.text = QStringLiteral("&Copy Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                                .command = [this] { CopyEffect(); }},
+                               {.text = QStringLiteral("&Paste Effect"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                                .command = [this] { PasteEffect(); }}},
+                              &m_context.main, kMfxEditor),
                QStringLiteral("mfxEditMenu")),
        {.text = QStringLiteral("PERFORMANCE MFX"),
         .command = [this] {

@@ -58,10 +58,11 @@ void ToneEditor::BuildMenus() {
                    main.gridDock()->hide();
                  }}}),
        Submenu(QStringLiteral("&Edit"),
-               {{.text = QStringLiteral("&Copy Tone  "), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
-                 .command = [this] { CopyTone(); }, .name = QStringLiteral("copyToneAction")},
-                {.text = QStringLiteral("&Paste Tone"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                 .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")}}),
+               WithSoundItems({{.text = QStringLiteral("&Copy Tone  "), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+                                .command = [this] { CopyTone(); }, .name = QStringLiteral("copyToneAction")},
+                               {.text = QStringLiteral("&Paste Tone"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+                                .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")}},
+                              &main, kToneEditor)),
        Submenu(QStringLiteral("&Midi"),
                {{.text = QStringLiteral("&Get Tone Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
                  .command = [&state] {
