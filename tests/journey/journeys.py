@@ -500,8 +500,8 @@ def mutate_in_window(s):
     window = s.window("Mutate - Tones")
     s.set_value(s.find(window, "Amount", ("slider",)), 100)
     s.click(s.find(window, "Mutate", ("push button",)))
-    result = s.find(window, "Result", ("label",))
-    text = wait_until(lambda: "values differ" in s.text_of(result) and s.text_of(result), what="the mutation's result")
+    result = s.find(window, roles=("label",), match=lambda n: "values differ" in n.name, what="the mutation's result")
+    text = result.name
     s.close_window(window)
     return int(text.split(":")[1].split()[0])
 

@@ -35,6 +35,7 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
     : QDialog(parent), m_state(state), m_request(std::move(request)), m_a(TargetBlocks(state.model, m_request.target)) {
   setObjectName(QStringLiteral("morphWindow"));
   setWindowTitle(QStringLiteral("Morph - ") + m_request.caption);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 60);
   auto* column = new QVBoxLayout(this);
   auto* a = new QLabel(QStringLiteral("A: the edit buffer as this window found it"));
   column->addWidget(a);
@@ -86,7 +87,6 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
   column->addWidget(rule);
   m_result = new QLabel;
   m_result->setObjectName(QStringLiteral("morphResult"));
-  m_result->setAccessibleName(QStringLiteral("Result"));
   column->addWidget(m_result);
 
   m_pace.setSingleShot(true);
@@ -156,7 +156,7 @@ void MorphWindow::WritePending() {
     m_result->setText(QStringLiteral("The instrument refused a value of B."));
     return;
   }
-  m_result->setText(QStringLiteral("%1 values sent").arg(messages));
+  m_result->setText(QStringLiteral("%1 values sent by the last move").arg(messages));
   if (messages > 0 && m_dragging) m_pace.start(messages * kMillisecondsPerMessage);
 }
 

@@ -112,7 +112,6 @@ MutateWindow::MutateWindow(AppState& state, SoundWindowRequest request, QWidget*
   column->addLayout(buttons);
   m_result = new QLabel;
   m_result->setObjectName(QStringLiteral("mutateResult"));
-  m_result->setAccessibleName(QStringLiteral("Result"));
   column->addWidget(m_result);
 
   // The editor's amount and locks as last kept.

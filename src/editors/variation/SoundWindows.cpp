@@ -1,6 +1,7 @@
 #include "editors/variation/SoundWindows.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -58,7 +59,9 @@ QWidget* SoundScreenshotView(const QString& view, Application& app, MainWindow* 
     if (QCheckBox* box = m->lock(QStringLiteral("MFX Type"))) box->setChecked(true);
     m->MutateNow();
   } else if (auto* m = qobject_cast<MorphWindow*>(window)) {
-    m->position()->setValue(40);
+    m->bank()->setCurrentIndex(1);
+    m->number()->setValue(12);
+    m->position()->setValue(60);
   }
   (void)app;
   return window;
