@@ -283,6 +283,10 @@ void MainWindow::BuildSoundEntries(QMenu* edit) {
     for (QAction* a : actions) a->setEnabled(has || (a == actions.back() && m_soundTools->InB()));
     actions.back()->setChecked(m_soundTools->InB());
   });
+  // The keys work whatever the menu showed last; without a sound in front they do nothing.
+  connect(edit, &QMenu::aboutToHide, this, [actions] {
+    for (QAction* a : actions) a->setEnabled(true);
+  });
 }
 
 void MainWindow::MutateActiveSound() { m_soundTools->OpenMutate(m_soundTools->ActiveEditor()); }

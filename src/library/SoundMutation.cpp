@@ -140,7 +140,7 @@ class Mutation {
     const bool may = MayChange(k);
     if (at == values.end()) {
       // A motif or beat pattern its (new) style does not offer: one it offers instead.
-      if (may || ParameterGroupOf(m_kind, k) == ParameterGroupOf(m_kind, kCommonArpStyleOffset))
+      if (may)
         out[k] = static_cast<std::uint8_t>(values[static_cast<std::size_t>(m_draws.Below(k, kPick, static_cast<int>(values.size())))]);
       return;
     }
