@@ -1,5 +1,6 @@
 #include "catalogue/SoundDistance.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -18,14 +19,16 @@ constexpr std::string_view kMfxGroup = "MFX";
 
 enum class Compare : std::uint8_t { Numeric, Category, MfxType, MfxParameter };
 
-// One compared parameter of a block: its lead byte, width, how it compares, its range and the
-// index of its group inside the block's plan.
+// One compared parameter of a block: its lead byte, width, how it compares, its range, its
+// group inside the block's plan, and its share of the block's distance (the group's weight
+// shared among the group's parameters, over the weight of all groups).
 struct PlannedParameter {
   std::size_t offset;
   std::size_t width;
   Compare compare;
   double span;  // maximum - minimum, at least 1
   std::size_t group;
+  double share = 0;
 };
 
 struct BlockPlan {
@@ -85,6 +88,8 @@ BlockPlan MakePlan(MapKind kind) {
     plan.parameters.push_back(p);
   }
   for (double w : plan.groupWeights) plan.totalWeight += w;
+  for (auto& p : plan.parameters)
+    p.share = plan.groupWeights[p.group] / static_cast<double>(plan.groupSizes[p.group]) / plan.totalWeight;
   return plan;
 }
 
@@ -103,10 +108,9 @@ int ValueAt(std::span<const std::uint8_t> block, const PlannedParameter& p) {
 }
 
 double BlockDistance(MapKind kind, std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  if (std::equal(a.begin(), a.end(), b.begin(), b.end())) return 0;
   const BlockPlan& plan = PlanOf(kind);
-  if (plan.totalWeight <= 0) return 0;
-  thread_local std::vector<double> sums;
-  sums.assign(plan.groupWeights.size(), 0.0);
+  double total = 0;
   bool mfxTypesDiffer = false;
   for (const auto& p : plan.parameters) {
     double d = 0;
@@ -118,22 +122,20 @@ double BlockDistance(MapKind kind, std::span<const std::uint8_t> a, std::span<co
       case Compare::MfxParameter:
         d = mfxTypesDiffer ? 1 : std::abs(a[p.offset] - b[p.offset]) / 127.0;
         break;
-      case Compare::Category: {
-        bool same = true;
-        for (std::size_t i = 0; i < p.width; ++i) same = same && a[p.offset + i] == b[p.offset + i];
-        d = same ? 0 : 1;
+      case Compare::Category:
+        d = std::equal(a.begin() + static_cast<std::ptrdiff_t>(p.offset),
+                       a.begin() + static_cast<std::ptrdiff_t>(p.offset + p.width),
+                       b.begin() + static_cast<std::ptrdiff_t>(p.offset))
+                ? 0
+                : 1;
         break;
-      }
       case Compare::Numeric:
         d = std::min(1.0, std::abs(ValueAt(a, p) - ValueAt(b, p)) / p.span);
         break;
     }
-    sums[p.group] += d;
+    total += p.share * d;
   }
-  double total = 0;
-  for (std::size_t g = 0; g < sums.size(); ++g)
-    total += plan.groupWeights[g] * sums[g] / static_cast<double>(plan.groupSizes[g]);
-  return total / plan.totalWeight;
+  return total;
 }
 
 }  // namespace
