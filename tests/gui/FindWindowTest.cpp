@@ -179,11 +179,20 @@ class FindWindowTest : public QObject {
     FindWindow* w = r.Window();
     QVERIFY(w != nullptr);
     QCOMPARE(w->shownCount(), 0);
-    testing::WriteToneBankFile(std::filesystem::path(r.dir.path().toStdString()) / "later.rtb",
-                               {MakeTone(ToneSpec{"Fresh Sound", 33})});
+    const auto folder = std::filesystem::path(r.dir.path().toStdString());
+    testing::WriteToneBankFile(folder / "later.rtb", {MakeTone(ToneSpec{"Fresh Sound", 33})});
     QTRY_COMPARE_WITH_TIMEOUT(r.Column(w, CatalogueResultsModel::kName), QStringList{"Fresh Sound"}, kIndexTimeoutMs);
+
+    // The chosen result stays chosen while the results are read again after a change on disk.
+    input::Key(w->searchBox(), Qt::Key_A, Qt::ControlModifier);
+    input::Type(w->searchBox(), QStringLiteral("o"));
+    r.ClickResult(w, QStringLiteral("Cold Lead"));
+    const int before = w->shownCount();
     QFile::remove(r.dir.filePath(QStringLiteral("later.rtb")));
-    QTRY_COMPARE_WITH_TIMEOUT(w->shownCount(), 0, kIndexTimeoutMs);
+    // later.rtb held "Fresh Sound" and 127 initial tones ("RS Choir"), all holding an "o".
+    QTRY_COMPARE_WITH_TIMEOUT(w->shownCount(), before - kBankSize, kIndexTimeoutMs);
+    QCOMPARE(w->results()->currentIndex().siblingAtColumn(CatalogueResultsModel::kName).data().toString(),
+             QStringLiteral("Cold Lead"));
   }
 };
 

@@ -51,7 +51,7 @@ QVariant CatalogueResultsModel::data(const QModelIndex& index, int role) const {
       if (sort) return e->favourite ? 0 : 1;
       if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
         return e->favourite ? QStringLiteral("Favourite") : QStringLiteral("Not a favourite");
-      return e->favourite ? QStringLiteral("\u2605") : QString();
+      return e->favourite ? QStringLiteral("\u2605") : QStringLiteral("\u2606");
     case kName: return sort ? QVariant(Text(e->name).toLower()) : QVariant(Text(e->name));
     case kKind: return KindText(e->kind);
     case kCategory: return Text(e->category);

@@ -222,6 +222,9 @@ void FindWindow::SetView(View view) {
 }
 
 void FindWindow::Refresh() {
+  // The chosen sound stays chosen when the results are read again (after an index run, a tag
+  // or a favourite mark).
+  const auto chosen = Current();
   try {
     using Measure = CatalogueResultsModel::Measure;
     QString what;
@@ -257,6 +260,14 @@ void FindWindow::Refresh() {
       if (m_view == View::Favourites) what += QStringLiteral(" (favourites)");
     }
     m_table->setColumnHidden(CatalogueResultsModel::kMeasure, m_model->measure() == Measure::None);
+    if (chosen)
+      for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->EntryAt(row)->id == chosen->id) {
+          const QModelIndex at = m_proxy->mapFromSource(m_model->index(row, CatalogueResultsModel::kName));
+          m_table->setCurrentIndex(at);
+          m_table->scrollTo(at);
+          break;
+        }
     SetStatus(m_notice.isEmpty() ? what : m_notice + QStringLiteral(" ") + what);
   } catch (const std::exception& e) {
     SetStatus(QStringLiteral("The catalogue is busy: ") + QString::fromUtf8(e.what()));
@@ -297,14 +308,12 @@ void FindWindow::FindSimilar() {
 void FindWindow::ToggleFavourite() {
   const auto entry = Current();
   if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
-  const int row = m_table->currentIndex().row();
   try {
     m_catalogue->SetFavourite(entry->id, !entry->favourite);
   } catch (const std::exception& e) {
     return SetStatus(QStringLiteral("The catalogue is busy: ") + QString::fromUtf8(e.what()));
   }
   Refresh();
-  if (row < m_proxy->rowCount()) m_table->selectRow(row);
 }
 
 void FindWindow::AddTags() {
@@ -314,7 +323,6 @@ void FindWindow::AddTags() {
   for (const QString& tag : m_tags->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
     if (!tag.trimmed().isEmpty()) tags.push_back(tag.trimmed().toStdString());
   if (tags.empty()) return SetStatus(QStringLiteral("Type the tags to add first."));
-  const int row = m_table->currentIndex().row();
   try {
     if (!m_catalogue->AddTags(entry->id, tags))
       return SetStatus(QStringLiteral("A tag may hold up to 64 characters and no comma."));
@@ -323,7 +331,6 @@ void FindWindow::AddTags() {
   }
   m_tags->clear();
   Refresh();
-  if (row < m_proxy->rowCount()) m_table->selectRow(row);
 }
 
 void FindWindow::AddFolder() {
