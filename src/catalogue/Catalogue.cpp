@@ -174,11 +174,17 @@ std::unique_ptr<Catalogue> Catalogue::Open(const fs::path& file, std::string* no
     return std::unique_ptr<Catalogue>(new Catalogue(file, OpenDatabase(file)));
   } catch (const std::exception&) {
     // The folder cannot hold a catalogue: keep one in memory for this run.
-    auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db->exec("PRAGMA foreign_keys=ON");
     if (notice != nullptr) *notice = "The catalogue file cannot be written; the catalogue is kept in memory until the program ends.";
-    return std::unique_ptr<Catalogue>(new Catalogue(file, std::move(db)));
+    auto catalogue = OpenInMemory();
+    catalogue->m_file = file;
+    return catalogue;
   }
+}
+
+std::unique_ptr<Catalogue> Catalogue::OpenInMemory() {
+  auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  db->exec("PRAGMA foreign_keys=ON");
+  return std::unique_ptr<Catalogue>(new Catalogue({}, std::move(db)));
 }
 
 void Catalogue::CreateSchema() {

@@ -71,6 +71,8 @@ class Catalogue {
   // or locked by another program is moved aside (".damaged" appended) and a new one is made;
   // `notice` then says so and the next Sync rebuilds it from the files.
   static std::unique_ptr<Catalogue> Open(const std::filesystem::path& file, std::string* notice = nullptr);
+  // A catalogue that lives in memory only (no data folder to keep it in).
+  static std::unique_ptr<Catalogue> OpenInMemory();
   ~Catalogue();
   Catalogue(const Catalogue&) = delete;
   Catalogue& operator=(const Catalogue&) = delete;

@@ -74,7 +74,8 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   const auto dataFolder = PathOf(m_state.dataFolder);
   const auto file = dataFolder / std::string(kCatalogueFileName);
   std::string notice;
-  m_catalogue = Catalogue::Open(file, &notice);
+  // Without a data folder (a window built on its own) nothing is indexed or kept.
+  m_catalogue = m_state.dataFolder.isEmpty() ? Catalogue::OpenInMemory() : Catalogue::Open(file, &notice);
   m_notice = QString::fromStdString(notice);
   m_indexer = new CatalogueIndexer(file, dataFolder, this);
 
@@ -184,6 +185,7 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   Refresh();
   std::vector<std::filesystem::path> watched{dataFolder};
   for (const auto& folder : m_catalogue->Folders()) watched.push_back(folder);
+  if (m_state.dataFolder.isEmpty()) return;
   m_indexer->Watch(watched);
   m_indexer->Start();
 }
@@ -334,6 +336,7 @@ void FindWindow::AddTags() {
 }
 
 void FindWindow::AddFolder() {
+  if (m_state.dataFolder.isEmpty()) return SetStatus(QStringLiteral("There is no data folder to keep the catalogue in."));
   if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(false);
   const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add a Folder to the Catalogue"));
   if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(true);
