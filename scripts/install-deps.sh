@@ -8,6 +8,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config ccache git python3 dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev \
+  libsqlite3-dev libsqlitecpp-dev \
   librtmidi-dev libasound2-dev libjack-jackd2-dev jackd2 \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \

@@ -2,7 +2,7 @@
 # Takes the pictures of the manual: the main window with the performance grid and with the
 # tone organizer's list, the MIDI setup window, and the receive and transmit windows at work
 # with the built-in instrument, the performance and parts windows and the mixer, the system window
-# and the arpeggiator, the patch viewer with the user tones, and the librarian's windows.
+# and the arpeggiator, the patch viewer with the user tones, the librarian's windows and the Find window.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +27,6 @@ shoot() {
   echo "$file"
 }
 
-for view in main grid-filter organizer setup receive transmit performance parts mixer system arpeggiator patchviewer buffer-library tone-library write-buffers copy paste; do
+for view in main grid-filter organizer setup receive transmit performance parts mixer system arpeggiator patchviewer buffer-library tone-library write-buffers copy paste find; do
   shoot "$view"
 done

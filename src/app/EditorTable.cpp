@@ -46,6 +46,8 @@ std::vector<EditorEntry> EditorTable() {
   rows.push_back({kBufferLibrary, kBufferLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kPerformanceLibrary, kPerformanceLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
+  rows.push_back({kFindWindow, QStringLiteral("Find"), QStringLiteral("Find Sounds"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                  {}, {}, -1, {}, false, false, -1});
   // The sounds the editors edit, for their Mutate, Morph and Compare A/B entries.
   const struct {
     const QString& id;

@@ -29,6 +29,8 @@ inline const QString kToneLibrary = QStringLiteral("toneLibrary");
 inline const QString kBufferLibraryCaption = QStringLiteral("RS-Buffer Library");
 inline const QString kPerformanceLibraryCaption = QStringLiteral("Performance Library");
 inline const QString kToneLibraryCaption = QStringLiteral("Tone Library");
+// The catalogue's window: every sound on disk (Ctrl+F, and the tool bar's search field).
+inline const QString kFindWindow = QStringLiteral("find");
 
 std::vector<EditorEntry> EditorTable();
 

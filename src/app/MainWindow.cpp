@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -159,6 +160,18 @@ void MainWindow::BuildToolBar() {
   bar->addWidget(m_tabs);
   connect(m_tabs, &PartTabs::partClicked, this, &MainWindow::SelectPart);
   bar->addSeparator();
+  // The catalogue's search: Return shows the Find window with the results.
+  if (const EditorEntry* find = m_registry.Find(kFindWindow); find != nullptr && find->available()) {
+    m_findField = new QLineEdit(bar);
+    m_findField->setObjectName(QStringLiteral("findField"));
+    m_findField->setAccessibleName(QStringLiteral("Find sounds"));
+    m_findField->setPlaceholderText(QStringLiteral("Find sounds"));
+    m_findField->setClearButtonEnabled(true);
+    m_findField->setMaximumWidth(180);
+    bar->addWidget(m_findField);
+    connect(m_findField, &QLineEdit::returnPressed, this, [this] { ShowFind(m_findField->text()); });
+    bar->addSeparator();
+  }
   auto* picture = new QLabel(bar);
   picture->setPixmap(QIcon(QStringLiteral(":/patchora/patchora.svg")).pixmap(28, 28));
   bar->addWidget(picture);
@@ -234,6 +247,14 @@ void MainWindow::ToggleMixer() {
     m_mixerDock->hide();
   }
   m_mixerDock->setVisible(m_mixerDock->isHidden());
+}
+
+void MainWindow::ShowFind(const QString& text) {
+  QWidget* w = editorWindow(kFindWindow);
+  if (w == nullptr) return;
+  ShowEditor(w);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) m_area->setActiveSubWindow(sub);
+  QMetaObject::invokeMethod(w, "Search", Q_ARG(QString, text));
 }
 
 QWidget* MainWindow::editorWindow(const QString& id) {

@@ -17,6 +17,7 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMdiArea;
 class QToolButton;
@@ -76,6 +77,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // Shows an editor's window (built the first time) in front of the others, without a mode
   // switch: the librarian windows.
   void ShowEditorWindow(const QString& id) { ShowEditor(editorWindow(id)); }
+  // The Find window, shown and active, searching for `text` (the tool bar's search field).
+  void ShowFind(const QString& text);
+  QLineEdit* findField() const { return m_findField; }
 
   void SwitchMode(int mode);
   void SelectPart(int part);
@@ -151,6 +155,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   std::array<QLabel*, kStatusPanels> m_panels{};
   EditorRegistry m_registry;
   QMap<QString, QWidget*> m_editorWindows;
+  QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_redo = nullptr;
   SoundTools* m_soundTools = nullptr;

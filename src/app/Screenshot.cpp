@@ -150,6 +150,12 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
       return map;
     }
   }
+  if (view == QLatin1String("find")) {
+    // The catalogue's window searching for pianos, as the tool bar's search field shows it.
+    if (QLineEdit* field = main->findField()) field->setText(QStringLiteral("piano"));
+    main->ShowFind(QStringLiteral("piano"));
+    return main;
+  }
   if (const auto& librarian = main->editorRegistry().librarian(); librarian.screenshotView)
     if (QWidget* library = librarian.screenshotView(view, app, main)) return library;
   return main;

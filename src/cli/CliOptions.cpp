@@ -64,6 +64,15 @@ std::string UsageText() {
          "         [--layout banks|instruments] [--template gm64|gm88|expanded]\n"
          "         [--kit U1|U2|1-20] [--channel C]\n"
          "                                without --from: the banks of the data folder\n"
+         "  find [QUERY] [--kind tone|performance|drum] [--tag T] [--favourites]\n"
+         "                                the sounds of the catalogue whose name, category, file\n"
+         "                                name or tag holds QUERY: FILE:ENTRY, kind, name,\n"
+         "                                category, tags and * for a favourite, tab separated;\n"
+         "                                exit code 1 when nothing is found\n"
+         "  tag FILE:ENTRY TAG...          tag the sound at ENTRY (as find numbers it) of FILE;\n"
+         "                                tags live in the catalogue, the file is not changed\n"
+         "  similar FILE:ENTRY [--count N] the N sounds (10) nearest to it, with their distance\n"
+         "  duplicates                    groups of sounds with the same bytes under any name\n"
          "  demo [-o DIR]                 round trip with the built-in simulated instrument;\n"
          "                                writes its files to DIR (default: DATA-FOLDER/demo)\n"
          "ports: --sim is the built-in simulated instrument; --in/--out take a list index or a\n"
@@ -72,6 +81,8 @@ std::string UsageText() {
          "data folder: --data-dir, else PATCHORA_DATA_DIR, else the program's folder when it holds\n"
          "  Patchora.ini or perfbn1.dat, else the per-user data folder; seeded with the preset\n"
          "  data on first use. A user bank received whole also updates its copy there.\n"
+         "catalogue: DATA-FOLDER/catalogue.db indexes every RS data file, .syx backup and library\n"
+         "  file in the data folder and its subfolders; each command brings it up to date first.\n"
          "exit codes: 0 done, 1 failed, 2 usage error\n";
 }
 
@@ -159,6 +170,22 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       o.show = ShowWhat::Part;
       o.showIndex = *number;
       o.showPart = *part;
+    } else if (arg == "--kind") {
+      const auto v = value();
+      if (!v || (*v != "tone" && *v != "performance" && *v != "drum"))
+        return fail("--kind takes tone, performance or drum");
+      o.kind = *v;
+    } else if (arg == "--tag") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--tag needs a tag");
+      o.tag = *v;
+    } else if (arg == "--favourites") {
+      o.favourites = true;
+    } else if (arg == "--count") {
+      const auto v = value();
+      const auto n = v ? ParseInt(*v, 1, 1000) : std::nullopt;
+      if (!n) return fail("--count takes a number 1-1000");
+      o.count = *n;
     } else if (arg == "--system") {
       o.show = ShowWhat::System;
     } else if (arg.size() > 1 && arg[0] == '-') {

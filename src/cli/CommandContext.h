@@ -71,5 +71,10 @@ int RunIdentify(CommandContext& c);
 int RunReceive(CommandContext& c);
 int RunSend(CommandContext& c);
 int RunDemo(CommandContext& c);
+// The catalogue: find, tag, similar, duplicates.
+int RunFind(CommandContext& c);
+int RunTag(CommandContext& c);
+int RunSimilar(CommandContext& c);
+int RunDuplicates(CommandContext& c);
 
 }  // namespace patchora::cli

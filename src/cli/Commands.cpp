@@ -112,7 +112,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
       {"info", RunInfo},       {"list", RunList},         {"show", RunShow},
       {"export", RunExport},   {"ports", RunPorts},       {"identify", RunIdentify},
       {"receive", RunReceive}, {"send", RunSend},         {"demo", RunDemo},
-      {"diff", RunDiff}};
+      {"diff", RunDiff},       {"find", RunFind},         {"tag", RunTag},
+      {"similar", RunSimilar}, {"duplicates", RunDuplicates}};
   const auto found = kCommands.find(parsed.options->command);
   if (found == kCommands.end()) {
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";

@@ -2,6 +2,7 @@
 
 #include "app/EditorTable.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
+#include "editors/catalogue/FindWindow.h"
 #include "editors/drums/DrumKitWindow.h"
 #include "editors/drums/DrumMapWindow.h"
 #include "editors/effects/MfxEditor.h"
@@ -37,7 +38,8 @@ EditorRegistry EditorWindows() {
                  {kMixerPanel, MakeMixerPanel},
                  {kBufferLibrary, MakeBufferLibraryWindow},
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
-                 {kToneLibrary, MakeToneLibraryWindow}};
+                 {kToneLibrary, MakeToneLibraryWindow},
+                 {kFindWindow, MakeFindWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();
   librarian.openSoundWindow = OpenSoundWindow;

@@ -427,6 +427,59 @@ def tone_library_filter_save_reopen(s):
                    what=f"the 128 tones of {name} reopened")
 
 
+def found_rows(s, window):
+    """The names shown in the Find window's results."""
+    table = s.find(window, "Found sounds", ("table",))
+    return [s.cell(table, r, 1) for r in range(table.queryTable().nRows)]
+
+
+def click_found(s, window, name):
+    table = s.find(window, "Found sounds", ("table",))
+    rows = found_rows(s, window)
+    expect(name in rows, f"{name!r} among the found sounds {rows}")
+    s.click(table.queryTable().getAccessibleAt(rows.index(name), 1))
+
+
+def catalogue_tag_find_send(s):
+    """A tone library saved into the data folder is found from the tool bar's search field;
+    the tone is tagged, found again by its tag (also after a restart) and sent to the edit
+    buffer. The instrument's tone of part 1 then holds its bytes, and the library file is
+    unchanged: tags live in the catalogue only."""
+    s.quit()
+    preset = read_file(os.path.join(s.data_dir, "tonebn1.dat"))
+    tone = bytearray(preset[10 * 48:11 * 48])
+    tone[TONE_NAME] = b"Journey Pad "
+    tone[TONE_CUTOFF] = 5
+    library = os.path.join(s.data_dir, "journey.rtl")
+    with open(library, "wb") as f:
+        f.write(bytes(tone) + preset[20 * 48:21 * 48])
+    s.start()
+    field = s.find(s.main, "Find sounds", ("text",))
+    s.set_text(field, "journey pad")
+    s.click(field)
+    s.key(0xff0d)  # Return
+    window = s.window("Find")
+    wait_until(lambda: found_rows(s, window) == ["Journey Pad"], what="the library's tone found by its name")
+    click_found(s, window, "Journey Pad")
+    s.set_text(s.find(window, "Tags to add", ("text",)), "journey-tag")
+    s.click(s.find(window, "Add Tags", ("push button",)))
+    table = s.find(window, "Found sounds", ("table",))
+    wait_until(lambda: s.cell(table, 0, 4) == "journey-tag", what="the tag in the results")
+
+    s.quit()
+    s.start()
+    s.menu("&View", "Find Sounds")
+    window = s.window("Find")
+    s.set_text(s.find(window, "Tag", ("text",)), "journey-tag")
+    wait_until(lambda: found_rows(s, window) == ["Journey Pad"], what="the tone found by its tag after a restart")
+    click_found(s, window, "Journey Pad")
+    s.click(s.find(window, "Send to Buffer", ("push button",)))
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    expect_equal(memory[sysex.part_tone(0)], bytes(tone), "the instrument's tone of part 1")
+    expect_equal(read_file(library), bytes(tone) + preset[20 * 48:21 * 48], "the library file after tagging")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -526,6 +579,7 @@ def mutate_tone_and_undo(s):
 
 JOURNEYS = {
     "mutate_tone_and_undo": mutate_tone_and_undo,
+    "catalogue_tag_find_send": catalogue_tag_find_send,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,

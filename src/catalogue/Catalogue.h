@@ -1,0 +1,133 @@
+#pragma once
+// The catalogue of every sound on disk: an SQLite file in the data folder that indexes every
+// tone, performance and drum kit of the RS files, .syx backups and library files in the data
+// folder and in the folders the user added. Tags and favourites live here only; the RS files
+// are never written. Indexing is incremental (a file whose size and time are unchanged is not
+// read again), follows renamed files by their content, and a damaged catalogue file is set
+// aside and rebuilt from the files.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/SoundEntries.h"
+#include "core/ByteString.h"
+
+namespace SQLite {
+class Database;
+class Statement;
+}
+
+namespace patchora {
+
+// The catalogue file's name inside the data folder.
+inline constexpr std::string_view kCatalogueFileName = "catalogue.db";
+
+struct CatalogueEntry {
+  std::int64_t id = 0;
+  SoundKind kind = SoundKind::Tone;
+  std::string name;
+  std::string category;
+  std::string group;
+  std::string file;  // the file's full path
+  int position = 0;  // 1-based place among the file's sounds
+  std::string place;
+  std::string hash;
+  bool favourite = false;
+  std::int64_t added = 0;  // seconds since 1970 when the sound was first indexed
+  std::vector<std::string> tags;
+  double distance = 0;  // Similar only
+};
+
+struct CatalogueQuery {
+  std::string text;  // part of the name, category, group, file name or a tag; any case; empty: all
+  std::optional<SoundKind> kind;
+  std::string tag;       // a tag the entry must carry (any case)
+  std::string category;  // part of the category or its group
+  std::string file;      // part of the file's path
+  bool favouritesOnly = false;
+  int limit = 0;  // 0: no limit
+};
+
+struct CatalogueSyncReport {
+  int filesAdded = 0;
+  int filesChanged = 0;
+  int filesRemoved = 0;
+  int filesRenamed = 0;
+  int filesUnchanged = 0;
+  int entriesAdded = 0;
+  int entriesRemoved = 0;
+};
+
+// Called during an index run with files done and files to do; returns false to stop.
+using CatalogueProgress = std::function<bool(int done, int total)>;
+
+class Catalogue {
+ public:
+  // Opens (creating it when missing) the catalogue file. A file that is no catalogue, damaged
+  // or locked by another program is moved aside (".damaged" appended) and a new one is made;
+  // `notice` then says so and the next Sync rebuilds it from the files.
+  static std::unique_ptr<Catalogue> Open(const std::filesystem::path& file, std::string* notice = nullptr);
+  // A catalogue that lives in memory only (no data folder to keep it in).
+  static std::unique_ptr<Catalogue> OpenInMemory();
+  ~Catalogue();
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
+
+  const std::filesystem::path& File() const { return m_file; }
+
+  // The folders indexed besides the data folder.
+  std::vector<std::filesystem::path> Folders() const;
+  bool AddFolder(const std::filesystem::path& folder);
+  bool RemoveFolder(const std::filesystem::path& folder);
+
+  // Brings the catalogue in line with the files under `dataFolder` and the added folders
+  // (searched with their subfolders): new files are read, changed ones read again (their
+  // sounds keep tags and favourites where the same sound or place is still there), renamed
+  // files followed, vanished ones dropped.
+  CatalogueSyncReport Sync(const std::filesystem::path& dataFolder, const CatalogueProgress& progress = {});
+  // The same for one file (a file watcher's notice): read, read again or dropped.
+  CatalogueSyncReport SyncFile(const std::filesystem::path& file);
+
+  std::vector<CatalogueEntry> Find(const CatalogueQuery& query) const;
+  // Groups of two or more entries with the same sound bytes (names aside), largest first.
+  std::vector<std::vector<CatalogueEntry>> Duplicates() const;
+  // The `count` entries of the same kind nearest to entry `id` (itself left out), nearest
+  // first, each with its distance. Empty for an unknown id.
+  std::vector<CatalogueEntry> Similar(std::int64_t id, int count) const;
+
+  std::optional<CatalogueEntry> Entry(std::int64_t id) const;
+  // The entry at 1-based `position` of a file (the path as indexed, or a path that names the
+  // same file).
+  std::optional<CatalogueEntry> EntryAt(const std::filesystem::path& file, int position) const;
+  // The sound's bytes (SoundSize of its kind); empty for an unknown id.
+  ByteString SoundBytes(std::int64_t id) const;
+  std::size_t EntryCount() const;
+
+  // Tags are trimmed, may not be empty or hold a comma or a control character; false when a
+  // tag is refused or the entry is unknown (nothing is then changed).
+  bool AddTags(std::int64_t id, const std::vector<std::string>& tags);
+  bool RemoveTag(std::int64_t id, const std::string& tag);
+  bool SetFavourite(std::int64_t id, bool favourite);
+  // Every tag in use, sorted without regard to case.
+  std::vector<std::string> AllTags() const;
+
+ private:
+  Catalogue(std::filesystem::path file, std::unique_ptr<SQLite::Database> db);
+  void CreateSchema();
+  // Indexes one file's bytes under an existing file row or a new one.
+  void IndexFile(std::int64_t fileId, const std::filesystem::path& path, std::uintmax_t size, std::int64_t mtime,
+                 const std::vector<CatalogueSound>& sounds, const std::string& contentHash, CatalogueSyncReport& report);
+  static std::vector<CatalogueEntry> ReadEntries(SQLite::Statement& statement);
+
+  std::filesystem::path m_file;
+  std::unique_ptr<SQLite::Database> m_db;
+};
+
+// Reads "FILE:ENTRY" as a path and a 1-based position; empty when there is no ":N" at the end.
+std::optional<std::pair<std::filesystem::path, int>> ParseFileEntry(const std::string& text);
+
+}  // namespace patchora

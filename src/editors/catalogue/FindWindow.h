@@ -1,0 +1,98 @@
+#pragma once
+// The "Find" window: every sound on disk one search away. A search field (name, category,
+// file name or tag), a kind and a tag filter, and the views "Results", "Favourites" and
+// "Duplicates"; a result goes to the edit buffer (one undo step), gets tags or a favourite
+// mark, or leads to the sounds most similar to it, shown with their distance. The catalogue is
+// brought up to date in the background when the window opens and whenever the indexed
+// folders change.
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "catalogue/Catalogue.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace patchora {
+
+struct AppState;
+struct EditorContext;
+class CatalogueIndexer;
+class CatalogueResultsModel;
+
+class FindWindow : public QWidget {
+  Q_OBJECT
+ public:
+  enum class View { Results, Favourites, Duplicates, Similar };
+
+  explicit FindWindow(AppState& state, QWidget* parent = nullptr);
+  ~FindWindow() override;
+
+  // Shows the results for `text` (the main window's search field).
+  Q_INVOKABLE void Search(const QString& text);
+
+  QLineEdit* searchBox() const { return m_search; }
+  QTableView* results() const { return m_table; }
+  CatalogueResultsModel* resultsModel() const { return m_model; }
+  CatalogueIndexer* indexer() const { return m_indexer; }
+  QString statusText() const;
+  View view() const { return m_view; }
+  // How many sounds shown, how many the catalogue holds (the status line's figures).
+  int shownCount() const;
+
+ signals:
+  // An index run ended and the results were read again.
+  void indexed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  QSize sizeHint() const override;
+
+ private:
+  void Refresh();
+  void SetView(View view);
+  std::optional<CatalogueEntry> Current() const;
+  void SendToBuffer();
+  void FindSimilar();
+  void ToggleFavourite();
+  void AddTags();
+  void AddFolder();
+  void ShowContextMenu(const QPoint& at);
+  void SetStatus(const QString& text);
+
+  AppState& m_state;
+  std::unique_ptr<Catalogue> m_catalogue;
+  CatalogueIndexer* m_indexer = nullptr;
+  View m_view = View::Results;
+  std::int64_t m_similarTo = 0;
+  QString m_notice;
+
+  QLineEdit* m_search;
+  QComboBox* m_kind;
+  QLineEdit* m_tagFilter;
+  QAbstractButton* m_resultsButton;
+  QAbstractButton* m_favouritesButton;
+  QAbstractButton* m_duplicatesButton;
+  QTableView* m_table;
+  CatalogueResultsModel* m_model;
+  QSortFilterProxyModel* m_proxy;
+  QPushButton* m_send;
+  QPushButton* m_similar;
+  QPushButton* m_favourite;
+  QLineEdit* m_tags;
+  QPushButton* m_addTags;
+  QPushButton* m_addFolder;
+  QLabel* m_status;
+  QProgressBar* m_progress;
+};
+
+QWidget* MakeFindWindow(EditorContext& context);
+
+}  // namespace patchora

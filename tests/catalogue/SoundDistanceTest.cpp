@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "catalogue/CatalogueTestSupport.h"
+#include "catalogue/SoundDistance.h"
+#include "files/RawBankImages.h"
+
+namespace patchora {
+namespace {
+
+using testing::MakeTone;
+using testing::ToneSpec;
+
+TEST(SoundDistance, KnownTonesComeInTheirOrder) {
+  const ByteString base = MakeTone(ToneSpec{"Base"});
+  struct Case {
+    const char* name;
+    ToneSpec spec;
+  };
+  // Nearest first: a name alone, a small cutoff change, a large one, two parameters, another
+  // MFX type, another source tone.
+  const std::vector<Case> ordered = {
+      {"renamed", ToneSpec{"Renamed"}},
+      {"cutoff +5", ToneSpec{"C5", 69}},
+      {"cutoff +50", ToneSpec{"C50", 114}},
+      {"cutoff and attack", ToneSpec{"CA", 114, 11, 1, 4, 120}},
+      {"other MFX type", ToneSpec{"M", 64, 3}},
+      {"other source", ToneSpec{"S", 64, 11, 1, 10}},
+  };
+  double previous = -1;
+  for (const auto& c : ordered) {
+    SCOPED_TRACE(c.name);
+    const double d = SoundDistance(SoundKind::Tone, base, MakeTone(c.spec));
+    EXPECT_GT(d, previous);
+    EXPECT_LE(d, 1.0);
+    EXPECT_DOUBLE_EQ(d, SoundDistance(SoundKind::Tone, MakeTone(c.spec), base));
+    previous = d;
+  }
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Tone, base, MakeTone(ToneSpec{"Renamed"})), 0.0);
+}
+
+TEST(SoundDistance, ChangedMfxParametersCountOnlyUnderTheSameType) {
+  ByteString a = MakeTone(ToneSpec{"A"});
+  ByteString b = a;
+  b[kToneMfxOffset + 1] = static_cast<std::uint8_t>(a[kToneMfxOffset + 1] + 40);
+  const double sameType = SoundDistance(SoundKind::Tone, a, b);
+  EXPECT_GT(sameType, 0.0);
+  ByteString c = a;
+  c[kToneMfxOffset] = 3;
+  ByteString d = c;
+  d[kToneMfxOffset + 1] = b[kToneMfxOffset + 1];
+  // Under another type the parameters differ as a whole anyway.
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Tone, a, c), SoundDistance(SoundKind::Tone, a, d));
+  EXPECT_GT(SoundDistance(SoundKind::Tone, a, c), sameType);
+}
+
+TEST(SoundDistance, PerformancesAndDrumKitsCompareEveryBlock) {
+  Instrument inst;
+  testing::FillInstrument(inst, 2);
+  const ByteString perf = PerformanceRecordImage(inst.PerformanceBanks[0][0]);
+  ByteString onePart = perf;
+  onePart[kPerformanceCommonSize + 5 * kPartSize + 3] ^= 0x20;  // a part's level
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Performance, perf, perf), 0.0);
+  EXPECT_GT(SoundDistance(SoundKind::Performance, perf, onePart), 0.0);
+
+  const ByteString kit = DrumKitRecordImage(inst.DrumKits[0]);
+  ByteString oneKey = kit;
+  oneKey[kDrumBlock0Size + 60] ^= 0x10;
+  ByteString manyKeys = kit;
+  for (std::size_t k = 0; k < 64; ++k) manyKeys[kDrumBlock0Size + k] ^= 0x10;
+  const double near = SoundDistance(SoundKind::DrumKit, kit, oneKey);
+  EXPECT_GT(near, 0.0);
+  EXPECT_GT(SoundDistance(SoundKind::DrumKit, kit, manyKeys), near);
+  // Sounds of the wrong size are as far as can be.
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::DrumKit, kit, ByteString(10)), 1.0);
+}
+
+}  // namespace
+}  // namespace patchora

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <unistd.h>
+
+#include "catalogue/CatalogueTestSupport.h"
+#include "cli/Commands.h"
+
+namespace patchora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using patchora::testing::MakeTone;
+using patchora::testing::ToneSpec;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The catalogue commands on a data folder with one tone bank of known tones.
+class CliCatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("patchora-cli-catalogue-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+    patchora::testing::WriteToneBankFile(m_dir / "mine.rtb",
+                                         {MakeTone(ToneSpec{"Warm Pad"}), MakeTone(ToneSpec{"Warm Keys", 70}),
+                                          MakeTone(ToneSpec{"Cold Lead", 120})});
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+  int Run(std::vector<std::string> args) {
+    out.str({});
+    err.str({});
+    args.insert(args.begin(), {"--data-dir", m_dir.string()});
+    const CliIo io{out, err, false};
+    return RunCli(args, io);
+  }
+  fs::path m_dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(CliCatalogueTest, FindTagAndSimilarWorkOnTheDataFolder) {
+  ASSERT_EQ(Run({"find", "warm"}), kExitOk) << err.str();
+  auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (m_dir / "mine.rtb").string() + ":2\ttone\tWarm Keys\tAcoustic Piano\t\t");
+  EXPECT_THAT(lines[1], HasSubstr("mine.rtb:1\ttone\tWarm Pad\t"));
+
+  const ByteString before = patchora::testing::ReadBytes(m_dir / "mine.rtb");
+  ASSERT_EQ(Run({"tag", "mine.rtb:3", "lead", "stage"}), kExitOk) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("Cold Lead\tAcoustic Piano\tlead,stage\t"));
+  EXPECT_EQ(patchora::testing::ReadBytes(m_dir / "mine.rtb"), before);
+  ASSERT_EQ(Run({"find", "--tag", "STAGE"}), kExitOk);
+  EXPECT_EQ(Lines(out.str()).size(), 1u);
+  EXPECT_THAT(out.str(), HasSubstr("Cold Lead"));
+  EXPECT_EQ(Run({"find", "--tag", "stage", "--kind", "performance"}), kExitFailure);
+
+  ASSERT_EQ(Run({"similar", (m_dir / "mine.rtb").string() + ":1", "--count", "2"}), kExitOk) << err.str();
+  lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], HasSubstr("\tWarm Keys\t"));
+  EXPECT_THAT(lines[1], HasSubstr("\tCold Lead\t"));
+  EXPECT_LT(std::stod(lines[0]), std::stod(lines[1]));
+}
+
+TEST_F(CliCatalogueTest, BadSoundsAndWordsSayWhat) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* says;
+  };
+  for (const auto& c : {Case{{"tag", "mine.rtb:1"}, kExitUsage, "FILE:ENTRY and one tag"},
+                        Case{{"similar", "mine.rtb"}, kExitUsage, "FILE:ENTRY"},
+                        Case{{"similar", "gone.rtb:1"}, kExitFailure, "no file gone.rtb"},
+                        Case{{"similar", "mine.rtb:200"}, kExitFailure, "holds no sound 200"},
+                        Case{{"tag", "mine.rtb:1", "a,b"}, kExitFailure, "comma"},
+                        Case{{"find", "--kind", "synth"}, kExitUsage, "--kind takes"}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), c.exit);
+    EXPECT_THAT(err.str(), HasSubstr(c.says));
+  }
+}
+
+}  // namespace
+}  // namespace patchora::cli
