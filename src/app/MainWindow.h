@@ -126,7 +126,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ShowEditor(QWidget* editor);
   static void HideEditor(QWidget* editor);
   void ToggleGridPanel(GridKind kind);
-  void BuildViewMenu(QMenu* view);
+  // The View menu's entries from the editor table: menu text, key and mode of each row.
+  std::vector<MenuItem> ViewMenuItems();
   void OnModelChange(const Change& change);
   void RefreshUndoActions();
 
