@@ -406,7 +406,8 @@ QWidget* PerformanceWindow::BuildNameArea() {
   connect(m_renameBox, &QLineEdit::editingFinished, this, &PerformanceWindow::CommitRename);
   m_currentLine = new QLabel;
   m_currentLine->setObjectName(QStringLiteral("currentPerformance"));
-  m_currentLine->setAccessibleName(QStringLiteral("Current Performance"));
+  const std::string_view current = SystemMap()[kSystemCurrentBankOffset].label;
+  m_currentLine->setAccessibleName(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
   m_currentLine->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
   grid->addWidget(m_name, 0, 0, 1, 3);
   grid->addWidget(m_currentLine, 1, 0, 1, 3);
