@@ -173,27 +173,28 @@ class MenuTableTest : public QObject {
     MenuTable* table = MenuTable::Build(
         bar, &window,
         {Submenu(QStringLiteral("&Edit"),
-                 {{.text = QStringLiteral("Redo"), .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                   .command = [&ran] { ran << "redo"; }, .keys = KeyScope::TopWindow,
-                   .moreKeys = {QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+                 {{.text = QStringLiteral("Again"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                   .command = [&ran] { ran << "again"; }, .keys = KeyScope::TopWindow,
+                   .moreKeys = {QKeySequence(Qt::Key_F5)}},
                   {.text = QStringLiteral("Local"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_K),
                    .command = [&ran] { ran << "local"; }},
                   Submenu(QStringLiteral("Rows"), {{.text = QStringLiteral("First"), .command = [&ran] { ran << "first"; }}},
                           QStringLiteral("rowsMenu"), [&rows] { return rows; })})});
     window.resize(300, 150);
     input::Show(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     field->setFocus();
     // Both keys run the command; the entry shows the first.
-    input::Key(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    input::Key(field, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(ran, (QStringList{"redo", "redo"}));
+    input::Key(field, Qt::Key_R, Qt::ControlModifier);
+    input::Key(field, Qt::Key_F5);
+    QCOMPARE(ran, (QStringList{"again", "again"}));
     QCOMPARE(table->menu(QStringLiteral("rowsMenu"))->menuAction()->isEnabled(), false);
     // With nothing focused in the active window, only the window-wide key still works.
     field->clearFocus();
     QVERIFY(QApplication::focusWidget() == nullptr);
-    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_F5);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(ran, (QStringList{"redo", "redo", "redo"}));
+    QCOMPARE(ran, (QStringList{"again", "again", "again"}));
     // The submenu's rule is read as the menu shows.
     QVERIFY(!input::ChooseMenu(&window, {"&Edit", "Rows", "First"}));
     rows = true;
