@@ -23,8 +23,10 @@
 #include "app/GridPanel.h"
 #include "dialogs/HelpWindow.h"
 #include "kit/KeyCodes.h"
+#include "kit/MenuTable.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/PartTabs.h"
+#include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/SoundTools.h"
 #include "files/DataFileKinds.h"
@@ -53,89 +55,85 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  connect(file->addAction(QStringLiteral("&Load  RS Data File")), &QAction::triggered, this,
-          &MainWindow::loadRsFileRequested);
-  connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
-          &MainWindow::saveRsFileRequested);
-  file->addSeparator();
-  QAction* bufferLibrary = file->addAction(QStringLiteral("RS-Buffer Library"));
-  bufferLibrary->setObjectName(QStringLiteral("bufferLibraryAction"));
-  bufferLibrary->setEnabled(m_registry.Find(kBufferLibrary) && m_registry.Find(kBufferLibrary)->available());
-  if (!bufferLibrary->isEnabled()) bufferLibrary->setToolTip(kNotAvailableYet);
-  connect(bufferLibrary, &QAction::triggered, this, [this] { ShowEditorWindow(kBufferLibrary); });
-  file->addSeparator();
-  QAction* viewer = file->addAction(QStringLiteral("Patch Viewer"));
-  viewer->setObjectName(QStringLiteral("patchViewerAction"));
-  viewer->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-  if (const EditorEntry* e = m_registry.Find(kPatchViewer); e && e->available()) {
-    connect(viewer, &QAction::triggered, this, [this] { ShowEditor(editorWindow(kPatchViewer)); });
-  } else {
-    viewer->setEnabled(false);
-    viewer->setToolTip(kNotAvailableYet);
-  }
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
-
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  m_undo = edit->addAction(QStringLiteral("Undo"));
-  m_undo->setObjectName(QStringLiteral("undoAction"));
-  m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  connect(m_undo, &QAction::triggered, this, &MainWindow::UndoEdit);
-  m_redo = edit->addAction(QStringLiteral("Redo"));
-  m_redo->setObjectName(QStringLiteral("redoAction"));
-  m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  connect(m_redo, &QAction::triggered, this, &MainWindow::RedoEdit);
-  edit->addSeparator();
-  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
-  copy->setObjectName(QStringLiteral("copyAction"));
-  connect(copy, &QAction::triggered, this, [this] {
-    if (m_registry.librarian().openCopyWindow) m_registry.librarian().openCopyWindow(m_state, this);
-  });
-  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
-  paste->setObjectName(QStringLiteral("pasteAction"));
-  connect(paste, &QAction::triggered, this, [this] {
-    if (m_registry.librarian().openPasteWindow) m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
-  });
-  RefreshUndoActions();
-  BuildSoundEntries(edit);
-
-  QAction* setup = menuBar()->addAction(QStringLiteral("&Midi Setup "));
-  setup->setObjectName(QStringLiteral("midiSetupAction"));
-  connect(setup, &QAction::triggered, this, &MainWindow::midiSetupRequested);
-
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  BuildViewMenu(view);
+  // The main window's keys work wherever the focus is inside it.
+  constexpr KeyScope kHere = KeyScope::TopWindow;
+  std::vector<MenuItem> view = ViewMenuItems();
   // Until the editors' bank menus exist, the grids are reached from here.
-  view->addSeparator();
+  view.push_back(MenuSeparator());
   const struct {
     const char* text;
     int mode;
   } grids[] = {{"Performance Bank", kModePerformanceGrid}, {"Tone Banks", kModeToneGrid}, {"Drum Kits", kModeDrumGrid}};
   for (const auto& g : grids)
-    connect(view->addAction(QString::fromLatin1(g.text)), &QAction::triggered, this,
-            [this, mode = g.mode] { SwitchMode(mode); });
+    view.push_back({.text = QString::fromLatin1(g.text), .command = [this, mode = g.mode] { SwitchMode(mode); }});
   // Likewise the receive and transmit windows, until the editors' own items open them.
-  view->addSeparator();
-  QAction* receive = view->addAction(QStringLiteral("Receive RS Data"));
-  receive->setObjectName(QStringLiteral("receiveAction"));
-  connect(receive, &QAction::triggered, this, &MainWindow::receiveRequested);
-  QAction* transmit = view->addAction(QStringLiteral("Transmit RS Data"));
-  transmit->setObjectName(QStringLiteral("transmitAction"));
-  connect(transmit, &QAction::triggered, this, &MainWindow::transmitRequested);
+  view.push_back(MenuSeparator());
+  view.push_back({.text = QStringLiteral("Receive RS Data"), .command = [this] { emit receiveRequested(); },
+                  .name = QStringLiteral("receiveAction")});
+  view.push_back({.text = QStringLiteral("Transmit RS Data"), .command = [this] { emit transmitRequested(); },
+                  .name = QStringLiteral("transmitAction")});
 
-  QAction* mixer = menuBar()->addAction(QStringLiteral("MIXER"));
-  mixer->setObjectName(QStringLiteral("mixerAction"));
-  const EditorEntry* mixerRow = m_registry.Find(kMixerPanel);
-  mixer->setEnabled(mixerRow != nullptr && mixerRow->available());
-  if (!mixer->isEnabled()) mixer->setToolTip(kNotAvailableYet);
-  connect(mixer, &QAction::triggered, this, &MainWindow::ToggleMixer);
-
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  QAction* contents = help->addAction(QStringLiteral("Help Contents"));
-  contents->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(contents, &QAction::triggered, this, &MainWindow::ShowHelp);
-  connect(help->addAction(QStringLiteral("About")), &QAction::triggered, this, &MainWindow::ShowAbout);
+  MenuTable* table = MenuTable::Build(
+      menuBar(), this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&Load  RS Data File"), .command = [this] { emit loadRsFileRequested(); }},
+                {.text = QStringLiteral("&Save  RS Data File"), .command = [this] { emit saveRsFileRequested(); }},
+                MenuSeparator(),
+                {.text = kBufferLibraryCaption,
+                 .command = IfAvailable(*this, kBufferLibrary, [this] { ShowEditorWindow(kBufferLibrary); }),
+                 .name = QStringLiteral("bufferLibraryAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("Patch Viewer"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .command = IfAvailable(*this, kPatchViewer, [this] { ShowEditor(editorWindow(kPatchViewer)); }),
+                 .keys = kHere, .name = QStringLiteral("patchViewerAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("&Exit"), .command = [this] { close(); }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("Undo"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z),
+                 .command = [this] { UndoEdit(); }, .enabled = [this] { return m_state.model.CanUndo(); },
+                 .keys = kHere, .name = QStringLiteral("undoAction")},
+                {.text = QStringLiteral("Redo"), .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                 .command = [this] { RedoEdit(); }, .enabled = [this] { return m_state.model.CanRedo(); },
+                 .keys = kHere, .name = QStringLiteral("redoAction"), .moreKeys = {QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+                MenuSeparator(),
+                {.text = QStringLiteral("&Copy"),
+                 .command =
+                     [this] {
+                       if (m_registry.librarian().openCopyWindow) m_registry.librarian().openCopyWindow(m_state, this);
+                     },
+                 .name = QStringLiteral("copyAction")},
+                {.text = QStringLiteral("&Paste"),
+                 .command =
+                     [this] {
+                       if (m_registry.librarian().openPasteWindow)
+                         m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
+                     },
+                 .name = QStringLiteral("pasteAction")},
+                // Mutate, Morph and Compare A/B for the sound of the editor in front; its own
+                // Edit menu shows the same keys.
+                MenuSeparator(),
+                {.text = QStringLiteral("&Mutate..."), .shortcut = QKeySequence(kMutateKey),
+                 .command = [this] { MutateActiveSound(); }, .enabled = [this] { return HasActiveSound(); },
+                 .keys = kHere, .name = QStringLiteral("mutateAction")},
+                {.text = QStringLiteral("M&orph..."), .command = [this] { MorphActiveSound(); },
+                 .enabled = [this] { return HasActiveSound(); }, .keys = kHere, .name = QStringLiteral("morphAction")},
+                {.text = QStringLiteral("Compare &A/B"), .shortcut = QKeySequence(kCompareABKey),
+                 .command = [this] { CompareActiveSound(); },
+                 .enabled = [this] { return HasActiveSound() || m_soundTools->InB(); },
+                 .checked = [this] { return m_soundTools->InB(); }, .keys = kHere,
+                 .name = QStringLiteral("compareABAction")}}),
+       {.text = QStringLiteral("&Midi Setup "), .command = [this] { emit midiSetupRequested(); },
+        .name = QStringLiteral("midiSetupAction")},
+       Submenu(QStringLiteral("&View"), std::move(view)),
+       {.text = QStringLiteral("MIXER"), .command = IfAvailable(*this, kMixerPanel, [this] { ToggleMixer(); }),
+        .name = QStringLiteral("mixerAction")},
+       Submenu(QStringLiteral("&Help"),
+               {{.text = QStringLiteral("Help Contents"), .shortcut = QKeySequence(Qt::Key_F1),
+                 .command = [this] { ShowHelp(); }, .keys = kHere},
+                {.text = QStringLiteral("About"), .command = [this] { ShowAbout(); }}})});
+  m_undo = table->action(QStringLiteral("undoAction"));
+  m_redo = table->action(QStringLiteral("redoAction"));
+  RefreshUndoActions();
 }
 
 void MainWindow::BuildToolBar() {
@@ -209,25 +207,25 @@ void MainWindow::BuildGridPanel() {
   });
 }
 
-void MainWindow::BuildViewMenu(QMenu* view) {
+std::vector<MenuItem> MainWindow::ViewMenuItems() {
+  std::vector<MenuItem> items;
   for (const EditorEntry& e : m_registry.entries()) {
     if (e.menuText.isEmpty()) continue;
-    QAction* a = view->addAction(e.menuText);
-    a->setObjectName(QStringLiteral("view_") + e.id);
-    a->setShortcut(e.shortcut);
-    a->setEnabled(e.available());
-    if (!e.available()) a->setToolTip(kNotAvailableYet);
-    // A window without a mode of its own is shown where it is and made active.
-    if (e.mode < 0)
-      connect(a, &QAction::triggered, this, [this, id = e.id] {
+    MenuItem item{.text = e.menuText, .shortcut = e.shortcut, .keys = KeyScope::TopWindow,
+                  .name = QStringLiteral("view_") + e.id};
+    if (e.available() && e.mode < 0) {
+      // A window without a mode of its own is shown where it is and made active.
+      item.command = [this, id = e.id] {
         QWidget* w = editorWindow(id);
         ShowEditor(w);
         if (auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) m_area->setActiveSubWindow(sub);
-      });
-    else
-      connect(a, &QAction::triggered, this, [this, mode = e.mode] { SwitchMode(mode); });
+      };
+    } else if (e.available()) {
+      item.command = [this, mode = e.mode] { SwitchMode(mode); };
+    }
+    items.push_back(std::move(item));
   }
-  view->setToolTipsVisible(true);
+  return items;
 }
 
 void MainWindow::ToggleMixer() {
@@ -278,38 +276,7 @@ QWidget* MainWindow::editorWindow(const QString& id) {
   return w;
 }
 
-void MainWindow::BuildSoundEntries(QMenu* edit) {
-  // Mutate, Morph and Compare A/B for the active editor's sound; its own Edit menu shows the
-  // same keys.
-  edit->addSeparator();
-  const struct {
-    const char* text;
-    const char* name;
-    QKeySequence key;
-    void (MainWindow::*run)();
-  } entries[] = {{"&Mutate...", "mutateAction", QKeySequence(kMutateKey), &MainWindow::MutateActiveSound},
-                 {"M&orph...", "morphAction", QKeySequence(), &MainWindow::MorphActiveSound},
-                 {"Compare &A/B", "compareABAction", QKeySequence(kCompareABKey), &MainWindow::CompareActiveSound}};
-  std::vector<QAction*> actions;
-  for (const auto& e : entries) {
-    QAction* a = edit->addAction(QString::fromLatin1(e.text));
-    a->setObjectName(QString::fromLatin1(e.name));
-    a->setShortcut(e.key);
-    connect(a, &QAction::triggered, this, e.run);
-    actions.push_back(a);
-  }
-  actions.back()->setCheckable(true);
-  connect(edit, &QMenu::aboutToShow, this, [this, actions] {
-    const bool has = !m_soundTools->ActiveEditor().isEmpty();
-    for (QAction* a : actions) a->setEnabled(has || (a == actions.back() && m_soundTools->InB()));
-    actions.back()->setChecked(m_soundTools->InB());
-  });
-  // The keys work whatever the menu showed last; without a sound in front they do nothing.
-  connect(edit, &QMenu::aboutToHide, this, [actions] {
-    for (QAction* a : actions) a->setEnabled(true);
-  });
-}
-
+bool MainWindow::HasActiveSound() const { return !m_soundTools->ActiveEditor().isEmpty(); }
 void MainWindow::MutateActiveSound() { m_soundTools->OpenMutate(m_soundTools->ActiveEditor()); }
 void MainWindow::MorphActiveSound() { m_soundTools->OpenMorph(m_soundTools->ActiveEditor()); }
 void MainWindow::CompareActiveSound() { m_soundTools->ToggleCompare(m_soundTools->ActiveEditor()); }

@@ -140,10 +140,12 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ShowEditor(QWidget* editor);
   static void HideEditor(QWidget* editor);
   void ToggleGridPanel(GridKind kind);
-  void BuildViewMenu(QMenu* view);
+  // The View menu's entries from the editor table: menu text, key and mode of each row.
+  std::vector<MenuItem> ViewMenuItems();
   void OnModelChange(const Change& change);
   void RefreshUndoActions();
-  void BuildSoundEntries(QMenu* edit);
+  // Whether the editor in front edits a sound Mutate, Morph and Compare A/B work on.
+  bool HasActiveSound() const;
 
   AppState& m_state;
   QMdiArea* m_area;

@@ -34,6 +34,7 @@ MenuTable* MenuTable::Build(QMenu* menu, QWidget* window, const std::vector<Menu
 QMenu* MenuTable::AddMenu(QMenu* menu, const MenuItem& entry) {
   if (!entry.name.isEmpty()) menu->setObjectName(entry.name);
   menu->setToolTipsVisible(true);
+  if (entry.enabled) m_rules.push_back({menu->menuAction(), entry.enabled, {}});
   m_menus.push_back(menu);
   connect(menu, &QMenu::aboutToShow, this, [this] {
     if (m_onShow) m_onShow();
@@ -55,9 +56,14 @@ QAction* MenuTable::AddCommand(QAction* action, const MenuItem& entry) {
   if (!entry.name.isEmpty()) action->setObjectName(entry.name);
   m_actions.push_back(action);
   if (!entry.shortcut.isEmpty()) {
-    action->setShortcut(entry.shortcut);
+    QList<QKeySequence> keys{entry.shortcut};
+    keys.append(QList<QKeySequence>(entry.moreKeys.begin(), entry.moreKeys.end()));
+    action->setShortcuts(keys);
     if (entry.keys == KeyScope::Window && entry.command) {
       action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      m_window->addAction(action);
+    } else if (entry.keys == KeyScope::TopWindow && entry.command) {
+      action->setShortcutContext(Qt::WindowShortcut);
       m_window->addAction(action);
     } else {
       // Shown only: the key reaches the window that serves it, not this entry.

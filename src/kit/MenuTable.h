@@ -23,27 +23,32 @@ inline const QString kNotAvailableYet = QStringLiteral("Not available yet");
 
 // Where an entry's shortcut works.
 enum class KeyScope {
-  Window,  // while the window or one of its controls has the focus
-  Shown,   // the main window serves the same key for the same command: the entry only shows it
+  Window,     // while the window or one of its controls has the focus
+  Shown,      // the main window serves the same key for the same command: the entry only shows it
+  TopWindow,  // while the top-level window that holds the window is active, whatever has the focus
+              // (the main window's keys, served for every editor inside it)
 };
 
 struct MenuItem {
   QString text{};                   // caption; empty (and no items): a separator
   QKeySequence shortcut{};          // may be empty
   std::function<void()> command{};  // empty: the entry stays disabled with "Not available yet"
-  std::function<bool()> enabled{};  // empty: enabled while it has a command
+  std::function<bool()> enabled{};  // empty: enabled while it has a command (a submenu: always)
   std::function<bool()> checked{};  // set: the entry is checkable and shows this state
   KeyScope keys = KeyScope::Window;
   QString name{};                   // object name of the action (of the menu, for a submenu)
   std::vector<MenuItem> items{};   // set: a submenu (on a menu bar, a menu)
+  std::vector<QKeySequence> moreKeys{};  // further keys for the command, not shown
 };
 
 inline MenuItem MenuSeparator() { return {}; }
-inline MenuItem Submenu(const QString& text, std::vector<MenuItem> items, const QString& name = {}) {
+inline MenuItem Submenu(const QString& text, std::vector<MenuItem> items, const QString& name = {},
+                        std::function<bool()> enabled = {}) {
   MenuItem entry;
   entry.text = text;
   entry.name = name;
   entry.items = std::move(items);
+  entry.enabled = std::move(enabled);
   return entry;
 }
 

@@ -185,6 +185,12 @@ bool EditModel::WriteUnsent(const std::vector<BlockWrite>& writes, Origin origin
   return true;
 }
 
+bool EditModel::FillBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what) {
+  const ByteString* held = BlockData(m_inst, block);
+  if (held == nullptr || held->size() == BlockSize(block)) return false;
+  return WriteUnsent({{block, data}}, origin, what);
+}
+
 bool EditModel::Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin,
                        const std::string& what, bool record, bool always, bool leadOnly) {
   ByteString* data = BlockData(m_inst, block);

@@ -122,6 +122,14 @@ class EditModel {
   // the map, a length is not the block's or a byte is above 7Fh. A block that was not whole
   // before has nothing to go back to: it stays as written.
   bool WriteUnsent(const std::vector<BlockWrite>& writes, Origin origin, std::string_view what);
+  // A block the image does not hold whole (never received) that a user edit is about to write
+  // into becomes `data` (its initial record holding what the window shows): stored, nothing
+  // sent, told to the observers as set from outside. It joins the open step or makes one
+  // named `what`; with nothing before it to go back to, an undo leaves it as filled. Refused
+  // (false, nothing stored) when the block is whole already (a whole block changes only
+  // through the edits above), is outside the map, or the length or a byte above 7Fh does not
+  // fit.
+  bool FillBlock(const BlockRef& block, const ByteString& data, Origin origin, std::string_view what);
 
   // ---- messages that write no image byte
   // A universal SysEx message (F0 7E or F0 7F ... F7: the General MIDI modes, master volume)

@@ -40,6 +40,11 @@ std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu) {
       return entries;
     }
     case ChoiceMenu::Part: return Numbered("PART ", kChannels);
+    case ChoiceMenu::ReceiveChannel: {
+      auto entries = Numbered("Chn. ", kChannels);
+      entries.push_back("     OFF");
+      return entries;
+    }
     case ChoiceMenu::ControlAssign: {
       auto entries = ValueListTexts(ValueList::ControlSource);
       entries[kLfoDepthEntry] = "LOF DEPTH";

@@ -1,6 +1,6 @@
 #pragma once
-// The pop-up choice menus of the performance editor and the arpeggiator: their exact entry
-// texts. Which performance common bytes a menu writes is told by the map rows (their `menu`).
+// The pop-up choice menus of the performance editor, the part window and the arpeggiator:
+// their exact entry texts. Which bytes a menu writes is told by the map rows (their `menu`).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,16 +20,17 @@ enum class ChoiceMenu {
   ControlAssign,    // bytes 56-61, told by the caller
   MfxSource,        // byte 27
   OctaveRange,      // byte 67
+  ReceiveChannel,   // part byte 8
 };
 
 // The entries in menu order; entry i writes the value i (none for ChoiceMenu::None).
 std::vector<std::string> ChoiceMenuEntries(ChoiceMenu menu);
 
-// Whether a choice of this menu may write common byte `commonByte`: the map row of that byte
+// Whether a choice of this menu may write performance common byte `commonByte`: the map row of that byte
 // names the menu.
 bool ChoiceMenuWritesByte(ChoiceMenu menu, std::size_t commonByte);
-// The byte a menu with a single target writes; empty for the part and control assign menus,
-// whose caller names the byte.
+// The performance common byte a menu with a single target there writes; empty for the part
+// and control assign menus, whose caller names the byte, and for a menu of the part block.
 std::optional<std::size_t> ChoiceMenuByte(ChoiceMenu menu);
 
 }  // namespace patchora

@@ -56,7 +56,7 @@ constexpr ParameterSpec Hidden(std::uint8_t initial = 0) {
   return s;
 }
 
-// A performance parameter chosen from a pop-up menu; entry i is the value i.
+// A parameter chosen from a pop-up menu; entry i is the value i.
 constexpr ParameterSpec FromMenu(ChoiceMenu menu, ParameterSpec s) {
   s.menu = menu;
   return s;

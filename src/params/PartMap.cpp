@@ -35,7 +35,8 @@ constexpr auto kPartMap = [] {
   m.Set(kPartReverbSendOffset, Number("Reverb Send", 0, kSevenBitMax, kSlider, 127));
   m.Set(kPartMfxSwitchOffset, Captioned("MFX Channel Switch", Switch("MFX Switch", 1)));
   m.Set(kPartReceiveChannelOffset,
-        Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0));
+        FromMenu(ChoiceMenu::ReceiveChannel,
+                 Ruled("Receive Channel", TextRule::ReceiveChannel, 0, kReceiveOff, EditKind::ChoiceMenu, 0)));
   m.Set(kPartToneChangeReceiveOffset, Switch("Tone Change Receive Switch", 1));
   m.Set(kPartKeyShiftOffset, Signed("Key Shift", 40, 88, kCentre, kSlider, 64));
   m.Set(kPartFineTuneOffset, Ruled("Fine Tune", TextRule::FineTune, 0, 1, kSlider, 1));

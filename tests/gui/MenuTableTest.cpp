@@ -1,6 +1,6 @@
-// Menus declared as tables: a chosen entry runs its command, rules grey and tick entries as
-// the menu shows, shortcuts work while the window has the focus, and an entry without a
-// command stays disabled and says why.
+// Menus declared as tables: a chosen entry runs its command, rules grey and tick entries (and
+// submenus) as the menu shows, shortcuts work while the window has the focus (window-wide
+// ones whatever has it), and an entry without a command stays disabled and says why.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,6 +156,50 @@ class MenuTableTest : public QObject {
     QVERIFY(file != nullptr && !input::Entry(file, QStringLiteral("Later"))->isEnabled());
     input::CloseMenus();
     QVERIFY(!input::ChooseMenu(&rig.window, {"&File", "Later"}));
+  }
+
+  void windowWideKeysFurtherKeysAndSubmenuRules() {
+    // A table of the main window's kind: keys that work whatever has the focus, a command
+    // with a second key, and a submenu greyed by its rule.
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    bar->setNativeMenuBar(false);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setMenuBar(bar);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(field);
+    QStringList ran;
+    bool rows = false;
+    MenuTable* table = MenuTable::Build(
+        bar, &window,
+        {Submenu(QStringLiteral("&Edit"),
+                 {{.text = QStringLiteral("Again"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                   .command = [&ran] { ran << "again"; }, .keys = KeyScope::TopWindow,
+                   .moreKeys = {QKeySequence(Qt::Key_F5)}},
+                  {.text = QStringLiteral("Local"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_K),
+                   .command = [&ran] { ran << "local"; }},
+                  Submenu(QStringLiteral("Rows"), {{.text = QStringLiteral("First"), .command = [&ran] { ran << "first"; }}},
+                          QStringLiteral("rowsMenu"), [&rows] { return rows; })})});
+    window.resize(300, 150);
+    input::Show(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    // Both keys run the command; the entry shows the first.
+    input::Key(field, Qt::Key_R, Qt::ControlModifier);
+    input::Key(field, Qt::Key_F5);
+    QCOMPARE(ran, (QStringList{"again", "again"}));
+    QCOMPARE(table->menu(QStringLiteral("rowsMenu"))->menuAction()->isEnabled(), false);
+    // With nothing focused in the active window, only the window-wide key still works.
+    field->clearFocus();
+    QVERIFY(QApplication::focusWidget() == nullptr);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(ran, (QStringList{"again", "again", "again"}));
+    // The submenu's rule is read as the menu shows.
+    QVERIFY(!input::ChooseMenu(&window, {"&Edit", "Rows", "First"}));
+    rows = true;
+    QVERIFY(input::ChooseMenu(&window, {"&Edit", "Rows", "First"}));
+    QCOMPARE(ran.last(), QStringLiteral("first"));
   }
 };
 

@@ -186,6 +186,41 @@ TEST_F(Model, AnEmptyBlockBecomesItsInitialRecordOnceUnsent) {
   EXPECT_FALSE(model.EnsureBlock({BlockKind::PartTone, 16}, &who));
 }
 
+TEST_F(Model, AFilledBlockIsStoredUnsentAndOnlyWhenNotHeldWhole) {
+  int who = 0;
+  ByteString filled = InitialTone();
+  filled[16] = 24;  // what the window shows in place of the initial record
+  // A whole block is refused: it changes only through sent edits.
+  const ByteString held = model.Block(tone3);
+  EXPECT_FALSE(model.FillBlock(tone3, filled, &who, "MFX Type"));
+  EXPECT_EQ(model.Block(tone3), held);
+
+  BlockData(inst, tone3)->clear();
+  EXPECT_FALSE(model.FillBlock(tone3, ByteString(filled.size() - 1, 0), &who, "MFX Type"));
+  ByteString high = filled;
+  high[30] = 0x80;
+  EXPECT_FALSE(model.FillBlock(tone3, high, &who, "MFX Type"));
+  EXPECT_FALSE(model.FillBlock({BlockKind::PartTone, 16}, filled, &who, "MFX Type"));
+  EXPECT_TRUE(model.Block(tone3).empty());
+  EXPECT_TRUE(changes.empty());
+
+  ASSERT_TRUE(model.FillBlock(tone3, filled, &who, "MFX Type"));
+  EXPECT_EQ(model.Block(tone3), filled);
+  EXPECT_TRUE(out.sysex.empty());
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].origin, &who);
+  EXPECT_EQ(changes[0].source, ChangeSource::Outside);
+  EXPECT_TRUE(changes[0].Covers(tone3, 0) && changes[0].Covers(tone3, filled.size() - 1));
+  EXPECT_FALSE(model.CanUndo());
+  // The edit that follows undoes to the filled block.
+  model.BeginStep("MFX Type");
+  ASSERT_TRUE(model.SetByte({tone3, 17}, filled[17] == 5 ? 6 : 5, &who));
+  ASSERT_EQ(out.sysex.size(), 1u);
+  model.EndStep();
+  EXPECT_EQ(model.Undo(), "MFX Type");
+  EXPECT_EQ(model.Block(tone3), filled);
+}
+
 TEST_F(Model, WrittenUnsentBlocksAreOneStepWhoseUndoSendsThem) {
   const BlockRef user{BlockKind::UserTone, 5};
   const ByteString toneA = model.Block(tone3);

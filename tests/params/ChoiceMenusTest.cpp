@@ -3,6 +3,7 @@
 #include "core/BlockSizes.h"
 #include "params/ChoiceMenus.h"
 #include "params/ParameterMap.h"
+#include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 
 namespace patchora {
@@ -19,6 +20,7 @@ TEST(ChoiceMenus, EntryTextsAreExact) {
       {ChoiceMenu::ControlAssign, 22, 20, "MFX-2 (RESET)"}, {ChoiceMenu::ControlAssign, 22, 21, "AFTERTOUCH"},
       {ChoiceMenu::MfxSource, 3, 2, "PERFORM"},          {ChoiceMenu::OctaveRange, 7, 0, "-3"},
       {ChoiceMenu::OctaveRange, 7, 3, "0"},              {ChoiceMenu::OctaveRange, 7, 6, "+3"},
+      {ChoiceMenu::ReceiveChannel, 17, 0, "Chn. 1"},     {ChoiceMenu::ReceiveChannel, 17, 16, "     OFF"},
   };
   for (const auto& c : cases) {
     const auto entries = ChoiceMenuEntries(c.menu);
@@ -45,13 +47,17 @@ TEST(ChoiceMenus, EachMenuWritesTheBytesWhoseRowsNameIt) {
 }
 
 TEST(ChoiceMenus, EveryEntryIsAValueTheRowAccepts) {
-  for (const ParameterSpec& param : PerformanceCommonMap()) {
-    if (param.menu == ChoiceMenu::None) continue;
-    SCOPED_TRACE(std::string(param.label));
-    EXPECT_EQ(param.edit, EditKind::ChoiceMenu);
-    EXPECT_EQ(param.min, 0);
-    EXPECT_EQ(ChoiceMenuEntries(param.menu).size(), param.max + 1u);
+  for (const MapKind kind : {MapKind::PerformanceCommon, MapKind::Part}) {
+    for (const ParameterSpec& param : ParameterMapOf(kind)) {
+      if (param.menu == ChoiceMenu::None) continue;
+      SCOPED_TRACE(std::string(param.label));
+      EXPECT_EQ(param.edit, EditKind::ChoiceMenu);
+      EXPECT_EQ(param.min, 0);
+      EXPECT_EQ(ChoiceMenuEntries(param.menu).size(), param.max + 1u);
+    }
   }
+  // The part's receive channel is chosen from its menu.
+  EXPECT_EQ(PartMap()[kPartReceiveChannelOffset].menu, ChoiceMenu::ReceiveChannel);
 }
 
 }  // namespace

@@ -443,15 +443,13 @@ void ArpeggiatorWindow::PasteRows() {
 
 QMenu* ArpeggiatorWindow::ArpMenu() {
   auto* menu = new QMenu(QStringLiteral("Arp"), this);
-  const bool rows = !m_sets.empty();
-  QAction* copy = menu->addAction(QStringLiteral("&Copy"), this, &ArpeggiatorWindow::CopyRows);
-  QAction* cut = menu->addAction(QStringLiteral("C&ut"), this, &ArpeggiatorWindow::CutRows);
-  QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, &ArpeggiatorWindow::PasteRows);
-  QAction* remove = menu->addAction(QStringLiteral("&Delete"), this, &ArpeggiatorWindow::DeleteRows);
-  copy->setEnabled(rows);
-  cut->setEnabled(rows);
-  remove->setEnabled(rows);
-  paste->setEnabled(!m_state.clipboard.Empty(ClipKind::Arpeggio));
+  const auto rows = [this] { return !m_sets.empty(); };
+  MenuTable::Build(menu, menu,
+                   {{.text = QStringLiteral("&Copy"), .command = [this] { CopyRows(); }, .enabled = rows},
+                    {.text = QStringLiteral("C&ut"), .command = [this] { CutRows(); }, .enabled = rows},
+                    {.text = QStringLiteral("&Paste"), .command = [this] { PasteRows(); },
+                     .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::Arpeggio); }},
+                    {.text = QStringLiteral("&Delete"), .command = [this] { DeleteRows(); }, .enabled = rows}});
   return menu;
 }
 

@@ -269,31 +269,39 @@ void DrumMapWindow::ChooseChannel(int row, int entry, bool toEnd) {
 QMenu* DrumMapWindow::BuildOutputMenu(int row) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("outputMenu"));
-  menu->addAction(QStringLiteral("(Depends on Cub Midi Setup)"));
-  menu->addSeparator();
-  for (int n = 1; n <= kDrumMapPorts; ++n)
-    connect(menu->addAction(QStringLiteral("Midi Port %1").arg(n)), &QAction::triggered, this,
-            [this, row, n] { ChoosePort(row, n, false); });
-  menu->addSeparator();
-  QMenu* all = menu->addMenu(QStringLiteral("Apply to All from %1 to %2").arg(row + 1).arg(m_rows.size()));
-  for (int n = 1; n <= kDrumMapPorts; ++n)
-    connect(all->addAction(QStringLiteral("Midi Port %1").arg(n)), &QAction::triggered, this,
-            [this, row, n] { ChoosePort(row, n, true); });
+  std::vector<MenuItem> one, all;
+  for (int n = 1; n <= kDrumMapPorts; ++n) {
+    const QString text = QStringLiteral("Midi Port %1").arg(n);
+    one.push_back({.text = text, .command = [this, row, n] { ChoosePort(row, n, false); }});
+    all.push_back({.text = text, .command = [this, row, n] { ChoosePort(row, n, true); }});
+  }
+  // The first entry is a note that can be chosen and does nothing.
+  std::vector<MenuItem> entries{{.text = QStringLiteral("(Depends on Cub Midi Setup)"), .command = [] {}},
+                                MenuSeparator()};
+  entries.insert(entries.end(), one.begin(), one.end());
+  entries.push_back(MenuSeparator());
+  entries.push_back(Submenu(ApplyToAllText(row), std::move(all)));
+  MenuTable::Build(menu, menu, entries);
   return menu;
 }
 
 QMenu* DrumMapWindow::BuildChannelMenu(int row) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("channelMenu"));
-  for (int n = 1; n <= kMidiChannels; ++n)
-    connect(menu->addAction(QStringLiteral("Chn %1").arg(n)), &QAction::triggered, this,
-            [this, row, n] { ChooseChannel(row, n, false); });
-  menu->addSeparator();
-  QMenu* all = menu->addMenu(QStringLiteral("Apply to All from %1 to %2").arg(row + 1).arg(m_rows.size()));
-  for (int n = 1; n <= kMidiChannels; ++n)
-    connect(all->addAction(QStringLiteral("Chn %1").arg(n)), &QAction::triggered, this,
-            [this, row, n] { ChooseChannel(row, n, true); });
+  std::vector<MenuItem> entries, all;
+  for (int n = 1; n <= kMidiChannels; ++n) {
+    const QString text = QStringLiteral("Chn %1").arg(n);
+    entries.push_back({.text = text, .command = [this, row, n] { ChooseChannel(row, n, false); }});
+    all.push_back({.text = text, .command = [this, row, n] { ChooseChannel(row, n, true); }});
+  }
+  entries.push_back(MenuSeparator());
+  entries.push_back(Submenu(ApplyToAllText(row), std::move(all)));
+  MenuTable::Build(menu, menu, entries);
   return menu;
+}
+
+QString DrumMapWindow::ApplyToAllText(int row) const {
+  return QStringLiteral("Apply to All from %1 to %2").arg(row + 1).arg(m_rows.size());
 }
 
 void DrumMapWindow::PressCell(int row, int column) {

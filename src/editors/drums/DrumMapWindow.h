@@ -50,6 +50,8 @@ class DrumMapWindow : public QWidget {
   // The pop-up menus of the "Output" and "Chn" columns for `row`.
   QMenu* BuildOutputMenu(int row);
   QMenu* BuildChannelMenu(int row);
+  // "Apply to All from <row> to <rows>", the submenu that sets every row from `row` on.
+  QString ApplyToAllText(int row) const;
   // A press and release of the mouse on a cell (auditioning; the sound and menu columns).
   void PressCell(int row, int column);
   void ReleaseCell();

@@ -270,7 +270,7 @@ void MfxEditor::ShowParameter(int number) {
   row.bar->SetValue(value);
 }
 
-bool MfxEditor::EnsureOwner() {
+bool MfxEditor::EnsureOwner(std::string_view what) {
   const MfxOwnerPlace place = Place();
   if (m_model.Block(place.block).size() == BlockSize(place.block)) return true;
   // An empty owner becomes a block only when the user changes its effect: its initial record
@@ -284,7 +284,7 @@ bool MfxEditor::EnsureOwner() {
   }
   if (data.size() != BlockSize(place.block)) return false;
   std::copy(m_working.begin(), m_working.end(), data.begin() + static_cast<std::ptrdiff_t>(place.offset));
-  return m_model.StoreBlock(place.block, data, this);
+  return m_model.FillBlock(place.block, data, this, what);
 }
 
 // ---- edits
@@ -292,7 +292,7 @@ bool MfxEditor::EnsureOwner() {
 void MfxEditor::ChooseType(int type) {
   if (type < 0 || type >= kMfxTypeCount) return;
   // An owner that cannot hold an effect takes no edit.
-  if (!EnsureOwner()) return ShowWorkingCopy();
+  if (!EnsureOwner("MFX Type")) return ShowWorkingCopy();
   m_working = InitialMfxBlock(type);
   SetUpRows(type);
   for (int j = 1; j <= kMfxMaxParameters; ++j) ShowParameter(j);
@@ -311,7 +311,7 @@ void MfxEditor::EditParameter(int number, int value) {
   value = std::clamp(value, 0, parameter->maximum);
   const auto at = static_cast<std::size_t>(number);
   if (m_working[at] == value) return;
-  if (!EnsureOwner()) return ShowWorkingCopy();
+  if (!EnsureOwner("MFX Parameter")) return ShowWorkingCopy();
   m_working[at] = static_cast<std::uint8_t>(value);
   ShowParameter(number);
   const MfxOwnerPlace place = Place();
@@ -337,7 +337,7 @@ void MfxEditor::OnModelChange(const Change& change) {
 void MfxEditor::ApplyMfxSetEntry(const MfxSetEntry& entry) {
   if (entry.block.size() != kMfxBlockSize) return;
   const MfxOwnerPlace place = Place();
-  if (!EnsureOwner()) return;
+  if (!EnsureOwner("MFX Set")) return;
   ByteString data = m_model.Block(place.block);
   std::copy(entry.block.begin(), entry.block.end(), data.begin() + static_cast<std::ptrdiff_t>(place.offset));
   // The owner's whole block goes out as one message and every view shows it.

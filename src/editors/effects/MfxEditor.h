@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "app/EditorRegistry.h"
@@ -100,8 +101,9 @@ class MfxEditor : public QWidget {
   QWidget* BuildSetPanel();
   MfxOwnerPlace Place() const;
   // The owner's block made whole before an edit (from its initial record, holding the working
-  // copy); false when it cannot be, and the edit is then ignored.
-  bool EnsureOwner();
+  // copy) as part of the user's step `what`; false when it cannot be, and the edit is then
+  // ignored.
+  bool EnsureOwner(std::string_view what);
   void TakeWorkingCopy();
   void ShowWorkingCopy();
   void SetUpRows(int type);

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "kit/MenuTable.h"
 #include "kit/Twips.h"
 #include "core/Names.h"
 
@@ -122,20 +123,13 @@ void MfxSetGrid::PasteRows() {
 QMenu* MfxSetGrid::BuildMenu(QWidget* parent) {
   auto* menu = new QMenu(QStringLiteral("MFX"), parent);
   menu->setObjectName(QStringLiteral("mfxSetMenu"));
-  const bool rows = !m_list.empty();
-  const struct {
-    const char* text;
-    void (MfxSetGrid::*run)();
-    bool enabled;
-  } entries[] = {{"&Copy", &MfxSetGrid::CopyRows, rows},
-                 {"C&ut", &MfxSetGrid::CutRows, rows},
-                 {"&Delete", &MfxSetGrid::DeleteRows, rows},
-                 {"&Paste", &MfxSetGrid::PasteRows, !m_clipboard.Empty(ClipKind::MultiEffect)}};
-  for (const auto& e : entries) {
-    QAction* a = menu->addAction(QString::fromLatin1(e.text));
-    a->setEnabled(e.enabled);
-    connect(a, &QAction::triggered, this, [this, run = e.run] { (this->*run)(); });
-  }
+  const auto rows = [this] { return !m_list.empty(); };
+  MenuTable::Build(menu, menu,
+                   {{.text = QStringLiteral("&Copy"), .command = [this] { CopyRows(); }, .enabled = rows},
+                    {.text = QStringLiteral("C&ut"), .command = [this] { CutRows(); }, .enabled = rows},
+                    {.text = QStringLiteral("&Delete"), .command = [this] { DeleteRows(); }, .enabled = rows},
+                    {.text = QStringLiteral("&Paste"), .command = [this] { PasteRows(); },
+                     .enabled = [this] { return !m_clipboard.Empty(ClipKind::MultiEffect); }}});
   return menu;
 }
 

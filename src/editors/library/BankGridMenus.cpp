@@ -1,11 +1,13 @@
 #include "editors/library/BankGridMenus.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <algorithm>
 
 #include "app/GridPanel.h"
+#include "kit/MenuTable.h"
 #include "files/RawBankImages.h"
 #include "library/UserBankPaste.h"
 
@@ -50,32 +52,37 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
   if (kind == GridKind::Performance && m_state.image().Current.CurrentPerformanceBank == kUserBank) {
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("performanceGridMenu"));
-    menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyPerformances(row); });
-    QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, [this, row] { PastePerformances(row); });
-    paste->setEnabled(!m_state.clipboard.Empty(ClipKind::PerformanceParts));
-    QMenu* send = menu->addMenu(QStringLiteral("Send To Buffer"));
-    send->addAction(QStringLiteral("&Performance"), this, [this, row] { SendPerformance(row, false); });
-    send->addAction(QStringLiteral("Pe&rformance + 16 Parts"), this, [this, row] { SendPerformance(row, true); });
-    QMenu* parts = send->addMenu(QStringLiteral("P&art"));
+    std::vector<MenuItem> parts;
     for (int p = 0; p < kPartCount; ++p)
-      parts->addAction(QStringLiteral("Part %1").arg(p + 1), this, [this, row, p] { SendPart(row, p); });
+      parts.push_back({.text = QStringLiteral("Part %1").arg(p + 1), .command = [this, row, p] { SendPart(row, p); }});
+    MenuTable::Build(
+        menu, menu,
+        {{.text = QStringLiteral("&Copy"), .command = [this, row] { CopyPerformances(row); }},
+         {.text = QStringLiteral("&Paste"), .command = [this, row] { PastePerformances(row); },
+          .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::PerformanceParts); }},
+         Submenu(QStringLiteral("Send To Buffer"),
+                 {{.text = QStringLiteral("&Performance"), .command = [this, row] { SendPerformance(row, false); }},
+                  {.text = QStringLiteral("Pe&rformance + 16 Parts"), .command = [this, row] { SendPerformance(row, true); }},
+                  Submenu(QStringLiteral("P&art"), std::move(parts))})});
     return menu;
   }
   if (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank == kUserBank) {
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("toneGridMenu"));
-    QAction* category = menu->addAction(QStringLiteral("CATEGORY"));
-    category->setCheckable(true);
-    // The organizer's menu opens once this one has closed.
-    connect(menu, &QMenu::aboutToHide, this, [this, category, where = QCursor::pos()] {
-      if (!category->isChecked()) return;
-      category->setChecked(false);
-      QMetaObject::invokeMethod(this, [this, where] { m_grids.organizerMenu()->popup(where); }, Qt::QueuedConnection);
-    });
-    menu->addAction(QStringLiteral("&Copy"), this, [this, row] { CopyTones(row); });
-    QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, [this, row] { PasteTones(row); });
-    paste->setEnabled(!m_state.clipboard.Empty(ClipKind::Tone));
-    menu->addAction(QStringLiteral("&Send To Buffer"), this, [this, row] { SendTone(row); });
+    MenuTable::Build(
+        menu, menu,
+        {// Shown as a check box, never checked: the organizer's menu opens once this one has closed.
+         {.text = QStringLiteral("CATEGORY"),
+          .command =
+              [this, where = QCursor::pos()] {
+                QMetaObject::invokeMethod(this, [this, where] { m_grids.organizerMenu()->popup(where); },
+                                          Qt::QueuedConnection);
+              },
+          .checked = [] { return false; }},
+         {.text = QStringLiteral("&Copy"), .command = [this, row] { CopyTones(row); }},
+         {.text = QStringLiteral("&Paste"), .command = [this, row] { PasteTones(row); },
+          .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::Tone); }},
+         {.text = QStringLiteral("&Send To Buffer"), .command = [this, row] { SendTone(row); }}});
     return menu;
   }
   return nullptr;

@@ -20,8 +20,10 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "kit/ClipboardWatch.h"
+#include "kit/MenuTable.h"
 #include "dialogs/MessageWindow.h"
 #include "transfer/QueueSendWindow.h"
 #include "kit/Twips.h"
@@ -60,9 +62,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  QMenu* fileMenu = bar->addMenu(QStringLiteral("&File"));
-  QMenu* editMenu = bar->addMenu(QStringLiteral("&Edit"));
-  BuildMenus(fileMenu, editMenu);
+  BuildMenus(bar);
 
   auto* filterRow = new QHBoxLayout;
   auto* filterLabel = new QLabel(QStringLiteral("Filter:"), this);
@@ -141,9 +141,9 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     if (index.column() == BufferLibraryModel::kSend)
       OfferSend(m_model->EntryAt(index.row()), m_grid->viewport()->mapToGlobal(m_grid->visualRect(index).center()));
   });
-  connect(m_grid, &QWidget::customContextMenuRequested, this, [this, edit = editMenu](const QPoint& p) {
+  connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     RefreshEditMenu();
-    edit->popup(m_grid->viewport()->mapToGlobal(p));
+    m_editMenu->popup(m_grid->viewport()->mapToGlobal(p));
   });
 
   chooseLoadPath = [this](const QString& title, const QString& filter, const QString& folder) {
@@ -182,51 +182,53 @@ void BufferLibraryWindow::Remember(const QString& path) {
   m_browser->SetFolder(m_folder);
 }
 
-void BufferLibraryWindow::BuildMenus(QMenu* file, QMenu* edit) {
-  const auto add = [this](QMenu* menu, const QString& text, QKeySequence key, void (BufferLibraryWindow::*slot)()) {
-    QAction* a = menu->addAction(text);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-  add(file, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &BufferLibraryWindow::New);
-  add(file, QStringLiteral("&Load Library"), QKeySequence(Qt::CTRL | Qt::Key_O), &BufferLibraryWindow::Load);
-  QAction* saveAs = file->addAction(QStringLiteral("&Save Library As..."));
-  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  saveAs->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(saveAs, &QAction::triggered, this, [this] { SaveAs(); });
-  QAction* save = file->addAction(QStringLiteral("Save"));
-  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  m_autoSave = file->addAction(QStringLiteral("Auto Save"));
-  m_autoSave->setObjectName(QStringLiteral("autoSave"));
-  m_autoSave->setCheckable(true);
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] { close(); });
-
-  m_undo = add(edit, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &BufferLibraryWindow::Undo);
-  m_undo->setObjectName(QStringLiteral("libraryUndo"));
-  m_redo = add(edit, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &BufferLibraryWindow::Redo);
-  m_redo->setObjectName(QStringLiteral("libraryRedo"));
-  edit->addSeparator();
-  m_copy = add(edit, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &BufferLibraryWindow::Copy);
-  m_paste = add(edit, QStringLiteral("&Paste Add"), QKeySequence(Qt::CTRL | Qt::Key_V), &BufferLibraryWindow::PasteAdd);
-  m_cut = add(edit, QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &BufferLibraryWindow::Cut);
-  m_delete = add(edit, QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), &BufferLibraryWindow::Delete);
-  edit->addSeparator();
-  add(edit, QStringLiteral("Receive and add Current Buffer"), QKeySequence(Qt::CTRL | Qt::Key_R),
-      &BufferLibraryWindow::ReceiveAndAdd);
-  add(edit, QStringLiteral("Sort"), {}, &BufferLibraryWindow::Sort);
-  connect(edit, &QMenu::aboutToShow, this, &BufferLibraryWindow::RefreshEditMenu);
-  // The menu shows whether there is anything to undo; the keys always reach the commands,
-  // which do nothing then.
-  connect(edit, &QMenu::aboutToHide, this, [this] {
+void BufferLibraryWindow::BuildMenus(QMenuBar* bar) {
+  const auto key = [](QKeyCombination k) { return QKeySequence(k); };
+  const auto selected = [this] { return SelectedEntry() >= 0; };
+  m_menus = MenuTable::Build(
+      bar, this,
+      {Submenu(QStringLiteral("&File"),
+               {{.text = QStringLiteral("&New"), .shortcut = key(Qt::CTRL | Qt::Key_N), .command = [this] { New(); }},
+                {.text = QStringLiteral("&Load Library"), .shortcut = key(Qt::CTRL | Qt::Key_O),
+                 .command = [this] { Load(); }},
+                {.text = QStringLiteral("&Save Library As..."), .shortcut = key(Qt::CTRL | Qt::Key_A),
+                 .command = [this] { SaveAs(); }},
+                {.text = QStringLiteral("Save"), .shortcut = key(Qt::CTRL | Qt::Key_S), .command = [this] { Save(); }},
+                {.text = QStringLiteral("Auto Save"), .command = [this] { m_autoSaveOn = !m_autoSaveOn; },
+                 .checked = [this] { return m_autoSaveOn; }, .name = QStringLiteral("autoSave")},
+                MenuSeparator(),
+                {.text = QStringLiteral("&Exit"), .command = [this] { close(); }}}),
+       Submenu(QStringLiteral("&Edit"),
+               {{.text = QStringLiteral("&Undo"), .shortcut = key(Qt::CTRL | Qt::Key_Z), .command = [this] { Undo(); },
+                 .name = QStringLiteral("libraryUndo")},
+                {.text = QStringLiteral("&Redo"), .shortcut = key(Qt::CTRL | Qt::Key_Y), .command = [this] { Redo(); },
+                 .name = QStringLiteral("libraryRedo")},
+                MenuSeparator(),
+                {.text = QStringLiteral("&Copy"), .shortcut = key(Qt::CTRL | Qt::Key_C), .command = [this] { Copy(); },
+                 .enabled = selected},
+                {.text = QStringLiteral("&Paste Add"), .shortcut = key(Qt::CTRL | Qt::Key_V),
+                 .command = [this] { PasteAdd(); },
+                 .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::AllBuffer); }},
+                {.text = QStringLiteral("C&ut"), .shortcut = key(Qt::CTRL | Qt::Key_X), .command = [this] { Cut(); },
+                 .enabled = selected},
+                {.text = QStringLiteral("&Delete"), .shortcut = key(Qt::SHIFT | Qt::Key_Delete),
+                 .command = [this] { Delete(); }, .enabled = selected},
+                MenuSeparator(),
+                {.text = QStringLiteral("Receive and add Current Buffer"), .shortcut = key(Qt::CTRL | Qt::Key_R),
+                 .command = [this] { ReceiveAndAdd(); }},
+                {.text = QStringLiteral("Sort"), .command = [this] { Sort(); }}},
+               QStringLiteral("libraryEditMenu"))});
+  m_autoSave = m_menus->action(QStringLiteral("autoSave"));
+  m_undo = m_menus->action(QStringLiteral("libraryUndo"));
+  m_redo = m_menus->action(QStringLiteral("libraryRedo"));
+  m_editMenu = m_menus->menu(QStringLiteral("libraryEditMenu"));
+  // The Edit menu shows whether there is anything to undo; the keys always reach the
+  // commands, which do nothing then.
+  connect(m_editMenu, &QMenu::aboutToShow, this, &BufferLibraryWindow::RefreshEditMenu);
+  connect(m_editMenu, &QMenu::aboutToHide, this, [this] {
     m_undo->setEnabled(true);
     m_redo->setEnabled(true);
   });
-  for (QAction* a : file->actions() + edit->actions()) addAction(a);
 }
 
 void BufferLibraryWindow::RefreshEditMenu() {
@@ -235,13 +237,7 @@ void BufferLibraryWindow::RefreshEditMenu() {
   RefreshCommands();
 }
 
-void BufferLibraryWindow::RefreshCommands() {
-  m_paste->setEnabled(!m_state.clipboard.Empty(ClipKind::AllBuffer));
-  const bool selected = SelectedEntry() >= 0;
-  m_copy->setEnabled(selected);
-  m_cut->setEnabled(selected);
-  m_delete->setEnabled(selected);
-}
+void BufferLibraryWindow::RefreshCommands() { m_menus->Refresh(); }
 
 QString BufferLibraryWindow::Folder() const {
   if (!m_library.Path().empty()) return QFileInfo(QString::fromStdString(m_library.Path())).absolutePath();
@@ -291,7 +287,7 @@ void BufferLibraryWindow::AskToSave() {
 }
 
 void BufferLibraryWindow::AfterChange() {
-  if (m_autoSave->isChecked()) Save();
+  if (m_autoSaveOn) Save();
 }
 
 void BufferLibraryWindow::New() {
@@ -459,8 +455,11 @@ void BufferLibraryWindow::OfferSend(int entry, const QPoint& where) {
   if (entry < 0) return;
   QMenu menu(this);
   const QString name = QString::fromStdString(m_library.Name(static_cast<std::size_t>(entry)));
-  QAction* send = menu.addAction(QStringLiteral("&Send ") + name + QStringLiteral(" To RS"));
-  if (menu.exec(where) == send) SendEntry(entry);
+  std::unique_ptr<MenuTable> table(MenuTable::Build(
+      &menu, this, {{.text = QStringLiteral("&Send ") + name + QStringLiteral(" To RS"), .command = [this, entry] {
+                       SendEntry(entry);
+                     }}}));
+  menu.exec(where);
 }
 
 SendQueue BufferLibraryWindow::SendStrings(const ByteString& image) {

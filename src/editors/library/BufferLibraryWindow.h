@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QMenu;
 class QTableView;
 
@@ -87,9 +88,10 @@ class BufferLibraryWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildMenus(QMenu* file, QMenu* edit);
+  void BuildMenus(QMenuBar* bar);
   void RefreshEditMenu();
-  // Copy, cut and delete while an entry is selected; paste while the clipboard holds a buffer.
+  // Reads the menus' rules again: copy, cut and delete while an entry is selected, paste
+  // while the clipboard holds a buffer.
   void RefreshCommands();
   void Refresh(int selectEntry);
   void UpdateCaption();
@@ -109,13 +111,12 @@ class BufferLibraryWindow : public QWidget {
   QLineEdit* m_filter;
   QLabel* m_status;
   LibraryFolderBrowser* m_browser;
+  MenuTable* m_menus = nullptr;
+  QMenu* m_editMenu = nullptr;
   QAction* m_autoSave = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_redo = nullptr;
-  QAction* m_copy = nullptr;
-  QAction* m_paste = nullptr;
-  QAction* m_cut = nullptr;
-  QAction* m_delete = nullptr;
+  bool m_autoSaveOn = false;
   int m_dragFrom = -1;
   QString m_folder;  // the folder the browser shows; kept in bf_lib.ini
 };

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "kit/MenuTable.h"
 #include "kit/ClipboardWatch.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/Twips.h"
@@ -171,47 +172,61 @@ void EntryLibraryWindow::BuildMenus() {
   const bool performances = m_list.Kind() == EntryKind::Performance;
   auto* bar = new QMenuBar(this);
   static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  connect(file->addAction(QStringLiteral("&New")), &QAction::triggered, this, &EntryLibraryWindow::New);
-  QAction* load = file->addAction(performances ? QStringLiteral("&Load Performance Library File")
-                                               : QStringLiteral("&Load Tone Library File"));
-  load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  load->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(load, &QAction::triggered, this, &EntryLibraryWindow::Load);
-  m_save = file->addAction(performances ? QStringLiteral("&Save Performance Library File")
-                                        : QStringLiteral("&Save Tone Library File"));
-  connect(m_save, &QAction::triggered, this, [this] { SaveCurrent(); });
-  m_remove = file->addAction(QStringLiteral("Remove File From Librarian"));
-  connect(m_remove, &QAction::triggered, this, &EntryLibraryWindow::RemoveLibrary);
-  connect(file->addAction(QStringLiteral("Display in Patch View")), &QAction::triggered, this,
-          &EntryLibraryWindow::ShowInPatchView);
-  file->addSeparator();
-  connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, [this] {
-    if (!RenameBoxOpen(m_entries)) close();
-  });
-  file->setToolTipsVisible(true);
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->setObjectName(QStringLiteral("editMenu"));
-  const auto add = [this, edit](const QString& text, QKeySequence key, void (EntryLibraryWindow::*slot)()) {
-    QAction* a = edit->addAction(text);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
+  const auto key = [](QKeyCombination k) { return QKeySequence(k); };
+  // Commands on entries while the library shown holds any.
+  const auto entries = [this] {
+    const OpenLibrary* library = m_list.CurrentLibrary();
+    return library != nullptr && !library->entries.empty();
   };
-  m_undo = add(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &EntryLibraryWindow::Undo);
-  m_undo->setObjectName(QStringLiteral("libraryUndo"));
-  m_redo = add(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), &EntryLibraryWindow::Redo);
-  m_redo->setObjectName(QStringLiteral("libraryRedo"));
-  edit->addSeparator();
-  m_entryActions << add(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &EntryLibraryWindow::Copy);
-  m_paste = add(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &EntryLibraryWindow::Paste);
-  m_entryActions << add(QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &EntryLibraryWindow::Cut);
-  m_entryActions << add(QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), &EntryLibraryWindow::Delete);
-  connect(edit, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
-  // The menu shows whether there is anything to undo; the keys always reach the commands,
-  // which do nothing then.
+  std::vector<MenuItem> menus{
+      Submenu(QStringLiteral("&File"),
+              {{.text = QStringLiteral("&New"), .command = [this] { New(); }},
+               {.text = performances ? QStringLiteral("&Load Performance Library File")
+                                     : QStringLiteral("&Load Tone Library File"),
+                .shortcut = key(Qt::CTRL | Qt::Key_O), .command = [this] { Load(); }},
+               {.text = performances ? QStringLiteral("&Save Performance Library File")
+                                     : QStringLiteral("&Save Tone Library File"),
+                .command = [this] { SaveCurrent(); }, .enabled = entries},
+               {.text = QStringLiteral("Remove File From Librarian"), .command = [this] { RemoveLibrary(); },
+                .enabled = [this] { return m_list.Size() >= 2 && m_list.Current() >= 0; }},
+               {.text = QStringLiteral("Display in Patch View"), .command = [this] { ShowInPatchView(); }},
+               MenuSeparator(),
+               {.text = QStringLiteral("&Exit"), .command = [this] {
+                  if (!RenameBoxOpen(m_entries)) close();
+                }}}),
+      Submenu(QStringLiteral("&Edit"),
+              {{.text = QStringLiteral("&Undo"), .shortcut = key(Qt::CTRL | Qt::Key_Z), .command = [this] { Undo(); },
+                .name = QStringLiteral("libraryUndo")},
+               {.text = QStringLiteral("&Redo"), .shortcut = key(Qt::CTRL | Qt::Key_Y), .command = [this] { Redo(); },
+                .name = QStringLiteral("libraryRedo")},
+               MenuSeparator(),
+               {.text = QStringLiteral("&Copy"), .shortcut = key(Qt::CTRL | Qt::Key_C), .command = [this] { Copy(); },
+                .enabled = entries},
+               {.text = QStringLiteral("&Paste"), .shortcut = key(Qt::CTRL | Qt::Key_V), .command = [this] { Paste(); },
+                .enabled = [this] { return !m_state.clipboard.Empty(Kind()) && m_list.CurrentLibrary() != nullptr; }},
+               {.text = QStringLiteral("C&ut"), .shortcut = key(Qt::CTRL | Qt::Key_X), .command = [this] { Cut(); },
+                .enabled = entries},
+               {.text = QStringLiteral("&Delete"), .shortcut = key(Qt::SHIFT | Qt::Key_Delete),
+                .command = [this] { Delete(); }, .enabled = entries}},
+              QStringLiteral("editMenu"))};
+  if (performances) {
+    std::vector<MenuItem> parts;
+    for (int p = 0; p < kPartCount; ++p)
+      parts.push_back({.text = QStringLiteral("Part %1").arg(p + 1), .command = [this, p] { SendPart(p); }});
+    menus.push_back(Submenu(QStringLiteral("&Send To Buffer"),
+                            {{.text = QStringLiteral("&Performance"), .command = [this] { SendPerformance(); },
+                              .enabled = entries},
+                             {.text = QStringLiteral("Perforrmance + 16 Parts"),
+                              .command = [this] { SendPerformanceAndParts(); }, .enabled = entries},
+                             Submenu(QStringLiteral("P&art"), std::move(parts), {}, entries)},
+                            QStringLiteral("sendMenu")));
+  }
+  m_menus = MenuTable::Build(bar, this, menus);
+  m_undo = m_menus->action(QStringLiteral("libraryUndo"));
+  m_redo = m_menus->action(QStringLiteral("libraryRedo"));
+  // The Edit menu shows whether there is anything to undo; the keys always reach the
+  // commands, which do nothing then.
+  QMenu* edit = m_menus->menu(QStringLiteral("editMenu"));
   connect(edit, &QMenu::aboutToShow, this, [this] {
     m_undo->setEnabled(m_list.CanUndo());
     m_redo->setEnabled(m_list.CanRedo());
@@ -220,31 +235,9 @@ void EntryLibraryWindow::BuildMenus() {
     m_undo->setEnabled(true);
     m_redo->setEnabled(true);
   });
-  connect(file, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
-
-  if (performances) {
-    QMenu* send = bar->addMenu(QStringLiteral("&Send To Buffer"));
-    send->setObjectName(QStringLiteral("sendMenu"));
-    m_entryActions << send->addAction(QStringLiteral("&Performance"), this, &EntryLibraryWindow::SendPerformance);
-    m_entryActions << send->addAction(QStringLiteral("Perforrmance + 16 Parts"), this,
-                                      &EntryLibraryWindow::SendPerformanceAndParts);
-    QMenu* parts = send->addMenu(QStringLiteral("P&art"));
-    for (int p = 0; p < kPartCount; ++p)
-      connect(parts->addAction(QStringLiteral("Part %1").arg(p + 1)), &QAction::triggered, this, [this, p] { SendPart(p); });
-    m_entryActions << parts->menuAction();
-    connect(send, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
-  }
-  for (QAction* a : file->actions() + edit->actions()) addAction(a);
 }
 
-void EntryLibraryWindow::RefreshActions() {
-  const OpenLibrary* library = m_list.CurrentLibrary();
-  const bool entries = library != nullptr && !library->entries.empty();
-  for (QAction* a : m_entryActions) a->setEnabled(entries);
-  m_save->setEnabled(entries);
-  m_remove->setEnabled(m_list.Size() >= 2 && m_list.Current() >= 0);
-  m_paste->setEnabled(!m_state.clipboard.Empty(Kind()) && library != nullptr);
-}
+void EntryLibraryWindow::RefreshActions() { m_menus->Refresh(); }
 
 void EntryLibraryWindow::RefreshLibraries() {
   m_libraries->setRowCount(static_cast<int>(m_list.Size()));

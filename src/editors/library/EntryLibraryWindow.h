@@ -98,10 +98,7 @@ class EntryLibraryWindow : public QWidget {
   QTableView* m_entries;
   QLineEdit* m_filter;
   QLabel* m_status;
-  QAction* m_save = nullptr;
-  QAction* m_remove = nullptr;
-  QList<QAction*> m_entryActions;
-  QAction* m_paste = nullptr;
+  MenuTable* m_menus = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_redo = nullptr;
 };

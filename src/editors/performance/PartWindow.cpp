@@ -15,6 +15,7 @@
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "kit/MenuTable.h"
 #include "kit/PopupSlider.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
@@ -23,6 +24,7 @@
 #include "app/EditorMenus.h"
 #include "editors/performance/PartGridModel.h"
 #include "editors/viewer/PatchViewer.h"
+#include "model/BufferMessages.h"
 #include "model/PerformanceBlocks.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
@@ -105,12 +107,14 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_grid->setMaximumHeight(TwipsToPixels(this, kGridMaxHeightTwips));
   column->addWidget(m_grid, 1);
 
-  // The receive channel menu: "Chn. 1" to "Chn. 16" and "     OFF".
+  // The receive channel menu the part map's row names: entry i sets the value i.
   m_channelMenu->setObjectName(QStringLiteral("receiveChannelMenu"));
-  for (int i = 0; i <= kPartCount; ++i) {
-    const QString text = i < kPartCount ? QStringLiteral("Chn. %1").arg(i + 1) : QStringLiteral("     OFF");
-    connect(m_channelMenu->addAction(text), &QAction::triggered, this, [this, i] { ChooseReceiveChannel(i); });
-  }
+  std::vector<MenuItem> channels;
+  const std::vector<std::string> entries = ChoiceMenuEntries(PartMap()[kPartReceiveChannelOffset].menu);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    channels.push_back({.text = QString::fromStdString(entries[i]),
+                        .command = [this, i] { ChooseReceiveChannel(static_cast<int>(i)); }});
+  MenuTable::Build(m_channelMenu, this, channels);
 
   // The voice reserves of the sixteen parts may not exceed 64 here.
   m_slider->guard = [this](const ParamRef& ref, int value) {
@@ -185,11 +189,8 @@ QWidget* PartWindow::BuildMenus() {
           if (m_state.link.requestBufferData) m_state.link.requestBufferData(BufferRequest::Part, selectedPart());
         }},
        {.text = QStringLiteral("Send All"),
-        .command = [this, &main] {
-          std::vector<ByteString> messages;
-          for (int p = 0; p < kPartCount; ++p)
-            if (ByteString part = BuildBufferDump(m_state.image(), "part", p); !part.empty())
-              messages.push_back(part);
+        .command = [this] {
+          const std::vector<ByteString> messages = PartBufferMessages(m_state.image());
           if (m_state.link.sendMessages && !messages.empty()) m_state.link.sendMessages(messages);
         }},
        Submenu(QStringLiteral("ScaleTune"), std::move(scales)),

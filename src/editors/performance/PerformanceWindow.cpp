@@ -34,6 +34,7 @@
 #include "app/EditorMenus.h"
 #include "editors/effects/MfxEditor.h"
 #include "editors/viewer/PatchViewer.h"
+#include "model/BufferMessages.h"
 #include "model/PerformanceBlocks.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "midi/ReceiveCounters.h"
@@ -284,13 +285,8 @@ QWidget* PerformanceWindow::BuildMenus() {
                    if (m_state.link.startReceive) m_state.link.startReceive(TransferKind::BufferPerformance);
                  }},
                 {.text = QStringLiteral("&Send Performance Buffer"), .shortcut = QKeySequence(Qt::Key_F9),
-                 .command = [this, &main] {
-                   std::vector<ByteString> messages;
-                   const Instrument& inst = m_state.image();
-                   if (ByteString common = BuildBufferDump(inst, "perform", 0); !common.empty())
-                     messages.push_back(common);
-                   for (int p = 0; p < kPartCount; ++p)
-                     if (ByteString part = BuildBufferDump(inst, "part", p); !part.empty()) messages.push_back(part);
+                 .command = [this] {
+                   const std::vector<ByteString> messages = PerformanceBufferMessages(m_state.image());
                    if (m_state.link.sendMessages && !messages.empty()) m_state.link.sendMessages(messages);
                  }},
                 {.text = QStringLiteral("Write Performane"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
@@ -411,7 +407,8 @@ QWidget* PerformanceWindow::BuildNameArea() {
   connect(m_renameBox, &QLineEdit::editingFinished, this, &PerformanceWindow::CommitRename);
   m_currentLine = new QLabel;
   m_currentLine->setObjectName(QStringLiteral("currentPerformance"));
-  m_currentLine->setAccessibleName(QStringLiteral("Current Performance"));
+  const std::string_view current = SystemMap()[kSystemCurrentBankOffset].label;
+  m_currentLine->setAccessibleName(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
   m_currentLine->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
   grid->addWidget(m_name, 0, 0, 1, 3);
   grid->addWidget(m_currentLine, 1, 0, 1, 3);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "params/SystemMap.h"
 #include "kit/EditorForm.h"
 #include "kit/MenuTable.h"
 #include "kit/BoundControls.h"
@@ -65,7 +66,8 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
 
   m_current = Panel(this);
   m_current->setObjectName(QStringLiteral("currentPerformance"));
-  m_current->setToolTip(QStringLiteral("Current Performance"));
+  const std::string_view current = SystemMap()[kSystemCurrentBankOffset].label;
+  m_current->setToolTip(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
   m_current->setAccessibleName(m_current->toolTip());
   column->addWidget(m_current);
 

@@ -217,8 +217,11 @@ QWidget* ToneEditor::BuildBars() {
       // The sends, lined up with the offset bars, whose captions are followed by an arrow.
       bar->setFixedWidth(bar->sizeHint().width());
       const int arrow = QToolButton().sizeHint().width() + 2;
-      field->title()->setMinimumWidth(field->title()->fontMetrics().horizontalAdvance(QStringLiteral("Cutoff Frequency")) +
-                                      8 + arrow);
+      // As wide as the widest caption of the column, the cutoff's.
+      const std::string_view widest = ToneMap()[kToneCutoffOffset].label;
+      field->title()->setMinimumWidth(
+          field->title()->fontMetrics().horizontalAdvance(QString::fromUtf8(widest.data(), static_cast<qsizetype>(widest.size()))) +
+          8 + arrow);
     } else {
       // The LFO filter switch.
       field->control()->setToolTip(QStringLiteral("On/OFF"));
