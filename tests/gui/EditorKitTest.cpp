@@ -50,18 +50,9 @@ namespace {
 constexpr std::size_t kCutoff = 43;        // tone: filter cutoff offset (bar)
 const BlockRef kTone3{BlockKind::PartTone, 2, 0};
 
-struct KitRig {
-  KitRig() {
-    state.SetOutput(&out);
-    for (int p = 0; p < kPartCount; ++p) {
-      state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);
-      state.model.StoreBlock({BlockKind::PartTone, p, 0}, InitialTone(), nullptr);
-    }
-    state.model.StoreBlock({BlockKind::PerformanceCommon}, InitialPerformanceCommon(), nullptr);
-    state.model.Select(Selection::CurrentPart, 2, nullptr);
-  }
-  AppState state;
-  RecordingOutput out;
+// The edit buffer's initial records behind a kit form, part 3 the current part.
+struct KitRig : test::FormRig {
+  KitRig() : FormRig(Memory::EditBuffer) { state.model.Select(Selection::CurrentPart, 2, nullptr); }
 };
 
 using test::Pump;

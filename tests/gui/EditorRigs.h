@@ -1,6 +1,6 @@
 #pragma once
-// Rigs of the editor window tests: the image with its initial records and a recording output
-// behind a main window, and the whole program against its built-in simulated instrument.
+// Rigs of the window tests: the whole program against its built-in simulated instrument, which
+// every window test opens its window through, and the bare state a kit form is built on.
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -23,32 +23,11 @@
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "midi/Receiver.h"
+#include "sim/SimMemory.h"
 #include "sim/SimulatedPort.h"
 #include "editors/EditorWindows.h"
 
 namespace patchora::test {
-
-struct WindowRig {
-  WindowRig() {
-    state.SetOutput(&out);
-    for (int p = 0; p < kPartCount; ++p) {
-      state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);
-      state.model.StoreBlock({BlockKind::PartTone, p, 0}, InitialTone(), nullptr);
-    }
-    state.model.StoreBlock({BlockKind::PerformanceCommon}, InitialPerformanceCommon(), nullptr);
-    state.model.StoreBlock({BlockKind::System}, InitialSystemBlock(), nullptr);
-    main = std::make_unique<MainWindow>(state, EditorWindows());
-  }
-  // The messages sent since the last call.
-  std::vector<std::pair<SysexAddress, ByteString>> Sent() {
-    auto sent = out.DataSets();
-    out.sysex.clear();
-    return sent;
-  }
-  AppState state;
-  RecordingOutput out;
-  std::unique_ptr<MainWindow> main;
-};
 
 // How the whole-program rig starts the program.
 struct ProgramStart {
@@ -81,12 +60,16 @@ struct ProgramStart {
   std::shared_ptr<PortBackend> ports{};
   // Message windows are read and closed from before the start (ProgramRig::messages).
   bool catchMessages = false;
+  // Once started, every message the program sends is kept (ProgramRig::Sent) ...
+  bool keepSent = false;
+  // ... and the main window shown at a desktop's size.
+  bool shown = false;
 };
 
 // The whole program as started: the application with its main window and the built-in
 // simulated instrument, a data folder in a temporary folder and a clock the test advances.
-// Every window test opens its window through it, from the main window's menus and tabs as a
-// user would.
+// A window test that needs the program opens its window through it, from the main window's
+// menus, tabs and editor table as a user would.
 struct ProgramRig {
   explicit ProgramRig(ProgramStart start = {}) : m_start(std::move(start)) {
     for (const auto& [name, bytes] : m_start.files) {
@@ -102,6 +85,8 @@ struct ProgramRig {
       app->receiver().StartReceive(TransferKind::AllBuffer);
       Received();
     }
+    if (m_start.keepSent) KeepSent();
+    if (m_start.shown) Show();
   }
   // The program goes on sending to its own output while it shuts down.
   ~ProgramRig() { StopKeeping(); }
@@ -150,6 +135,14 @@ struct ProgramRig {
     main().resize(size);
     main().show();
   }
+  // The editor window `id`, shown the way the View menu and the F-keys show it.
+  template <class Window>
+  Window& Editor(const QString& id) {
+    main().ShowEditorWindow(id);
+    auto* window = qobject_cast<Window*>(main().editorWindow(id));
+    if (window == nullptr) qFatal("the editor window %s is not of the kind asked for", qPrintable(id));
+    return *window;
+  }
   // An entry of the main window's menus by its path, as a user clicks it.
   bool Menu(const QStringList& path) { return input::ChooseMenu(&main(), path); }
   // Edit > Undo <what>: false when the entry is missing or disabled.
@@ -184,6 +177,12 @@ struct ProgramRig {
   // The data sets kept since KeepSent or the last ClearSent.
   std::vector<std::pair<SysexAddress, ByteString>> Sent() const { return tee.copy.DataSets(); }
   void ClearSent() { tee.copy.sysex.clear(); }
+  // The data sets kept since the last take, then forgotten.
+  std::vector<std::pair<SysexAddress, ByteString>> TakeSent() {
+    auto sent = Sent();
+    ClearSent();
+    return sent;
+  }
   // Lets the simulated instrument's answers arrive until no receive is running.
   bool Received() { return Pump([&] { return !app->receiver().Counters().AnyActive(); }); }
   // The texts of the message windows caught since the start (ProgramStart::catchMessages).
@@ -209,6 +208,30 @@ struct ProgramRig {
     tee.next = nullptr;
   }
   ProgramStart m_start;
+};
+
+// The bare state a window or a kit form is built on when a test needs no program: the model
+// and a recording output. For kit-level tests and windows tested on their own, with the bytes
+// they are to show stored by the test.
+struct FormRig {
+  enum class Memory {
+    Empty,       // nothing stored
+    EditBuffer,  // the parts, their tones, the performance common and the system block as initialised
+    Whole,       // every bank and the edit buffer as a new instrument holds them
+  };
+  explicit FormRig(Memory memory = Memory::Empty) {
+    state.SetOutput(&out);
+    if (memory == Memory::Whole) FillInitialMemory(state.model.image());
+    if (memory != Memory::EditBuffer) return;
+    for (int p = 0; p < kPartCount; ++p) {
+      state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);
+      state.model.StoreBlock({BlockKind::PartTone, p, 0}, InitialTone(), nullptr);
+    }
+    state.model.StoreBlock({BlockKind::PerformanceCommon}, InitialPerformanceCommon(), nullptr);
+    state.model.StoreBlock({BlockKind::System}, InitialSystemBlock(), nullptr);
+  }
+  AppState state;
+  RecordingOutput out;
 };
 
 }  // namespace patchora::test
