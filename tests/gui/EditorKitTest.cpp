@@ -58,10 +58,8 @@ struct KitRig : test::FormRig {
 using test::Pump;
 namespace input = test::input;
 
-// The whole program against its built-in simulated instrument, with its actions found by name.
-struct AppRig : test::ProgramRig {
-  QAction* action(const char* name) { return app->mainWindow()->findChild<QAction*>(QLatin1String(name)); }
-};
+// The main window's action of that name.
+QAction* Action(test::ProgramRig& rig, const char* name) { return rig.main().findChild<QAction*>(QLatin1String(name)); }
 
 }  // namespace
 
@@ -324,7 +322,7 @@ class EditorKitTest : public QObject {
   }
 
   void undoAndRedoRestoreProgramAndInstrument() {
-    AppRig rig;
+    test::ProgramRig rig;
     const BlockRef common{BlockKind::PerformanceCommon};
     const BlockRef tone1{BlockKind::PartTone, 0, 0};
     QVERIFY(rig.Same(common) && rig.Same(tone1));
@@ -340,7 +338,7 @@ class EditorKitTest : public QObject {
     QVERIFY(model.Set({common, 65}, 200, nullptr));          // the two-byte tempo
     QVERIFY(Pump([&] { return rig.Same(common) && rig.Same(tone1); }));
 
-    QAction* undo = rig.action("undoAction");
+    QAction* undo = Action(rig, "undoAction");
     MainWindow* main = rig.app->mainWindow();
     main->resize(1280, 900);
     QVERIFY(undo->isEnabled());
@@ -353,7 +351,7 @@ class EditorKitTest : public QObject {
     QCOMPARE(rig.program().Buffer.PartTones[0], toneBefore);
     QVERIFY(rig.Same(common) && rig.Same(tone1));
 
-    QAction* redo = rig.action("redoAction");
+    QAction* redo = Action(rig, "redoAction");
     for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", redo->text()}));
     Pump([&] { return rig.Same(common) && rig.Same(tone1); });
     QCOMPARE(rig.program().Buffer.PerformanceCommon[65], TempoBytes(200)[0]);
@@ -363,7 +361,7 @@ class EditorKitTest : public QObject {
   }
 
   void aRenameInAGridReachesTheBankFileAndTheInstrument() {
-    AppRig rig;
+    test::ProgramRig rig;
     QVERIFY(rig.program().ToneBanks[0][9].Data.size() == kToneSize);
     // The user tone bank's grid: a double click on the name of tone 10 and the typed name.
     MainWindow* main = rig.app->mainWindow();
