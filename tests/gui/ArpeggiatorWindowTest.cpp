@@ -50,9 +50,8 @@ ByteString CommonWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>
   return common;
 }
 
-struct ArpRig {
+struct ArpRig : test::FormRig {
   explicit ArpRig(const ByteString& common = InitialPerformanceCommon()) {
-    state.SetOutput(&out);
     state.model.StoreBlock(kCommon, common, nullptr);
     window = std::make_unique<ArpeggiatorWindow>(state, nullptr);
   }
@@ -102,23 +101,22 @@ struct ArpRig {
     return input::ChooseContextMenu(window->setGrid()->viewport(), QStringList{entry}, Cell(row, 1));
   }
   test::MessageCatcher messages;
-  AppState state;
-  RecordingOutput out;
   QTemporaryDir dir;
   std::unique_ptr<ArpeggiatorWindow> window;
 };
 
-// A file dragged from a file manager and dropped on the window.
-void Drop(QWidget* window, const QString& path) {
+// A file dragged from a file manager and dropped on the window; true once the main window's
+// status bar tells what became of it.
+bool Drop(QWidget* window, MainWindow* main, const QString& path) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path)});
   const QPoint at = window->rect().center();
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window, &enter);
-  QVERIFY(enter.isAccepted());
+  if (!enter.isAccepted()) return false;
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window, &drop);
-  input::Turn();
+  return test::Pump([&] { return main->status(4).startsWith(path); });
 }
 
 ArpeggioSet Set(const std::string& name, std::uint8_t tempoLow) {
@@ -396,7 +394,7 @@ class ArpeggiatorWindowTest : public QObject {
     const ByteString sets = ArpeggioSetFile({Set("Dropped", 90)});
     file.write(reinterpret_cast<const char*>(sets.data()), static_cast<qint64>(sets.size()));
     file.close();
-    Drop(window, path);
+    QVERIFY(Drop(window, main, path));
     QCOMPARE(window->sets().size(), std::size_t{1});
     QCOMPARE(main->status(4), path + QStringLiteral(" Loaded."));
     const QString odd = dir.filePath(QStringLiteral("odd.arp"));
@@ -404,7 +402,7 @@ class ArpeggiatorWindowTest : public QObject {
     QVERIFY(oddFile.open(QIODevice::WriteOnly));
     oddFile.write("23 bytes are not a set.");
     oddFile.close();
-    Drop(window, odd);
+    QVERIFY(Drop(window, main, odd));
     QCOMPARE(main->status(4), odd + QStringLiteral(" Not Loaded."));
     QCOMPARE(window->sets().size(), std::size_t{1});
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -19,10 +20,8 @@ namespace input = patchora::test::input;
 
 namespace {
 
-struct Rig {
-  Rig() {
-    state.SetOutput(&out);
-    FillInitialMemory(state.model.image());
+struct Rig : test::FormRig {
+  Rig() : FormRig(Memory::Whole) {
     for (int n = 0; n < kBankSize; ++n) {
       auto& tone = state.model.image().ToneBanks[0][static_cast<std::size_t>(n)];
       SetName(tone.Data, kToneNameOffset, "User " + std::to_string(n));
@@ -51,8 +50,6 @@ struct Rig {
       input::Wheel(view->viewport(), view->visualRect(index).top() < 0 ? 120 : -120);
     return view->visualRect(index).center();
   }
-  AppState state;
-  test::RecordingOutput out;
   GridPanel grids{state};
   BankGridMenus menus{state, grids};
 };

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -22,9 +23,8 @@ namespace input = patchora::test::input;
 namespace {
 using DataSet = std::pair<SysexAddress, ByteString>;
 
-struct Rig {
+struct Rig : test::FormRig {
   Rig() {
-    state.SetOutput(&out);
     state.model.image().SystemBlock = InitialSystemBlock();
     watch = state.model.Observe([this](const Change& c) {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
@@ -80,8 +80,6 @@ struct Rig {
     stored.clear();
     requests.clear();
   }
-  AppState state;
-  RecordingOutput out;
   std::vector<BlockRef> stored;  // blocks the model was given as the chosen record
   Subscription watch;
   std::vector<std::pair<BufferRequest, int>> requests;

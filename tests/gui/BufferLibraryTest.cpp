@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -365,10 +366,8 @@ class BufferLibraryTest : public QObject {
   }
 
   void keysInTheListsPlayNotesAndTheFilterBoxTakesText() {
-    QTemporaryDir dir;
-    AppState state;
-    state.dataFolder = dir.path();
-    MainWindow main(state, EditorWindows());
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
     QList<int> played;
     main.keyPressed = [&played](int key, bool) {
       played << key;
@@ -445,8 +444,8 @@ class BufferLibraryTest : public QObject {
   }
 
   void theMainWindowOpensTheLibraryFromItsFileMenu() {
-    AppState state;
-    MainWindow main(state, EditorWindows());
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
     auto* action = main.findChild<QAction*>(QStringLiteral("bufferLibraryAction"));
     QVERIFY(action && action->isEnabled());
     QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&File"), action->text()}));

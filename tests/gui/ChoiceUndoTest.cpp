@@ -35,12 +35,7 @@ const BlockRef kCommon{BlockKind::PerformanceCommon};
 BlockRef Part(int p) { return {BlockKind::Part, p, 0}; }
 
 struct Rig : test::ProgramRig {
-  Rig() { input::Show(&main()); }
-
-  bool Menu(const QStringList& path) { return input::ChooseMenu(&main(), path); }
-  // Edit > Undo <what>: false when the entry is missing or disabled.
-  bool Undo(const QString& what) { return Menu({QStringLiteral("&Edit"), QStringLiteral("Undo ") + what}); }
-  bool Redo(const QString& what) { return Menu({QStringLiteral("&Edit"), QStringLiteral("Redo ") + what}); }
+  Rig() : ProgramRig({.catchMessages = true}) { input::Show(&main()); }
 
   PerformanceWindow* ShowPerformanceWindow() {
     if (!Menu({QStringLiteral("&View"), QStringLiteral("Performance")})) return nullptr;
@@ -68,8 +63,6 @@ struct Rig : test::ProgramRig {
     return {block[0], block[1], block[2], block[kPartTypeOffset]};
   }
   bool PumpUntilSame(const BlockRef& block) { return test::Pump([&] { return Same(block); }); }
-
-  test::MessageCatcher messages;
 };
 
 QPushButton* Button(QWidget* window, const QString& name) { return window->findChild<QPushButton*>(name); }

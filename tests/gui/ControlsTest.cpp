@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -138,8 +139,8 @@ class ControlsTest : public QObject {
   }
 
   void mainWindowMenus() {
-    AppState state;
-    MainWindow main(state, EditorWindows());
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
     QCOMPARE(main.windowTitle(), QStringLiteral("PATCHORA"));
     QStringList top;
     for (QAction* a : main.menuBar()->actions()) top << a->text();

@@ -49,9 +49,8 @@ using Short = std::array<std::uint8_t, 3>;
 namespace input = test::input;
 
 // Both temporary kits hold preset kit P01 (kit 2 as kit 1 with its own number); part 3 plays.
-struct DrumRig {
+struct DrumRig : test::FormRig {
   explicit DrumRig(int kit = 1) {
-    state.SetOutput(&out);
     state.clock = &clock;
     state.keyboard.keyboardPart = [] { return 2; };
     state.keyboard.noteVelocity = [] { return 90; };
@@ -70,8 +69,6 @@ struct DrumRig {
     const BlockRef common{BlockKind::TempDrumBlock, state.model.Selected(Selection::CurrentDrumKit), 0};
     state.model.StoreBytes({common, 0}, {group, number}, nullptr);
   }
-  AppState state;
-  RecordingOutput out;
   ManualScheduler clock;
   std::unique_ptr<DrumKitWindow> window;
 

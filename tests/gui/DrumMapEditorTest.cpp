@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -33,9 +34,8 @@ const char* TemplateEntry(DrumMapTemplate kind) {
 }
 
 // Temporary kit 1 is GM kit P12 ("12 STANDART 1"); the keyboard plays part 3.
-struct MapRig {
+struct MapRig : test::FormRig {
   MapRig() {
-    state.SetOutput(&out);
     state.keyboard.keyboardPart = [] { return 2; };
     const auto preset = PresetDrumKitRow(13);
     for (int b = 0; b < kDrumBlocksPerKit; ++b)
@@ -79,8 +79,6 @@ struct MapRig {
     if (!Save() || proposals.size() != asked + 1) return {};
     return ReadWholeFile(dir.filePath(proposals.last() + QStringLiteral(".drm")).toStdString()).value_or(ByteString{});
   }
-  AppState state;
-  RecordingOutput out;
   QTemporaryDir dir;
   QStringList proposals;
   DrumMapWindow window{state};

@@ -43,12 +43,7 @@ QPushButton* OkButton(QWidget* dialog) {
 }
 
 struct Rig : test::ProgramRig {
-  Rig() { input::Show(&main()); }
-
-  bool Menu(const QStringList& path) { return input::ChooseMenu(&main(), path); }
-  // Edit > Undo <what>: false when the entry is missing or disabled.
-  bool Undo(const QString& what) { return Menu({QStringLiteral("&Edit"), QStringLiteral("Undo ") + what}); }
-  bool Redo(const QString& what) { return Menu({QStringLiteral("&Edit"), QStringLiteral("Redo ") + what}); }
+  Rig() : ProgramRig({.catchMessages = true}) { input::Show(&main()); }
 
   // Every block of the edit buffer is the same in the program and in the instrument.
   bool BufferSame() {
@@ -79,11 +74,9 @@ struct Rig : test::ProgramRig {
       input::Click(OkButton(load));
     });
     if (!Menu({QStringLiteral("&File"), QStringLiteral("&Load  RS Data File")})) return {};
-    input::Turn();
+    test::Pump([&] { return program().Buffer.PartTones[0] == tone; });
     return tone;
   }
-
-  test::MessageCatcher messages;
 };
 
 }  // namespace

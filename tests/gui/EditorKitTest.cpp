@@ -50,27 +50,16 @@ namespace {
 constexpr std::size_t kCutoff = 43;        // tone: filter cutoff offset (bar)
 const BlockRef kTone3{BlockKind::PartTone, 2, 0};
 
-struct KitRig {
-  KitRig() {
-    state.SetOutput(&out);
-    for (int p = 0; p < kPartCount; ++p) {
-      state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);
-      state.model.StoreBlock({BlockKind::PartTone, p, 0}, InitialTone(), nullptr);
-    }
-    state.model.StoreBlock({BlockKind::PerformanceCommon}, InitialPerformanceCommon(), nullptr);
-    state.model.Select(Selection::CurrentPart, 2, nullptr);
-  }
-  AppState state;
-  RecordingOutput out;
+// The edit buffer's initial records behind a kit form, part 3 the current part.
+struct KitRig : test::FormRig {
+  KitRig() : FormRig(Memory::EditBuffer) { state.model.Select(Selection::CurrentPart, 2, nullptr); }
 };
 
 using test::Pump;
 namespace input = test::input;
 
-// The whole program against its built-in simulated instrument, with its actions found by name.
-struct AppRig : test::ProgramRig {
-  QAction* action(const char* name) { return app->mainWindow()->findChild<QAction*>(QLatin1String(name)); }
-};
+// The main window's action of that name.
+QAction* Action(test::ProgramRig& rig, const char* name) { return rig.main().findChild<QAction*>(QLatin1String(name)); }
 
 }  // namespace
 
@@ -333,7 +322,7 @@ class EditorKitTest : public QObject {
   }
 
   void undoAndRedoRestoreProgramAndInstrument() {
-    AppRig rig;
+    test::ProgramRig rig;
     const BlockRef common{BlockKind::PerformanceCommon};
     const BlockRef tone1{BlockKind::PartTone, 0, 0};
     QVERIFY(rig.Same(common) && rig.Same(tone1));
@@ -349,7 +338,7 @@ class EditorKitTest : public QObject {
     QVERIFY(model.Set({common, 65}, 200, nullptr));          // the two-byte tempo
     QVERIFY(Pump([&] { return rig.Same(common) && rig.Same(tone1); }));
 
-    QAction* undo = rig.action("undoAction");
+    QAction* undo = Action(rig, "undoAction");
     MainWindow* main = rig.app->mainWindow();
     main->resize(1280, 900);
     QVERIFY(undo->isEnabled());
@@ -362,7 +351,7 @@ class EditorKitTest : public QObject {
     QCOMPARE(rig.program().Buffer.PartTones[0], toneBefore);
     QVERIFY(rig.Same(common) && rig.Same(tone1));
 
-    QAction* redo = rig.action("redoAction");
+    QAction* redo = Action(rig, "redoAction");
     for (int i = 0; i < 4; ++i) QVERIFY(input::ChooseMenu(main, {"&Edit", redo->text()}));
     Pump([&] { return rig.Same(common) && rig.Same(tone1); });
     QCOMPARE(rig.program().Buffer.PerformanceCommon[65], TempoBytes(200)[0]);
@@ -372,7 +361,7 @@ class EditorKitTest : public QObject {
   }
 
   void aRenameInAGridReachesTheBankFileAndTheInstrument() {
-    AppRig rig;
+    test::ProgramRig rig;
     QVERIFY(rig.program().ToneBanks[0][9].Data.size() == kToneSize);
     // The user tone bank's grid: a double click on the name of tone 10 and the typed name.
     MainWindow* main = rig.app->mainWindow();

@@ -52,16 +52,11 @@ void ClickOk(QWidget* window) { input::Click(window->findChild<QDialogButtonBox*
 struct LinkRig : test::ProgramRig {
   LinkRig() {
     KeepSent();
-    main().resize(1280, 900);
-    main().show();
-    input::Click(main().partTabs()->tab(2));
-    test::Pump([&] { return model().Selected(Selection::CurrentPart) == 2; });
+    Show();
+    SelectPart(2);
     tone = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
-    Clear();
+    ClearSent();
   }
-  AppState& state() { return app->state(); }
-  void Clear() { tee.copy.sysex.clear(); }
-  Sends Sent() const { return tee.copy.DataSets(); }
   // The drum kit editor of part 3 playing temporary kit `kit` + 1, chosen in the tone editor's
   // "&Channel Mode" menu.
   DrumKitWindow* Drums(int kit) {
@@ -70,7 +65,7 @@ struct LinkRig : test::ProgramRig {
     // The part plays the kit and the kit's blocks have come from the instrument.
     test::Pump([&] { return program().Buffer.Parts[2][kPartTypeOffset] == kit + 1; });
     Received();
-    Clear();
+    ClearSent();
     return qobject_cast<DrumKitWindow*>(main().editorWindow(kDrumKitEditor));
   }
   // The one open (visible) window of a kind.
@@ -96,11 +91,6 @@ struct LinkRig : test::ProgramRig {
     return test::Pump([&] { return Open<T>() != nullptr; });
   }
   static QAction* Entry(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
-  // The part tab of part `part`, clicked.
-  void SelectPart(int part) {
-    input::Click(main().partTabs()->tab(part));
-    test::Pump([&] { return model().Selected(Selection::CurrentPart) == part; });
-  }
   // The tone overview, from the main window's View menu.
   QWidget* Overview() {
     if (!input::ChooseMenu(&main(), {"&View", "Tones"})) return nullptr;
@@ -160,7 +150,7 @@ class EditorLinksTest : public QObject {
     QVERIFY(test::Pump([&] { return rig.Same(tone); }));
     QCOMPARE(rig.tone->namePanel()->text(), QString::fromStdString(NameAt(preset, kToneNameOffset)));
     // A multi-effect pasted from the tone editor lands in the tone, not the performance.
-    rig.Clear();
+    rig.ClearSent();
     // The tone's own effect with another type, under another name.
     ByteString effect{'O', 't', 'h', 'e', 'r', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     effect.insert(effect.end(), preset.begin() + kToneMfxOffset, preset.begin() + kToneMfxOffset + kMfxBlockSize);

@@ -53,11 +53,9 @@ void ClickRow(QAbstractItemView* grid, int row, int column = EntryLibraryModel::
   input::Click(grid->viewport(), Qt::LeftButton, Cell(grid, row, column), mods);
 }
 
-struct Rig {
-  explicit Rig(EntryKind kind) {
-    state.SetOutput(&out);
+struct Rig : test::FormRig {
+  explicit Rig(EntryKind kind) : FormRig(Memory::Whole) {
     state.dataFolder = dir.path();
-    FillInitialMemory(state.model.image());
     window = std::make_unique<EntryLibraryWindow>(state, kind);
     window->dropStatus = [this](const QString& text) { status = text; };
     window->resize(320, 520);
@@ -76,17 +74,9 @@ struct Rig {
     return names;
   }
   QTemporaryDir dir;
-  AppState state;
-  test::RecordingOutput out;
   std::unique_ptr<EntryLibraryWindow> window;
   QString status;
 };
-
-// The program ended and started again on the same data folder.
-void Restart(test::ProgramRig& rig) {
-  rig.Start();
-  input::Turn();
-}
 
 // The performance library as a person opens it: F5 shows the performance editor, whose
 // "LIBRARIAN" entry opens the library.
@@ -106,19 +96,15 @@ class EntryLibraryTest : public QObject {
   Q_OBJECT
  private slots:
   void displayInPatchViewListsTheEntriesShown() {
-    QTemporaryDir dir;
-    test::WindowRig rig;
-    rig.state.dataFolder = dir.path();
-    rig.main->show();
-    rig.main->ShowEditorWindow(kToneLibrary);
-    auto* window = qobject_cast<EntryLibraryWindow*>(rig.main->editorWindow(kToneLibrary));
-    QVERIFY(window != nullptr);
-    rig.state.clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
+    test::ProgramRig rig;
+    rig.main().show();
+    auto* window = &rig.Editor<EntryLibraryWindow>(kToneLibrary);
+    rig.state().clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
                                                  Entry(EntryKind::Tone, "Warm Pad", 3)});
     input::Key(window->entryGrid(), Qt::Key_V, Qt::ControlModifier);
     input::Type(window->filterBox(), QStringLiteral("pad"));
     QVERIFY(input::ChooseMenu(window, {QStringLiteral("&File"), QStringLiteral("Display in Patch View")}));
-    PatchViewer* viewer = FindPatchViewer(*rig.main);
+    PatchViewer* viewer = FindPatchViewer(rig.main());
     QVERIFY(viewer != nullptr && viewer->isVisible());
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Patch View - Tone Library - New Tone Library"));
     // The rows the grid shows: the filtered ones, with their own numbers.
@@ -131,7 +117,7 @@ class EntryLibraryTest : public QObject {
     QVERIFY(frame != nullptr);
     frame->showMinimized();
     QVERIFY(frame->isMinimized());
-    rig.main->ShowEditorWindow(kToneLibrary);
+    rig.main().ShowEditorWindow(kToneLibrary);
     QVERIFY(!frame->isMinimized());
   }
 
@@ -249,7 +235,7 @@ class EntryLibraryTest : public QObject {
       };
       QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), save}));
       if (c.why.isEmpty()) {
-        input::Turn(20);
+        test::Pump([&] { return !messages.texts.isEmpty(); }, std::chrono::milliseconds(200));
         QVERIFY(messages.texts.isEmpty());
         continue;
       }
@@ -371,7 +357,7 @@ class EntryLibraryTest : public QObject {
     // program starts again.
     rig.app.reset();
     QVERIFY(QFile::rename(gone, rig.dir.filePath(QStringLiteral("Renamed.rpl"))));
-    Restart(rig);
+    rig.Start();  // the program started again on the same data folder
     window = OpenPerformanceLibrary(rig);
     QVERIFY(window != nullptr);
     QTableWidget* libraries = window->libraryGrid();

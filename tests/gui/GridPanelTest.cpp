@@ -33,17 +33,15 @@ namespace {
 // from then on is recorded.
 struct Rig : test::ProgramRig {
   Rig() : ProgramRig({.fetchBuffer = false}) {
-    main()->SwitchMode(kModePerformanceGrid);
-    main()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main()));
+    main().SwitchMode(kModePerformanceGrid);
+    main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
     grid()->setFocus();
     test::Pump([&] { return grid()->hasFocus(); });
     app->state().SetOutput(&out);
   }
-  MainWindow* main() const { return app->mainWindow(); }
-  GridPanel* panel() const { return main()->gridPanel(); }
+  GridPanel* panel() const { return app->mainWindow()->gridPanel(); }
   BankGridView* grid(GridKind kind = GridKind::Performance) const { return panel()->view(kind); }
-  Instrument& inst() { return app->state().model.image(); }
   QPoint CellCentre(int row, GridKind kind = GridKind::Performance) const {
     return grid(kind)->visualRect(panel()->model(kind)->index(row, BankGridModel::kNameColumn)).center();
   }
@@ -62,15 +60,15 @@ class GridPanelTest : public QObject {
   void bankButtonChoosesNoRow() {
     Rig rig;
     QVERIFY(rig.grid()->hasFocus());
-    const int row = rig.inst().Current.CurrentPerformanceNumber;
-    const ByteString common = rig.inst().Buffer.PerformanceCommon;
+    const int row = rig.program().Current.CurrentPerformanceNumber;
+    const ByteString common = rig.program().Buffer.PerformanceCommon;
     for (int bank : {0, 0, 1, 1, 0}) {
       input::Click(rig.panel()->bankButtons(GridKind::Performance)[std::size_t(bank)]);
-      QCOMPARE(rig.inst().Current.CurrentPerformanceBank, bank);
-      QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
+      QCOMPARE(rig.program().Current.CurrentPerformanceBank, bank);
+      QCOMPARE(rig.program().Current.CurrentPerformanceNumber, row);
       QCOMPARE(rig.grid()->currentIndex().row(), row);
     }
-    QCOMPARE(rig.inst().Buffer.PerformanceCommon, common);
+    QCOMPARE(rig.program().Buffer.PerformanceCommon, common);
     // Only the bank bytes went out, never a performance number.
     for (const auto& [address, data] : rig.out.DataSets()) QCOMPARE(address, (SysexAddress{0x00, 0x00, 0x00, 0x19}));
     QCOMPARE(rig.out.DataSets().size(), std::size_t(5));
@@ -88,15 +86,15 @@ class GridPanelTest : public QObject {
     QFETCH(int, mode);
     Rig rig;
     if (kind != GridKind::Performance) {
-      rig.main()->SwitchMode(kModePerformanceGrid);  // hides the panel
-      rig.main()->SwitchMode(mode);
+      rig.main().SwitchMode(kModePerformanceGrid);  // hides the panel
+      rig.main().SwitchMode(mode);
       rig.panel()->ChooseToneBank(0);
       rig.app->state().SetOutput(&rig.out);
       rig.out.sysex.clear();
     }
-    QVERIFY(rig.main()->gridDock()->isVisible());
+    QVERIFY(rig.main().gridDock()->isVisible());
     const QModelIndex before = rig.grid(kind)->currentIndex();
-    const Selections current = rig.inst().Current;
+    const Selections current = rig.program().Current;
     QSignalSpy spy(rig.panel(), &GridPanel::rowMenuRequested);
     QWidget* viewport = rig.grid(kind)->viewport();
     const QPoint at = rig.CellCentre(5, kind);
@@ -110,8 +108,8 @@ class GridPanelTest : public QObject {
     QCOMPARE(spy[0][2].toPoint(), viewport->mapToGlobal(at));
     QVERIFY(rig.out.sysex.empty());
     QCOMPARE(rig.grid(kind)->currentIndex(), before);
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, current.CurrentPerformanceNumber);
-    QCOMPARE(rig.inst().Current.CurrentToneNumber, current.CurrentToneNumber);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, current.CurrentPerformanceNumber);
+    QCOMPARE(rig.program().Current.CurrentToneNumber, current.CurrentToneNumber);
   }
 
   // A double click on a user name opens the rename box; the instrument keeps playing what it
@@ -120,9 +118,9 @@ class GridPanelTest : public QObject {
     Rig rig;
     input::Click(rig.panel()->bankButtons(GridKind::Performance)[0]);
     rig.out.sysex.clear();
-    const int row = rig.inst().Current.CurrentPerformanceNumber;
+    const int row = rig.program().Current.CurrentPerformanceNumber;
     const int other = row + 3;
-    const RsBuffer buffer = rig.inst().Buffer;
+    const RsBuffer buffer = rig.program().Buffer;
     QWidget* viewport = rig.grid()->viewport();
     const QPoint at = rig.CellCentre(other);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
@@ -132,15 +130,15 @@ class GridPanelTest : public QObject {
 
     QVERIFY(rig.grid()->findChild<QLineEdit*>() != nullptr);  // the rename box is open
     QVERIFY(rig.out.sysex.empty());
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, row);
-    QVERIFY(rig.inst().Buffer.PerformanceCommon == buffer.PerformanceCommon);
-    QVERIFY(rig.inst().Buffer.Parts == buffer.Parts);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, row);
+    QVERIFY(rig.program().Buffer.PerformanceCommon == buffer.PerformanceCommon);
+    QVERIFY(rig.program().Buffer.Parts == buffer.Parts);
 
     QTest::keyClick(rig.grid()->findChild<QLineEdit*>(), Qt::Key_Escape);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, rig.CellCentre(other + 1));
     QVERIFY(rig.out.sysex.empty());  // not before the double-click time
     rig.PassDoubleClickTime();
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, other + 1);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, other + 1);
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(other + 1)}}));
   }
 
@@ -150,7 +148,7 @@ class GridPanelTest : public QObject {
   void filteredRowsActOnTheirRecords() {
     Rig rig;
     input::Click(rig.panel()->bankButtons(GridKind::Performance)[0]);
-    auto& bank = rig.inst().PerformanceBanks[0];
+    auto& bank = rig.program().PerformanceBanks[0];
     for (int record : {3, 40, 77}) {
       auto& perf = bank[std::size_t(record)];
       SetName(perf.Common, kPerformanceNameOffset, record == 77 ? "Lead" : record == 3 ? "Pad WARM" : "warm bass");
@@ -162,7 +160,7 @@ class GridPanelTest : public QObject {
     QVERIFY(box != nullptr && box->isVisible());
     QCOMPARE(box->accessibleName(), QStringLiteral("Filter by name"));
     QVERIFY(!box->toolTip().isEmpty());
-    const int before = rig.inst().Current.CurrentPerformanceNumber;
+    const int before = rig.program().Current.CurrentPerformanceNumber;
     QVERIFY(before != 3 && before != 40);
     rig.out.sysex.clear();
 
@@ -176,14 +174,14 @@ class GridPanelTest : public QObject {
 
     QTest::mouseClick(rig.grid()->viewport(), Qt::LeftButton, {}, rig.CellCentre(1));
     rig.PassDoubleClickTime();
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 40);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, 40);
     QCOMPARE(rig.out.DataSets().back(), (std::pair<SysexAddress, ByteString>{{0x00, 0x00, 0x00, 0x1A}, {std::uint8_t(40)}}));
     QCOMPARE(model->currentCell(), model->index(1, BankGridModel::kNameColumn));
     QCOMPARE(model->data(model->index(1, BankGridModel::kNameColumn), Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
 
     // The keyboard moves over the shown rows only.
     QTest::keyClick(rig.grid(), Qt::Key_Up);
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 3);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, 3);
     QCOMPARE(rig.out.DataSets().back().second, ByteString{3});
 
     // The right click's menu and its commands get the record, not the row.
@@ -193,7 +191,7 @@ class GridPanelTest : public QObject {
     QVERIFY(input::ChooseContextMenu(viewport, {QStringLiteral("Send To Buffer"), QStringLiteral("&Performance")}, at));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][1].toInt(), 40);
-    QCOMPARE(QString::fromStdString(NameAt(rig.inst().Buffer.PerformanceCommon, kPerformanceNameOffset)).trimmed(),
+    QCOMPARE(QString::fromStdString(NameAt(rig.program().Buffer.PerformanceCommon, kPerformanceNameOffset)).trimmed(),
              QStringLiteral("warm bass"));
 
     // A rename in the filtered grid renames the record shown.
@@ -213,7 +211,7 @@ class GridPanelTest : public QObject {
     QCOMPARE(model->rowCount(), kBankSize);
     QCOMPARE(rig.grid()->currentIndex().row(), 3);
     QCOMPARE(model->currentCell().row(), 3);
-    QCOMPARE(rig.inst().Current.CurrentPerformanceNumber, 3);
+    QCOMPARE(rig.program().Current.CurrentPerformanceNumber, 3);
   }
 };
 

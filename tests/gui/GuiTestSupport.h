@@ -3,8 +3,10 @@
 // closes the program's message windows, which the tests cannot click.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,10 +18,12 @@
 
 namespace patchora::test {
 
-// Lets queued events run (posted MIDI arrivals, the simulated instrument's answers, repaints)
-// until `done` holds, for at most `rounds` turns of the event loop; returns whether it holds.
-inline bool Pump(const std::function<bool()>& done, int rounds = 100'000) {
-  for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
+// Lets queued events run (posted MIDI arrivals, the simulated instrument's answers, repaints,
+// timers that open menus) one pass of the event loop at a time until `done` holds, for at most
+// `limit`; returns whether it holds.
+inline bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const QDeadlineTimer deadline(limit);
+  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents();
   return done();
 }
 

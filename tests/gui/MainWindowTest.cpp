@@ -56,7 +56,7 @@ void ClickLink(QTextBrowser* browser, int position) {
   cursor.setPosition(position);
   browser->setTextCursor(cursor);
   browser->ensureCursorVisible();
-  input::Turn();
+  test::Pump([&] { return browser->viewport()->rect().contains(browser->cursorRect(cursor).center()); });
   input::Click(browser->viewport(), Qt::LeftButton, browser->cursorRect(cursor).center());
 }
 

@@ -44,9 +44,8 @@ namespace {
 using Sent = std::vector<std::pair<SysexAddress, ByteString>>;
 
 // The frame on a recording output, every block of the edit buffer held.
-struct Rig {
+struct Rig : test::FormRig {
   explicit Rig(bool withCommon = true) : main(state, EditorWindows()) {
-    state.SetOutput(&out);
     for (int p = 0; p < kPartCount; ++p) {
       state.model.StoreBlock({BlockKind::Part, p, 0}, InitialPart(), nullptr);
       ByteString tone = InitialTone();
@@ -73,8 +72,6 @@ struct Rig {
     return ByteString(block.begin() + static_cast<std::ptrdiff_t>(place.offset),
                       block.begin() + static_cast<std::ptrdiff_t>(place.offset + kMfxBlockSize));
   }
-  AppState state;
-  RecordingOutput out;
   MainWindow main;
   MfxEditor* editor = nullptr;
 };

@@ -10,9 +10,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fstream>
+#include <sstream>
 #include <map>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -89,22 +90,24 @@ MidiSetupWindow* OpenSetup(Application& app) {
 
 using patchora::test::Pump;
 
-struct Rig {
-  explicit Rig(bool keyboardThru) {
-    std::ofstream(dir.filePath(QStringLiteral("Patchora.ini")).toStdString(), std::ios::binary)
-        << "[Editor]\n\n\n" << kTestIn << '\n' << kTestOut << '\n' << kTestKeyboard << "\n1\n" << (keyboardThru ? 1 : 0)
-        << "\n\n";
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    app = std::make_unique<Application>(o, EditorWindows(), &clock);
-    app->portRegistry().AddBackend(backend);
-    app->RunStartUp();
-  }
-  QTemporaryDir dir;
-  ManualScheduler clock;
-  std::shared_ptr<StandInBackend> backend = std::make_shared<StandInBackend>();
-  std::unique_ptr<Application> app;
+// The settings file of a start on the stand-in ports: instrument input, output and keyboard
+// controller chosen, keyboard thru as given.
+QByteArray StandInSettings(bool keyboardThru) {
+  std::ostringstream text;
+  text << "[Editor]\n\n\n" << kTestIn << '\n' << kTestOut << '\n' << kTestKeyboard << "\n1\n" << (keyboardThru ? 1 : 0)
+       << "\n\n";
+  return QByteArray::fromStdString(text.str());
+}
+
+// The program started on the stand-in ports, which do not answer the identity request.
+struct Rig : test::ProgramRig {
+  explicit Rig(bool keyboardThru, std::shared_ptr<StandInBackend> ports = std::make_shared<StandInBackend>())
+      : ProgramRig({.fetchBuffer = false,
+                    .onLine = false,
+                    .files = {{QStringLiteral("Patchora.ini"), StandInSettings(keyboardThru)}},
+                    .ports = ports}),
+        backend(std::move(ports)) {}
+  std::shared_ptr<StandInBackend> backend;
 };
 
 }  // namespace
@@ -233,18 +236,13 @@ class MidiSetupWindowTest : public QObject {
   }
 
   void fallbackAndSettingsAtEnable() {
-    QTemporaryDir dir;
-    std::ofstream(dir.filePath(QStringLiteral("Patchora.ini")).toStdString(), std::ios::binary)
-        << "[Editor]\nkeep 1\nkeep 2\n5\n9\n0\n0\n0\n\n";
-    ProgramOptions o;
-    o.dataDir = dir.path();
-    o.noHardwareMidi = true;
-    ManualScheduler clock;
-    Application app(o, EditorWindows(), &clock);
-    test::MessageCatcher catcher;
-    app.RunStartUp();
+    test::ProgramRig rig({.fetchBuffer = false,
+                          .onLine = false,
+                          .files = {{QStringLiteral("Patchora.ini"), QByteArray("[Editor]\nkeep 1\nkeep 2\n5\n9\n0\n0\n0\n\n")}},
+                          .catchMessages = true});
+    Application& app = *rig.app;
     // The message window shows the line break as a new line.
-    QCOMPARE(catcher.texts,
+    QCOMPARE(rig.Messages(),
              (QStringList{QStringLiteral("MIDI IN - Sysex\nMidi IN Interface not set! Default to Simulated RS-9 (built in)"),
                           QStringLiteral("MIDI OUT -  Sysex\nMidi OUT Interface not set! Default to Default output "
                                          "(Simulated RS-9 (built in))")}));
@@ -258,7 +256,7 @@ class MidiSetupWindowTest : public QObject {
     input::Click(window->disableButton());
     QVERIFY(window->enableButton()->isEnabled());
     input::Click(window->enableButton());
-    QFile ini(dir.filePath(QStringLiteral("Patchora.ini")));
+    QFile ini(rig.DataFile(QStringLiteral("Patchora.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), QByteArray("[Editor]\nkeep 1\nkeep 2\n0\n1\n0\n0\n0\n\n"));
   }

@@ -33,7 +33,6 @@
 
 using namespace patchora;
 using test::ProgramRig;
-using test::WindowRig;
 
 namespace {
 
@@ -65,8 +64,7 @@ bool Choose(ChoiceLabel* label, const QString& entry) {
 // The performance editor shown in the program, and the part editor opened from its View menu.
 struct EditorsRig : ProgramRig {
   EditorsRig() {
-    main().resize(1280, 900);
-    main().show();
+    Show();
     main().SwitchMode(kModePerformance);
     performance = qobject_cast<PerformanceWindow*>(main().editorWindow(kPerformanceEditor));
     input::ChooseMenu(performance, {QStringLiteral("&View"), QStringLiteral("&Parts")});
@@ -86,15 +84,15 @@ class PartEditorTest : public QObject {
   Q_OBJECT
  private slots:
   void theGridShowsHeadersAndCells() {
-    WindowRig rig;
+    ProgramRig rig({.keepSent = true, .shown = true});
     ByteString part = InitialPart();
     part[8] = 16;  // receive channel OFF
     part[4] = 0;   // pan Rnd
     part[0] = 1;   // preset kit 1 of a drum part
     part[2] = 0;
     part[kPartTypeOffset] = 1;
-    rig.state.model.StoreBlock(Part(4), part, nullptr);
-    PartWindow window(rig.state, *rig.main);
+    rig.state().model.StoreBlock(Part(4), part, nullptr);
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     PartGridModel* grid = window.gridModel();
     QCOMPARE(grid->rowCount(), 16);
     QCOMPARE(grid->columnCount(), 32);
@@ -122,9 +120,9 @@ class PartEditorTest : public QObject {
   }
 
   void theVoiceReserveLimitRefusesWithABeep() {
-    WindowRig rig;
-    rig.state.model.StoreBytes({Part(15), kPartVoiceReserveOffset}, {0}, nullptr);
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    rig.state().model.StoreBytes({Part(15), kPartVoiceReserveOffset}, {0}, nullptr);
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.resize(1000, 500);
     window.show();
     QSignalSpy dragged(window.slider(), &PopupSlider::dragged);
@@ -133,46 +131,46 @@ class PartEditorTest : public QObject {
     QCOMPARE(window.partLabel()->text(), QStringLiteral("Chn: 16"));
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 4"));
     QVERIFY(window.slider()->isVisible());
-    rig.Sent();
+    rig.TakeSent();
     QVERIFY(input::ClickValue(window.slider()->control(), 5));
     QCOMPARE(dragged.last().at(1).toBool(), false);
-    QCOMPARE(rig.state.model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
-    QVERIFY(rig.Sent().empty());
+    QCOMPARE(rig.state().model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(0));
+    QVERIFY(rig.TakeSent().empty());
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: -1"));
     QVERIFY(input::ClickValue(window.slider()->control(), 4));
-    QCOMPARE(rig.state.model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(15, 0x1F), {4}}}));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[15][kPartVoiceReserveOffset], std::uint8_t(4));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(15, 0x1F), {4}}}));
     QCOMPARE(window.freeVoicesLabel()->text(), QStringLiteral("Voice Reserve: 0"));
     QCOMPARE(window.gridModel()->CellText(15, kPartGridVoiceReserveColumn), QStringLiteral("4"));
   }
 
   void switchCellsFlipOnAClick() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     ClickCell(window, 2, 9);
-    QCOMPARE(rig.state.model.image().Buffer.Parts[2][7], std::uint8_t(0));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[2][7], std::uint8_t(0));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.parameterLabel()->text(), QStringLiteral("MFX Switch"));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x07), {0}}}));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(2, 0x07), {0}}}));
     const struct {
       int column;
       std::uint8_t offset;
       const char* name;
     } switches[] = {{10, 0x09, "Tone Change Receive Switch"}, {12, 0x1A, "Portamento Switch"}, {18, 0x19, "Solo Switch"}};
     for (const auto& s : switches) {
-      const std::uint8_t before = rig.state.model.image().Buffer.Parts[5][s.offset];
+      const std::uint8_t before = rig.state().model.image().Buffer.Parts[5][s.offset];
       ClickCell(window, 5, s.column);
       QCOMPARE(window.parameterLabel()->text(), QString::fromLatin1(s.name));
-      QCOMPARE(rig.Sent(), (Sent{{PartAddress(5, s.offset), {static_cast<std::uint8_t>(1 - before)}}}));
+      QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(5, s.offset), {static_cast<std::uint8_t>(1 - before)}}}));
       QCOMPARE(window.valueLabel()->text(), before != 0 ? QStringLiteral("OFF") : QStringLiteral("ON"));
     }
-    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 5);
+    QCOMPARE(rig.state().model.Selected(Selection::CurrentPart), 5);
   }
 
   void theSliderConvertsEachColumn() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.resize(1000, 500);
     window.show();
     struct Case {
@@ -195,19 +193,19 @@ class PartEditorTest : public QObject {
     };
     for (const Case& c : cases) {
       ClickCell(window, 6, c.column);
-      rig.Sent();
+      rig.TakeSent();
       QVERIFY2(input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.valueLabel()->text(), QString::fromLatin1(c.text));
       QCOMPARE(window.gridModel()->CellText(6, c.column), QString::fromLatin1(c.text));
-      const ByteString& part = rig.state.model.image().Buffer.Parts[6];
+      const ByteString& part = rig.state().model.image().Buffer.Parts[6];
       QCOMPARE(ByteString(part.begin() + c.offset, part.begin() + c.offset + static_cast<std::ptrdiff_t>(c.stored.size())),
                c.stored);
-      QCOMPARE(rig.Sent(), (Sent{{PartAddress(6, c.offset), c.sent}}));
+      QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(6, c.offset), c.sent}}));
     }
     QCOMPARE(window.parameterLabel()->text(), QStringLiteral("Scale Tune C#"));
     // The slider starts at the stored value in slider units: pan 0 ("Rnd") at 0, key shift
     // 64 at 24.
-    rig.state.model.StoreBytes({Part(1), 4}, {0}, nullptr);
+    rig.state().model.StoreBytes({Part(1), 4}, {0}, nullptr);
     ClickCell(window, 1, 6);
     QCOMPARE(window.slider()->control()->value(), 0);
     ClickCell(window, 1, 11);
@@ -215,8 +213,8 @@ class PartEditorTest : public QObject {
   }
 
   void theReceiveChannelMenu() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     ClickCell(window, 3, kPartGridReceiveChannelColumn);
     QVERIFY(window.receiveChannelMenu()->isVisible());
@@ -225,21 +223,21 @@ class PartEditorTest : public QObject {
     QCOMPARE(entries[0]->text(), QStringLiteral("Chn. 1"));
     QCOMPARE(entries[16]->text(), QStringLiteral("     OFF"));
     QVERIFY(input::ClickEntry(window.receiveChannelMenu(), QStringLiteral("     OFF")));
-    QCOMPARE(rig.state.model.image().Buffer.Parts[3][8], std::uint8_t(16));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[3][8], std::uint8_t(16));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(window.gridModel()->CellText(3, 4), QStringLiteral("OFF"));
-    QCOMPARE(rig.Sent().back(), (std::pair{PartAddress(3, 0x08), ByteString{16}}));
+    QCOMPARE(rig.TakeSent().back(), (std::pair{PartAddress(3, 0x08), ByteString{16}}));
     ClickCell(window, 3, kPartGridReceiveChannelColumn);
     QVERIFY(input::ClickEntry(window.receiveChannelMenu(), QStringLiteral("Chn. 16")));
     QCOMPARE(window.valueLabel()->text(), QStringLiteral("16"));
   }
 
   void scalePresetsSendTwelveMessages() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
-    rig.state.model.Select(Selection::CurrentPart, 2, nullptr);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
+    rig.state().model.Select(Selection::CurrentPart, 2, nullptr);
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("ScaleTune"), QStringLiteral("Tonic C")}));
-    const Sent sent = rig.Sent();
+    const Sent sent = rig.TakeSent();
     QCOMPARE(sent.size(), std::size_t{12});
     for (std::size_t i = 0; i < 12; ++i) QCOMPARE(sent[i].first, PartAddress(2, static_cast<std::uint8_t>(0x0D + i)));
     QCOMPARE(sent[1].second, ByteString{56});
@@ -249,13 +247,13 @@ class PartEditorTest : public QObject {
     QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("ScaleTune"), QStringLiteral("Equal Temp")}));
     for (int c = 20; c < 32; ++c) QCOMPARE(window.gridModel()->CellText(2, c), QStringLiteral("0"));
-    rig.state.model.Undo();
+    rig.state().model.Undo();
     QCOMPARE(window.gridModel()->CellText(2, 24), QStringLiteral("-51"));  // one undo step
   }
 
   void closingOnlyHides() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     QVERIFY(window.openState() > 0);
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&File"), QStringLiteral("E&xit")}));
@@ -264,10 +262,10 @@ class PartEditorTest : public QObject {
   }
 
   void mixerFadersEditTheirPart() {
-    WindowRig rig;
+    ProgramRig rig({.keepSent = true, .shown = true});
     int played = -1;
-    rig.state.keyboard.setKeyboardPart = [&played](int p) { played = p; };
-    MixerPanel mixer(rig.state);
+    rig.state().keyboard.setKeyboardPart = [&played](int p) { played = p; };
+    MixerPanel mixer(rig.state());
     mixer.show();
     QCOMPARE(mixer.parameterList()->currentItem()->text(), QStringLiteral("Level"));
     QCOMPARE(mixer.parameterList()->toolTip(), QStringLiteral("Select Mixer Parameter"));
@@ -281,35 +279,35 @@ class PartEditorTest : public QObject {
     QTest::mousePress(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
     QTest::mouseRelease(mixer.fader(0), Qt::LeftButton, {}, QPoint(mixer.fader(0)->width() / 2, 0));
     QCOMPARE(played, 0);
-    QCOMPARE(rig.state.model.image().Buffer.Parts[0][10], std::uint8_t(88));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[0][10], std::uint8_t(88));
     QCOMPARE(mixer.valueLabel(0)->text(), QStringLiteral("24"));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(0, 0x0A), {88}}}));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(0, 0x0A), {88}}}));
     // Below the bottom: 0, key shift -24.
     QTest::mousePress(mixer.fader(1), Qt::LeftButton, {}, QPoint(2, mixer.fader(1)->height() - 1));
-    QCOMPARE(rig.state.model.image().Buffer.Parts[1][10], std::uint8_t(40));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[1][10], std::uint8_t(40));
 
     // A level reset on fader 5 stores 100.
     SelectEntry(mixer, 0);
-    rig.state.model.StoreBytes({Part(4), 3}, {50}, nullptr);
+    rig.state().model.StoreBytes({Part(4), 3}, {50}, nullptr);
     QCOMPARE(mixer.valueLabel(4)->text(), QStringLiteral("50"));
-    rig.Sent();
+    rig.TakeSent();
     input::Click(mixer.valueLabel(4));
-    QCOMPARE(rig.state.model.image().Buffer.Parts[4][3], std::uint8_t(100));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(4, 0x03), {100}}}));
+    QCOMPARE(rig.state().model.image().Buffer.Parts[4][3], std::uint8_t(100));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(4, 0x03), {100}}}));
 
     // A fine tune reset stores (1, 0) in one message to 0B.
     SelectEntry(mixer, 10);
-    rig.state.model.StoreBytes({Part(2), 11}, {0, 50}, nullptr);
+    rig.state().model.StoreBytes({Part(2), 11}, {0, 50}, nullptr);
     input::Click(mixer.valueLabel(2));
-    QCOMPARE(ByteString(rig.state.model.image().Buffer.Parts[2].begin() + 11, rig.state.model.image().Buffer.Parts[2].begin() + 13),
+    QCOMPARE(ByteString(rig.state().model.image().Buffer.Parts[2].begin() + 11, rig.state().model.image().Buffer.Parts[2].begin() + 13),
              (ByteString{1, 0}));
     QCOMPARE(mixer.valueLabel(2)->text(), QStringLiteral("0"));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(2, 0x0B), {1, 0}}}));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(2, 0x0B), {1, 0}}}));
 
     // Voice reserve 64 on every part: the mixer does not apply the limit.
     SelectEntry(mixer, 8);
     for (int p = 0; p < kPartCount; ++p) QVERIFY(input::DragValue(mixer.fader(p), 64));
-    for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state.model.image().Buffer.Parts[p][31], std::uint8_t(64));
+    for (int p = 0; p < kPartCount; ++p) QCOMPARE(rig.state().model.image().Buffer.Parts[p][31], std::uint8_t(64));
     // A scale tune byte of 64 is "0" with the thumb in the middle.
     SelectEntry(mixer, 11);
     QCOMPARE(mixer.valueLabel(7)->text(), QStringLiteral("0"));
@@ -317,10 +315,10 @@ class PartEditorTest : public QObject {
   }
 
   void theMixerAndThePartGridFollowEachOther() {
-    WindowRig rig;
-    MixerPanel mixer(rig.state);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    MixerPanel mixer(rig.state());
     mixer.show();
-    PartWindow window(rig.state, *rig.main);
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     QVERIFY(input::DragValue(mixer.fader(3), 77));
     QCOMPARE(window.gridModel()->CellText(3, 5), QStringLiteral("77"));
@@ -441,17 +439,17 @@ class PartEditorTest : public QObject {
   }
 
   void menuStartersAndKeys() {
-    WindowRig rig;
+    ProgramRig rig({.keepSent = true, .shown = true});
     std::vector<std::pair<BufferRequest, int>> requests;
     std::vector<int> chains;
-    rig.state.link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
-    rig.state.link.startReceive = [&](TransferKind kind) { chains.push_back(static_cast<int>(kind)); };
+    rig.state().link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
+    rig.state().link.startReceive = [&](TransferKind kind) { chains.push_back(static_cast<int>(kind)); };
     std::vector<int> keys;
-    rig.main->keyPressed = [&](int key, bool) {
+    rig.main().keyPressed = [&](int key, bool) {
       keys.push_back(key);
       return true;
     };
-    PartWindow window(rig.state, *rig.main);
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     const auto entry = [&window](const QString& text) -> QAction* {
       for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
@@ -463,9 +461,9 @@ class PartEditorTest : public QObject {
     QCOMPARE(requests, (std::vector<std::pair<BufferRequest, int>>{{BufferRequest::Part, 7}}));
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Get Buffer")}));
     QCOMPARE(chains, std::vector<int>{1});
-    rig.Sent();
+    rig.TakeSent();
     QVERIFY(input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("Send Buffer")}));
-    QCOMPARE(rig.Sent(), (Sent{{PartAddress(7, 0), rig.state.model.image().Buffer.Parts[7]}}));
+    QCOMPARE(rig.TakeSent(), (Sent{{PartAddress(7, 0), rig.state().model.image().Buffer.Parts[7]}}));
     QCOMPARE(entry(QStringLiteral("Send Buffer"))->shortcut(), QKeySequence(Qt::Key_F9));
     // A note key on the grid goes to the computer keyboard.
     input::Key(window.grid(), Qt::Key_Z);
@@ -475,16 +473,16 @@ class PartEditorTest : public QObject {
   // The current part chosen elsewhere (the main window's part tabs) becomes the grid's row, the
   // one the menus act on.
   void theGridFollowsTheCurrentPartChosenElsewhere() {
-    WindowRig rig;
+    ProgramRig rig({.keepSent = true, .shown = true});
     std::vector<std::pair<BufferRequest, int>> requests;
-    rig.state.link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
-    PartWindow window(rig.state, *rig.main);
+    rig.state().link.requestBufferData = [&](BufferRequest kind, int index) { requests.push_back({kind, index}); };
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.show();
     ClickCell(window, 1, 5);
-    auto* tabs = rig.main->findChild<PartTabs*>();
+    auto* tabs = rig.main().findChild<PartTabs*>();
     QVERIFY(tabs != nullptr);
     input::Click(tabs->tab(9));
-    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 9);
+    QCOMPARE(rig.state().model.Selected(Selection::CurrentPart), 9);
     QCOMPARE(window.selectedPart(), 9);
     QCOMPARE(window.grid()->currentIndex().row(), 9);
     QCOMPARE(window.grid()->currentIndex().column(), 5);
@@ -495,19 +493,19 @@ class PartEditorTest : public QObject {
     // A click in the grid still chooses its own row.
     ClickCell(window, 3, 6);
     QCOMPARE(window.selectedPart(), 3);
-    QCOMPARE(rig.state.model.Selected(Selection::CurrentPart), 3);
+    QCOMPARE(rig.state().model.Selected(Selection::CurrentPart), 3);
   }
 
   void theMixerEntryOfTheMainWindowTogglesThePanel() {
-    WindowRig rig;
-    QAction* entry = rig.main->findChild<QAction*>(QStringLiteral("mixerAction"));
+    ProgramRig rig({.keepSent = true, .shown = true});
+    QAction* entry = rig.main().findChild<QAction*>(QStringLiteral("mixerAction"));
     QVERIFY(entry != nullptr && entry->isEnabled());
-    rig.main->show();
-    QVERIFY(input::ClickBarEntry(rig.main.get(), QStringLiteral("MIXER")));
-    auto* mixer = qobject_cast<MixerPanel*>(rig.main->mixerPanel());
+    rig.main().show();
+    QVERIFY(input::ClickBarEntry(&rig.main(), QStringLiteral("MIXER")));
+    auto* mixer = qobject_cast<MixerPanel*>(rig.main().mixerPanel());
     QVERIFY(mixer != nullptr && mixer->isVisible());
     QCOMPARE(mixer->selectedEntry(), 0);
-    QVERIFY(input::ClickBarEntry(rig.main.get(), QStringLiteral("MIXER")));
+    QVERIFY(input::ClickBarEntry(&rig.main(), QStringLiteral("MIXER")));
     QVERIFY(!mixer->isVisible());
   }
 
@@ -581,19 +579,19 @@ class PartEditorTest : public QObject {
   // A right or middle click on a grid cell does what a left one does nowhere: no switch flips,
   // no menu or slider opens.
   void onlyTheLeftButtonActsOnCells() {
-    WindowRig rig;
-    PartWindow window(rig.state, *rig.main);
+    ProgramRig rig({.keepSent = true, .shown = true});
+    PartWindow& window = rig.Editor<PartWindow>(kPartEditor);
     window.resize(1000, 500);
     window.show();
-    rig.Sent();
+    rig.TakeSent();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
       for (int column : {9, kPartGridReceiveChannelColumn, 5}) ClickCell(window, 4, column, button);
-      QVERIFY(rig.Sent().empty());
+      QVERIFY(rig.TakeSent().empty());
       QVERIFY(!window.receiveChannelMenu()->isVisible());
       QVERIFY(!window.slider()->isVisible());
     }
     ClickCell(window, 4, 9);
-    QCOMPARE(rig.Sent().size(), std::size_t{1});
+    QCOMPARE(rig.TakeSent().size(), std::size_t{1});
   }
 };
 

@@ -22,16 +22,16 @@ class PasteKeysTest : public QObject {
       ClipKind kind;
     } cases[] = {{"Arpeggiator", kArpeggiator, ClipKind::Arpeggio}, {"Drums", kDrumKitEditor, ClipKind::DrumKit}};
     for (const auto& c : cases) {
-      test::WindowRig rig;
-      rig.main->resize(1280, 720);
-      QVERIFY2(input::ChooseMenu(rig.main.get(), {QStringLiteral("&View"), QString::fromLatin1(c.view)}), c.view);
-      QWidget* window = rig.main->editorWindow(c.window);
+      test::ProgramRig rig;
+      rig.Show({1280, 720});
+      QVERIFY2(rig.Menu({QStringLiteral("&View"), QString::fromLatin1(c.view)}), c.view);
+      QWidget* window = rig.main().editorWindow(c.window);
       QVERIFY2(window != nullptr && window->isVisible(), c.view);
       // Nothing to paste: the menu does not offer it.
       QVERIFY2(!input::ChooseMenu(window, {QStringLiteral("&Edit"), QStringLiteral("&Paste")}), c.view);
       QVERIFY(window->findChild<PasteWindow*>() == nullptr);
       // Something of the kind copied elsewhere: Ctrl+V opens the paste window for it.
-      rig.state.clipboard.PutFront(c.kind, ByteString(ClipEntrySize(c.kind), 0x20));
+      rig.state().clipboard.PutFront(c.kind, ByteString(ClipEntrySize(c.kind), 0x20));
       input::Key(window, Qt::Key_V, Qt::ControlModifier);
       auto* paste = window->findChild<PasteWindow*>();
       QVERIFY2(paste != nullptr && paste->isVisible(), c.view);

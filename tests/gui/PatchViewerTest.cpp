@@ -119,7 +119,7 @@ class PatchViewerTest : public QObject {
     viewer.show();
     for (const QSize size : {QSize(600, 500), QSize(900, 700)}) {
       viewer.resize(size);
-      QCoreApplication::processEvents();
+      test::Pump([&] { return viewer.textBox()->geometry().right() + 1 + TwipsToPixels(&viewer, 120) == viewer.width(); });
       const QRect box = viewer.textBox()->geometry();
       QCOMPARE(viewer.width() - box.right() - 1, TwipsToPixels(&viewer, 120));
       QCOMPARE(viewer.height() - box.bottom() - 1, TwipsToPixels(&viewer, 120));

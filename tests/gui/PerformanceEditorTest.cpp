@@ -21,10 +21,11 @@
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PerformanceWindow.h"
 #include "params/PerformanceMap.h"
+#include "app/EditorTable.h"
 #include "editors/EditorWindows.h"
 
 using namespace patchora;
-using test::WindowRig;
+using test::ProgramRig;
 
 namespace {
 
@@ -57,18 +58,18 @@ class PerformanceEditorTest : public QObject {
   Q_OBJECT
  private slots:
   void renameSendsTwelveMessages() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.resize(900, 600);
     window.show();
     test::input::DoubleClick(window.namePanel());
     QVERIFY(window.renameBox()->isVisible());
     QCOMPARE(window.renameBox()->text(), QStringLiteral("BasicPerform"));
-    rig.Sent();
+    rig.TakeSent();
     // The whole name is selected: typing replaces it.
     test::input::Type(window.renameBox(), QStringLiteral("Strings"));
     test::input::Key(window.renameBox(), Qt::Key_Return);
-    const auto sent = rig.Sent();
+    const auto sent = rig.TakeSent();
     QCOMPARE(sent.size(), std::size_t{12});
     for (std::size_t i = 0; i < 12; ++i) {
       QCOMPARE(sent[i].first, Common(static_cast<std::uint8_t>(i)));
@@ -79,8 +80,8 @@ class PerformanceEditorTest : public QObject {
   }
 
   void theSliderFollowsItsTable() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.resize(900, 600);
     window.show();
     struct Case {
@@ -111,14 +112,14 @@ class PerformanceEditorTest : public QObject {
       QVERIFY2(window.slider()->isVisible(), c.text);
       QCOMPARE(window.slider()->domain().maximum, c.maximum);
       QVERIFY(window.sliderLabel(c.offset)->styleSheet().contains(QStringLiteral("bold")));
-      rig.Sent();
+      rig.TakeSent();
       QVERIFY2(test::input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.sliderLabel(c.offset)->text(), QString::fromLatin1(c.text));
-      const ByteString& common = rig.state.model.image().Buffer.PerformanceCommon;
+      const ByteString& common = rig.state().model.image().Buffer.PerformanceCommon;
       QCOMPARE(ByteString(common.begin() + static_cast<std::ptrdiff_t>(c.offset),
                           common.begin() + static_cast<std::ptrdiff_t>(c.offset + c.stored.size())),
                c.stored);
-      const auto sent = rig.Sent();
+      const auto sent = rig.TakeSent();
       QCOMPARE(sent.size(), std::size_t{1});
       QCOMPARE(sent[0].first, Common(static_cast<std::uint8_t>(c.offset)));
       QCOMPARE(sent[0].second, c.sent);
@@ -131,8 +132,8 @@ class PerformanceEditorTest : public QObject {
   }
 
   void aSliderDragIsOneStepAndAReleaseOutsidePutsItAway() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.resize(900, 600);
     window.show();
     test::input::Click(window.sliderLabel(14));  // chorus level
@@ -144,30 +145,30 @@ class PerformanceEditorTest : public QObject {
     QTest::mouseMove(control, QPoint(x, control->height() / 4));
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x, control->height() / 4));
     QVERIFY(window.slider()->isVisible());  // released on the slider: it stays
-    QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
-    QVERIFY(rig.state.model.image().Buffer.PerformanceCommon[14] > 64);
+    QCOMPARE(rig.state().model.UndoCount(), std::size_t{1});
+    QVERIFY(rig.state().model.image().Buffer.PerformanceCommon[14] > 64);
     QCOMPARE(window.slider()->panelText(), window.sliderLabel(14)->text());
-    rig.state.model.Undo();
-    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[14], std::uint8_t(20));
+    rig.state().model.Undo();
+    QCOMPARE(rig.state().model.image().Buffer.PerformanceCommon[14], std::uint8_t(20));
     QCOMPARE(window.sliderLabel(14)->text(), QStringLiteral("20"));
     QCOMPARE(control->value(), 20);
     // Released outside the slider's picture: it goes.
     QTest::mousePress(control, Qt::LeftButton, {}, QPoint(x, 40));
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(x + 400, 40));
-    QCoreApplication::processEvents();
+    test::Pump([&] { return !window.slider()->isVisible(); });
     QVERIFY(!window.slider()->isVisible());
   }
 
   void theArpeggioSwitchSendsOneThenZero() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     auto* arpeggio = qobject_cast<OnOffSwitch*>(window.control(kCommonArpeggioSwitchOffset));
     QVERIFY(arpeggio != nullptr);
     QCOMPARE(arpeggio->accessibleName(), QStringLiteral("Arpeggio Switch"));
     QTest::mouseClick(arpeggio, Qt::LeftButton);
     QTest::mouseClick(arpeggio, Qt::LeftButton);
-    const auto sent = rig.Sent();
+    const auto sent = rig.TakeSent();
     QCOMPARE(sent.size(), std::size_t{2});
     QCOMPARE(sent[0], (std::pair{Common(0x48), ByteString{1}}));
     QCOMPARE(sent[1], (std::pair{Common(0x48), ByteString{0}}));
@@ -177,23 +178,23 @@ class PerformanceEditorTest : public QObject {
       if (s->accessibleName() == QStringLiteral("Chorus Master Sw.")) chorusMaster = s;
     QVERIFY(chorusMaster != nullptr);
     QTest::mouseClick(chorusMaster, Qt::LeftButton);
-    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
-    QCOMPARE(rig.state.model.image().SystemBlock[7], std::uint8_t(1));
+    QCOMPARE(rig.TakeSent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
+    QCOMPARE(rig.state().model.image().SystemBlock[7], std::uint8_t(1));
     auto* bar = qobject_cast<ValueControl*>(window.control(kCommonMfxSendReverbOffset));
     QVERIFY(bar != nullptr);
     QVERIFY(test::input::ClickValue(bar, 90));
-    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x32), {90}}}));
+    QCOMPARE(rig.TakeSent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x32), {90}}}));
   }
 
   // Only the left button edits: a right or middle click or drag on a send bar, a switch, the
   // pop-up slider, a choice label, a mixer fader or a mixer value label stores and sends
   // nothing and leaves no undo step; the left button then does edit each of them.
   void onlyTheLeftButtonEdits() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.resize(900, 600);
     window.show();
-    MixerPanel mixer(rig.state);
+    MixerPanel mixer(rig.state());
     mixer.show();
     test::input::Click(window.sliderLabel(14));  // chorus level
     QVERIFY(window.slider()->isVisible());
@@ -218,30 +219,30 @@ class PerformanceEditorTest : public QObject {
         {"mixer fader", [&](Qt::MouseButton b) { return place(mixer.fader(2), 127, b); }},
         {"mixer value label", [&](Qt::MouseButton b) { test::input::Click(mixer.valueLabel(3), b); return true; }},
     };
-    rig.state.model.StoreBytes({{BlockKind::Part, 3, 0}, 3}, {7}, nullptr);
+    rig.state().model.StoreBytes({{BlockKind::Part, 3, 0}, 3}, {7}, nullptr);
     for (const auto& c : controls) {
-      rig.Sent();
-      const ByteString common = rig.state.model.image().Buffer.PerformanceCommon;
-      const ByteString system = rig.state.model.image().SystemBlock;
+      rig.TakeSent();
+      const ByteString common = rig.state().model.image().Buffer.PerformanceCommon;
+      const ByteString system = rig.state().model.image().SystemBlock;
       for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QVERIFY2(c.use(button), c.what);
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       }
-      QVERIFY2(rig.Sent().empty(), c.what);
-      QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon, common);
-      QCOMPARE(rig.state.model.image().SystemBlock, system);
-      QCOMPARE(rig.state.model.UndoCount(), std::size_t{0});
+      QVERIFY2(rig.TakeSent().empty(), c.what);
+      QCOMPARE(rig.state().model.image().Buffer.PerformanceCommon, common);
+      QCOMPARE(rig.state().model.image().SystemBlock, system);
+      QCOMPARE(rig.state().model.UndoCount(), std::size_t{0});
       QVERIFY2(window.slider()->isVisible(), c.what);  // nor does it put the slider away
       QVERIFY2(c.use(Qt::LeftButton), c.what);
-      QVERIFY2(!rig.Sent().empty(), c.what);
-      while (rig.state.model.CanUndo()) rig.state.model.Undo();
+      QVERIFY2(!rig.TakeSent().empty(), c.what);
+      while (rig.state().model.CanUndo()) rig.state().model.Undo();
       test::input::Click(window.sliderLabel(14));
     }
   }
 
   void choiceMenusOfferTheirExactTextsAndWriteTheirByte() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     QCOMPARE(Texts(window.choiceLabel(74)->menu()), (QStringList{"SINGLE", "SPLIT", "DUAL"}));
     QCOMPARE(Texts(window.choiceLabel(20)->menu()).last(), QStringLiteral("PANNING DELAY"));
@@ -264,29 +265,29 @@ class PerformanceEditorTest : public QObject {
     ChoiceLabel* chorus = window.choiceLabel(12);
     QCOMPARE(chorus->text(), QStringLiteral("CHORUS 3"));
     QVERIFY(Choose(chorus, QStringLiteral("SHORTDELAY (FBK)")));
-    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[12], std::uint8_t(7));
-    QCOMPARE(rig.Sent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x0C), {7}}}));
+    QCOMPARE(rig.state().model.image().Buffer.PerformanceCommon[12], std::uint8_t(7));
+    QCOMPARE(rig.TakeSent(), (std::vector<std::pair<SysexAddress, ByteString>>{{Common(0x0C), {7}}}));
     QCOMPARE(chorus->text(), QStringLiteral("SHORTDELAY (FBK)"));
     ChoiceLabel* octave = window.choiceLabel(67);
     QVERIFY(Choose(octave, QStringLiteral("+1")));
-    QCOMPARE(rig.state.model.image().Buffer.PerformanceCommon[67], std::uint8_t(4));
+    QCOMPARE(rig.state().model.image().Buffer.PerformanceCommon[67], std::uint8_t(4));
     QCOMPARE(octave->text(), QStringLiteral("+1"));
     ChoiceLabel* upper = window.choiceLabel(54);
     QVERIFY(Choose(upper, QStringLiteral("PART 16")));
-    QCOMPARE(rig.Sent().back(), (std::pair{Common(0x36), ByteString{15}}));
+    QCOMPARE(rig.TakeSent().back(), (std::pair{Common(0x36), ByteString{15}}));
     QCOMPARE(upper->text(), QStringLiteral("PART 16"));
     QVERIFY(Choose(window.choiceLabel(59), QStringLiteral("AFTERTOUCH")));
-    QCOMPARE(rig.Sent().back(), (std::pair{Common(0x3B), ByteString{21}}));
+    QCOMPARE(rig.TakeSent().back(), (std::pair{Common(0x3B), ByteString{21}}));
     // The block received again: the stored texts.
-    rig.state.model.StoreBlock(kCommon, rig.state.model.image().Buffer.PerformanceCommon, nullptr);
+    rig.state().model.StoreBlock(kCommon, rig.state().model.image().Buffer.PerformanceCommon, nullptr);
     QCOMPARE(octave->text(), QStringLiteral("1"));
     QCOMPARE(chorus->text(), QStringLiteral("SHORT DELAY(FB)"));
-    QVERIFY(rig.Sent().empty());
+    QVERIFY(rig.TakeSent().empty());
   }
 
   void choiceLabelsTurnYellowWhileTheirMenuIsOpen() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     ChoiceLabel* mode = window.choiceLabel(74);
     ChoiceLabel* octave = window.choiceLabel(67);
@@ -304,15 +305,15 @@ class PerformanceEditorTest : public QObject {
   }
 
   void partLinesShowTheSourceAndChooseTheKeyboardPart() {
-    WindowRig rig;
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
     int played = -1;
-    rig.state.keyboard.setKeyboardPart = [&played](int p) { played = p; };
+    rig.state().keyboard.setKeyboardPart = [&played](int p) { played = p; };
     ByteString part = InitialPart();
     part[0] = 1;
     part[1] = 1;
     part[2] = 0;
-    rig.state.model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
-    PerformanceWindow window(rig.state, *rig.main);
+    rig.state().model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     QVERIFY(window.partLine(2)->text().startsWith(QStringLiteral(" P:129 ")));
     QVERIFY(window.partLine(0)->text().startsWith(QStringLiteral(" U:045 ")));
@@ -323,7 +324,7 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#33ff33")));
     for (int p : {0, 2, 15}) QVERIFY(window.partLine(p)->styleSheet().contains(QStringLiteral("#00e5ff")));
     // Shown again after the mixer or the part editor chose part 8 to play, line 8 is green.
-    rig.state.keyboard.keyboardPart = [] { return 7; };
+    rig.state().keyboard.keyboardPart = [] { return 7; };
     window.hide();
     window.show();
     QCOMPARE(window.keyboardPart(), 7);
@@ -332,13 +333,13 @@ class PerformanceEditorTest : public QObject {
     // A part block from elsewhere redraws its line.
     part[0] = 2;
     part[2] = 127;
-    rig.state.model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
+    rig.state().model.StoreBlock({BlockKind::Part, 2, 0}, part, nullptr);
     QVERIFY(window.partLine(2)->text().startsWith(QStringLiteral(" P:512 ")));
   }
 
   void controlsAreNamedByTheirParameter() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     for (std::size_t offset : {13, 21, 25, 52, 53, 65, 68, 69, 70}) {
       QVERIFY(window.sliderLabel(offset) != nullptr);
       QCOMPARE(window.sliderLabel(offset)->accessibleName(),
@@ -350,17 +351,17 @@ class PerformanceEditorTest : public QObject {
   }
 
   void menuStartersAskForTheirTransfers() {
-    WindowRig rig;
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
     std::vector<std::pair<QString, int>> asked;
     std::vector<ByteString> sent;
-    rig.state.link.openReceiveWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("receive"), static_cast<int>(kind)}); };
-    rig.state.link.openTransmitWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("transmit"), static_cast<int>(kind)}); };
-    rig.state.link.startReceive = [&](TransferKind kind) { asked.push_back({QStringLiteral("chain"), static_cast<int>(kind)}); };
-    rig.state.link.sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
-    rig.state.files.openDataFileWindow = [&](bool save, int choice) {
+    rig.state().link.openReceiveWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("receive"), static_cast<int>(kind)}); };
+    rig.state().link.openTransmitWindow = [&](TransferKind kind) { asked.push_back({QStringLiteral("transmit"), static_cast<int>(kind)}); };
+    rig.state().link.startReceive = [&](TransferKind kind) { asked.push_back({QStringLiteral("chain"), static_cast<int>(kind)}); };
+    rig.state().link.sendMessages = [&](const std::vector<ByteString>& m) { sent = m; };
+    rig.state().files.openDataFileWindow = [&](bool save, int choice) {
       asked.push_back({save ? QStringLiteral("save") : QStringLiteral("load"), choice});
     };
-    PerformanceWindow window(rig.state, *rig.main);
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     const struct {
       const char* menu;
@@ -382,8 +383,8 @@ class PerformanceEditorTest : public QObject {
     // "&Send Performance Buffer": the common and the sixteen parts as whole blocks.
     QVERIFY(test::input::ChooseMenu(&window, {QStringLiteral("&Midi"), QStringLiteral("&Send Performance Buffer")}));
     QCOMPARE(sent.size(), std::size_t{17});
-    QCOMPARE(sent[0], BuildBufferDump(rig.state.model.image(), "perform", 0));
-    QCOMPARE(sent[16], BuildBufferDump(rig.state.model.image(), "part", 15));
+    QCOMPARE(sent[0], BuildBufferDump(rig.state().model.image(), "perform", 0));
+    QCOMPARE(sent[16], BuildBufferDump(rig.state().model.image(), "part", 15));
     // Every window the entries reach exists now: none is left disabled.
     for (QAction* a : window.findChild<QMenuBar*>()->findChildren<QAction*>())
       QVERIFY2(a->isSeparator() || a->isEnabled(), qPrintable(a->text()));
@@ -391,8 +392,8 @@ class PerformanceEditorTest : public QObject {
 
   // A keyboard mode or MFX source the menus do not know (3 and above) leaves the label as it was.
   void unknownKeyboardModeAndMfxSourceLeaveTheirLabels() {
-    WindowRig rig;
-    PerformanceWindow window(rig.state, *rig.main);
+    ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
+    PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     const struct {
       std::size_t offset;
       std::uint8_t known;
@@ -401,11 +402,11 @@ class PerformanceEditorTest : public QObject {
     for (const auto& c : cases) {
       ByteString common = InitialPerformanceCommon();
       common[c.offset] = c.known;
-      rig.state.model.StoreBlock(kCommon, common, nullptr);
+      rig.state().model.StoreBlock(kCommon, common, nullptr);
       QCOMPARE(window.choiceLabel(c.offset)->text(), QString::fromLatin1(c.text));
       for (std::uint8_t unknown : {3, 127}) {
         common[c.offset] = unknown;
-        rig.state.model.StoreBlock(kCommon, common, nullptr);
+        rig.state().model.StoreBlock(kCommon, common, nullptr);
         test::input::Click(window.namePanel());  // redraws the common from the edit buffer
         QCOMPARE(window.choiceLabel(c.offset)->text(), QString::fromLatin1(c.text));
       }
@@ -413,8 +414,8 @@ class PerformanceEditorTest : public QObject {
     // Other menus show what the map says for any value.
     ByteString common = InitialPerformanceCommon();
     common[51] = 16;
-    rig.state.model.StoreBlock(kCommon, common, nullptr);
-    QCOMPARE(window.choiceLabel(51)->text(), QString::fromStdString(rig.state.model.Text({kCommon, 51})));
+    rig.state().model.StoreBlock(kCommon, common, nullptr);
+    QCOMPARE(window.choiceLabel(51)->text(), QString::fromStdString(rig.state().model.Text({kCommon, 51})));
   }
 
   // Copy and paste find an empty common and empty parts: they start from the initial records.

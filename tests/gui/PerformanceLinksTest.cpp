@@ -71,17 +71,11 @@ void SetBox(QCheckBox* box, bool on) {
 struct LinkRig : ProgramRig {
   LinkRig() {
     KeepSent();
-    main().resize(1280, 900);
-    main().show();
+    Show();
     main().SwitchMode(kModePerformance);
     performance = qobject_cast<PerformanceWindow*>(main().editorWindow(kPerformanceEditor));
     parts = qobject_cast<PartWindow*>(main().editorWindow(kPartEditor));
-    input::Turn();
-  }
-  std::vector<std::pair<SysexAddress, ByteString>> Sent() {
-    auto sent = tee.copy.DataSets();
-    tee.copy.sysex.clear();
-    return sent;
+    test::Pump([&] { return performance != nullptr && performance->isVisible(); });
   }
   bool Shown(const QString& id) {
     QWidget* w = main().builtEditorWindow(id);
@@ -102,13 +96,13 @@ class PerformanceLinksTest : public QObject {
     QAction* effect = MenuEntry(rig.performance, QStringLiteral("&Effect"));
     QVERIFY(effect != nullptr && effect->isEnabled());
     QVERIFY(effect->toolTip() != kNotAvailableYet);
-    rig.Sent();
+    rig.TakeSent();
     QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Effect")}));
     auto* mfx = qobject_cast<MfxEditor*>(rig.main().builtEditorWindow(kMfxEditor));
     QVERIFY(mfx != nullptr);
     QVERIFY(rig.Shown(kMfxEditor));
     QCOMPARE(mfx->owner(), MfxOwner::Performance);
-    QVERIFY(rig.Sent().empty());  // opening changes nothing
+    QVERIFY(rig.TakeSent().empty());  // opening changes nothing
     // The MFX type label opens it too, once it was put away.
     Frame(mfx)->hide();
     auto* type = rig.performance->findChild<ClickableLabel*>(QStringLiteral("mfxTypeLabel"));
@@ -148,9 +142,9 @@ class PerformanceLinksTest : public QObject {
     for (const auto& [what, open] : openers) {
       input::Click(rig.performance->sliderLabel(65));
       QVERIFY2(rig.performance->slider()->isVisible(), what);
-      rig.Sent();
+      rig.TakeSent();
       open();
-      QVERIFY2(rig.Sent().empty(), what);  // the arpeggiator shows the common without sending
+      QVERIFY2(rig.TakeSent().empty(), what);  // the arpeggiator shows the common without sending
       QVERIFY2(rig.Shown(kArpeggiator), what);
       QVERIFY2(!rig.performance->slider()->isVisible(), what);
       QVERIFY2(labelsAre("#ffff00"), what);
@@ -197,7 +191,7 @@ class PerformanceLinksTest : public QObject {
 
     QVERIFY(input::ChooseMenu(rig.performance, {QStringLiteral("&View"), QStringLiteral("&Parts")}));
     ClickCell(rig.parts, 4, 5);
-    rig.Sent();
+    rig.TakeSent();
     QVERIFY(input::ChooseMenu(rig.parts, {QStringLiteral("&Edit"), QStringLiteral("&Paste")}));
     auto* paste = rig.parts->findChild<PasteWindow*>();
     QVERIFY(paste != nullptr && paste->isVisible());
@@ -206,7 +200,7 @@ class PerformanceLinksTest : public QObject {
     const QPointer<PasteWindow> pasteShown(paste);
     ClickOk(paste);
     QVERIFY(pasteShown.isNull() || !pasteShown->isVisible());
-    const auto sent = rig.Sent();
+    const auto sent = rig.TakeSent();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, (SysexAddress{0x01, 0x00, 0x14, 0x00}));
     QCOMPARE(sent[0].second, rig.program().Buffer.Parts[2]);
@@ -268,7 +262,7 @@ class PerformanceLinksTest : public QObject {
     write->locations()->scrollToItem(write->locations()->item(3));
     input::Click(write->locations()->viewport(), Qt::LeftButton,
                  write->locations()->visualItemRect(write->locations()->item(3)).center());
-    rig.Sent();
+    rig.TakeSent();
     QPushButton* writeButton = nullptr;
     for (QPushButton* b : write->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("Write")) writeButton = b;
@@ -279,7 +273,7 @@ class PerformanceLinksTest : public QObject {
       const PerformanceRecord& stored = rig.instrument().PerformanceBanks[0][3];
       return stored.Common == rig.program().Buffer.PerformanceCommon && stored.Parts[15] == rig.program().Buffer.Parts[15];
     });
-    const auto sent = rig.Sent();
+    const auto sent = rig.TakeSent();
     QCOMPARE(sent.size(), std::size_t{17});
     QCOMPARE(sent[0].second, rig.program().Buffer.PerformanceCommon);
     QCOMPARE(rig.program().PerformanceBanks[0][3].Name, std::string("Linked      "));

@@ -27,6 +27,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <utility>
+
+#include "GuiTestSupport.h"
 #include <QStyleOptionViewItem>
 #include <QStyleOptionTitleBar>
 #include <QMdiSubWindow>
@@ -36,9 +38,15 @@
 
 namespace patchora::test::input {
 
-// Lets shown windows and opened pop-ups settle before the next gesture.
-inline void Turn(int rounds = 5) {
-  for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
+// Lets shown windows and opened pop-ups settle before the next gesture: every event posted so
+// far is handled, and the events those post in turn, `depth` postings deep.
+inline void Turn(int depth = 5) {
+  for (int i = 0; i < depth; ++i) {
+    QObject marker;
+    bool reached = false;
+    QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    Pump([&reached] { return reached; });
+  }
 }
 
 // Makes the window holding `w` shown and active, so that its events route as on a desktop.
@@ -154,7 +162,7 @@ inline bool ChooseMenu(QWidget* window, const QStringList& path) {
     if (a->menu()) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
       // A menu opens its submenu a moment after the click.
-      for (int i = 0; i < 200 && !a->menu()->isVisible(); ++i) QTest::qWait(1);
+      Pump([&] { return a->menu()->isVisible(); });
       Turn();
       menu = a->menu();
       continue;
@@ -198,7 +206,7 @@ inline bool WithPopup(const std::function<void()>& open, const std::function<voi
   });
   poll.start();
   open();
-  for (int i = 0; i < 100 && !seen; ++i) Turn(1);
+  Pump([&] { return seen; }, std::chrono::seconds(1));
   poll.stop();
   return seen;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -37,15 +38,13 @@ using namespace patchora;
 
 namespace {
 
+using patchora::test::ProgramRig;
+using patchora::test::ProgramStart;
 using patchora::test::Pump;
 
-ProgramOptions Options(const QString& folder, const QString& fileText = {}) {
-  ProgramOptions o;
-  o.dataDir = folder;
-  o.noHardwareMidi = true;
-  o.fileText = fileText;
-  return o;
-}
+// The program started on a fresh data folder as a user first starts it: no buffer fetched,
+// the test drives the rest.
+ProgramStart Fresh() { return {.fetchBuffer = false}; }
 
 void WriteBytes(const QString& path, const ByteString& bytes) {
   std::ofstream f(path.toStdString(), std::ios::binary);
@@ -92,34 +91,30 @@ class StartUpTest : public QObject {
  private slots:
   // The MIDI setup window says once which MIDI system the hardware ports use, or why none
   // could be used; without hardware ports the line is not shown.
-  void midiSetupNamesTheMidiSystem() {
+  void midiSetupNamesTheMidiSystem_data() {
+    QTest::addColumn<bool>("hardware");
 #ifdef PATCHORA_HAVE_RTMIDI
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ProgramOptions withHardware = Options(dir.path());
-    withHardware.noHardwareMidi = false;
-    Application app(withHardware, EditorWindows(), &clock);
-    QVERIFY(app.Acquire());
-    app.RunStartUp();
-    QLabel* line = app.midiSetup()->systemStatusLabel();
-    QVERIFY(!line->isHidden());
-    QVERIFY(line->text().contains(QStringLiteral("MIDI system")));
-    QCOMPARE(line->accessibleName(), QStringLiteral("MIDI system"));
+    QTest::newRow("hardware ports") << true;
 #endif
-    QTemporaryDir other;
-    ManualScheduler otherClock;
-    Application simulatedOnly(Options(other.path()), EditorWindows(), &otherClock);
-    QVERIFY(simulatedOnly.Acquire());
-    simulatedOnly.RunStartUp();
-    QVERIFY(simulatedOnly.midiSetup()->systemStatusLabel()->isHidden());
+    QTest::newRow("built-in instrument only") << false;
+  }
+  void midiSetupNamesTheMidiSystem() {
+    QFETCH(bool, hardware);
+    ProgramRig rig({.fetchBuffer = false, .onLine = !hardware, .acquire = true, .hardwareMidi = hardware});
+    QVERIFY(rig.acquired);
+    QLabel* line = rig.app->midiSetup()->systemStatusLabel();
+    QCOMPARE(line->isHidden(), !hardware);
+    if (hardware) {
+      QVERIFY(line->text().contains(QStringLiteral("MIDI system")));
+      QCOMPARE(line->accessibleName(), QStringLiteral("MIDI system"));
+    }
   }
 
   // The intro shows the version from the start until the main window appears.
   void introShowsTheVersionUntilTheMainWindowAppears() {
-    QTemporaryDir dir;
-    Application app(Options(dir.path()), EditorWindows());
-    QVERIFY(app.Acquire());
-    app.StartLater();
+    ProgramRig rig({.run = ProgramStart::Run::Later, .fetchBuffer = false, .acquire = true, .ownClock = true});
+    Application& app = *rig.app;
+    QVERIFY(rig.acquired);
     QVERIFY(app.introWindow() != nullptr);
     QVERIFY(app.introWindow()->isVisible());
     QCOMPARE(app.introWindow()->versionText(), QStringLiteral(" Ver. ") + QStringLiteral(PATCHORA_VERSION));
@@ -128,11 +123,9 @@ class StartUpTest : public QObject {
   }
 
   void startUpFillsGridsAndGoesOnLine() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    QVERIFY(app.Acquire());
-    app.RunStartUp();
+    ProgramRig rig({.fetchBuffer = false, .onLine = false, .acquire = true});
+    Application& app = *rig.app;
+    QVERIFY(rig.acquired);
     MainWindow* main = app.mainWindow();
 
     const Instrument& inst = app.state().model.image();
@@ -162,10 +155,8 @@ class StartUpTest : public QObject {
   // The MIDI setup caption (connection, instrument, version, device ID) is long: the window is
   // wide enough for it in a bold title bar with its buttons, and shows it inside as well.
   void midiSetupShowsItsWholeCaption() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig({.fetchBuffer = false, .onLine = false});
+    Application& app = *rig.app;
     MidiSetupWindow* window = app.midiSetup();
     QVERIFY(Pump([&] { return window->windowTitle().startsWith(QLatin1String("MIDI OK")); }));
     QCOMPARE(window->captionLabel()->text(), window->windowTitle());
@@ -181,10 +172,8 @@ class StartUpTest : public QObject {
 
   // The empty editor area tells a new user where to begin until an editor window shows.
   void emptyEditorAreaShowsWhereToBegin() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     QMdiArea* area = app.mainWindow()->editorArea();
     auto* hint = area->findChild<QLabel*>(QStringLiteral("emptyAreaHint"));
     QVERIFY(hint != nullptr);
@@ -205,18 +194,22 @@ class StartUpTest : public QObject {
   }
 
   void missingPresetFileIsReported() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("tonebn2.dat"))));
-    test::MessageCatcher catcher;
-    app.RunStartUp();
-    QCOMPARE(app.startUpMessages().size(), 1);
-    QVERIFY(app.startUpMessages().first().startsWith(QStringLiteral("Missing Tone Preset Data File")));
-    QCOMPARE(catcher.texts.size(), 1);
+    ProgramRig rig({.fetchBuffer = false, .missingFiles = {QStringLiteral("tonebn2.dat")}, .catchMessages = true});
+    QVERIFY(!QFile::exists(rig.DataFile(QStringLiteral("tonebn2.dat"))));
+    QCOMPARE(rig.app->startUpMessages().size(), 1);
+    QVERIFY(rig.app->startUpMessages().first().startsWith(QStringLiteral("Missing Tone Preset Data File")));
+    QCOMPARE(rig.Messages().size(), 1);
   }
 
+  // The command line's file argument: a buffer image named with blanks in quotes loads and
+  // is named in the status bar; a name that is no file loads nothing.
+  void commandLine_data() {
+    QTest::addColumn<bool>("known");
+    QTest::newRow("quoted path of a buffer image") << true;
+    QTest::newRow("no such file") << false;
+  }
   void commandLine() {
+    QFETCH(bool, known);
     QTemporaryDir dir;
     // A buffer image whose performance has a name of its own.
     Instrument source;
@@ -232,32 +225,26 @@ class StartUpTest : public QObject {
         source.Buffer.DrumKitBlocks[std::size_t(DrumKitBlockIndex(k, b))] = ByteString(DrumBlockSize(b), 0);
     const QString path = dir.filePath(QStringLiteral("My Buffer.rbf"));
     WriteBytes(path, BuildFileImage(source, "rbf"));
-    {
-      ManualScheduler clock;
-      Application app(Options(dir.filePath(QStringLiteral("data1")), QLatin1Char('"') + path + QLatin1Char('"')), EditorWindows(), &clock);
-      app.RunStartUp();
-      QCOMPARE(NameAt(app.state().model.image().Buffer.PerformanceCommon, 0), std::string("From Command"));
-      QCOMPARE(app.mainWindow()->status(4), path);
-    }
-    {
-      ManualScheduler clock;
-      Application app(Options(dir.filePath(QStringLiteral("data2")), QStringLiteral("a.rb")), EditorWindows(), &clock);
-      app.RunStartUp();
-      QCOMPARE(app.mainWindow()->status(4), QString());
+    ProgramStart start = Fresh();
+    start.arguments = known ? QLatin1Char('"') + path + QLatin1Char('"') : QStringLiteral("a.rb");
+    ProgramRig rig(start);
+    if (known) {
+      QCOMPARE(NameAt(rig.program().Buffer.PerformanceCommon, 0), std::string("From Command"));
+      QCOMPARE(rig.main().status(4), path);
+    } else {
+      QCOMPARE(rig.main().status(4), QString());
     }
   }
 
   void droppedFiles() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
-    const QString unknown = dir.filePath(QStringLiteral("notes.txt"));
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
+    const QString unknown = rig.DataFile(QStringLiteral("notes.txt"));
     WriteBytes(unknown, ByteString(10, 0x41));
     QVERIFY(input::DropFiles(app.mainWindow(), {unknown}));
     QCOMPARE(app.mainWindow()->status(4), unknown + QStringLiteral(" Not Loaded."));
     // A buffer image loads whatever its extension.
-    const QString syx = dir.filePath(QStringLiteral("buffer.syx"));
+    const QString syx = rig.DataFile(QStringLiteral("buffer.syx"));
     WriteBytes(syx, BuildFileImage(app.state().model.image(), "rbf"));
     QVERIFY(input::DropFiles(app.mainWindow(), {syx}));
     QCOMPARE(app.mainWindow()->status(4), syx + QStringLiteral(" Loaded."));
@@ -266,14 +253,12 @@ class StartUpTest : public QObject {
   // A file with an unsound message loads the rest and says how many were passed over, both
   // when dropped and through the file dialog.
   void partlyLoadedFileTellsWhatWasPassedOver() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     ByteString image = BuildFileImage(app.state().model.image(), "rbf");
     const auto firstEnd = std::find(image.begin(), image.end(), std::uint8_t(0xF7));
     *(firstEnd - 1) ^= 0x01;  // the first message's checksum no longer fits
-    const QString path = dir.filePath(QStringLiteral("damaged.rbf"));
+    const QString path = rig.DataFile(QStringLiteral("damaged.rbf"));
     WriteBytes(path, image);
     QVERIFY(input::DropFiles(app.mainWindow(), {path}));
     QCOMPARE(app.mainWindow()->status(4), path + QStringLiteral(" Loaded; 1 message passed over as unsound."));
@@ -298,10 +283,8 @@ class StartUpTest : public QObject {
   }
 
   void partTabsFollowChosenPerformance() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     Instrument& inst = app.state().model.image();
     PerformanceRecord& record = inst.PerformanceBanks[1][6];
     for (int p = 0; p < kPartCount; ++p) {
@@ -322,10 +305,8 @@ class StartUpTest : public QObject {
   }
 
   void receiveAllBufferDataFromInstrument() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     // The instrument's edit buffer differs from the program's.
     Instrument& sim = app.simulatedPort().Instrument().EditMemory();
     SetName(sim.Buffer.PerformanceCommon, 0, "Sim Perform ");
@@ -348,16 +329,14 @@ class StartUpTest : public QObject {
 
   // A receive the instrument does not answer says so, and names the button as it reads.
   void noAnswerNamesTheStopButton() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     DisableMidi(app);  // nothing reaches the instrument
     QString caption, status;
     QVERIFY(FromViewMenu(app, QStringLiteral("Receive RS Data"), [&](TransferWindow* window) {
       input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
       input::Click(window->startButton());
-      clock.AdvanceBy(Micros(3'100'000));
+      rig.clock.AdvanceBy(Micros(3'100'000));
       caption = window->cancelCaption();
       status = window->statusText();
       input::Click(window->cancelButton());  // "Stop" ends the tone bank receive
@@ -369,10 +348,8 @@ class StartUpTest : public QObject {
   }
 
   void transmitLeavesInstrumentEqual() {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    Application app(Options(dir.path()), EditorWindows(), &clock);
-    app.RunStartUp();
+    ProgramRig rig(Fresh());
+    Application& app = *rig.app;
     Instrument& inst = app.state().model.image();
     for (int i = 0; i < kBankSize; ++i) {
       ToneRecord& tone = inst.ToneBanks[0][std::size_t(i)];
@@ -386,7 +363,7 @@ class StartUpTest : public QObject {
       input::Click(window->startButton());
       running = window->cancelCaption();
       for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick)
-        clock.AdvanceBy(Micros(42'000));
+        rig.clock.AdvanceBy(Micros(42'000));
       caption = window->cancelCaption();
       status = window->statusText();
       input::Click(window->cancelButton());
@@ -399,34 +376,27 @@ class StartUpTest : public QObject {
   }
 
   void shutdownWritesBufferThatNextStartLoads() {
-    QTemporaryDir dir;
-    {
-      ManualScheduler clock;
-      Application app(Options(dir.path()), EditorWindows(), &clock);
-      QVERIFY(app.Acquire());
-      app.RunStartUp();
-      Instrument& inst = app.state().model.image();
-      EnsurePerformanceCommon(inst.Buffer);
-      SetName(inst.Buffer.PerformanceCommon, 0, "Kept Between");
-      QVERIFY(input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
-      QVERIFY(!app.mainWindow()->isVisible());
-      QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("buffer.dat"))).size(), qint64(2985));
-      QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Patchora.ini"))));
-    }
-    ManualScheduler clock;
-    Application next(Options(dir.path()), EditorWindows(), &clock);
-    QVERIFY(next.Acquire());
-    next.RunStartUp();
-    QCOMPARE(NameAt(next.state().model.image().Buffer.PerformanceCommon, 0), std::string("Kept Between"));
+    ProgramRig rig({.fetchBuffer = false, .acquire = true});
+    QVERIFY(rig.acquired);
+    Instrument& inst = rig.program();
+    EnsurePerformanceCommon(inst.Buffer);
+    SetName(inst.Buffer.PerformanceCommon, 0, "Kept Between");
+    QVERIFY(rig.Menu({QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!rig.main().isVisible());
+    QCOMPARE(QFileInfo(rig.DataFile(QStringLiteral("buffer.dat"))).size(), qint64(2985));
+    QVERIFY(QFileInfo::exists(rig.DataFile(QStringLiteral("Patchora.ini"))));
+    // The next start on the same data folder.
+    rig.Start();
+    QVERIFY(rig.acquired);
+    QCOMPARE(NameAt(rig.program().Buffer.PerformanceCommon, 0), std::string("Kept Between"));
   }
 
   void secondInstanceIsRefused() {
-    QTemporaryDir dir;
-    Application first(Options(dir.path()), EditorWindows());
-    QVERIFY(first.Acquire());
-    Application second(Options(dir.path()), EditorWindows());
+    ProgramRig first({.run = ProgramStart::Run::Built, .acquire = true, .ownClock = true});
+    QVERIFY(first.acquired);
+    std::unique_ptr<Application> second = first.Another();
     test::MessageCatcher catcher;
-    QVERIFY(!second.Acquire());
+    QVERIFY(!second->Acquire());
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("PATCHORA IS ALREADY RUNNING!")});
   }
 };

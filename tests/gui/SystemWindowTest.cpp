@@ -42,9 +42,8 @@ namespace {
 
 const BlockRef kSystem{BlockKind::System};
 
-struct SystemRig {
+struct SystemRig : test::FormRig {
   SystemRig() {
-    state.SetOutput(&out);
     state.model.StoreBlock(kSystem, InitialSystemBlock(), nullptr);
     state.model.image().PerformanceBanks[0][9].Name = "User Ten    ";
     state.model.image().PerformanceBanks[0][99].Name = "User Hundred";
@@ -57,8 +56,6 @@ struct SystemRig {
     return nullptr;
   }
   QAction* Action(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
-  AppState state;
-  RecordingOutput out;
   std::vector<std::pair<BufferRequest, int>> requests;
   SystemWindow window{state, nullptr};
 };
@@ -333,7 +330,7 @@ class SystemWindowTest : public QObject {
   void thePedalMenusShowTheirWholeTexts() {
     SystemRig rig;
     rig.window.show();
-    QCoreApplication::processEvents();
+    test::Pump([&] { return rig.window.windowHandle() != nullptr && rig.window.windowHandle()->isExposed(); });
     for (std::size_t offset : {std::size_t{4}, std::size_t{5}}) {
       auto* button = qobject_cast<QToolButton*>(rig.Field(offset)->control());
       QVERIFY(button != nullptr);

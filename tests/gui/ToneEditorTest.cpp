@@ -71,40 +71,30 @@ struct Rig : test::ProgramRig {
     KeepSent();
     state().link.openReceiveWindow = [this](TransferKind kind) { opened << QStringLiteral("receive %1").arg(static_cast<int>(kind)); };
     state().link.openTransmitWindow = [this](TransferKind kind) { opened << QStringLiteral("transmit %1").arg(static_cast<int>(kind)); };
-    main()->resize(1280, 900);
-    main()->show();
+    Show();
     SelectPart(2);
-    editor = qobject_cast<ToneEditor*>(main()->editorWindow(kToneEditor));
-    Clear();
-  }
-  AppState& state() { return app->state(); }
-  MainWindow* main() { return app->mainWindow(); }
-  // The part tab of part `part`, clicked.
-  void SelectPart(int part) {
-    input::Click(main()->partTabs()->tab(part));
-    test::Pump([&] { return model().Selected(Selection::CurrentPart) == part; });
+    editor = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
+    ClearSent();
   }
   // The tone overview, from the main window's View menu.
   ToneOverview* Overview() {
-    if (!input::ChooseMenu(main(), {"&View", "Tones"})) return nullptr;
-    return qobject_cast<ToneOverview*>(main()->editorWindow(kToneOverview));
+    if (!Menu({"&View", "Tones"})) return nullptr;
+    return qobject_cast<ToneOverview*>(main().editorWindow(kToneOverview));
   }
-  void Clear() { tee.copy.sysex.clear(); }
-  std::vector<std::pair<SysexAddress, ByteString>> Sent() const { return tee.copy.DataSets(); }
   ArrowBarField* Field(std::size_t byte) { return editor->offsetField(byte); }
   void SetTone(int part, std::size_t byte, std::uint8_t value) {
     QVERIFY(model().Set({BlockRef{BlockKind::PartTone, part, 0}, byte}, value, nullptr));
     test::Pump([&] { return Same({BlockKind::PartTone, part, 0}); });
-    Clear();
+    ClearSent();
   }
   ToneSelector* OpenSelector(bool partEditorOpen = true) {
     if (partEditorOpen) {
       auto* partEditor = new QWidget;
-      main()->SetEditorWindow(kPartEditor, partEditor);
-      partEditor->setParent(main());
+      main().SetEditorWindow(kPartEditor, partEditor);
+      partEditor->setParent(&main());
       partEditor->show();
     }
-    auto* selector = qobject_cast<ToneSelector*>(main()->editorWindow(kToneSelector));
+    auto* selector = qobject_cast<ToneSelector*>(main().editorWindow(kToneSelector));
     selector->parentWidget()->show();
     // Without the part editor the selector hides itself and its frame again.
     test::Pump([&] {
@@ -127,8 +117,8 @@ class ToneEditorTest : public QObject {
   void choosingATonePartShowsTheToneEditor() {
     Rig rig;
     QVERIFY(rig.editor != nullptr);
-    QVERIFY(rig.editor->isVisibleTo(rig.main()));
-    QVERIFY(rig.main()->gridDock()->isHidden());
+    QVERIFY(rig.editor->isVisibleTo(&rig.main()));
+    QVERIFY(rig.main().gridDock()->isHidden());
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("3"));
     QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Tones"));
   }
@@ -139,14 +129,14 @@ class ToneEditorTest : public QObject {
     test::Pump([&] { return rig.model().Selected(Selection::CurrentPart) == 4; });
     QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
-    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+    QVERIFY(rig.editor->isVisibleTo(&rig.main()));
   }
 
   void escapeClosesTheEditorAndTheMainWindow() {
     Rig rig;
     QTest::keyClick(rig.editor, Qt::Key_Escape);
-    test::Pump([&] { return !rig.main()->isVisible(); });
-    QVERIFY(!rig.main()->isVisible());
+    test::Pump([&] { return !rig.main().isVisible(); });
+    QVERIFY(!rig.main().isVisible());
   }
 
   void everyToneControlEditsTheInstrument() {
@@ -365,7 +355,7 @@ class ToneEditorTest : public QObject {
   void aRenameSendsTwelveCharacters() {
     Rig rig;
     rig.SelectPart(15);
-    rig.Clear();
+    rig.ClearSent();
     input::DoubleClick(rig.editor->namePanel());
     QVERIFY(rig.editor->renameBox()->isVisible());
     QCOMPARE(rig.editor->renameBox()->text(), rig.editor->namePanel()->text());
@@ -409,8 +399,8 @@ class ToneEditorTest : public QObject {
     QVERIFY(input::ChooseMenu(rig.editor, {"&Midi", "Receive RS Data"}));
     QVERIFY(input::ChooseMenu(rig.editor, {"&Midi", "Transmit RS Data"}));
     // The tone banks are shown first while the part plays a tone.
-    QVERIFY(!rig.main()->gridDock()->isHidden());
-    QCOMPARE(rig.main()->gridPanel()->shownGrid(), GridKind::Tone);
+    QVERIFY(!rig.main().gridDock()->isHidden());
+    QCOMPARE(rig.main().gridPanel()->shownGrid(), GridKind::Tone);
     ToneOverview* overview = rig.Overview();
     QVERIFY(input::ChooseMenu(overview, {"&Midi", "Get All Tones"}));
     QVERIFY(input::ChooseMenu(overview, {"&Midi", "Send All Tones"}));
@@ -423,8 +413,8 @@ class ToneEditorTest : public QObject {
     rig.SetTone(4, kCutoff, 99);
     rig.SetTone(4, kToneLfoFilterSwitchOffset, 1);
     ToneOverview* overview = rig.Overview();
-    QVERIFY(overview->isVisibleTo(rig.main()));
-    QVERIFY(!rig.editor->isVisibleTo(rig.main()));
+    QVERIFY(overview->isVisibleTo(&rig.main()));
+    QVERIFY(!rig.editor->isVisibleTo(&rig.main()));
     QTableWidget* grid = overview->grid();
     QCOMPARE(grid->rowCount(), 16);
     QCOMPARE(grid->columnCount(), 15);
@@ -437,7 +427,7 @@ class ToneEditorTest : public QObject {
     ClickCell(grid, 4, 1, true);
     test::Pump([&] { return rig.model().Selected(Selection::CurrentPart) == 4; });
     QCOMPARE(rig.model().Selected(Selection::CurrentPart), 4);
-    QVERIFY(rig.editor->isVisibleTo(rig.main()));
+    QVERIFY(rig.editor->isVisibleTo(&rig.main()));
     QCOMPARE(rig.editor->partNumber()->text(), QStringLiteral("5"));
   }
 
@@ -459,18 +449,18 @@ class ToneEditorTest : public QObject {
     Rig rig;
     QVERIFY(rig.model().Apply(BlockRef{BlockKind::Part, 2, 0}, {{0, {1}}, {1, {0, 81}}}, nullptr, "test"));
     ToneSelector* selector = rig.OpenSelector();
-    QVERIFY(selector->isVisibleTo(rig.main()));
+    QVERIFY(selector->isVisibleTo(&rig.main()));
     QCOMPARE(selector->windowTitle(), QStringLiteral("Part 3"));
     QCOMPARE(rig.program().Current.CurrentToneBank, 1);
     QCOMPARE(selector->toneList()->currentIndex().row(), 81);
-    rig.Clear();
+    rig.ClearSent();
     input::Click(selector->bankButton(2));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x00}, {1}}, {{0x01, 0x00, 0x12, 0x01}, {0x01, 0x51}}}));
     QCOMPARE(selector->toneList()->model()->index(81, 0).data().toString(), QStringLiteral("210"));
     QVERIFY(Pump([&] { return rig.Same(BlockRef{BlockKind::Part, 2, 0}); }));
     // From a drum kit, a bank button makes the part a tone part first.
     input::Click(selector->drumButton(0));
-    rig.Clear();
+    rig.ClearSent();
     input::Click(selector->bankButton(0));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {0}},
                                 {{0x01, 0x00, 0x12, 0x00}, {0}},
@@ -502,7 +492,7 @@ class ToneEditorTest : public QObject {
     QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("308"));
     const ToneRecord& harmonica = rig.program().ToneBanks[3][51];
     QCOMPARE(list->index(0, 1).data().toString(), QString::fromStdString(harmonica.Name));
-    rig.Clear();
+    rig.ClearSent();
     ClickCell(selector->organizerList(), 0, 0);
     const Sends sent = rig.Sent();
     QCOMPARE(sent, (Sends{{{0x01, 0x00, 0x12, 0x00}, {2}}, {{0x01, 0x00, 0x12, 0x01}, {0x00, 0x33}}}));
@@ -515,11 +505,11 @@ class ToneEditorTest : public QObject {
   void aDrumKitButtonSwitchesThePartOnce() {
     Rig rig;
     ToneSelector* selector = rig.OpenSelector();
-    rig.Clear();
+    rig.ClearSent();
     input::Click(selector->drumButton(1));
     QCOMPARE(rig.Sent(), (Sends{{{0x01, 0x00, 0x12, 0x20}, {2}}}));
     QVERIFY(selector->toneList()->isHidden());
-    rig.Clear();
+    rig.ClearSent();
     input::Click(selector->drumButton(1));
     QVERIFY(rig.Sent().empty());
   }

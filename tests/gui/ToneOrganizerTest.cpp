@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/AppState.h"
@@ -26,9 +27,8 @@ std::string PlaceName(int bank, int number) {
   return "B" + std::to_string(bank) + " N" + QString::number(number).rightJustified(3, QLatin1Char('0')).toStdString();
 }
 
-struct Rig {
+struct Rig : test::FormRig {
   Rig() {
-    state.SetOutput(&out);
     watch = state.model.Observe([this](const Change& c) {
       if (c.kind == Change::Kind::Bytes && c.source == ChangeSource::Outside) stored.push_back(c.block);
     });
@@ -59,8 +59,6 @@ struct Rig {
     QVERIFY2(!group.isEmpty(), "no such menu entry");
     QVERIFY(input::ClickAndChoose(Org(), {group, entry}));
   }
-  AppState state;
-  RecordingOutput out;
   std::vector<BlockRef> stored;
   Subscription watch;
   std::vector<std::pair<BufferRequest, int>> requests;

@@ -83,11 +83,10 @@ namespace input = patchora::test::input;
 // The program as started, which asks for the identity reply and the system block.
 struct Rig : patchora::test::ProgramRig {
   Rig() : ProgramRig({.fetchBuffer = false}) {}
-  MainWindow* main() { return app->mainWindow(); }
   // Opens the receive or transmit window from the View menu and runs `act` on it while it is
   // open (the window is modal: the menu returns once it has closed).
   bool FromViewMenu(const QString& entry, const std::function<void(TransferWindow*)>& act) {
-    return input::WithModal<TransferWindow>([&] { input::ChooseMenu(main(), {QStringLiteral("&View"), entry}); }, act);
+    return input::WithModal<TransferWindow>([&] { Menu({QStringLiteral("&View"), entry}); }, act);
   }
   bool Receive(const std::function<void(TransferWindow*)>& act) { return FromViewMenu(QStringLiteral("Receive RS Data"), act); }
   bool Transmit(const std::function<void(TransferWindow*)>& act) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
 #include "app/Application.h"
@@ -23,33 +24,31 @@ using namespace patchora;
 
 namespace {
 
-ProgramOptions Options(const QString& folder) {
-  ProgramOptions o;
-  o.dataDir = folder;
-  o.noHardwareMidi = true;
-  return o;
-}
-
 namespace input = patchora::test::input;
 
-// Runs the program in `folder` from start to File > Exit. The file chooser is a stand-in that
-// notes the folder it is offered and answers `chosen`.
-struct Run {
-  explicit Run(const QString& folder) : app(Options(folder), EditorWindows(), &clock) {
-    app.RunStartUp();
-    app.fileDialogs().chooseFile = [this](DataFileAction, const DataFileKind&, const QString& start) {
+// The program on its data folder. The file chooser is a stand-in that notes the folder it is
+// offered and answers `chosen`.
+struct Rig : test::ProgramRig {
+  Rig() : ProgramRig({.fetchBuffer = false}) { AnswerFileDialogs(); }
+  // The next start on the same data folder, after File > Exit.
+  void Again() {
+    Start();
+    offered.clear();
+    AnswerFileDialogs();
+  }
+  void AnswerFileDialogs() {
+    app->fileDialogs().chooseFile = [this](DataFileAction, const DataFileKind&, const QString& start) {
       offered << start;
       return chosen;
     };
   }
-  ~Run() { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), QStringLiteral("&Exit")}); }
   // File > Load or Save, the kind of `extension` ticked, OK.
   bool Dialog(DataFileAction action, std::string_view extension) {
     const QString entry = action == DataFileAction::Load ? QStringLiteral("&Load  RS Data File")
                                                          : QStringLiteral("&Save  RS Data File");
     bool ticked = false;
     const bool shown = input::WithModal<DataFileWindow>(
-        [&] { input::ChooseMenu(app.mainWindow(), {QStringLiteral("&File"), entry}); },
+        [&] { Menu({QStringLiteral("&File"), entry}); },
         [&](DataFileWindow* window) {
           for (std::size_t i = 0; i < kDataFileChoiceCount; ++i)
             if (DataFileChoices()[i].extension == extension) {
@@ -61,8 +60,6 @@ struct Run {
         });
     return shown && ticked;
   }
-  ManualScheduler clock;
-  Application app;
   QStringList offered;
   QString chosen;
 };
@@ -76,44 +73,43 @@ class WindowPlacementTest : public QObject {
   // and the next.
   void fileDialogsOpenInTheLastFolderUsed() {
     QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
     const QString mine = dir.filePath(QStringLiteral("my sounds"));
     QVERIFY(QDir().mkpath(mine));
-    {
-      Run run(data);
-      run.chosen = QDir(mine).filePath(QStringLiteral("kits.rdk"));
-      QVERIFY(run.Dialog(DataFileAction::Save, "rdk"));
-      QVERIFY(QFile::exists(run.chosen));
-      run.chosen.clear();
-      run.Dialog(DataFileAction::Load, "rtb");
-      QCOMPARE(run.offered, (QStringList{QDir(data).absolutePath(), mine}));
-    }
+    Rig rig;
+    const QString data = rig.dir.path();
+    rig.chosen = QDir(mine).filePath(QStringLiteral("kits.rdk"));
+    QVERIFY(rig.Dialog(DataFileAction::Save, "rdk"));
+    QVERIFY(QFile::exists(rig.chosen));
+    rig.chosen.clear();
+    rig.Dialog(DataFileAction::Load, "rtb");
+    QCOMPARE(rig.offered, (QStringList{QDir(data).absolutePath(), mine}));
+    QVERIFY(rig.Exit());
     QFile ini(QDir(data).filePath(QStringLiteral("Patchora.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().startsWith("[Editor]\n"));
     ini.close();
-    Run next(data);
-    next.Dialog(DataFileAction::Load, "rbf");
-    QCOMPARE(next.offered, QStringList{mine});
+    rig.Again();
+    rig.Dialog(DataFileAction::Load, "rbf");
+    QCOMPARE(rig.offered, QStringList{mine});
   }
 
   void mainWindowKeepsPlaceSizeAndPanelWidth() {
-    QTemporaryDir dir;
     const QRect place(60, 70, 900, 640);
+    Rig rig;
     {
-      Run run(dir.path());
-      MainWindow* main = run.app.mainWindow();
+      MainWindow* main = &rig.main();
       main->setGeometry(place);  // where the window system put it
       QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
       // The panel's width as a drag of its separator leaves it (a drag sent to the offscreen
       // window does not reach the dock separator, so the layout is told the width).
       main->resizeDocks({main->gridDock()}, {333}, Qt::Horizontal);
-      QCoreApplication::processEvents();
+      test::Pump([&] { return main->gridDock()->width() == 333; });
       QCOMPARE(main->gridDock()->width(), 333);
     }
-    QVERIFY(QFile::exists(QDir(dir.path()).filePath(kWindowPlacementFileName)));
-    Run next(dir.path());
-    MainWindow* main = next.app.mainWindow();
+    QVERIFY(rig.Exit());
+    QVERIFY(QFile::exists(rig.DataFile(kWindowPlacementFileName)));
+    rig.Again();
+    MainWindow* main = &rig.main();
     QCOMPARE(main->geometry(), place);
     QVERIFY(main->gridDock()->isHidden());  // the panel still starts hidden
     QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));

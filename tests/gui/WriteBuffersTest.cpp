@@ -16,6 +16,7 @@
 #include "core/ManualScheduler.h"
 #include "core/Names.h"
 #include "editors/library/WriteBuffersWindow.h"
+#include "transfer/SimpleSendWindow.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "files/BankFileStore.h"
 #include "sim/SimMemory.h"
@@ -57,7 +58,11 @@ struct Rig {
   // Lets the simple send window send everything it was given.
   void SendAll() {
     clock.AdvanceBy(std::chrono::seconds(2));
-    QCoreApplication::processEvents();
+    test::Pump([] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<SimpleSendWindow*>(w) != nullptr && w->isVisible()) return false;
+      return true;
+    });
   }
 };
 
