@@ -41,7 +41,7 @@ void ReceiveSession::Start() {
 
 void ReceiveSession::Cancel() {
   const auto& c = m_receiver.Counters();
-  if (c.PerformanceBankReceive == 0 && c.ToneBankReceive == 0) {
+  if (c.PerformanceBankReceive == 0 && c.ToneBankReceive == 0 && !m_receiver.ReceivingEverything()) {
     Close();
     return;
   }
@@ -152,6 +152,7 @@ std::string TransmittedText(TransferKind kind) {
     case TransferKind::ToneBank: return "TONE USER BANK SENT!";
     case TransferKind::PerformanceBank: return "PERFORMANCE USER BANK SENT!";
     case TransferKind::UserDrumKits: return "ALL USER DRUM KITS DATA SENT!";
+    case TransferKind::Everything: return "WHOLE INSTRUMENT SENT!";
   }
   return {};
 }
@@ -163,6 +164,7 @@ std::string TransmitSession::SendingText(const SendQueueEntry& entry) const {
     case TransferKind::ToneBank: return "Sending Tone " + std::to_string(entry.record + 1);
     case TransferKind::PerformanceBank: return "Sending Performance " + std::to_string(entry.record + 1);
     case TransferKind::UserDrumKits: return "Sending Uset Drum Data ";
+    case TransferKind::Everything: return "Sending Instrument Data " + std::to_string(m_progress) + " of " + std::to_string(m_maximum);
   }
   return {};
 }

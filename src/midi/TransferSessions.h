@@ -41,7 +41,7 @@ class ReceiveSession {
   void Activate(TransferKind kind, bool automatic = false);
   void SelectKind(TransferKind kind) { m_kind = kind; }
   void Start();
-  // Closes the window unless a bank receive runs; a bank receive is stopped instead and the
+  // Closes the window unless a bank or Everything receive runs; such a receive is stopped instead and the
   // window stays open with "Cancel", so that a second Cancel closes it.
   void Cancel();
   // Closing stops any chain still running.
