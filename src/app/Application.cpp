@@ -249,6 +249,8 @@ void Application::RunStartUp() {
   m_state.link.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
+  connect(m_main.get(), &MainWindow::backUpRequested, this, &Application::BackUpInstrument);
+  connect(m_main.get(), &MainWindow::restoreRequested, this, &Application::RestoreInstrument);
   // What the seeding could not do, then preset kits for the user kits, the bank files of the
   // data folder and buffer.dat.
   for (const QString& text : m_seedTrouble) {

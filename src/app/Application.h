@@ -39,6 +39,7 @@ class SimulatedPort;
 class TransferWindow;
 class WindowPlacement;
 enum class TransferKind;
+enum class TransferDirection;
 
 class Application : public QObject {
   Q_OBJECT
@@ -72,6 +73,11 @@ class Application : public QObject {
   // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
   TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
   TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
+  // File > Back Up Instrument...: everything received (the receive window, started at once),
+  // then saved as one SysEx backup file. Restore Instrument...: such a file loaded, then all
+  // of it sent (the transmit window, started at once).
+  void BackUpInstrument();
+  void RestoreInstrument();
   // The simple send window with prepared messages, started at once; it closes when done.
   SimpleSendWindow* OpenSendWindow(const std::vector<ByteString>& messages);
   // The port lists' backends; tests add stand-in ports before the start-up.
@@ -94,6 +100,8 @@ class Application : public QObject {
   void WireState();
   void BuildPorts();
   void OpenTransferWindow(TransferWindow* window, bool modal);
+  // An Everything receive or transmission in its modal window; true when it ran to its end.
+  bool RunEverythingTransfer(TransferDirection direction);
   MidiSettings FirstStartSettings();
   void CompleteEditBuffer();
   void LoadCommandLineFile();

@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -28,10 +29,16 @@ struct DataFileDialogs {
   std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
 };
 
+// What a file dialog did: the file chosen and, for a load, what the load found.
+struct DataFileOutcome {
+  QString path;
+  DataFileLoadResult load;
+};
+
 // The file dialog of one kind, as the windows and the system editor run it. Returns whether a
-// file was loaded or saved.
+// file was loaded or saved; `outcome`, when given, says which and how.
 bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
-                       QWidget* parent);
+                       QWidget* parent, DataFileOutcome* outcome = nullptr);
 
 class DataFileWindow : public QDialog {
   Q_OBJECT

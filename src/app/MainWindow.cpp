@@ -59,6 +59,18 @@ void MainWindow::BuildMenus() {
   connect(file->addAction(QStringLiteral("&Save  RS Data File")), &QAction::triggered, this,
           &MainWindow::saveRsFileRequested);
   file->addSeparator();
+  // The whole instrument in one step each way; the tool bar offers the same two actions.
+  m_backUp = file->addAction(QStringLiteral("&Back Up Instrument..."));
+  m_backUp->setObjectName(QStringLiteral("backUpAction"));
+  m_backUp->setIconText(QStringLiteral("Back Up"));
+  m_backUp->setToolTip(QStringLiteral("Receive everything the instrument holds and save it as one SysEx backup file"));
+  connect(m_backUp, &QAction::triggered, this, &MainWindow::backUpRequested);
+  m_restore = file->addAction(QStringLiteral("&Restore Instrument..."));
+  m_restore->setObjectName(QStringLiteral("restoreAction"));
+  m_restore->setIconText(QStringLiteral("Restore"));
+  m_restore->setToolTip(QStringLiteral("Load a SysEx backup file and send all of it to the instrument"));
+  connect(m_restore, &QAction::triggered, this, &MainWindow::restoreRequested);
+  file->addSeparator();
   QAction* bufferLibrary = file->addAction(QStringLiteral("RS-Buffer Library"));
   bufferLibrary->setObjectName(QStringLiteral("bufferLibraryAction"));
   bufferLibrary->setEnabled(m_registry.Find(kBufferLibrary) && m_registry.Find(kBufferLibrary)->available());
@@ -155,6 +167,9 @@ void MainWindow::BuildToolBar() {
     a->setToolTip(e->available() ? e->toolTip : kNotAvailableYet);
     connect(a, &QAction::triggered, this, [this, mode = e->mode] { SwitchMode(mode); });
   }
+  bar->addSeparator();
+  bar->addAction(m_backUp);
+  bar->addAction(m_restore);
   bar->addSeparator();
   m_tabs = new PartTabs(bar);
   bar->addWidget(m_tabs);

@@ -121,6 +121,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // "Receive RS Data" / "Transmit RS Data" items exist.
   void receiveRequested();
   void transmitRequested();
+  // File > Back Up Instrument... and Restore Instrument... (also on the tool bar).
+  void backUpRequested();
+  void restoreRequested();
   // A part was chosen and its tone should be shown by the tone editor.
   void partSelected(int part);
 
@@ -157,6 +160,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   QMap<QString, QWidget*> m_editorWindows;
   QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
+  QAction* m_backUp = nullptr;
+  QAction* m_restore = nullptr;
   QAction* m_redo = nullptr;
   SoundTools* m_soundTools = nullptr;
   Subscription m_modelWatch;

@@ -35,6 +35,7 @@ void ReceiveSession::Activate(TransferKind kind, bool automatic) {
 void ReceiveSession::Start() {
   if (!m_open) return;
   m_receiver.CancelReceive();
+  m_completed = false;
   SetCaption(kCaptionStop);
   m_receiver.StartReceive(m_kind);
 }
@@ -65,6 +66,7 @@ void ReceiveSession::SetCaption(const std::string& caption) {
 
 void ReceiveSession::ChainEnded() {
   if (!m_open) return;
+  m_completed = true;
   SetCaption(kCaptionExit);
   if (m_automatic && m_kind == TransferKind::AllBuffer) Close();
 }

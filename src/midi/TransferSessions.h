@@ -50,6 +50,8 @@ class ReceiveSession {
   TransferKind Kind() const { return m_kind; }
   bool IsOpen() const { return m_open; }
   bool Automatic() const { return m_automatic; }
+  // The last receive started here ran to its end (not cancelled, not aborted).
+  bool Completed() const { return m_completed; }
   const std::string& Caption() const { return m_caption; }
 
  private:
@@ -61,6 +63,7 @@ class ReceiveSession {
   TransferKind m_kind = TransferKind::AllBuffer;
   bool m_automatic = false;
   bool m_open = false;
+  bool m_completed = false;
   std::string m_caption = kCaptionCancel;
 };
 
