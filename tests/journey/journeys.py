@@ -577,7 +577,51 @@ def mutate_tone_and_undo(s):
     expect(differing_bytes(memory[sysex.part_tone(1)], untouched), "the mutated tone of part 2 reached the instrument")
 
 
+def finish_transfer(s, window_name, done_text):
+    """The transfer window that Back Up or Restore Instrument... started by itself: waits for
+    `done_text`, then closes it with Exit."""
+    window = s.window(window_name)
+    wait_until(lambda: s.find(window, done_text, ("label",), required=False), deadline=180,
+               what=f"the transfer window to say {done_text!r}")
+    s.click(s.find(window, "Exit", ("push button",)))
+    wait_until(lambda: all(w.name != window_name for w in s.frames()), what=f"{window_name!r} to close")
+
+
+def back_up_and_restore(s):
+    """Backs the whole instrument up in one step (with an edit in its buffer): the backup file
+    is the instrument's memory byte for byte. A fresh instrument, which differs from it, is
+    then restored from the file in one step and holds the same bytes again."""
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    s.click(s.find(s.window("Tones"), "Cutoff Frequency up", ("push button",)))
+    backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    s.menu("&File", "&Back Up Instrument...")
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
+    file_dialog(s, backup)
+    s.quit()
+    saved = read_file(backup)
+    held = read_file(s.sim_memory_path)
+    expect_equal(len(saved), len(held), "size of the backup against the instrument's memory")
+    diff = differing_bytes(saved, held)
+    expect(not diff, f"the backup differs from the instrument's memory at {len(diff)} bytes, first {diff[:5]}")
+
+    # Each start has a fresh instrument with its first memory; quitting at once shows it.
+    s.start()
+    s.quit()
+    fresh = read_file(s.sim_memory_path)
+    expect(fresh != saved, "a fresh instrument already holds the backup, so a restore would prove nothing")
+    s.start()
+    s.menu("&File", "&Restore Instrument...")
+    file_dialog(s, backup)
+    finish_transfer(s, " Transmit RS Data ", "WHOLE INSTRUMENT SENT!")
+    s.quit()
+    restored = read_file(s.sim_memory_path)
+    diff = differing_bytes(restored, saved)
+    expect(len(restored) == len(saved) and not diff,
+           f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
 JOURNEYS = {
+    "back_up_and_restore": back_up_and_restore,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
