@@ -352,6 +352,10 @@ def killed_mid_edit_is_offered_back(s):
     expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited, "buffer.dat after the restored session")
 
 
+# Text no export may carry: an invented web address or person, or fill-in words.
+PLACEHOLDERS = ("http", "www.", ".invalid", "example.", "todo", "fixme", "lorem", "placeholder", "your name")
+
+
 def export_cubase_and_cakewalk(s):
     """Creates the Cubase patch-name script and the Cakewalk instrument definitions from the
     patch viewer. Both files name every user tone of the data folder's bank."""
@@ -359,12 +363,11 @@ def export_cubase_and_cakewalk(s):
     viewer = s.window("Patch View")
     cubase = os.path.join(s.files_dir, "journey.txt")
     cakewalk = os.path.join(s.files_dir, "journey.ins")
-    s.click(s.find(viewer, "Create Cubase Script", ("push button",)))
-    file_dialog(s, cubase)
-    dismiss_messages(s)
-    s.click(s.find(viewer, "Create Cakewalk Instrument Definition File", ("push button",)))
-    file_dialog(s, cakewalk)
-    dismiss_messages(s)
+    for button, path in (("Create Cubase Script", cubase), ("Create Cakewalk Instrument Definition File", cakewalk)):
+        s.click(s.find(viewer, button, ("push button",)))
+        file_dialog(s, path)
+        said = dismiss_messages(s)
+        expect(any(path in text for text in said), f"{button!r} did not confirm with the path: {said}")
     tones = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     tone_names = [tones[n * 48 + 4:n * 48 + 16].decode("ascii").rstrip() for n in range(128)]
     for path in (cubase, cakewalk):
@@ -372,6 +375,8 @@ def export_cubase_and_cakewalk(s):
         text = read_file(path).decode("latin-1")
         missing = [n for n in tone_names if n not in text]
         expect(not missing, f"{os.path.basename(path)} lacks {len(missing)} user names, e.g. {missing[:3]}")
+        found = [p for p in PLACEHOLDERS if p in text.lower()]
+        expect(not found, f"{os.path.basename(path)} holds placeholder text {found}")
 
 
 def tone_names(bank):
