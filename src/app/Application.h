@@ -15,6 +15,7 @@
 #include "transfer/GuiViewSink.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
+#include "files/RecentFiles.h"
 #include "midi/SettingsFile.h"
 
 namespace patchora {
@@ -106,6 +107,10 @@ class Application : public QObject {
   void CompleteEditBuffer();
   void LoadCommandLineFile();
   DataFileLoadResult LoadFile(const QString& path);
+  // A data file loaded or saved: named in the main window's title and listed first among the
+  // recent files of its kind.
+  void NoteFileInView(const QString& path);
+  std::filesystem::path RecentFilesPath() const;
   void Shutdown();
   // buffer.dat could not be written at exit: says so and offers to save the buffer elsewhere;
   // true when it was saved there.
@@ -137,6 +142,7 @@ class Application : public QObject {
   std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<ChannelInput> m_channels;
   std::unique_ptr<WindowPlacement> m_placement;
+  RecentFiles m_recentFiles;
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;

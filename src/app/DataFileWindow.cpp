@@ -91,6 +91,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
   if (done && dialogs.fileUsed) dialogs.fileUsed(path);
+  if (done && dialogs.dataFileDone) dialogs.dataFileDone(action, path);
   return done;
 }
 

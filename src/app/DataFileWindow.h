@@ -25,6 +25,8 @@ struct DataFileDialogs {
   // loaded or saved (remembered across runs); both may be empty.
   std::function<QString()> startFolder;
   std::function<void(const QString& path)> fileUsed;
+  // An instrument data file was loaded or saved through a dialog of this kind.
+  std::function<void(DataFileAction, const QString& path)> dataFileDone;
   // Chooses a file; empty when cancelled. Replaced by tests; defaults to the system dialog.
   std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
 };

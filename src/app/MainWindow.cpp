@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +71,22 @@ void MainWindow::BuildMenus() {
   m_restore->setIconText(QStringLiteral("Restore"));
   m_restore->setToolTip(QStringLiteral("Load a SysEx backup file and send all of it to the instrument"));
   connect(m_restore, &QAction::triggered, this, &MainWindow::restoreRequested);
+  file->addSeparator();
+  // Filled each time it opens: the kinds, each headed by its caption, then their files.
+  m_recent = file->addMenu(QStringLiteral("Recent &Files"));
+  m_recent->setObjectName(QStringLiteral("recentFilesMenu"));
+  connect(m_recent, &QMenu::aboutToShow, this, [this] {
+    m_recent->clear();
+    const auto kinds = recentFiles ? recentFiles() : std::vector<std::pair<QString, QStringList>>{};
+    for (const auto& [caption, paths] : kinds) {
+      m_recent->addSection(caption);
+      for (const QString& path : paths) {
+        QAction* open = m_recent->addAction(QDir::toNativeSeparators(path));
+        connect(open, &QAction::triggered, this, [this, path] { LoadDroppedFile(path); });
+      }
+    }
+    if (kinds.empty()) m_recent->addAction(QStringLiteral("No files yet"))->setEnabled(false);
+  });
   file->addSeparator();
   QAction* bufferLibrary = file->addAction(QStringLiteral("RS-Buffer Library"));
   bufferLibrary->setObjectName(QStringLiteral("bufferLibraryAction"));
@@ -398,6 +415,10 @@ void MainWindow::LoadDroppedFile(const QString& path) {
     result = loadFile(path);
   }
   SetStatus(4, QString::fromStdString(DropLoadStatusText(path.toStdString(), result.loaded, result.passedOver)));
+}
+
+void MainWindow::ShowFileInTitle(const QString& path) {
+  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + kApplicationTitle);
 }
 
 void MainWindow::ShowHelp() {

@@ -99,6 +99,10 @@ class MainWindow : public QMainWindow, public StatusPanels {
 
   // Loads a dropped file or the command-line file; panel 4 shows the result.
   std::function<DataFileLoadResult(const QString& path)> loadFile;
+  // The files for File > Recent Files: per kind, its caption and the paths, latest first.
+  std::function<std::vector<std::pair<QString, QStringList>>()> recentFiles;
+  // The window title names the file loaded or saved last ("name.rbf - PATCHORA").
+  void ShowFileInTitle(const QString& path);
   // Writes the settings and buffer.dat; runs once when the window closes.
   std::function<void()> onShutdown;
   // Passes a key to the computer-keyboard player; true when it used the key.
@@ -161,6 +165,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_backUp = nullptr;
+  QMenu* m_recent = nullptr;
   QAction* m_restore = nullptr;
   QAction* m_redo = nullptr;
   SoundTools* m_soundTools = nullptr;
