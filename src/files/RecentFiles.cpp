@@ -42,7 +42,7 @@ void RecentFiles::Remove(const std::filesystem::path& path) {
 
 void RecentFiles::Read(const std::filesystem::path& file) {
   m_kinds.clear();
-  const auto bytes = ReadWholeFile(file);
+  const auto bytes = ReadFileUpTo(file, kLargestSettingsFile);
   if (!bytes) return;
   std::istringstream lines(std::string(bytes->begin(), bytes->end()));
   std::string line;
