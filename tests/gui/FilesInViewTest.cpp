@@ -28,7 +28,7 @@ class FilesInViewTest : public QObject {
     QVERIFY(input::WithModal<DataFileWindow>(
         [&] { input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Save  RS Data File")}); },
         [&](DataFileWindow* window) {
-          input::Click(window->box(1));  // "All RS Buffer"
+          input::ClickBox(window->box(1));  // "All RS Buffer"
           for (auto* button : window->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("OK")) input::Click(button);
         }));

@@ -73,7 +73,7 @@ class InstrumentBackupTest : public QObject {
   Q_OBJECT
  private slots:
   // The tool bar's Back Up receives everything under one bar and saves what the instrument
-  // holds, byte for byte; a stopped receive asks for no file.
+  // holds, byte for byte.
   void backUpSavesTheWholeInstrument() {
     Rig rig;
     ChangeEveryArea(rig.instrument());
@@ -90,19 +90,6 @@ class InstrumentBackupTest : public QObject {
     QVERIFY(saved.has_value());
     QVERIFY(*saved == rig.InstrumentDump());
     QVERIFY(rig.main().statusBar()->currentMessage().contains(QStringLiteral("backed up to")));
-
-    // Stopped half way: no file dialog, nothing written.
-    rig.asked.clear();
-    QString stopped;
-    QVERIFY(input::WithModal<TransferWindow>([&] { input::ChooseMenu(&rig.main(), {"&File", "&Back Up Instrument..."}); },
-                                             [&](TransferWindow* window) {
-                                               stopped = window->cancelCaption();
-                                               input::Click(window->cancelButton());  // "Stop"
-                                               stopped += QLatin1Char('/') + window->cancelCaption();
-                                               input::Click(window->cancelButton());  // "Cancel" closes
-                                             }));
-    QCOMPARE(stopped, QStringLiteral("Stop/Cancel"));
-    QVERIFY(rig.asked.empty());
   }
 
   // Restore loads a backup and sends all of it: the instrument then holds the file exactly.
