@@ -78,6 +78,8 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
   m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
   m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
+  m_recentFiles.Read(RecentFilesPath());
+  m_dialogs.dataFileDone = [this](DataFileAction, const QString& path) { NoteFileInView(path); };
   m_state.fileDialogs = &m_dialogs;
   m_queue = std::make_unique<SendQueue>();
   m_receiver->SetOutput(&m_state.Output());
@@ -201,6 +203,23 @@ void Application::RunStartUp() {
 
   m_main = std::make_unique<MainWindow>(m_state, m_editors);
   m_placement->Restore(*m_main, *m_main->gridDock());
+  m_main->recentFiles = [this] {
+    // Each kind under the caption of its files ("Tone Bank File (rtb)"); other files by their
+    // extension.
+    std::vector<std::pair<QString, QStringList>> kinds;
+    for (const RecentFiles::Kind& kind : m_recentFiles.Kinds()) {
+      QString caption = QString::fromStdString(kind.extension).toUpper() + QStringLiteral(" files");
+      if (const DataFileKind* known = FindDataFileKind(kind.extension)) {
+        std::string title(known->loadTitle);
+        if (title.rfind("Load ", 0) == 0) title.erase(0, 5);
+        caption = QString::fromStdString(title + " (" + kind.extension + ")");
+      }
+      QStringList paths;
+      for (const std::string& path : kind.paths) paths << QString::fromStdString(path);
+      kinds.emplace_back(caption, paths);
+    }
+    return kinds;
+  };
   m_player = std::make_unique<KeyboardPlayer>(inst, m_state.Output(), *m_main,
                                               [this](int part) { m_main->SelectPart(part); });
   m_state.keyboard.setKeyboardPart = [this](int part) { m_player->SetKeyboardPart(part); };
@@ -249,6 +268,8 @@ void Application::RunStartUp() {
   m_state.link.receiveAllBuffer = [this] { OpenReceiveWindow(TransferKind::AllBuffer, true, true); };
   connect(m_main.get(), &MainWindow::transmitRequested, this,
           [this] { OpenTransmitWindow(TransferKind::AllBuffer, true); });
+  connect(m_main.get(), &MainWindow::backUpRequested, this, &Application::BackUpInstrument);
+  connect(m_main.get(), &MainWindow::restoreRequested, this, &Application::RestoreInstrument);
   // What the seeding could not do, then preset kits for the user kits, the bank files of the
   // data folder and buffer.dat.
   for (const QString& text : m_seedTrouble) {
@@ -308,7 +329,26 @@ void Application::CompleteEditBuffer() {
 }
 
 DataFileLoadResult Application::LoadFile(const QString& path) {
-  return LoadDataFile(std::filesystem::path(path.toStdString()), m_state.model, DispatchTo(m_state));
+  const std::filesystem::path file(path.toStdString());
+  const DataFileLoadResult result = LoadDataFile(file, m_state.model, DispatchTo(m_state));
+  if (result.loaded) {
+    NoteFileInView(path);
+  } else if (std::error_code error; !std::filesystem::exists(file, error)) {
+    // A recent file that has gone is not offered again.
+    m_recentFiles.Remove(file);
+    if (!m_readOnly) m_recentFiles.Write(RecentFilesPath());
+  }
+  return result;
+}
+
+std::filesystem::path Application::RecentFilesPath() const {
+  return std::filesystem::path(m_state.dataFolder.toStdString()) / kRecentFilesFileName;
+}
+
+void Application::NoteFileInView(const QString& path) {
+  if (m_main) m_main->ShowFileInTitle(path);
+  m_recentFiles.Add(std::filesystem::path(path.toStdString()));
+  if (!m_readOnly) m_recentFiles.Write(RecentFilesPath());
 }
 
 void Application::LoadCommandLineFile() {

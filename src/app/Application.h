@@ -15,6 +15,7 @@
 #include "transfer/GuiViewSink.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
+#include "files/RecentFiles.h"
 #include "midi/SettingsFile.h"
 
 namespace patchora {
@@ -39,6 +40,7 @@ class SimulatedPort;
 class TransferWindow;
 class WindowPlacement;
 enum class TransferKind;
+enum class TransferDirection;
 
 class Application : public QObject {
   Q_OBJECT
@@ -72,6 +74,11 @@ class Application : public QObject {
   // The receive and transmit windows, opened with a kind ticked (modal unless `modal` is off).
   TransferWindow* OpenReceiveWindow(TransferKind kind, bool automatic, bool modal = true);
   TransferWindow* OpenTransmitWindow(TransferKind kind, bool modal = true);
+  // File > Back Up Instrument...: everything received (the receive window, started at once),
+  // then saved as one SysEx backup file. Restore Instrument...: such a file loaded, then all
+  // of it sent (the transmit window, started at once).
+  void BackUpInstrument();
+  void RestoreInstrument();
   // The simple send window with prepared messages, started at once; it closes when done.
   SimpleSendWindow* OpenSendWindow(const std::vector<ByteString>& messages);
   // The port lists' backends; tests add stand-in ports before the start-up.
@@ -94,10 +101,16 @@ class Application : public QObject {
   void WireState();
   void BuildPorts();
   void OpenTransferWindow(TransferWindow* window, bool modal);
+  // An Everything receive or transmission in its modal window; true when it ran to its end.
+  bool RunEverythingTransfer(TransferDirection direction);
   MidiSettings FirstStartSettings();
   void CompleteEditBuffer();
   void LoadCommandLineFile();
   DataFileLoadResult LoadFile(const QString& path);
+  // A data file loaded or saved: named in the main window's title and listed first among the
+  // recent files of its kind.
+  void NoteFileInView(const QString& path);
+  std::filesystem::path RecentFilesPath() const;
   void Shutdown();
   // buffer.dat could not be written at exit: says so and offers to save the buffer elsewhere;
   // true when it was saved there.
@@ -129,6 +142,7 @@ class Application : public QObject {
   std::unique_ptr<KeyboardPlayer> m_player;
   std::unique_ptr<ChannelInput> m_channels;
   std::unique_ptr<WindowPlacement> m_placement;
+  RecentFiles m_recentFiles;
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;

@@ -42,7 +42,7 @@ QString SystemChooseFile(DataFileAction action, const DataFileKind& kind, const 
 }  // namespace
 
 bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
-                       QWidget* parent) {
+                       QWidget* parent, DataFileOutcome* outcome) {
   const DataFileKind* kind = FindDataFileKind(extension);
   if (kind == nullptr) return false;
   DataFileSave save;
@@ -62,6 +62,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
                                           : SystemChooseFile(action, *kind, lastPath, parent);
   if (dialogs.setInputDelivery) dialogs.setInputDelivery(true);
   if (path.isEmpty()) return false;
+  if (outcome != nullptr) outcome->path = path;
   const std::filesystem::path file(path.toStdString());
   bool done = false;
   if (action == DataFileAction::Load) {
@@ -74,6 +75,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
       });
     }
     done = result.loaded;
+    if (outcome != nullptr) outcome->load = result;
     // Why, in the command line's words: its size, its kind, how many messages were unsound.
     if (!done)
       ShowMessage(Q(kFileNotLoadedText) + Q(kLineBreak) + QFileInfo(path).fileName() + QLatin1Char(' ') +
@@ -89,6 +91,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
   if (done && dialogs.fileUsed) dialogs.fileUsed(path);
+  if (done && dialogs.dataFileDone) dialogs.dataFileDone(action, path);
   return done;
 }
 

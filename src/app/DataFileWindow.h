@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -24,14 +25,22 @@ struct DataFileDialogs {
   // loaded or saved (remembered across runs); both may be empty.
   std::function<QString()> startFolder;
   std::function<void(const QString& path)> fileUsed;
+  // An instrument data file was loaded or saved through a dialog of this kind.
+  std::function<void(DataFileAction, const QString& path)> dataFileDone;
   // Chooses a file; empty when cancelled. Replaced by tests; defaults to the system dialog.
   std::function<QString(DataFileAction, const DataFileKind&, const QString& lastPath)> chooseFile;
 };
 
+// What a file dialog did: the file chosen and, for a load, what the load found.
+struct DataFileOutcome {
+  QString path;
+  DataFileLoadResult load;
+};
+
 // The file dialog of one kind, as the windows and the system editor run it. Returns whether a
-// file was loaded or saved.
+// file was loaded or saved; `outcome`, when given, says which and how.
 bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
-                       QWidget* parent);
+                       QWidget* parent, DataFileOutcome* outcome = nullptr);
 
 class DataFileWindow : public QDialog {
   Q_OBJECT

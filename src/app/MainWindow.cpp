@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,6 +80,12 @@ void MainWindow::BuildMenus() {
                {{.text = QStringLiteral("&Load  RS Data File"), .command = [this] { emit loadRsFileRequested(); }},
                 {.text = QStringLiteral("&Save  RS Data File"), .command = [this] { emit saveRsFileRequested(); }},
                 MenuSeparator(),
+                // The whole instrument in one step each way; the tool bar offers the same two.
+                {.text = QStringLiteral("&Back Up Instrument..."), .command = [this] { emit backUpRequested(); },
+                 .name = QStringLiteral("backUpAction")},
+                {.text = QStringLiteral("&Restore Instrument..."), .command = [this] { emit restoreRequested(); },
+                 .name = QStringLiteral("restoreAction")},
+                MenuSeparator(),
                 {.text = kBufferLibraryCaption,
                  .command = IfAvailable(*this, kBufferLibrary, [this] { ShowEditorWindow(kBufferLibrary); }),
                  .name = QStringLiteral("bufferLibraryAction")},
@@ -134,6 +141,38 @@ void MainWindow::BuildMenus() {
   m_undo = table->action(QStringLiteral("undoAction"));
   m_redo = table->action(QStringLiteral("redoAction"));
   RefreshUndoActions();
+  m_backUp = table->action(QStringLiteral("backUpAction"));
+  m_backUp->setIconText(QStringLiteral("Back Up"));
+  m_backUp->setToolTip(QStringLiteral("Receive everything the instrument holds and save it as one SysEx backup file"));
+  m_restore = table->action(QStringLiteral("restoreAction"));
+  m_restore->setIconText(QStringLiteral("Restore"));
+  m_restore->setToolTip(QStringLiteral("Load a SysEx backup file and send all of it to the instrument"));
+  BuildRecentFilesMenu(table->action(QStringLiteral("bufferLibraryAction")));
+}
+
+void MainWindow::BuildRecentFilesMenu(QAction* before) {
+  // Filled each time it opens, so it is no table: the kinds, each headed by its caption, then
+  // their files.
+  QMenu* file = nullptr;
+  for (QObject* holder : before->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) file = menu;
+  if (file == nullptr) return;
+  m_recent = new QMenu(QStringLiteral("Recent &Files"), file);
+  m_recent->setObjectName(QStringLiteral("recentFilesMenu"));
+  file->insertMenu(before, m_recent);
+  file->insertSeparator(before);
+  connect(m_recent, &QMenu::aboutToShow, this, [this] {
+    m_recent->clear();
+    const auto kinds = recentFiles ? recentFiles() : std::vector<std::pair<QString, QStringList>>{};
+    for (const auto& [caption, paths] : kinds) {
+      m_recent->addSection(caption);
+      for (const QString& path : paths) {
+        QAction* open = m_recent->addAction(QDir::toNativeSeparators(path));
+        connect(open, &QAction::triggered, this, [this, path] { LoadDroppedFile(path); });
+      }
+    }
+    if (kinds.empty()) m_recent->addAction(QStringLiteral("No files yet"))->setEnabled(false);
+  });
 }
 
 void MainWindow::BuildToolBar() {
@@ -153,6 +192,9 @@ void MainWindow::BuildToolBar() {
     a->setToolTip(e->available() ? e->toolTip : kNotAvailableYet);
     connect(a, &QAction::triggered, this, [this, mode = e->mode] { SwitchMode(mode); });
   }
+  bar->addSeparator();
+  bar->addAction(m_backUp);
+  bar->addAction(m_restore);
   bar->addSeparator();
   m_tabs = new PartTabs(bar);
   bar->addWidget(m_tabs);
@@ -350,6 +392,10 @@ void MainWindow::LoadDroppedFile(const QString& path) {
     result = loadFile(path);
   }
   SetStatus(4, QString::fromStdString(DropLoadStatusText(path.toStdString(), result.loaded, result.passedOver)));
+}
+
+void MainWindow::ShowFileInTitle(const QString& path) {
+  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + kApplicationTitle);
 }
 
 void MainWindow::ShowHelp() {

@@ -99,6 +99,10 @@ class MainWindow : public QMainWindow, public StatusPanels {
 
   // Loads a dropped file or the command-line file; panel 4 shows the result.
   std::function<DataFileLoadResult(const QString& path)> loadFile;
+  // The files for File > Recent Files: per kind, its caption and the paths, latest first.
+  std::function<std::vector<std::pair<QString, QStringList>>()> recentFiles;
+  // The window title names the file loaded or saved last ("name.rbf - PATCHORA").
+  void ShowFileInTitle(const QString& path);
   // Writes the settings and buffer.dat; runs once when the window closes.
   std::function<void()> onShutdown;
   // Passes a key to the computer-keyboard player; true when it used the key.
@@ -121,6 +125,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // "Receive RS Data" / "Transmit RS Data" items exist.
   void receiveRequested();
   void transmitRequested();
+  // File > Back Up Instrument... and Restore Instrument... (also on the tool bar).
+  void backUpRequested();
+  void restoreRequested();
   // A part was chosen and its tone should be shown by the tone editor.
   void partSelected(int part);
 
@@ -146,6 +153,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void RefreshUndoActions();
   // Whether the editor in front edits a sound Mutate, Morph and Compare A/B work on.
   bool HasActiveSound() const;
+  // File > Recent Files, before `before` (the buffer library's entry).
+  void BuildRecentFilesMenu(QAction* before);
 
   AppState& m_state;
   QMdiArea* m_area;
@@ -159,6 +168,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
   QMap<QString, QWidget*> m_editorWindows;
   QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
+  QAction* m_backUp = nullptr;
+  QMenu* m_recent = nullptr;
+  QAction* m_restore = nullptr;
   QAction* m_redo = nullptr;
   SoundTools* m_soundTools = nullptr;
   Subscription m_modelWatch;

@@ -30,8 +30,8 @@ struct ReceiveKind {
 
 // performance-buffer fetches the whole edit buffer: a performance alone has no file kind the
 // program loads, and the whole-buffer file carries it with the tones and kits it plays.
-const std::array<ReceiveKind, 7>& ReceiveKinds() {
-  static const std::array<ReceiveKind, 7> kinds = {{
+const std::array<ReceiveKind, 8>& ReceiveKinds() {
+  static const std::array<ReceiveKind, 8> kinds = {{
       {"performance-buffer", {TransferKind::AllBuffer}, false, "rbf", "Buffer Performance + 16 Parts"},
       {"all-buffer", {TransferKind::AllBuffer}, false, "rbf", "All Buffer Data"},
       {"tone-bank", {TransferKind::ToneBank}, false, "rtb", "Tone User Bank"},
@@ -40,6 +40,9 @@ const std::array<ReceiveKind, 7>& ReceiveKinds() {
       {"system", {}, true, "r_s", "System Settings"},
       {"all", {TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits}, false, "rsa",
        "All RS User Banks"},
+      {"everything",
+       {TransferKind::AllBuffer, TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits}, true,
+       "syx", "Everything"},
   }};
   return kinds;
 }
@@ -192,6 +195,10 @@ std::optional<SendPlan> SendPlanOf(std::size_t length) {
     case kDrumKitFileLength: return SendPlan{{TransferKind::UserDrumKits}};
     case kBufferImageLength: return SendPlan{{TransferKind::AllBuffer}};
     case kSystemFileLength: return SendPlan{{}, true};
+    case kInstrumentBackupLength:
+      return SendPlan{{TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits,
+                       TransferKind::AllBuffer},
+                      true};
     default: return std::nullopt;
   }
 }
@@ -205,6 +212,11 @@ std::size_t WholeAreaEntries(TransferKind kind) {
     case TransferKind::ToneBank:
     case TransferKind::PerformanceBank: return kBankSize;
     case TransferKind::UserDrumKits: return static_cast<std::size_t>(kUserDrumKits * kDrumBlocksPerKit);
+    case TransferKind::Everything: {
+      std::size_t total = 1;  // the system block
+      for (TransferKind stage : kEverythingStages) total += WholeAreaEntries(stage);
+      return total;
+    }
   }
   return 0;
 }
@@ -228,20 +240,22 @@ void CheckWhole(const std::filesystem::path& path, const DataFileLoadResult& loa
     throw CommandError(path.string() + " does not carry the system settings; nothing was sent");
 }
 
+// The system settings go first, the memory areas after them in plan order (a backup ends with
+// the edit buffer, so it replaces whatever the instrument loads into it on the way).
 int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan) {
   int sent = 0;
   std::string error;
-  for (TransferKind kind : plan.kinds) {
-    conn.progress.Begin("Sending " + TransferKindCaption(kind));
-    sent += conn.session.Transmit(kind, error);
-    conn.progress.Finish();
-    if (!error.empty()) throw CommandError(error);
-  }
   if (plan.system) {
     SendQueue queue;
     queue.Push(BuildFileImage(c.inst, "r_s"));
     conn.progress.Begin("Sending System Settings");
     sent += conn.session.SendQueued(queue, error);
+    conn.progress.Finish();
+    if (!error.empty()) throw CommandError(error);
+  }
+  for (TransferKind kind : plan.kinds) {
+    conn.progress.Begin("Sending " + TransferKindCaption(kind));
+    sent += conn.session.Transmit(kind, error);
     conn.progress.Finish();
     if (!error.empty()) throw CommandError(error);
   }
@@ -298,8 +312,11 @@ int RunSend(CommandContext& c) {
   const auto plan = SendPlanOf(bytes.size());
   if (!plan) throw CommandError(path.string() + " is not an RS data file");
   CheckWhole(path, loaded, c.inst, *plan);
+  // Identifying fetches the instrument's system block; the file's is the one to send.
+  const ByteString fileSystem = c.inst.SystemBlock;
   auto conn = Connect(c, false);
   if (!c.options.deviceId) Identify(c, *conn, false);
+  if (plan->system) c.inst.SystemBlock = fileSystem;
   const int sent = SendPlanned(c, *conn, *plan);
   c.io.out << "sent " << path.string() << ": " << sent << " entries\n";
   return kExitOk;

@@ -14,7 +14,6 @@ namespace patchora {
 namespace {
 
 constexpr std::string_view kMakerName = "Patchora";
-constexpr std::string_view kMakerAddress = "https://patchora.invalid/";
 constexpr std::string_view kHeadingGap = "        ";  // eight blanks after a group tag
 constexpr int kUserToneMsb = 64;
 constexpr int kToneFolderSize = 25;
@@ -130,7 +129,9 @@ void AppendHeader(std::string& out) {
   AppendLine(out, "[parser version 0001]");
   AppendLine(out);
   AppendLine(out, "[creators first name]" + std::string(kMakerName) + " PATCHORA");
-  AppendLine(out, "[creators last name]" + std::string(kMakerAddress));
+  // The script language asks for the creator's last name; the program has none to give, and
+  // an invented one would end up in the user's sequencer, so the field stays empty.
+  AppendLine(out, "[creators last name]");
   AppendLine(out, "[device manufacturer]Roland");
   AppendLine(out, "[device name]RS-5/RS-9");
   AppendLine(out, "[script name]RS-5/RS-9");

@@ -11,6 +11,11 @@
 
 namespace patchora {
 
+std::string ExportSavedMessage(std::string_view what, const std::filesystem::path& path, bool written) {
+  if (!written) return std::string(kFileNotSavedText) + std::string(kLineBreak) + path.string();
+  return std::string(what) + " created in: " + std::string(kLineBreak) + path.string();
+}
+
 bool WriteTextFile(const std::filesystem::path& path, std::string_view text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   return WriteFileAtomically(path, std::span(bytes, text.size()));
@@ -20,7 +25,7 @@ ExportOutcome SaveCubaseScript(const Instrument& inst, ScriptLayout layout, cons
   ExportOutcome outcome;
   outcome.text = BuildCubaseScript(inst, layout);
   outcome.written = WriteTextFile(path, outcome.text);
-  if (!outcome.written) outcome.message = std::string(kFileNotSavedText) + std::string(kLineBreak) + path.string();
+  outcome.message = ExportSavedMessage("Cubase Patchname File", path, outcome.written);
   return outcome;
 }
 
@@ -38,6 +43,7 @@ ExportOutcome SaveDrumInstrumentFile(std::string_view kitName, const std::filesy
   ExportOutcome outcome;
   outcome.text = BuildDrumMapText(kitName);
   outcome.written = WriteTextFile(path, outcome.text);
+  outcome.message = InsCreatedMessage(path.string(), outcome.written);
   return outcome;
 }
 

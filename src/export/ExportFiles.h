@@ -21,18 +21,23 @@ struct ExportOutcome {
   std::string message;
 };
 
+// What a window shows once an export file was written or not: "Cubase Drum Map File created
+// in: " + line break + path, or "File not Saved" + line break + path.
+std::string ExportSavedMessage(std::string_view what, const std::filesystem::path& path, bool written);
+
 // Writes `text` as the whole content of `path`.
 bool WriteTextFile(const std::filesystem::path& path, std::string_view text);
 
-// The patch-name script of the image; a file that could not be written is told as
-// "File not Saved" and the path, so the musician does not take it as made.
+// The patch-name script of the image; the message says where it went, or "File not Saved" and
+// the path, so the musician does not take it as made.
 ExportOutcome SaveCubaseScript(const Instrument& inst, ScriptLayout layout, const std::filesystem::path& path);
 
 // The main instrument definition file; the message says where it went, or that the path is
 // invalid when the file is not there afterwards or is empty.
 ExportOutcome SaveInstrumentFile(const Instrument& inst, const std::filesystem::path& path);
 
-// The drum instrument of a kit named `kitName` (12 characters as the kit holds them); no message.
+// The drum instrument of a kit named `kitName` (12 characters as the kit holds them); the
+// message is the main instrument file's.
 ExportOutcome SaveDrumInstrumentFile(std::string_view kitName, const std::filesystem::path& path);
 
 // The drum map file; false when it could not be written.

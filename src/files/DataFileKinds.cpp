@@ -16,6 +16,7 @@ constexpr std::array<DataFileKind, kDataFileKindCount> kKinds = {{
     {"rdk", kDrumKitFileLength, "Load Drum Kit File", "Save Drum Kit File"},
     {"rsa", kAllUserBanksFileLength, "Load All RS - Performances and Tones File",
      "Save All RS - Performances and Tones File"},
+    {"syx", kInstrumentBackupLength, "Load Instrument Backup File", "Save Instrument Backup File"},
 }};
 
 constexpr std::array<DataFileChoice, kDataFileChoiceCount> kChoices = {{
@@ -24,6 +25,7 @@ constexpr std::array<DataFileChoice, kDataFileChoiceCount> kChoices = {{
     {"Performance User Bank", "rpb"},
     {"Tone User Bank", "rtb"},
     {"Drum Kit User Bank", "rdk"},
+    {"Everything (Whole Instrument Backup)", "syx"},
 }};
 
 std::size_t KindIndex(std::string_view extension) {

@@ -19,19 +19,23 @@ inline constexpr std::size_t kToneBankFileLength = 7680;         // rtb
 inline constexpr std::size_t kRawPerformanceBankLength = 77184;  // perfbn*.dat
 inline constexpr std::size_t kPerformanceBankFileLength = 103296;  // rpb
 inline constexpr std::size_t kAllUserBanksFileLength = 112194;     // rsa
+// syx: the whole instrument as one raw SysEx backup, every block's DT1 in address order
+// (system, edit buffer, user performances, user tones, user drum kits).
+inline constexpr std::size_t kInstrumentBackupLength =
+    kSystemFileLength + kBufferImageLength + kAllUserBanksFileLength;  // 115218
 // No file the loader accepts is longer; a longer one is refused without being read.
-inline constexpr std::size_t kLongestDataFileLength = kAllUserBanksFileLength;
+inline constexpr std::size_t kLongestDataFileLength = kInstrumentBackupLength;
 
 
 struct DataFileKind {
-  std::string_view extension;  // "rbf", "rpb", "rtb", "r_s", "rdk", "rsa"
+  std::string_view extension;  // "rbf", "rpb", "rtb", "r_s", "rdk", "rsa", "syx"
   std::size_t length;          // the only length a saved file of this kind may have
   std::string_view loadTitle;
   std::string_view saveTitle;
 };
 
-// In table order: rbf, rpb, rtb, r_s, rdk, rsa.
-inline constexpr std::size_t kDataFileKindCount = 6;
+// In table order: rbf, rpb, rtb, r_s, rdk, rsa, syx.
+inline constexpr std::size_t kDataFileKindCount = 7;
 const std::array<DataFileKind, kDataFileKindCount>& DataFileKinds();
 // The kind of an extension (without the dot, compared without case); nullptr when unknown.
 const DataFileKind* FindDataFileKind(std::string_view extension);
@@ -55,12 +59,12 @@ std::string PassedOverText(int passedOver);
 // break and the count as above.
 std::string LoadedWithPassedOverText(int passedOver);
 
-// The captions of the load and save windows' five choices and their kinds, in box order.
+// The captions of the load and save windows' choices and their kinds, in box order.
 struct DataFileChoice {
   std::string_view caption;
   std::string_view extension;
 };
-inline constexpr std::size_t kDataFileChoiceCount = 5;
+inline constexpr std::size_t kDataFileChoiceCount = 6;
 const std::array<DataFileChoice, kDataFileChoiceCount>& DataFileChoices();
 inline constexpr std::string_view kLoadWindowCaption = "Load  RS File";
 inline constexpr std::string_view kSaveWindowCaption = "Save RS File";

@@ -54,15 +54,24 @@ void AddDrumKits(std::vector<std::size_t>& lengths) {
   }
 }
 
+void AddBuffer(std::vector<std::size_t>& lengths) {
+  lengths.push_back(kCommonMessage);
+  lengths.insert(lengths.end(), kPartCount, kPartMessage);
+  AddTones(lengths, kPartCount);
+  AddDrumKits(lengths);
+}
+
 std::vector<std::size_t> MessageLengths(std::size_t fileLength) {
   std::vector<std::size_t> lengths;
   switch (fileLength) {
     case kSystemFileLength: lengths.push_back(kSystemMessage); break;
     case kDrumKitFileLength: AddDrumKits(lengths); break;
-    case kBufferImageLength:
-      lengths.push_back(kCommonMessage);
-      lengths.insert(lengths.end(), kPartCount, kPartMessage);
-      AddTones(lengths, kPartCount);
+    case kBufferImageLength: AddBuffer(lengths); break;
+    case kInstrumentBackupLength:
+      lengths.push_back(kSystemMessage);
+      AddBuffer(lengths);
+      AddPerformances(lengths);
+      AddTones(lengths, kBankSize);
       AddDrumKits(lengths);
       break;
     case kToneBankFileLength: AddTones(lengths, kBankSize); break;
@@ -101,12 +110,25 @@ DataFileLoadResult LoadFramed(std::span<const std::uint8_t> bytes, const std::ve
   return result;
 }
 
+void AppendEditBuffer(ByteString& out, const Instrument& inst) {
+  AppendAll(out, BuildBufferDump(inst, "perform", 0));
+  for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "part", p));
+  for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "tone", p));
+  for (int k = 0; k < kTemporaryDrumKits; ++k) AppendAll(out, BuildBufferDump(inst, "drum", k));
+}
+
 }  // namespace
 
 ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
   const std::string ext = LowerAscii(extension);
   ByteString out;
-  if (ext == "rsa") {
+  if (ext == "syx") {
+    AppendFrame(out, inst, {BlockKind::System, 0, 0});
+    AppendEditBuffer(out, inst);
+    AppendUserPerformances(out, inst);
+    AppendUserTones(out, inst);
+    AppendUserDrumKits(out, inst);
+  } else if (ext == "rsa") {
     AppendUserPerformances(out, inst);
     AppendUserTones(out, inst);
     AppendUserDrumKits(out, inst);
@@ -119,10 +141,7 @@ ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
   } else if (ext == "r_s") {
     AppendFrame(out, inst, {BlockKind::System, 0, 0});
   } else if (ext == "rbf") {
-    AppendAll(out, BuildBufferDump(inst, "perform", 0));
-    for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "part", p));
-    for (int p = 0; p < kPartCount; ++p) AppendAll(out, BuildBufferDump(inst, "tone", p));
-    for (int k = 0; k < kTemporaryDrumKits; ++k) AppendAll(out, BuildBufferDump(inst, "drum", k));
+    AppendEditBuffer(out, inst);
   }
   return out;
 }

@@ -50,7 +50,23 @@ void LibraryList::Remove(int row) {
   m_current = -1;
 }
 
+int LibraryList::RowOfFile(const std::filesystem::path& path) const {
+  for (std::size_t row = 0; row < m_rows.size(); ++row) {
+    const std::string& listed = m_rows[row].path;
+    if (listed.empty()) continue;
+    std::error_code error;
+    if (std::filesystem::equivalent(listed, path, error) && !error) return static_cast<int>(row);
+    if (std::filesystem::path(listed).lexically_normal() == path.lexically_normal()) return static_cast<int>(row);
+  }
+  return -1;
+}
+
 bool LibraryList::Load(const std::filesystem::path& path) {
+  if (const int listed = RowOfFile(path); listed >= 0) {
+    // Its entries in memory (unsaved changes included) stay as they are.
+    Select(listed);
+    return true;
+  }
   const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
   if (!bytes || bytes->empty()) return false;
   std::vector<ByteString> entries = ReadEntries(m_kind, *bytes);
@@ -62,6 +78,7 @@ bool LibraryList::Load(const std::filesystem::path& path) {
 
 LibraryList::LoadOutcome LibraryList::LoadChosen(const std::filesystem::path& path) {
   LoadOutcome outcome;
+  outcome.alreadyListed = RowOfFile(path) >= 0;
   outcome.loaded = Load(path);
   if (outcome.loaded) return outcome;
   std::error_code error;

@@ -57,13 +57,17 @@ class LibraryList {
   void Remove(int row);
 
   // The file menu's load and a drop: a new top row, made current and filled from the file.
-  // Nothing is added (false) when the file cannot be read, is empty, or holds no entries.
+  // Nothing is added (false) when the file cannot be read, is empty, or holds no entries. A
+  // file already listed is not added again: its row becomes current instead.
   bool Load(const std::filesystem::path& path);
+  // The row that lists `path` (the same file, however the path is written); -1 when none.
+  int RowOfFile(const std::filesystem::path& path) const;
   // The file menu's load with the message a window shows for it: "Can't find", a line break
   // and the path when the file cannot be read at all; none when it was loaded, or read but
   // holding no entries.
   struct LoadOutcome {
     bool loaded = false;
+    bool alreadyListed = false;  // the file's row was made current, nothing added
     std::string message;
   };
   LoadOutcome LoadChosen(const std::filesystem::path& path);

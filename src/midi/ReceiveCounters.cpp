@@ -11,6 +11,7 @@ std::string TransferKindCaption(TransferKind kind) {
     case TransferKind::ToneBank: return "Tone User Bank";
     case TransferKind::PerformanceBank: return "Performance User Bank";
     case TransferKind::UserDrumKits: return "User Drum Kits";
+    case TransferKind::Everything: return "Everything (Whole Instrument Backup)";
   }
   return {};
 }

@@ -16,11 +16,17 @@ enum class TransferKind {
   ToneBank = 11,          // user tones 0-127
   PerformanceBank = 12,   // user performances 0-127
   UserDrumKits = 14,      // user drum kits 0 and 1
+  Everything = 20,        // system settings, all buffer data, both user banks, user drum kits
 };
 
-inline constexpr std::array<TransferKind, 5> kTransferKinds{
-    TransferKind::BufferPerformance, TransferKind::AllBuffer, TransferKind::ToneBank,
-    TransferKind::PerformanceBank, TransferKind::UserDrumKits};
+inline constexpr std::array<TransferKind, 6> kTransferKinds{
+    TransferKind::BufferPerformance, TransferKind::AllBuffer,    TransferKind::ToneBank,
+    TransferKind::PerformanceBank,   TransferKind::UserDrumKits, TransferKind::Everything};
+
+// The kinds an Everything transfer runs one after the other, in receive order. The system
+// block comes first on its own (see ReceiveCounters::SystemReceive).
+inline constexpr std::array<TransferKind, 4> kEverythingStages{
+    TransferKind::AllBuffer, TransferKind::PerformanceBank, TransferKind::ToneBank, TransferKind::UserDrumKits};
 
 // The check-box caption of a kind in the receive and transmit windows.
 std::string TransferKindCaption(TransferKind kind);
@@ -35,11 +41,13 @@ struct ReceiveCounters {
   int PartsReceived = 0;             // parts of the current user performance received
   int ToneBankReceive = 0;           // user tones received
   int UserDrumKitsReceive = 0;       // the two user drum kits
+  int SystemReceive = 0;             // 1 while the system block is awaited
 
   void Reset() { *this = ReceiveCounters{}; }
   bool AnyActive() const {
     return BufferPerformanceReceive != 0 || BufferTonesReceive != 0 || AllBufferReceive != 0 ||
-           PerformanceBankReceive != 0 || ToneBankReceive != 0 || UserDrumKitsReceive != 0;
+           PerformanceBankReceive != 0 || ToneBankReceive != 0 || UserDrumKitsReceive != 0 ||
+           SystemReceive != 0;
   }
   friend bool operator==(const ReceiveCounters&, const ReceiveCounters&) = default;
 };

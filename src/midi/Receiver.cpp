@@ -39,6 +39,11 @@ int Receiver::ProgressMaximumOf(TransferKind kind) {
     case TransferKind::ToneBank: return kBankSize;
     case TransferKind::PerformanceBank: return kBankSize;
     case TransferKind::UserDrumKits: return 11;
+    case TransferKind::Everything: {
+      int total = 1;  // the system block
+      for (TransferKind stage : kEverythingStages) total += ProgressMaximumOf(stage);
+      return total;
+    }
   }
   return 0;
 }
@@ -88,6 +93,7 @@ void Receiver::StoreSystem(const ByteString& data) {
   const int number = data[kSystemCurrentNumberOffset];
   if (bank < kPerformanceBankCount) m_model.Select(Selection::CurrentPerformanceBank, bank, this);
   if (number < kBankSize) m_model.Select(Selection::CurrentPerformanceNumber, number, this);
+  if (m_counters.SystemReceive > 0) EndChain("SYSTEM SETTINGS RECEIVED", nullptr, false);
 }
 
 void Receiver::StorePerformanceCommon(const BlockRef&) {
@@ -210,6 +216,24 @@ void Receiver::StoreUserDrumBlock(const BlockRef& block) {
 }
 
 void Receiver::StartReceive(TransferKind kind) {
+  m_everything = kind == TransferKind::Everything;
+  m_nextStage = 0;
+  m_stageFileErrors.clear();
+  m_progressBase = 0;
+  m_progressTotal = ProgressMaximumOf(kind);
+  if (m_everything) {
+    m_counters.Reset();
+    m_progressMax = 1;
+    SetProgress(0);
+    m_counters.SystemReceive = 1;
+    RequestBuffer(BufferRequest::System);
+    RestartStallWatch();
+    return;
+  }
+  StartChain(kind);
+}
+
+void Receiver::StartChain(TransferKind kind) {
   m_counters.Reset();
   m_progressMax = ProgressMaximumOf(kind);
   SetProgress(0);
@@ -236,6 +260,7 @@ void Receiver::StartReceive(TransferKind kind) {
       m_counters.UserDrumKitsReceive = 1;
       RequestUser(UserRequest::WholeDrumKit, 0);
       break;
+    case TransferKind::Everything: break;  // started by StartReceive only
   }
   RestartStallWatch();
 }
@@ -249,12 +274,14 @@ void Receiver::StartTemporaryDrumKit(int kit) {
 
 void Receiver::CancelReceive() {
   m_counters.Reset();
+  m_everything = false;
   StopStallWatch();
 }
 
 void Receiver::AbortReceive(const std::string& reason) {
   if (!m_counters.AnyActive()) return;
   m_counters.Reset();
+  m_everything = false;
   StopStallWatch();
   SetStatus(reason);
   m_view.ReceiveEnded();
@@ -267,7 +294,7 @@ void Receiver::NoteIncomingActivity() {
 
 void Receiver::SetProgress(int value) {
   m_progress = value;
-  m_view.ReceiveProgress(m_progress, m_progressMax);
+  m_view.ReceiveProgress(m_progressBase + m_progress, m_progressTotal);
 }
 
 void Receiver::SetStatus(const std::string& text) { m_view.ReceiveStatus(text); }
@@ -279,7 +306,21 @@ void Receiver::EndChain(const std::string& status, const UserBank* bank, bool be
   std::string text = status;
   if (bank != nullptr && m_files != nullptr && !m_files->WriteUserBankFile(*bank)) {
     static constexpr const char* kFileNames[] = {"perfbn0.dat", "tonebn0.dat", "drumbn0.dat"};
-    text += std::string(" - ") + kFileNames[static_cast<int>(*bank)] + " could not be written";
+    const std::string error = std::string(" - ") + kFileNames[static_cast<int>(*bank)] + " could not be written";
+    text += error;
+    m_stageFileErrors += error;
+  }
+  if (m_everything && m_nextStage < kEverythingStages.size()) {
+    // One stage of Everything is complete: the next one continues the same bar.
+    SetStatus(text);
+    m_progressBase += m_progressMax;
+    StartChain(kEverythingStages[m_nextStage++]);
+    return;
+  }
+  if (m_everything) {
+    text = "WHOLE INSTRUMENT RECEIVED!" + m_stageFileErrors;
+    beep = true;
+    m_everything = false;
   }
   SetStatus(text);
   if (beep) m_view.Beep();

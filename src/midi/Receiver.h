@@ -43,7 +43,11 @@ class Receiver {
   DispatchResult DispatchIncomingSysex(std::span<const std::uint8_t> message);
 
   // Starts a receive chain: counters reset, progress 0 of the kind's maximum, first request.
+  // Everything asks for the system block, then runs the chains of kEverythingStages one after
+  // the other under one progress bar; only the last one ends the receive.
   void StartReceive(TransferKind kind);
+  // True while an Everything receive runs, whichever of its stages is current.
+  bool ReceivingEverything() const { return m_everything; }
   // An editor asks for one whole temporary drum kit: its five blocks follow one another.
   void StartTemporaryDrumKit(int kit);
   // Stops any chain: every counter 0. Blocks that still arrive are stored without requests.
@@ -62,8 +66,9 @@ class Receiver {
   ReceiveCounters& Counters() { return m_counters; }
   const ReceiveStats& Stats() const { return m_stats; }
   void ClearStats() { m_stats.Clear(); }
-  int Progress() const { return m_progress; }
-  int ProgressMaximum() const { return m_progressMax; }
+  // Over the whole receive: for Everything, the blocks of every stage so far.
+  int Progress() const { return m_progressBase + m_progress; }
+  int ProgressMaximum() const { return m_progressTotal; }
 
   static int ProgressMaximumOf(TransferKind kind);
 
@@ -78,6 +83,8 @@ class Receiver {
   void StoreTempDrumBlock(const BlockRef& block);
   void StoreUserDrumBlock(const BlockRef& block);
 
+  // Starts one chain of a receive, keeping the progress of the stages before it.
+  void StartChain(TransferKind kind);
   void SetProgress(int value);
   void SetStatus(const std::string& text);
   // Ends the running chain: counters 0, bar to maximum, the bank file written when one is
@@ -99,8 +106,13 @@ class Receiver {
   std::function<void()> m_onChainEnded;
   ReceiveCounters m_counters;
   ReceiveStats m_stats;
-  int m_progress = 0;
-  int m_progressMax = 0;
+  int m_progress = 0;       // within the current chain
+  int m_progressMax = 0;    // of the current chain
+  int m_progressBase = 0;   // blocks of the stages before the current one
+  int m_progressTotal = 0;  // of the whole receive
+  bool m_everything = false;
+  std::size_t m_nextStage = 0;     // of kEverythingStages
+  std::string m_stageFileErrors;   // bank files an earlier stage could not write
 };
 
 }  // namespace patchora

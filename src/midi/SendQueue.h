@@ -34,7 +34,8 @@ class SendQueue {
 
 // Empties the queue and fills it for a transmit kind: the edit buffer's dumps for kinds 1
 // and 8, one entry per user tone, per user performance (17 messages) or per user drum kit
-// block. A block that holds no data has nothing to send and gets no entry. Returns the
+// block; Everything sends the system block, both user banks, the user kits and then the edit
+// buffer. A block that holds no data has nothing to send and gets no entry. Returns the
 // number of entries.
 std::size_t BuildTransmitQueue(SendQueue& queue, const Instrument& inst, TransferKind kind);
 

@@ -35,13 +35,14 @@ void ReceiveSession::Activate(TransferKind kind, bool automatic) {
 void ReceiveSession::Start() {
   if (!m_open) return;
   m_receiver.CancelReceive();
+  m_completed = false;
   SetCaption(kCaptionStop);
   m_receiver.StartReceive(m_kind);
 }
 
 void ReceiveSession::Cancel() {
   const auto& c = m_receiver.Counters();
-  if (c.PerformanceBankReceive == 0 && c.ToneBankReceive == 0) {
+  if (c.PerformanceBankReceive == 0 && c.ToneBankReceive == 0 && !m_receiver.ReceivingEverything()) {
     Close();
     return;
   }
@@ -65,6 +66,7 @@ void ReceiveSession::SetCaption(const std::string& caption) {
 
 void ReceiveSession::ChainEnded() {
   if (!m_open) return;
+  m_completed = true;
   SetCaption(kCaptionExit);
   if (m_automatic && m_kind == TransferKind::AllBuffer) Close();
 }
@@ -152,6 +154,7 @@ std::string TransmittedText(TransferKind kind) {
     case TransferKind::ToneBank: return "TONE USER BANK SENT!";
     case TransferKind::PerformanceBank: return "PERFORMANCE USER BANK SENT!";
     case TransferKind::UserDrumKits: return "ALL USER DRUM KITS DATA SENT!";
+    case TransferKind::Everything: return "WHOLE INSTRUMENT SENT!";
   }
   return {};
 }
@@ -163,6 +166,7 @@ std::string TransmitSession::SendingText(const SendQueueEntry& entry) const {
     case TransferKind::ToneBank: return "Sending Tone " + std::to_string(entry.record + 1);
     case TransferKind::PerformanceBank: return "Sending Performance " + std::to_string(entry.record + 1);
     case TransferKind::UserDrumKits: return "Sending Uset Drum Data ";
+    case TransferKind::Everything: return "Sending Instrument Data " + std::to_string(m_progress) + " of " + std::to_string(m_maximum);
   }
   return {};
 }

@@ -41,7 +41,7 @@ class ReceiveSession {
   void Activate(TransferKind kind, bool automatic = false);
   void SelectKind(TransferKind kind) { m_kind = kind; }
   void Start();
-  // Closes the window unless a bank receive runs; a bank receive is stopped instead and the
+  // Closes the window unless a bank or Everything receive runs; such a receive is stopped instead and the
   // window stays open with "Cancel", so that a second Cancel closes it.
   void Cancel();
   // Closing stops any chain still running.
@@ -50,6 +50,8 @@ class ReceiveSession {
   TransferKind Kind() const { return m_kind; }
   bool IsOpen() const { return m_open; }
   bool Automatic() const { return m_automatic; }
+  // The last receive started here ran to its end (not cancelled, not aborted).
+  bool Completed() const { return m_completed; }
   const std::string& Caption() const { return m_caption; }
 
  private:
@@ -61,6 +63,7 @@ class ReceiveSession {
   TransferKind m_kind = TransferKind::AllBuffer;
   bool m_automatic = false;
   bool m_open = false;
+  bool m_completed = false;
   std::string m_caption = kCaptionCancel;
 };
 

@@ -60,7 +60,16 @@ void TransferWindow::Activate(TransferKind kind, bool automatic) {
   SetProgress(0, m_progress->maximum());
   for (std::size_t i = 0; i < kTransferKinds.size(); ++i) m_boxes[i]->setChecked(kTransferKinds[i] == kind);
   if (m_receive) m_receive->Activate(kind, automatic);
-  if (m_transmit) m_transmit->Activate(kind);
+  if (m_transmit) {
+    m_transmit->Activate(kind);
+    if (automatic) Start();
+  }
+}
+
+bool TransferWindow::completed() const {
+  if (m_receive) return m_receive->Completed();
+  return m_transmit && m_transmit->Caption() == kCaptionExit && m_transmit->RefusedEntries() == 0 &&
+         !m_transmit->PortLost();
 }
 
 TransferKind TransferWindow::kind() const {

@@ -1,5 +1,5 @@
 #pragma once
-// The receive and transmit windows: five kinds as one choice of radio buttons (locked while a
+// The receive and transmit windows: six kinds as one choice of radio buttons (locked while a
 // transfer runs), a progress bar, a
 // status line, a start button and a cancel button whose caption tells the state ("Stop" while
 // running, "Cancel", "Exit" after a finished transfer).
@@ -32,8 +32,10 @@ class TransferWindow : public QDialog, public TransferView, public ReceiveDispla
                  Scheduler& clock, MessageOutput& out, QWidget* parent = nullptr);
   ~TransferWindow() override;
 
-  // Opens with the opener's kind ticked; an automatic receive starts at once.
+  // Opens with the opener's kind ticked; an automatic receive or transmission starts at once.
   void Activate(TransferKind kind, bool automatic = false);
+  // A receive window's last receive ran to its end; a transmit window's sent its last entry.
+  bool completed() const;
   TransferKind kind() const;
   void SetKind(TransferKind kind);
   void Start();

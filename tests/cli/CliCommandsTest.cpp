@@ -11,11 +11,14 @@
 #include "cli/Progress.h"
 #include "core/SysexCodec.h"
 #include "files/AtomicFile.h"
+#include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "files/DataFolderLock.h"
 #include "midi/Receiver.h"
 #include "support/LoadedImage.h"
 #include "params/ParameterMap.h"
+#include "params/SystemMap.h"
+#include "sim/SimMemory.h"
 
 namespace patchora::cli {
 namespace {
@@ -121,6 +124,40 @@ TEST_F(CliTest, SendReachesTheInstrumentWithoutOutrunningTheCable) {
     EXPECT_EQ(BuildFileImage(memory, extension), *ReadWholeFile(Path(file))) << file;
   }
   EXPECT_THAT(out.str(), HasSubstr("Sending All Buffer Data: 35/35  Sending Buffer Data..."));
+}
+
+// receive everything writes the instrument's whole memory as it holds it; send restores all
+// of it, system settings and edit buffer included, into another instrument.
+TEST_F(CliTest, EverythingBacksUpTheWholeInstrumentAndSendRestoresIt) {
+  Instrument held;
+  hooks.inspectSimulated = [&](const SimulatedInstrument& sim) { held = sim.Memory(); };
+  ASSERT_EQ(Run({"--sim", "receive", "everything", "-o", Path("backup.syx")}), kExitOk) << err.str();
+  EXPECT_EQ(*ReadWholeFile(Path("backup.syx")), BuildMemoryDump(held, kDefaultDeviceId));
+  EXPECT_THAT(out.str(), HasSubstr("received Everything: wrote 115218 bytes"));
+
+  // One byte changed in each area, so that only a whole restore explains what the next
+  // instrument holds.
+  Instrument changed = Loaded(*ReadWholeFile(Path("backup.syx")));
+  changed.SystemBlock[kSystemMasterKeyShiftOffset] ^= 1;
+  changed.Buffer.PartTones[7][kToneNameOffset] = 'Q';
+  changed.PerformanceBanks[0][100].Parts[15][1] ^= 1;
+  changed.ToneBanks[0][127].Data[kToneNameOffset] = 'Z';
+  changed.DrumKits[1].Blocks[4][60] ^= 1;
+  const ByteString image = BuildFileImage(changed, "syx");
+  ASSERT_EQ(image.size(), kInstrumentBackupLength);
+  Write("changed.syx", image);
+
+  hooks.sim.wireModel = true;
+  hooks.sim.receiveBufferSize = 1024;
+  std::size_t lost = 1;
+  hooks.inspectSimulated = [&](const SimulatedInstrument& sim) {
+    held = sim.Memory();
+    lost = sim.BytesLost();
+  };
+  ASSERT_EQ(Run({"--sim", "send", Path("changed.syx")}), kExitOk) << err.str();
+  EXPECT_EQ(lost, 0u);
+  EXPECT_EQ(BuildMemoryDump(held, kDefaultDeviceId), image);
+  EXPECT_THAT(out.str(), HasSubstr("changed.syx: 302 entries"));
 }
 
 TEST_F(CliTest, ALostAnswerIsAskedForAgainAndASilentInstrumentTimesOut) {
@@ -407,7 +444,7 @@ TEST(CliUsage, ErrorsExitWithTwo) {
       {"frob"},
       {"export", "drum-map"},
       {"export", "wave", "-o", "x"},
-      {"receive", "everything", "-o", "x"},
+      {"receive", "anything", "-o", "x"},
       {"--timeout", "0", "identify"},
       {"--channel", "17", "export", "drum-map", "-o", "x"},
       {"--sim", "--in", "0", "identify"},

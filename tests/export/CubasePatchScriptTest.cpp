@@ -39,7 +39,7 @@ TEST_F(CubaseScriptTest, BankLayoutLinesInOrder) {
   ASSERT_EQ(lines.size(), 705u);
   const std::vector<std::string> header = {
       "[cubase parse file]", "[parser version 0001]", "", "[creators first name]Patchora PATCHORA",
-      "[creators last name]https://patchora.invalid/", "[device manufacturer]Roland",
+      "[creators last name]", "[device manufacturer]Roland",
       "[device name]RS-5/RS-9", "[script name]RS-5/RS-9", "[script version]version 1.00", "",
       "[define patchnames]", "", "[mode] Tones"};
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13), header);

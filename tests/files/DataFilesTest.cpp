@@ -5,6 +5,7 @@
 #include "core/Dumps.h"
 #include "files/DataFileKinds.h"
 #include "files/RawBankImages.h"
+#include "sim/SimMemory.h"
 #include "files/FilesTestSupport.h"
 
 namespace patchora {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FramedFileRoundTrip,
                          ::testing::Values(FramedCase{"r_s", 39, 1}, FramedCase{"rdk", 1218, 10},
                                            FramedCase{"rbf", 2985, 43}, FramedCase{"rtb", 7680, 128},
                                            FramedCase{"rpb", 103296, 128 * 17},
-                                           FramedCase{"rsa", 112194, 128 * 17 + 128 + 10}),
+                                           FramedCase{"rsa", 112194, 128 * 17 + 128 + 10},
+                                           FramedCase{"syx", 115218, 1 + 43 + 128 * 17 + 128 + 10}),
                          [](const auto& info) { return std::string(info.param.extension) == "r_s" ? std::string("r_s")
                                                                                                  : info.param.extension; });
 
@@ -68,7 +70,7 @@ TEST(DataFiles, KindTableLengthsMatchBuiltImagesAndExtensionCaseIsIgnored) {
   FillInstrument(inst, 1);
   for (const DataFileKind& kind : DataFileKinds()) EXPECT_EQ(BuildFileImage(inst, kind.extension).size(), kind.length) << kind.extension;
   EXPECT_EQ(BuildFileImage(inst, "RTB"), BuildFileImage(inst, "rtb"));
-  EXPECT_TRUE(BuildFileImage(inst, "syx").empty());
+  EXPECT_TRUE(BuildFileImage(inst, "mid").empty());
   ByteString expectedBuffer = BuildBufferDump(inst, "perform", 0);
   for (const char* kind : {"part", "tone"})
     for (int p = 0; p < kPartCount; ++p) {
@@ -80,6 +82,17 @@ TEST(DataFiles, KindTableLengthsMatchBuiltImagesAndExtensionCaseIsIgnored) {
     expectedBuffer.insert(expectedBuffer.end(), dump.begin(), dump.end());
   }
   EXPECT_EQ(BuildFileImage(inst, "rbf"), expectedBuffer);
+}
+
+// The backup is every block of the instrument's memory as one DT1 each, in address order: the
+// very bytes a SysEx tool would record from a whole-memory dump.
+TEST(DataFiles, TheInstrumentBackupIsTheWholeMemoryInAddressOrder) {
+  Instrument memory;
+  FillInitialMemory(memory);
+  memory.DeviceId = 0x12;
+  const ByteString backup = BuildFileImage(memory, "syx");
+  EXPECT_EQ(backup.size(), kInstrumentBackupLength);
+  EXPECT_EQ(backup, BuildMemoryDump(memory, 0x12));
 }
 
 TEST(DataFiles, BufferImageLoadsIntoTheEditBufferWhateverTheExtension) {
@@ -299,15 +312,15 @@ TEST(DataFileKinds, TextsAndLastPaths) {
   EXPECT_EQ(DropLoadStatusText("/a/b.syx", false), "/a/b.syx Not Loaded.");
   EXPECT_EQ(DropLoadStatusText("/a/b.syx", true, 2), "/a/b.syx Loaded; 2 messages passed over as unsound.");
   EXPECT_EQ(DropLoadStatusText("/a/b.syx", false, 2), "/a/b.syx Not Loaded.");
-  EXPECT_EQ(FindDataFileKind("syx"), nullptr);
+  EXPECT_EQ(FindDataFileKind("mid"), nullptr);
 
   DataFileLastPaths paths;
   EXPECT_EQ(paths.Get("rbf"), "");
   paths.Set("RBF", "/x/y.rbf");
   EXPECT_EQ(paths.Get("rbf"), "/x/y.rbf");
   EXPECT_EQ(paths.Get("rsa"), "");
-  paths.Set("syx", "/ignored");
-  EXPECT_EQ(paths.Get("syx"), "");
+  paths.Set("mid", "/ignored");
+  EXPECT_EQ(paths.Get("mid"), "");
 }
 
 }  // namespace

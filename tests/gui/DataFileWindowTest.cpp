@@ -50,10 +50,10 @@ class DataFileWindowTest : public QObject {
     DataFileWindow window(state, dialogs, DataFileAction::Load);
     QVERIFY(window.box(0)->group() != nullptr && window.box(0)->group()->exclusive());
     QCOMPARE(window.choice(), 0);
-    test::input::Click(window.box(3));
+    test::input::ClickBox(window.box(3));
     QCOMPARE(window.choice(), 3);
     QVERIFY(!window.box(0)->isChecked());
-    test::input::Click(window.box(3));  // a second click keeps the choice
+    test::input::ClickBox(window.box(3));  // a second click keeps the choice
     QCOMPARE(window.choice(), 3);
   }
 

@@ -322,8 +322,10 @@ class DrumKitEditorTest : public QObject {
       return proposals.size() == 1 ? dir.filePath(QStringLiteral("kit.ins")) : QString();
     };
     const QStringList create{"&File", "Create Cakewalk INS Drum Map"};
+    test::MessageCatcher catcher;
     QVERIFY(input::ChooseMenu(rig.window.get(), create));
     QCOMPARE(proposals, QStringList{QStringLiteral("RS Pop Kit 1")});
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Cakewalk Instrument File created in: \n") + dir.filePath(QStringLiteral("kit.ins"))});
     const auto file = ReadWholeFile(dir.filePath(QStringLiteral("kit.ins")).toStdString());
     QVERIFY(file.has_value());
     const std::string text = BuildDrumMapText("RS Pop Kit 1");

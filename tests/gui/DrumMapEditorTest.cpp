@@ -83,6 +83,7 @@ struct MapRig : test::FormRig {
   QStringList proposals;
   DrumMapWindow window{state};
   DrumMapRecord dummy{};
+  test::MessageCatcher catcher;  // answers the confirmation each save shows
 };
 
 }  // namespace
@@ -111,6 +112,8 @@ class DrumMapEditorTest : public QObject {
     QCOMPARE(rig.Cell(42 - 35, Column::kSound), QStringLiteral("Close HiHat"));
     const ByteString file = rig.Saved();
     QCOMPARE(rig.proposals, QStringList{QStringLiteral("STANDARD 1")});
+    QCOMPARE(rig.catcher.texts,
+             QStringList{QStringLiteral("Cubase Drum Map File created in: \n") + rig.dir.filePath(QStringLiteral("STANDARD 1.drm"))});
     QCOMPARE(file.size(), std::size_t{1630});
     QCOMPARE(ByteString(file.begin(), file.begin() + 10), (ByteString{'D', '1', '0', '1', 0, 64, 0, 0, 0, 24}));
   }

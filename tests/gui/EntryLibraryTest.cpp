@@ -249,6 +249,34 @@ class EntryLibraryTest : public QObject {
     QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("New Performance Library"));
   }
 
+  // The load dialog offers every kind the library reads, all together first; a file loaded
+  // again is not listed twice: its row is chosen and the status line says so.
+  void loadOffersEveryReadableKindAndSelectsAFileAlreadyListed() {
+    Rig rig(EntryKind::Tone);
+    Write(rig.dir.filePath(QStringLiteral("two.rtl")), ByteString(96, 0));
+    QStringList filters;
+    rig.window->chooseLoadPath = [&](const QString&, const QString& filter) {
+      filters << filter;
+      return rig.dir.filePath(QStringLiteral("two.rtl"));
+    };
+    const QStringList load{"&File", "&Load Tone Library File"};
+    QVERIFY(input::ChooseMenu(rig.window.get(), load));
+    const QStringList offered = filters.value(0).split(QStringLiteral(";;"));
+    QCOMPARE(offered.value(0), QStringLiteral("All readable files (*.rtl *.rtb *.syx *.dat)"));
+    for (const char* kind : {"(*.rtl)", "(*.rtb)", "(*.syx)", "(*.dat)"})
+      QVERIFY2(std::any_of(offered.begin(), offered.end(), [&](const QString& f) { return f.endsWith(QLatin1String(kind)); }), kind);
+    QCOMPARE(rig.window->libraryGrid()->rowCount(), 2);  // the new library and "two"
+
+    input::Click(rig.window->libraryGrid()->viewport(),
+                 Qt::LeftButton, rig.window->libraryGrid()->visualItemRect(rig.window->libraryGrid()->item(1, 1)).center());
+    QCOMPARE(rig.window->libraryGrid()->item(1, 1)->text(), QStringLiteral("New Tone Library"));
+    QVERIFY(input::ChooseMenu(rig.window.get(), load));
+    QCOMPARE(rig.window->libraryGrid()->rowCount(), 2);
+    QCOMPARE(rig.window->libraryGrid()->currentRow(), 0);
+    QCOMPARE(rig.window->model()->rowCount(), 2);
+    QVERIFY(rig.window->statusLine()->text().startsWith(QStringLiteral("Already listed: ")));
+  }
+
   void dropsAreTakenByLengthAndTheListIsRemembered() {
     Rig rig(EntryKind::Tone);
     Write(rig.dir.filePath(QStringLiteral("perf.rpb")), ByteString(103296, 0));

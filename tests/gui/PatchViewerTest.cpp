@@ -256,7 +256,10 @@ class PatchViewerTest : public QObject {
         return script;
       };
       input::Click(viewer->toneInstrumentsBox());
+      test::MessageCatcher catcher;
       input::Click(viewer->cubaseButton());
+      QVERIFY(test::Pump([&] { return !catcher.texts.isEmpty(); }));
+      QCOMPARE(catcher.texts, QStringList{QStringLiteral("Cubase Patchname File created in: \n") + script});
       QCOMPARE(asked.title, QStringLiteral("Create Cubase Patchname File"));
       QCOMPARE(asked.filter, QStringLiteral("Cubase Patchname File (*.txt)"));
       QCOMPARE(asked.defaultSuffix, QStringLiteral("txt"));

@@ -55,6 +55,11 @@ std::vector<ByteString*> Blocks(Instrument& inst, TransferKind kind) {
       for (int kit = 0; kit < kUserDrumKits; ++kit)
         for (auto& block : inst.DrumKits[std::size_t(kit)].Blocks) blocks.push_back(&block);
       break;
+    case TransferKind::Everything:
+      blocks.push_back(&inst.SystemBlock);
+      for (TransferKind stage : kEverythingStages)
+        for (ByteString* block : Blocks(inst, stage)) blocks.push_back(block);
+      break;
   }
   return blocks;
 }
@@ -109,6 +114,8 @@ void AddKindRows() {
                                          << "Sending Performance 128" << "PERFORMANCE USER BANK SENT!";
   QTest::newRow("user drum kits") << TransferKind::UserDrumKits << "ALL USER DRUM KITS DATA RECEIVED!"
                                   << "Sending Uset Drum Data " << "ALL USER DRUM KITS DATA SENT!";
+  QTest::newRow("everything") << TransferKind::Everything << "WHOLE INSTRUMENT RECEIVED!"
+                              << "Sending Instrument Data 302 of 302" << "WHOLE INSTRUMENT SENT!";
 }
 
 // Ticks `kind` in the window after another kind, so the click is what chose it.

@@ -352,6 +352,10 @@ def killed_mid_edit_is_offered_back(s):
     expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited, "buffer.dat after the restored session")
 
 
+# Text no export may carry: an invented web address or person, or fill-in words.
+PLACEHOLDERS = ("http", "www.", ".invalid", "example.", "todo", "fixme", "lorem", "placeholder", "your name")
+
+
 def export_cubase_and_cakewalk(s):
     """Creates the Cubase patch-name script and the Cakewalk instrument definitions from the
     patch viewer. Both files name every user tone of the data folder's bank."""
@@ -359,12 +363,11 @@ def export_cubase_and_cakewalk(s):
     viewer = s.window("Patch View")
     cubase = os.path.join(s.files_dir, "journey.txt")
     cakewalk = os.path.join(s.files_dir, "journey.ins")
-    s.click(s.find(viewer, "Create Cubase Script", ("push button",)))
-    file_dialog(s, cubase)
-    dismiss_messages(s)
-    s.click(s.find(viewer, "Create Cakewalk Instrument Definition File", ("push button",)))
-    file_dialog(s, cakewalk)
-    dismiss_messages(s)
+    for button, path in (("Create Cubase Script", cubase), ("Create Cakewalk Instrument Definition File", cakewalk)):
+        s.click(s.find(viewer, button, ("push button",)))
+        file_dialog(s, path)
+        said = dismiss_messages(s)
+        expect(any(path in text for text in said), f"{button!r} did not confirm with the path: {said}")
     tones = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     tone_names = [tones[n * 48 + 4:n * 48 + 16].decode("ascii").rstrip() for n in range(128)]
     for path in (cubase, cakewalk):
@@ -372,6 +375,8 @@ def export_cubase_and_cakewalk(s):
         text = read_file(path).decode("latin-1")
         missing = [n for n in tone_names if n not in text]
         expect(not missing, f"{os.path.basename(path)} lacks {len(missing)} user names, e.g. {missing[:3]}")
+        found = [p for p in PLACEHOLDERS if p in text.lower()]
+        expect(not found, f"{os.path.basename(path)} holds placeholder text {found}")
 
 
 def tone_names(bank):
@@ -577,7 +582,51 @@ def mutate_tone_and_undo(s):
     expect(differing_bytes(memory[sysex.part_tone(1)], untouched), "the mutated tone of part 2 reached the instrument")
 
 
+def finish_transfer(s, window_name, done_text):
+    """The transfer window that Back Up or Restore Instrument... started by itself: waits for
+    `done_text`, then closes it with Exit."""
+    window = s.window(window_name)
+    wait_until(lambda: s.find(window, done_text, ("label",), required=False), deadline=180,
+               what=f"the transfer window to say {done_text!r}")
+    s.click(s.find(window, "Exit", ("push button",)))
+    wait_until(lambda: all(w.name != window_name for w in s.frames()), what=f"{window_name!r} to close")
+
+
+def back_up_and_restore(s):
+    """Backs the whole instrument up in one step (with an edit in its buffer): the backup file
+    is the instrument's memory byte for byte. A fresh instrument, which differs from it, is
+    then restored from the file in one step and holds the same bytes again."""
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    s.click(s.find(s.window("Tones"), "Cutoff Frequency up", ("push button",)))
+    backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    s.menu("&File", "&Back Up Instrument...")
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
+    file_dialog(s, backup)
+    s.quit()
+    saved = read_file(backup)
+    held = read_file(s.sim_memory_path)
+    expect_equal(len(saved), len(held), "size of the backup against the instrument's memory")
+    diff = differing_bytes(saved, held)
+    expect(not diff, f"the backup differs from the instrument's memory at {len(diff)} bytes, first {diff[:5]}")
+
+    # Each start has a fresh instrument with its first memory; quitting at once shows it.
+    s.start()
+    s.quit()
+    fresh = read_file(s.sim_memory_path)
+    expect(fresh != saved, "a fresh instrument already holds the backup, so a restore would prove nothing")
+    s.start()
+    s.menu("&File", "&Restore Instrument...")
+    file_dialog(s, backup)
+    finish_transfer(s, " Transmit RS Data ", "WHOLE INSTRUMENT SENT!")
+    s.quit()
+    restored = read_file(s.sim_memory_path)
+    diff = differing_bytes(restored, saved)
+    expect(len(restored) == len(saved) and not diff,
+           f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
 JOURNEYS = {
+    "back_up_and_restore": back_up_and_restore,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,

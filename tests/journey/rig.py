@@ -28,6 +28,11 @@ KEY_ESCAPE, KEY_RETURN, KEY_TAB, KEY_F4 = 0xFF1B, 0xFF0D, 0xFF09, 0xFFC1
 MODIFIER_CONTROL, MODIFIER_ALT = 37, 64
 APP_NAME = "Patchora"
 MAIN_CAPTION = "PATCHORA"
+
+
+def is_main_caption(name):
+    """The main window's caption, alone or after the name of the file loaded or saved last."""
+    return name == MAIN_CAPTION or name.endswith(" - " + MAIN_CAPTION)
 SKIP = 77  # ctest's SKIP_RETURN_CODE for the journeys
 
 # Deadlines are generous: two journeys share a loaded two-core machine.
@@ -314,9 +319,9 @@ class Session:
     def windows(self):
         """Every showing window: the top-level ones besides the main window, and the inner
         windows and panels of the main window."""
-        out = [w for w in self.frames() if w.name != MAIN_CAPTION]
+        out = [w for w in self.frames() if not is_main_caption(w.name)]
         for node in self.find_all(self.main, roles=tuple(WINDOW_ROLES), match=lambda n: n.getRoleName() != "table"):
-            if node.name != MAIN_CAPTION:
+            if not is_main_caption(node.name):
                 out.append(node)
         return out
 

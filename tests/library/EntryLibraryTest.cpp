@@ -141,6 +141,35 @@ TEST(LibraryList, EmptiedLibraryIsReadAgainAndSettingsKeepPaths) {
   EXPECT_EQ(again.Current(), -1);
 }
 
+// A file loaded (or dropped) again, however its path is written, makes its row current; its
+// entries in memory, unsaved changes included, are not read again.
+TEST(LibraryList, AFileAlreadyListedIsSelectedNotAddedAgain) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Pads.rtl", Concat({Entry(EntryKind::Tone, "P1"), Entry(EntryKind::Tone, "P2")}));
+  WriteBytes(folder / "Keys.rtl", Concat({Entry(EntryKind::Tone, "K1")}));
+  LibraryList list(EntryKind::Tone);
+  ASSERT_TRUE(list.Load(folder / "Pads.rtl"));
+  list.Delete({0, 1});  // an unsaved change
+  ASSERT_TRUE(list.Load(folder / "Keys.rtl"));
+  ASSERT_EQ(list.Size(), 2u);
+
+  const LibraryList::LoadOutcome again = list.LoadChosen(folder / "sub" / ".." / "Pads.rtl");
+  EXPECT_TRUE(again.loaded);
+  EXPECT_TRUE(again.alreadyListed);
+  EXPECT_TRUE(again.message.empty());
+  EXPECT_EQ(list.Size(), 2u);
+  EXPECT_EQ(list.Current(), 1);
+  EXPECT_EQ(Names(list), std::vector<std::string>{"P2          "});
+
+  // A new file of the same name elsewhere is another library.
+  std::filesystem::create_directories(folder / "other");
+  WriteBytes(folder / "other" / "Pads.rtl", Concat({Entry(EntryKind::Tone, "O1")}));
+  const LibraryList::LoadOutcome other = list.LoadChosen(folder / "other" / "Pads.rtl");
+  EXPECT_FALSE(other.alreadyListed);
+  EXPECT_EQ(list.Size(), 3u);
+  EXPECT_EQ(list.Current(), 0);
+}
+
 // Paste, delete and rename of a library's entries undo and redo; the history is the current
 // library's own and ends when it is saved.
 TEST(LibraryList, EntryEditsUndoUntilSaved) {

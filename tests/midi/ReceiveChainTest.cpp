@@ -33,6 +33,11 @@ std::vector<BlockRef> BlocksOf(TransferKind kind) {
       for (int k = 0; k < kUserDrumKits; ++k)
         for (int b = 0; b < kDrumBlocksPerKit; ++b) add(BlockKind::UserDrumBlock, k, b);
       break;
+    case TransferKind::Everything:
+      add(BlockKind::System, 0, 0);
+      for (TransferKind stage : kEverythingStages)
+        for (const BlockRef& ref : BlocksOf(stage)) refs.push_back(ref);
+      break;
   }
   return refs;
 }
@@ -95,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{TransferKind::PerformanceBank, "Performance: 1 Received", "Performance: 3 Part: 09 received",
                   "PERFORMANCE USER BANK RECEIVED!", 128, {UserBank::Performances}, 1, 128 * 17},
         ChainCase{TransferKind::UserDrumKits, "Drum Kit 1 received ", "Drum Kit 2 received ",
-                  "ALL USER DRUM KITS DATA RECEIVED!", 11, {UserBank::DrumKits}, 0, 2}));
+                  "ALL USER DRUM KITS DATA RECEIVED!", 11, {UserBank::DrumKits}, 0, 2},
+        // One bar over every stage, each bank file written as its stage ends, one beep and
+        // one end at the very last block.
+        ChainCase{TransferKind::Everything, "SYSTEM SETTINGS RECEIVED", "Performance: 3 Part: 09 received",
+                  "WHOLE INSTRUMENT RECEIVED!", 1 + 45 + 128 + 128 + 11,
+                  {UserBank::Performances, UserBank::Tones, UserBank::DrumKits}, 1,
+                  1 + (1 + 16 + 16 + 10) + 128 * 17 + 128 + 2}));
 
 TEST(ReceiveChainStatus, PartNumbersBelowTenGetALeadingZero) {
   ChainRig rig;

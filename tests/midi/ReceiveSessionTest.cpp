@@ -53,6 +53,26 @@ TEST(ReceiveSession, CancelDuringAnAllBufferReceiveClosesAtOnceAndStopsTheChain)
   EXPECT_FALSE(rig.receiver.Counters().AnyActive());
 }
 
+TEST(ReceiveSession, CancelDuringAnEverythingReceiveStaysOpenAndTheNextReceiveRunsAlone) {
+  SessionRig rig(StallsAfter(20));  // the system block and the first blocks of the edit buffer
+  rig.session.Activate(TransferKind::Everything);
+  rig.session.Start();
+  ASSERT_TRUE(rig.receiver.ReceivingEverything());
+  // The bar counts on over the stages: the system block, then the edit buffer's common and
+  // 16 parts (16 steps) and its first two tones.
+  ASSERT_EQ(rig.receiver.Progress(), 1 + 16 + 2);
+  rig.session.Cancel();
+  EXPECT_TRUE(rig.session.IsOpen());
+  EXPECT_FALSE(rig.receiver.ReceivingEverything());
+  EXPECT_EQ(rig.receiver.Counters(), ReceiveCounters{});
+
+  // A drum kit receive afterwards ends on its own, not as a stage of the cancelled one.
+  rig.session.SelectKind(TransferKind::UserDrumKits);
+  rig.session.Start();
+  EXPECT_EQ(rig.view.statuses.back(), "ALL USER DRUM KITS DATA RECEIVED!");
+  EXPECT_EQ(rig.receiver.ProgressMaximum(), 11);
+}
+
 TEST(ReceiveSession, CompletedBankShowsExitAndStaysOpen) {
   SessionRig rig;
   rig.session.Activate(TransferKind::UserDrumKits);

@@ -138,6 +138,11 @@ std::vector<BlockRef> SentBlocks(TransferKind kind) {
       for (int k = 0; k < kUserDrumKits; ++k)
         for (int b = 0; b < kDrumBlocksPerKit; ++b) refs.push_back({BlockKind::UserDrumBlock, k, b});
       break;
+    case TransferKind::Everything:
+      refs.push_back({BlockKind::System, 0, 0});
+      for (TransferKind stage : kEverythingStages)
+        for (const BlockRef& ref : SentBlocks(stage)) refs.push_back(ref);
+      break;
   }
   return refs;
 }
@@ -189,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TransmitCase{TransferKind::PerformanceBank, 128, "Sending Performance 1", "Sending Performance 128",
                                    "PERFORMANCE USER BANK SENT!"},
                       TransmitCase{TransferKind::UserDrumKits, 10, "Sending Uset Drum Data ", "Sending Uset Drum Data ",
-                                   "ALL USER DRUM KITS DATA SENT!"}));
+                                   "ALL USER DRUM KITS DATA SENT!"},
+                      // The system block, both banks, the kits, then the edit buffer: the
+                      // part tones sent last replace what the parts made the instrument load.
+                      TransmitCase{TransferKind::Everything, 302, "Sending Instrument Data 1 of 302",
+                                   "Sending Instrument Data 302 of 302", "WHOLE INSTRUMENT SENT!"}));
 
 TEST(TransmitSession, CancelStopsAtTheNextTickKeepsTheRestQueuedAndASecondCancelCloses) {
   TransmitRig rig;

@@ -15,6 +15,7 @@
 #include "editors/effects/MfxEditor.h"
 #include "editors/library/SaveDialog.h"
 #include "editors/library/WriteToLocationWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "export/ExportFiles.h"
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
@@ -181,7 +182,8 @@ void DrumKitWindow::CreateCakewalkDrumMap() {
                                                    QStringLiteral("ins"), proposed);
   if (path.isEmpty()) return;
   m_insPath = path;
-  SaveDrumInstrumentFile(name, path.toStdString());
+  const ExportOutcome file = SaveDrumInstrumentFile(name, path.toStdString());
+  ShowMessage(QString::fromStdString(file.message), true, this);
 }
 
 }  // namespace patchora

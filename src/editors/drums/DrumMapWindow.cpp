@@ -16,6 +16,7 @@
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "editors/library/SaveDialog.h"
+#include "dialogs/MessageWindow.h"
 #include "export/ExportFiles.h"
 #include "params/DrumKitMap.h"
 
@@ -332,7 +333,9 @@ bool DrumMapWindow::Save() {
                                                 QStringLiteral("Cubase Drum Map (*.drm)"), QStringLiteral("drm"),
                                                 m_proposed);
   if (path.isEmpty()) return false;
-  return SaveDrumMapFile(*m_map, path.toStdString());
+  const bool written = SaveDrumMapFile(*m_map, path.toStdString());
+  ShowMessage(QString::fromStdString(ExportSavedMessage("Cubase Drum Map File", path.toStdString(), written)), true, this);
+  return written;
 }
 
 DrumMapWindow::~DrumMapWindow() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +35,14 @@ namespace {
 const QString kPerformanceFilter = QStringLiteral(
     "Performance Library (*.rpl);;RS Performance Bank File  (*.rpb);;Raw Sysex (*.syx)");
 const QString kToneFilter = QStringLiteral("Tone Library (*.rtl);;RS Tone Bank File  (*.rtb);;Raw Sysex (*.syx)");
+// The load dialogs offer every kind the libraries read, all of them together first; a raw
+// bank image (tonebn0.dat, perfbn0.dat) holds 128 entries as they lie in the bank.
+const QString kPerformanceLoadFilter = QStringLiteral(
+    "All readable files (*.rpl *.rpb *.syx *.dat);;Performance Library (*.rpl);;RS Performance Bank File  (*.rpb);;"
+    "Raw Sysex (*.syx);;Raw Performance Bank Image (*.dat)");
+const QString kToneLoadFilter = QStringLiteral(
+    "All readable files (*.rtl *.rtb *.syx *.dat);;Tone Library (*.rtl);;RS Tone Bank File  (*.rtb);;Raw Sysex (*.syx);;"
+    "Raw Tone Bank Image (*.dat)");
 
 // The key of the library's shared file dialogs: its default extension.
 QString FileKey(bool performances) { return performances ? QStringLiteral("rpl") : QStringLiteral("rtl"); }
@@ -266,7 +275,8 @@ void EntryLibraryWindow::New() {
 void EntryLibraryWindow::Load() {
   if (RenameBoxOpen(m_entries)) return;
   const bool performances = m_list.Kind() == EntryKind::Performance;
-  const QString path = chooseLoadPath(LibraryLoadTitle(FileKey(performances)), performances ? kPerformanceFilter : kToneFilter);
+  const QString path =
+      chooseLoadPath(LibraryLoadTitle(FileKey(performances)), performances ? kPerformanceLoadFilter : kToneLoadFilter);
   if (!path.isEmpty()) LoadFile(path);
 }
 
@@ -275,6 +285,7 @@ bool EntryLibraryWindow::LoadFile(const QString& path) {
   if (!outcome.message.empty()) ShowMessage(QString::fromStdString(outcome.message), true, this);
   RefreshLibraries();
   RefreshEntries();
+  if (outcome.alreadyListed) m_status->setText(QStringLiteral("Already listed: %1").arg(QDir::toNativeSeparators(path)));
   return outcome.loaded;
 }
 

@@ -1,0 +1,141 @@
+// File > Back Up Instrument... and Restore Instrument..., chosen on the tool bar and in the
+// File menu, against the built-in simulated instrument on a manual clock: the backup file is
+// the instrument's whole memory, and a restore puts all of it back.
+#include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include "EditorRigs.h"
+#include "GuiTestSupport.h"
+#include "RealInput.h"
+#include "app/Application.h"
+#include "app/DataFileWindow.h"
+#include "app/MainWindow.h"
+#include "dialogs/MessageWindow.h"
+#include "files/AtomicFile.h"
+#include "files/DataFileKinds.h"
+#include "files/DataFiles.h"
+#include "sim/SimMemory.h"
+#include "sim/SimulatedPort.h"
+#include "transfer/TransferWindow.h"
+
+using namespace patchora;
+namespace input = patchora::test::input;
+using patchora::test::Pump;
+
+namespace {
+
+constexpr Micros kTick{42'000};
+
+struct Rig : patchora::test::ProgramRig {
+  Rig() : ProgramRig({.fetchBuffer = false}) {
+    app->fileDialogs().chooseFile = [this](DataFileAction action, const DataFileKind& kind, const QString&) {
+      asked.push_back({action, QString::fromLatin1(kind.extension.data(), qsizetype(kind.extension.size()))});
+      return answer;
+    };
+  }
+  QWidget* ToolButton(const char* action) {
+    auto* bar = main().findChild<QToolBar*>(QStringLiteral("toolBar"));
+    return bar->widgetForAction(main().findChild<QAction*>(QString::fromLatin1(action)));
+  }
+  ByteString InstrumentDump() { return BuildMemoryDump(instrument(), program().DeviceId); }
+  // Runs the receive of a backup to its end in the window it opens and closes it.
+  bool BackUp(const std::function<void()>& open, QString& status, int& maximum) {
+    return input::WithModal<TransferWindow>(open, [&](TransferWindow* window) {
+      maximum = window->progressMaximum();
+      // Each reply comes as a posted event: rounds enough for every block of the memory.
+      Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); }, 10'000'000);
+      status = window->statusText();
+      input::Click(window->cancelButton());  // "Exit" closes it; the file dialog follows
+    });
+  }
+
+  QString answer;
+  std::vector<std::pair<DataFileAction, QString>> asked;
+};
+
+// Changes one byte in every area of the memory, so that only a whole transfer explains it.
+void ChangeEveryArea(Instrument& inst) {
+  auto bump = [](ByteString& block, std::size_t at) { block[at] = std::uint8_t((block[at] + 1) % 0x80); };
+  bump(inst.SystemBlock, 1);
+  bump(inst.Buffer.Parts[3], 5);
+  bump(inst.Buffer.PartTones[9], 20);
+  bump(inst.PerformanceBanks[0][64].Parts[15], 8);
+  bump(inst.ToneBanks[0][127].Data, 30);
+  bump(inst.DrumKits[1].Blocks[4], 100);
+}
+
+}  // namespace
+
+class InstrumentBackupTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The tool bar's Back Up receives everything under one bar and saves what the instrument
+  // holds, byte for byte.
+  void backUpSavesTheWholeInstrument() {
+    Rig rig;
+    ChangeEveryArea(rig.instrument());
+    rig.answer = rig.dir.filePath(QStringLiteral("whole.syx"));
+    QString status;
+    int maximum = 0;
+    QVERIFY(rig.BackUp([&] { input::Click(rig.ToolButton("backUpAction")); }, status, maximum));
+    QCOMPARE(maximum, Receiver::ProgressMaximumOf(TransferKind::Everything));
+    QCOMPARE(status, QStringLiteral("WHOLE INSTRUMENT RECEIVED!"));
+    QCOMPARE(rig.asked.size(), std::size_t(1));
+    QCOMPARE(rig.asked[0].first, DataFileAction::Save);
+    QCOMPARE(rig.asked[0].second, QStringLiteral("syx"));
+    const auto saved = ReadWholeFile(rig.answer.toStdString());
+    QVERIFY(saved.has_value());
+    QVERIFY(*saved == rig.InstrumentDump());
+    QVERIFY(rig.main().statusBar()->currentMessage().contains(QStringLiteral("backed up to")));
+  }
+
+  // Restore loads a backup and sends all of it: the instrument then holds the file exactly.
+  void restoreSendsTheWholeBackup() {
+    Rig rig;
+    Instrument changed = rig.instrument();
+    ChangeEveryArea(changed);
+    const ByteString backup = BuildFileImage(changed, "syx");
+    QCOMPARE(backup.size(), kInstrumentBackupLength);
+    rig.answer = rig.dir.filePath(QStringLiteral("restore.syx"));
+    QVERIFY(WriteFileAtomically(rig.answer.toStdString(), backup));
+    QVERIFY(rig.InstrumentDump() != backup);
+
+    QString status;
+    QVERIFY(input::WithModal<TransferWindow>([&] { input::Click(rig.ToolButton("restoreAction")); },
+                                             [&](TransferWindow* window) {
+                                               for (int tick = 0; tick < 4000 && window->cancelCaption() != QLatin1String("Exit"); ++tick)
+                                                 rig.clock.AdvanceBy(kTick);
+                                               status = window->statusText();
+                                               input::Click(window->cancelButton());
+                                             }));
+    QCOMPARE(status, QStringLiteral("WHOLE INSTRUMENT SENT!"));
+    QCOMPARE(rig.asked.size(), std::size_t(1));
+    QCOMPARE(rig.asked[0].first, DataFileAction::Load);
+    QVERIFY(rig.InstrumentDump() == backup);
+    QVERIFY(rig.main().statusBar()->currentMessage().contains(QStringLiteral("restored from")));
+  }
+
+  // A file that is not a whole backup is not sent: the transmit window never opens.
+  void restoreRefusesAnythingButAWholeBackup() {
+    Rig rig;
+    rig.answer = rig.dir.filePath(QStringLiteral("tones.syx"));
+    QVERIFY(WriteFileAtomically(rig.answer.toStdString(), BuildFileImage(rig.program(), "rtb")));
+    const ByteString before = rig.InstrumentDump();
+    bool transmitOpened = false;
+    QString message;
+    QVERIFY(input::WithModal<QDialog>([&] { input::ChooseMenu(&rig.main(), {"&File", "&Restore Instrument..."}); },
+                                      [&](QDialog* dialog) {
+                                        transmitOpened = qobject_cast<TransferWindow*>(dialog) != nullptr;
+                                        if (auto* shown = qobject_cast<MessageWindow*>(dialog)) message = shown->text();
+                                      }));
+    QVERIFY(!transmitOpened);
+    QVERIFY(message.contains(QStringLiteral("not a whole instrument backup")));
+    QVERIFY(rig.InstrumentDump() == before);
+  }
+};
+
+QTEST_MAIN(InstrumentBackupTest)
+#include "InstrumentBackupTest.moc"
