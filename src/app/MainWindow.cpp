@@ -94,6 +94,15 @@ void MainWindow::BuildMenus() {
   connect(paste, &QAction::triggered, this, [this] {
     if (m_registry.librarian().openPasteWindow) m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
   });
+  edit->addSeparator();
+  QAction* compare = edit->addAction(QStringLiteral("Compare..."));
+  compare->setObjectName(QStringLiteral("compareAction"));
+  if (const EditorEntry* e = m_registry.Find(kCompareEditor); e && e->available()) {
+    connect(compare, &QAction::triggered, this, [this] { ShowEditorWindow(kCompareEditor); });
+  } else {
+    compare->setEnabled(false);
+    compare->setToolTip(kNotAvailableYet);
+  }
   RefreshUndoActions();
 
   QAction* setup = menuBar()->addAction(QStringLiteral("&Midi Setup "));

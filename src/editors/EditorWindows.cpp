@@ -2,6 +2,7 @@
 
 #include "app/EditorTable.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
+#include "editors/compare/CompareWindow.h"
 #include "editors/drums/DrumKitWindow.h"
 #include "editors/drums/DrumMapWindow.h"
 #include "editors/effects/MfxEditor.h"
@@ -31,6 +32,7 @@ EditorRegistry EditorWindows() {
                  {kToneSelector, MakeToneSelector},
                  {kArpeggiator, MakeArpeggiatorWindow},
                  {kPatchViewer, MakePatchViewer},
+                 {kCompareEditor, MakeCompareWindow},
                  {kDrumMapEditor, MakeDrumMapWindow},
                  {kMfxEditor, MakeMfxEditor},
                  {kMixerPanel, MakeMixerPanel},

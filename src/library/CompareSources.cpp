@@ -66,18 +66,18 @@ struct Builder {
     side.sound.blocks.push_back({title, kind, bytes});
     side.blocks.push_back(where);
   }
-  void AddPerformance(const std::string& title, const ByteString& common, const std::array<ByteString, kPartCount>& parts,
+  void AddPerformance(const ByteString& common, const std::array<ByteString, kPartCount>& parts,
                       bool buffer, int index, bool withParts) {
-    Add(title, MapKind::PerformanceCommon, common,
+    Add("Common", MapKind::PerformanceCommon, common,
         buffer ? BlockRef{BlockKind::PerformanceCommon} : BlockRef{BlockKind::UserPerformanceCommon, index});
     if (!withParts) return;
     for (int p = 0; p < kPartCount; ++p)
       Add("Part " + Number(p), MapKind::Part, parts[static_cast<std::size_t>(p)],
           buffer ? BlockRef{BlockKind::Part, p} : BlockRef{BlockKind::UserPart, index, p});
   }
-  void AddDrumKit(const std::string& title, const auto& blockOf, bool buffer, int index, bool whole) {
+  void AddDrumKit(const auto& blockOf, bool buffer, int index, bool whole) {
     for (int b = 0; b < (whole ? kDrumBlocksPerKit : 1); ++b)
-      Add(b == 0 ? title : "Key block " + std::to_string(b), kDrumBlockKinds[b], blockOf(b),
+      Add(b == 0 ? "Kit common" : "Key block " + std::to_string(b), kDrumBlockKinds[b], blockOf(b),
           BlockRef{buffer ? BlockKind::TempDrumBlock : BlockKind::UserDrumBlock, index, b});
   }
 };
@@ -164,27 +164,27 @@ std::optional<CompareSide> SideOf(const Instrument& inst, CompareKind kind, Comp
     case CompareKind::Tone:
       if (buffer) {
         title = WithName("Edit buffer tone of part " + Number(index), inst.Buffer.PartToneNames[n]);
-        b.Add(title, MapKind::Tone, inst.Buffer.PartTones[n], BlockRef{BlockKind::PartTone, index});
+        b.Add("Tone", MapKind::Tone, inst.Buffer.PartTones[n], BlockRef{BlockKind::PartTone, index});
       } else if (place == ComparePlace::User) {
         title = WithName("User tone " + Number(index), inst.ToneBanks[0][n].Name);
-        b.Add(title, MapKind::Tone, inst.ToneBanks[0][n].Data, BlockRef{BlockKind::UserTone, index});
+        b.Add("Tone", MapKind::Tone, inst.ToneBanks[0][n].Data, BlockRef{BlockKind::UserTone, index});
       } else {
         const auto presetPlace = PresetToneFromRunningNumber(index + 1);
         if (!presetPlace) return std::nullopt;
         const ToneRecord& r = inst.ToneBanks[static_cast<std::size_t>(presetPlace->bank)][static_cast<std::size_t>(presetPlace->number)];
         title = WithName("Preset tone " + Number(index), r.Name);
-        b.Add(title, MapKind::Tone, r.Data, BlockRef{BlockKind::UserTone, -1});
+        b.Add("Tone", MapKind::Tone, r.Data, BlockRef{BlockKind::UserTone, -1});
       }
       break;
     case CompareKind::Performance: {
       const bool parts = kind == CompareKind::Performance;
       if (buffer) {
         title = WithName("Edit buffer performance", NameAt(inst.Buffer.PerformanceCommon, kPerformanceNameOffset));
-        b.AddPerformance(title, inst.Buffer.PerformanceCommon, inst.Buffer.Parts, true, 0, parts);
+        b.AddPerformance(inst.Buffer.PerformanceCommon, inst.Buffer.Parts, true, 0, parts);
       } else {
         const PerformanceRecord& r = inst.PerformanceBanks[place == ComparePlace::User ? 0 : 1][n];
         title = WithName(ComparePlaceName(place) + " performance " + Number(index), r.Name);
-        b.AddPerformance(title, r.Common, r.Parts, false, place == ComparePlace::User ? index : -1, parts);
+        b.AddPerformance(r.Common, r.Parts, false, place == ComparePlace::User ? index : -1, parts);
       }
       break;
     }
@@ -193,21 +193,21 @@ std::optional<CompareSide> SideOf(const Instrument& inst, CompareKind kind, Comp
       if (buffer) {
         title = WithName("Edit buffer drum kit " + Number(index),
                          NameAt(inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(index, 0))], kDrumNameOffset));
-        b.AddDrumKit(title, [&](int block) -> const ByteString& {
+        b.AddDrumKit([&](int block) -> const ByteString& {
           return inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(index, block))];
         }, true, index, whole);
       } else {
         const int record = place == ComparePlace::User ? index : kUserDrumKits + index;
         const DrumKitRecord& r = inst.DrumKits[static_cast<std::size_t>(record)];
         title = WithName(ComparePlaceName(place) + " drum kit " + Number(index), r.Name());
-        b.AddDrumKit(title, [&](int block) -> const ByteString& { return r.Blocks[static_cast<std::size_t>(block)]; },
+        b.AddDrumKit([&](int block) -> const ByteString& { return r.Blocks[static_cast<std::size_t>(block)]; },
                      false, place == ComparePlace::User ? index : -1, whole);
       }
       break;
     }
     case CompareKind::System:
       title = "System settings";
-      b.Add(title, MapKind::System, inst.SystemBlock, BlockRef{BlockKind::System});
+      b.Add("System", MapKind::System, inst.SystemBlock, BlockRef{BlockKind::System});
       break;
     default:
       return std::nullopt;
@@ -274,6 +274,15 @@ std::vector<BytePatch> CopyPatches(const SoundBlock& from, const ByteString& to,
       patches.push_back({offset, std::move(bytes)});
   }
   return patches;
+}
+
+std::string CompareGroupOf(MapKind kind, std::size_t offset) {
+  const std::size_t mfx = MfxOffsetOf(kind);
+  if (mfx != std::string::npos && offset >= mfx && offset < mfx + kMfxBlockSize) return "MFX";
+  if (kind == MapKind::PerformanceCommon && offset >= kCommonArpeggioOffset &&
+      offset < kCommonArpeggioOffset + kArpeggioSettingsSize)
+    return "Arpeggio";
+  return {};
 }
 
 std::vector<CompareRowRef> DifferingRows(const Comparison& comparison) {

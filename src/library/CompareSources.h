@@ -69,6 +69,10 @@ struct CompareRowRef {
 std::vector<BytePatch> CopyPatches(const SoundBlock& from, const ByteString& to, const std::vector<std::size_t>& offsets,
                                    std::size_t first = 0, std::size_t count = 0);
 
+// The group a parameter stands in inside its block, copied together: "MFX" for the bytes of
+// a multi-effect, "Arpeggio" for a performance's arpeggio settings, empty for the rest.
+std::string CompareGroupOf(MapKind kind, std::size_t offset);
+
 // Every differing row of a comparison, as rows to copy.
 std::vector<CompareRowRef> DifferingRows(const Comparison& comparison);
 
