@@ -115,6 +115,8 @@ std::optional<CompareSide> CompareSideBox::Side(const Instrument& instrument) co
   auto side = SideOf(fromInstrument() ? instrument : *m_file, m_kind, place(), index());
   if (side && !fromInstrument()) {
     side->editBuffer = false;  // a file's buffer is not the program's
+    // A file holds no preset banks: the names its references show are the program's.
+    side->sound.names = &instrument;
     side->sound.title = m_fileName.toStdString() + ": " + side->sound.title;
   }
   return side;
