@@ -317,6 +317,22 @@ std::size_t CopyAcross(EditModel& model, const CompareSide& from, const CompareS
   return written;
 }
 
+std::optional<Instrument> EntryImage(const ByteString& entry) {
+  Instrument image;
+  if (entry.size() == kToneSize) {
+    StoreBlock(image, {BlockKind::UserTone, 0}, entry);
+    return image;
+  }
+  if (entry.size() != kPerformanceCommonSize + kPartCount * kPartSize) return std::nullopt;
+  const auto slice = [&](std::size_t first, std::size_t size) {
+    return ByteString(entry.begin() + static_cast<std::ptrdiff_t>(first), entry.begin() + static_cast<std::ptrdiff_t>(first + size));
+  };
+  StoreBlock(image, {BlockKind::UserPerformanceCommon, 0}, slice(0, kPerformanceCommonSize));
+  for (int p = 0; p < kPartCount; ++p)
+    StoreBlock(image, {BlockKind::UserPart, 0, p}, slice(kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize, kPartSize));
+  return image;
+}
+
 std::optional<std::string> LoadCompareFile(const std::filesystem::path& path, Instrument& inst) {
   ReadRefusal refusal = ReadRefusal::None;
   const auto bytes = ReadFileUpTo(path, kLongestSysexBackup, &refusal);

@@ -83,6 +83,10 @@ std::vector<CompareRowRef> DifferingRows(const Comparison& comparison);
 std::size_t CopyAcross(EditModel& model, const CompareSide& from, const CompareSide& to,
                        const std::vector<CompareRowRef>& rows, Origin origin, std::string_view what);
 
+// An image holding a library entry (a 48-byte tone or a 603-byte performance with its parts)
+// at user location 1, so that it compares as any other side; empty for any other length.
+std::optional<Instrument> EntryImage(const ByteString& entry);
+
 // Loads a data file of any RS kind, or a raw SysEx file of DT1 messages (a .syx backup), into
 // `inst`; every message goes through the receiver's validation. Empty when it loaded, else
 // why not ("is not an RS data file (100 bytes)", "holds no sound data").

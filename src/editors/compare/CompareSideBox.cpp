@@ -107,6 +107,17 @@ std::optional<QString> CompareSideBox::LoadFile(const QString& path) {
   return std::nullopt;
 }
 
+void CompareSideBox::SetImage(Instrument image, const QString& name, int index) {
+  m_file = std::make_unique<Instrument>(std::move(image));
+  m_fileName = name;
+  const QSignalBlocker blockSource(m_source), blockPlace(m_place), blockNumber(m_number);
+  m_source->setItemText(1, name);
+  m_source->setCurrentIndex(1);
+  m_place->setCurrentIndex(static_cast<int>(ComparePlace::User));
+  Refresh();
+  m_number->setValue(index + 1);
+}
+
 bool CompareSideBox::fromInstrument() const { return m_source->currentIndex() == 0 || !m_file; }
 ComparePlace CompareSideBox::place() const { return kPlaces[std::max(0, m_place->currentIndex())]; }
 int CompareSideBox::index() const { return m_number->value() - 1; }

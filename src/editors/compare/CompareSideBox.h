@@ -30,6 +30,8 @@ class CompareSideBox : public QGroupBox {
   void Choose(ComparePlace place, int index);
   // Reads a file into the side's own image; on success the side shows it. Returns why not.
   std::optional<QString> LoadFile(const QString& path);
+  // Shows `image` (a library entry's) under `name`, its user location `index`.
+  void SetImage(Instrument image, const QString& name, int index);
 
   bool fromInstrument() const;
   ComparePlace place() const;

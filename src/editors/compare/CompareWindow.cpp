@@ -304,6 +304,22 @@ void CompareWindow::CompareWithStored(CompareKind kind) {
   Show(kind, ComparePlace::EditBuffer, bufferIndex, place, index);
 }
 
+void CompareWindow::CompareWithEntry(const ByteString& entry, const QString& name) {
+  auto image = EntryImage(entry);
+  if (!image) return;
+  const CompareKind kind = entry.size() == kToneSize ? CompareKind::Tone : CompareKind::Performance;
+  CompareWithStored(kind);
+  {
+    const QSignalBlocker block(m_b);
+    m_b->SetImage(std::move(*image), name, 0);
+  }
+  Recompare();
+}
+
+void CompareWithEntry(MainWindow& main, const ByteString& entry, const QString& name) {
+  if (CompareWindow* window = OpenCompareWindow(main)) window->CompareWithEntry(entry, name);
+}
+
 void CompareWithStored(MainWindow& main, CompareKind kind) {
   if (CompareWindow* window = OpenCompareWindow(main)) window->CompareWithStored(kind);
 }

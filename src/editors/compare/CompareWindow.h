@@ -40,6 +40,9 @@ class CompareWindow : public QWidget {
   // The edit buffer's current sound of `kind` (the current part's tone, the performance, the
   // current kit) against the location the current selection names.
   void CompareWithStored(CompareKind kind);
+  // The edit buffer's current sound of the entry's kind (a tone or a performance) against a
+  // library entry named `name`.
+  void CompareWithEntry(const ByteString& entry, const QString& name);
   // Copies from the other side into `target` (0 = A, 1 = B): the selected rows, the groups of
   // the selected rows, or every differing row. Returns the parameters written.
   enum class CopyScope { Selected, Group, All };
@@ -86,6 +89,8 @@ CompareWindow* OpenCompareWindow(MainWindow& main);
 // Opens it comparing the edit buffer's current sound of `kind` (the current part's tone, the
 // performance, the current kit) with the location the current selection names.
 void CompareWithStored(MainWindow& main, CompareKind kind);
+// Opens it comparing the edit buffer with a library entry.
+void CompareWithEntry(MainWindow& main, const ByteString& entry, const QString& name);
 // The editors' menu entry that does so.
 MenuItem CompareMenuItem(MainWindow& main, CompareKind kind);
 // The registry's factory of the window.

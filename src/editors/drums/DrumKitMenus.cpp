@@ -19,6 +19,7 @@
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -123,7 +124,9 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
                 {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
                  .command = [this] { PasteKit(); },
                  .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
-                 .name = QStringLiteral("drumPasteAction")}}),
+                 .name = QStringLiteral("drumPasteAction")},
+                MenuSeparator(),
+                m_main ? CompareMenuItem(*m_main, CompareKind::DrumKit) : MenuItem{.text = kCompareMenuText}}),
        Submenu(QStringLiteral("&Midi"), std::move(midi)),
        Submenu(QStringLiteral("&View"),
                {{.text = QStringLiteral("&Drum Bank"),

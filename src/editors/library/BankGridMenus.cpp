@@ -8,6 +8,8 @@
 #include "app/GridPanel.h"
 #include "files/RawBankImages.h"
 #include "library/UserBankPaste.h"
+#include "editors/compare/CompareWindow.h"
+#include "app/MainWindow.h"
 
 namespace patchora {
 namespace {
@@ -59,6 +61,8 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
     QMenu* parts = send->addMenu(QStringLiteral("P&art"));
     for (int p = 0; p < kPartCount; ++p)
       parts->addAction(QStringLiteral("Part %1").arg(p + 1), this, [this, row, p] { SendPart(row, p); });
+    menu->addSeparator();
+    menu->addAction(kCompareMenuText, this, [this, row] { Compare(CompareKind::Performance, row); });
     return menu;
   }
   if (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank == kUserBank) {
@@ -76,9 +80,22 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
     QAction* paste = menu->addAction(QStringLiteral("&Paste"), this, [this, row] { PasteTones(row); });
     paste->setEnabled(!m_state.clipboard.Empty(ClipKind::Tone));
     menu->addAction(QStringLiteral("&Send To Buffer"), this, [this, row] { SendTone(row); });
+    menu->addSeparator();
+    menu->addAction(kCompareMenuText, this, [this, row] { Compare(CompareKind::Tone, row); });
     return menu;
   }
   return nullptr;
+}
+
+void BankGridMenus::Compare(CompareKind kind, int row) {
+  // The grids sit in a dock of the main window, which may float as a window of its own.
+  MainWindow* main = nullptr;
+  for (QObject* o = &m_grids; o != nullptr && main == nullptr; o = o->parent()) main = qobject_cast<MainWindow*>(o);
+  if (main == nullptr) return;
+  CompareWindow* window = OpenCompareWindow(*main);
+  if (window == nullptr) return;
+  const int bufferIndex = kind == CompareKind::Tone ? m_state.image().Current.CurrentPart : 0;
+  window->Show(kind, ComparePlace::EditBuffer, bufferIndex, ComparePlace::User, row);
 }
 
 void BankGridMenus::CopyPerformances(int row) {

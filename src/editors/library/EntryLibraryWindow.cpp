@@ -209,6 +209,15 @@ void EntryLibraryWindow::BuildMenus() {
   m_paste = add(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &EntryLibraryWindow::Paste);
   m_entryActions << add(QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), &EntryLibraryWindow::Cut);
   m_entryActions << add(QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), &EntryLibraryWindow::Delete);
+  edit->addSeparator();
+  QAction* compare = edit->addAction(QStringLiteral("Compare..."));
+  compare->setObjectName(QStringLiteral("libraryCompare"));
+  m_entryActions << compare;
+  connect(compare, &QAction::triggered, this, [this] {
+    const ByteString* entry = Selected();
+    if (entry == nullptr || !compareWithBuffer) return;
+    compareWithBuffer(*entry, QStringLiteral("Library entry %1").arg(QString::fromStdString(EntryName(m_list.Kind(), *entry)).trimmed()));
+  });
   connect(edit, &QMenu::aboutToShow, this, &EntryLibraryWindow::RefreshActions);
   // The menu shows whether there is anything to undo; the keys always reach the commands,
   // which do nothing then.

@@ -40,6 +40,7 @@
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/SystemMap.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -273,7 +274,9 @@ QWidget* PerformanceWindow::BuildMenus() {
                {{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
                  .command = hideSliderThen([this] { Copy(); })},
                 {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                 .command = hideSliderThen([this] { Paste(); })}},
+                 .command = hideSliderThen([this] { Paste(); })},
+                MenuSeparator(),
+                CompareMenuItem(main, CompareKind::Performance)},
                QStringLiteral("performanceEditMenu")),
        Submenu(QStringLiteral("&Midi"),
                {{.text = QStringLiteral("&Get Performance Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
