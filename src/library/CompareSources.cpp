@@ -90,11 +90,16 @@ bool InStretch(std::size_t offset, std::size_t first, std::size_t count) {
   return count == 0 || (offset >= first && offset < first + count);
 }
 
-// The shown parameters of a block: their first bytes and widths.
+// The shown parameters of a block: their first bytes and widths (every byte led by the first:
+// a name's twelve characters, a tone reference's three bytes, a whole multi-effect by its type).
 std::map<std::size_t, std::size_t> ShownParameters(const SoundBlock& block) {
+  const auto map = ParameterMapOf(block.kind);
   std::map<std::size_t, std::size_t> shown;
-  for (const ParameterLine& line : DescribeBlock(block.kind, block.bytes))
-    shown[line.offset] = std::max<std::size_t>(ParameterWidth(block.kind, line.offset), 1);
+  for (const ParameterLine& line : DescribeBlock(block.kind, block.bytes)) {
+    std::size_t width = 1;
+    while (line.offset + width < map.size() && map[line.offset + width].lead == line.offset) ++width;
+    shown[line.offset] = width;
+  }
   return shown;
 }
 
@@ -260,7 +265,7 @@ std::vector<BytePatch> CopyPatches(const SoundBlock& from, const ByteString& to,
     }
     const auto it = shown.find(offset);
     std::size_t width = it != shown.end() ? it->second : 1;
-    if (offset == mfx) width = kMfxBlockSize;
+    if (offset == mfx) width = std::max(width, kMfxBlockSize);
     wanted[offset] = std::max(wanted[offset], std::min(width, end - offset));
   }
   std::vector<BytePatch> patches;

@@ -127,7 +127,7 @@ class CompareWindowTest : public QObject {
     QCOMPARE(rig.program().Buffer.PartTones[0], rig.stored);
     QVERIFY(test::Pump([&] { return rig.instrument().Buffer.PartTones[0] == rig.stored; }));
     QCOMPARE(rig.tee.copy.sysex.size(), std::size_t{1});  // one parameter, one message
-    QVERIFY(test::Pump([&] { return window->statusLabel()->text() == QStringLiteral("A and B are equal"); }));
+    QCOMPARE(window->statusLabel()->text(), QStringLiteral("A and B are equal - 1 value copied"));
     QCOMPARE(table->model()->rowCount(), 0);
 
     // Ctrl+Z in the window: the old value back in the program and the instrument.

@@ -17,13 +17,16 @@
 namespace patchora {
 namespace {
 
-// Shown one-byte tone parameters outside the multi-effect, with room to change.
+// Shown one-byte tone parameters outside the multi-effect (no name, no tone reference), with room to change.
 std::vector<std::size_t> PlainToneOffsets() {
   std::vector<std::size_t> found;
-  for (const ParameterSpec& s : ParameterMapOf(MapKind::Tone))
+  const auto map = ParameterMapOf(MapKind::Tone);
+  for (const ParameterSpec& s : map) {
+    const bool single = s.offset + 1u >= map.size() || map[s.offset + 1u].lead != s.offset;
     if (s.rule != TextRule::Hidden && s.rule != TextRule::Mfx && s.rule != TextRule::Name && s.lead == s.offset &&
-        s.max > s.min && !IsTwoByte(s) && (s.offset < kToneMfxOffset || s.offset >= kToneMfxOffset + kMfxBlockSize))
+        s.max > s.min && single && (s.offset < kToneMfxOffset || s.offset >= kToneMfxOffset + kMfxBlockSize))
       found.push_back(s.offset);
+  }
   return found;
 }
 
@@ -136,7 +139,7 @@ TEST_F(CompareSourcesTest, AStretchComparesOnlyItsOwnBytes) {
   EXPECT_NE(why.find("do not compare"), std::string::npos) << why;
 }
 
-TEST(CompareCopy, PatchesCoverWholeParametersAndTheMultiEffectWithItsType) {
+TEST(CompareCopy, PatchesCoverWholeParametersNamesAndTheMultiEffectWithItsType) {
   const ByteString target = InitialBlock(MapKind::Tone);
   ByteString source = target;
   const std::size_t plain = PlainToneOffsets().front();
@@ -154,6 +157,13 @@ TEST(CompareCopy, PatchesCoverWholeParametersAndTheMultiEffectWithItsType) {
   ASSERT_EQ(type.size(), 1u);
   EXPECT_EQ(type[0].offset, kToneMfxOffset);
   EXPECT_EQ(type[0].bytes.size(), kMfxBlockSize);
+  // A name goes whole, its twelve characters in one patch.
+  ByteString renamed = target;
+  SetName(renamed, kToneNameOffset, "Other Name");
+  const auto name = CopyPatches({"tone", MapKind::Tone, renamed}, target, {kToneNameOffset});
+  ASSERT_EQ(name.size(), 1u);
+  EXPECT_EQ(name[0].offset, kToneNameOffset);
+  EXPECT_EQ(name[0].bytes.size(), kNameLength);
   // Equal parameters give nothing; a block not held gives nothing.
   EXPECT_TRUE(CopyPatches(from, source, {plain, kToneMfxOffset}).empty());
   EXPECT_TRUE(CopyPatches(from, ByteString{}, {plain}).empty());

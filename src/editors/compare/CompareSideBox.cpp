@@ -59,7 +59,6 @@ CompareSideBox::CompareSideBox(const QString& letter, QWidget* parent)
   form->addRow(QStringLiteral("Number"), m_number);
   m_title = new QLabel(this);
   m_title->setObjectName(QStringLiteral("compareTitle%1").arg(letter));
-  m_title->setAccessibleName(QStringLiteral("Sound %1").arg(letter));
   m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
   form->addRow(m_title);
 
@@ -133,7 +132,10 @@ std::optional<CompareSide> CompareSideBox::Side(const Instrument& instrument) co
   return side;
 }
 
-void CompareSideBox::SetTitle(const QString& title) { m_title->setText(title); }
+void CompareSideBox::SetTitle(const QString& title) {
+  m_title->setText(title);
+  m_title->setAccessibleName(QStringLiteral("Sound %1: %2").arg(m_letter, title));
+}
 
 void CompareSideBox::ChooseFile() {
   const QString path = chooseFile ? chooseFile()

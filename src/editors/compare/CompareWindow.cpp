@@ -37,7 +37,10 @@ CompareWindow::CompareWindow(AppState& state, QWidget* parent) : QWidget(parent)
   setWindowTitle(kCompareCaption);
   BuildControls();
   m_watch = m_state.model.Observe([this](const Change& change) {
-    if (change.kind == Change::Kind::Bytes) ScheduleRecompare();
+    if (change.kind != Change::Kind::Bytes) return;
+    // A change made elsewhere (an undo, an edit, a receive) ends the report of the last copy.
+    if (change.origin != this) m_copied.clear();
+    ScheduleRecompare();
   });
   CompareWithStored(CompareKind::Tone);
 }
@@ -110,16 +113,19 @@ void CompareWindow::BuildControls() {
   column->addLayout(buttons);
   m_status = new QLabel(this);
   m_status->setObjectName(QStringLiteral("compareStatus"));
-  m_status->setAccessibleName(QStringLiteral("Comparison"));
   column->addWidget(m_status);
 
   connect(m_kind, &QComboBox::currentIndexChanged, this, [this] {
+    m_copied.clear();
     m_a->SetKind(kind());
     m_b->SetKind(kind());
     Recompare();
   });
-  connect(m_a, &CompareSideBox::changed, this, &CompareWindow::Recompare);
-  connect(m_b, &CompareSideBox::changed, this, &CompareWindow::Recompare);
+  for (CompareSideBox* box : {m_a, m_b})
+    connect(box, &CompareSideBox::changed, this, [this] {
+      m_copied.clear();
+      Recompare();
+    });
   connect(m_only, &QCheckBox::toggled, this, [this](bool on) {
     m_filter.SetOnlyDifferences(on);
     RefreshButtons();
@@ -211,7 +217,7 @@ void CompareWindow::Recompare() {
   const auto comparison = a && b ? CompareSides(*a, *b, &why) : std::nullopt;
   if (!comparison) {
     m_rows.Clear();
-    m_status->setText(QString::fromStdString(why));
+    SetStatus(QString::fromStdString(why));
   } else {
     std::vector<MapKind> kinds;
     for (const SoundBlock& block : a->sound.blocks) kinds.push_back(block.kind);
@@ -221,9 +227,16 @@ void CompareWindow::Recompare() {
                               : QStringLiteral("%1 %2").arg(count).arg(count == 1 ? "difference" : "differences");
     if (!missing.isEmpty())
       text += QStringLiteral(" - not held, asked of the instrument: %1").arg(missing.join(QStringLiteral(", ")));
-    m_status->setText(text);
+    // What the last copy did stays in sight after the comparison it changed.
+    if (!m_copied.isEmpty()) text += QStringLiteral(" - ") + m_copied;
+    SetStatus(text);
   }
   RefreshButtons();
+}
+
+void CompareWindow::SetStatus(const QString& text) {
+  m_status->setText(text);
+  m_status->setAccessibleName(QStringLiteral("Comparison: %1").arg(text));
 }
 
 void CompareWindow::RefreshButtons() {
@@ -263,8 +276,9 @@ std::size_t CompareWindow::CopyInto(int target, CopyScope scope) {
   const QString what = QStringLiteral("Compare: copy %1 to %2")
                            .arg(QString::fromLatin1(kScopeName[static_cast<int>(scope)]), target == 0 ? "A" : "B");
   const std::size_t written = CopyAcross(m_state.model, *from, *to, ChosenRows(scope), this, what.toStdString());
-  m_status->setText(written == 0 ? QStringLiteral("Nothing to copy: the values are equal")
-                                 : QStringLiteral("%1 %2 copied").arg(written).arg(written == 1 ? "value" : "values"));
+  m_copied = written == 0 ? QStringLiteral("nothing copied: the values are equal")
+                          : QStringLiteral("%1 %2 copied").arg(written).arg(written == 1 ? "value" : "values");
+  Recompare();
   return written;
 }
 

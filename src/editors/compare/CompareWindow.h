@@ -66,6 +66,7 @@ class CompareWindow : public QWidget {
   void ScheduleRecompare();
   void Fetch(const CompareSideBox& box);
   void RefreshButtons();
+  void SetStatus(const QString& text);
   std::vector<CompareRowRef> ChosenRows(CopyScope scope) const;
 
   AppState& m_state;
@@ -80,6 +81,7 @@ class CompareWindow : public QWidget {
   CompareFilter m_filter;
   Subscription m_watch;
   bool m_pending = false;
+  QString m_copied;  // what the last copy did, told with the next comparison
   // What was asked of the instrument already, so a side it does not answer is asked once.
   std::set<std::tuple<int, int, int>> m_asked;
 };
