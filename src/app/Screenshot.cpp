@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <algorithm>
 #include <QAction>
 #include <QDockWidget>
@@ -140,6 +141,7 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     if (const auto value = app.state().model.Value(cutoff)) app.state().model.Set(cutoff, *value > 0 ? *value - 20 : 40, nullptr);
     main->findChild<QAction*>(QStringLiteral("compareAction"))->trigger();
     if (QWidget* compare = main->editorWindow(kCompareEditor)) {
+      if (auto* only = compare->findChild<QCheckBox*>()) only->setChecked(true);
       if (QWidget* frame = compare->parentWidget()) frame->resize(900, 640);
       return main;
     }
