@@ -14,6 +14,7 @@
 #include "EditorRigs.h"
 #include "RealInput.h"
 #include "app/EditorTable.h"
+#include "app/GridPanel.h"
 #include "core/SysexCodec.h"
 #include "editors/compare/CompareSideBox.h"
 #include "editors/compare/CompareWindow.h"
@@ -135,6 +136,24 @@ class CompareWindowTest : public QObject {
     QCOMPARE(rig.program().Buffer.PartTones[0], before);
     QVERIFY(test::Pump([&] { return rig.instrument().Buffer.PartTones[0] == before; }));
     QVERIFY(test::Pump([&] { return window->statusLabel()->text() == QStringLiteral("1 difference"); }));
+  }
+
+  // The user tone grid's row menu: that row beside the current part's tone.
+  void aGridRowComparesWithTheEditBuffer() {
+    Rig rig;
+    QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&View"), QStringLiteral("Tone Banks")}));
+    GridPanel* grids = rig.main().gridPanel();
+    input::Click(grids->bankButtons(GridKind::Tone)[0]);  // the user bank
+    BankGridView* view = grids->view(GridKind::Tone);
+    const QModelIndex row = view->model()->index(kUserTone, BankGridModel::kNameColumn);
+    QVERIFY(input::ChooseContextMenu(view->viewport(), {kCompareMenuText}, view->visualRect(row).center()));
+    auto* window = qobject_cast<CompareWindow*>(rig.main().editorWindow(kCompareEditor));
+    QVERIFY(window != nullptr && window->isVisible());
+    QVERIFY2(window->side(0)->titleLabel()->text().startsWith(QStringLiteral("Edit buffer tone of part 1")),
+             qPrintable(window->side(0)->titleLabel()->text()));
+    QVERIFY2(window->side(1)->titleLabel()->text().startsWith(QStringLiteral("User tone 5")),
+             qPrintable(window->side(1)->titleLabel()->text()));
+    QCOMPARE(window->statusLabel()->text(), QStringLiteral("1 difference"));
   }
 
   void aSideFromASysexBackup() {

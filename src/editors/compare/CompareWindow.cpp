@@ -196,7 +196,7 @@ void CompareWindow::Fetch(const CompareSideBox& box) {
       for (std::size_t b = 1; b < side->blocks.size(); ++b) link.requestUserData(UserRequest::Part, n, side->blocks[b].sub);
       break;
     case BlockKind::UserDrumBlock:
-      if (link.requestUserData && first.index >= 0) link.requestUserData(UserRequest::WholeDrumKit, n, 0);
+      if (link.startReceive && first.index >= 0) link.startReceive(TransferKind::UserDrumKits);
       break;
     default: break;
   }
