@@ -48,6 +48,8 @@ struct InstrumentLink {
   std::function<void(const ByteString& message)> dispatch;
   // Asks the instrument for one block of the temporary area or the system block.
   std::function<void(BufferRequest kind, int index)> requestBufferData;
+  // Asks the instrument for one block of its user memory (a whole kit for WholeDrumKit).
+  std::function<void(UserRequest kind, int index, int part)> requestUserData;
   // Asks for a whole temporary drum kit (0-1): its five blocks follow one another.
   std::function<void(int kit)> startTemporaryDrumKit;
   // A receive chain without a window.

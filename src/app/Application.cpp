@@ -154,6 +154,9 @@ void Application::WireState() {
   m_state.link.requestBufferData = [this](BufferRequest kind, int index) {
     RequestBufferData(m_state.Output(), m_state.image().DeviceId, kind, index);
   };
+  m_state.link.requestUserData = [this](UserRequest kind, int index, int part) {
+    RequestUserData(m_state.Output(), m_state.image().DeviceId, kind, index, part);
+  };
   m_state.link.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
   m_state.files.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.model, row, this); };
   m_state.link.openReceiveWindow = [this](TransferKind kind) { OpenReceiveWindow(kind, false, true); };

@@ -35,6 +35,8 @@ std::vector<EditorEntry> EditorTable() {
                   kModeArpeggiator, {}, false, false, -1});
   // Opened from the File menus' "Patch Viewer" entries and the libraries, not by a mode.
   rows.push_back({kPatchViewer, QStringLiteral("Patch View"), {}, {}, {}, {}, -1, {}, false, false, -1});
+  // Opened from the Edit menu ("Compare..."), the editors' menus and the bank grids' row menus.
+  rows.push_back({kCompareEditor, QStringLiteral("Compare"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // Opened from the drum kit editor's File menu.
   rows.push_back({kDrumMapEditor, QStringLiteral("Cubase Drum Map Editor"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // The multi-effects window has no mode: the owners' editors open it for their effect; until

@@ -17,6 +17,7 @@ inline const QString kToneSelector = QStringLiteral("toneSelector");
 inline const QString kToneOverview = QStringLiteral("toneOverview");
 inline const QString kArpeggiator = QStringLiteral("arpeggiator");
 inline const QString kPatchViewer = QStringLiteral("patchViewer");
+inline const QString kCompareEditor = QStringLiteral("compare");
 
 inline const QString kDrumMapEditor = QStringLiteral("drumMap");
 inline const QString kMfxEditor = QStringLiteral("mfx");

@@ -116,6 +116,10 @@ void MainWindow::BuildMenus() {
                          m_registry.librarian().openPasteWindow(m_state, m_mfxTarget, this);
                      },
                  .name = QStringLiteral("pasteAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("Compare..."),
+                 .command = IfAvailable(*this, kCompareEditor, [this] { ShowEditorWindow(kCompareEditor); }),
+                 .name = QStringLiteral("compareAction")},
                 // Mutate, Morph and Compare A/B for the sound of the editor in front; its own
                 // Edit menu shows the same keys.
                 MenuSeparator(),

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <algorithm>
 #include <QAction>
 #include <QDockWidget>
@@ -20,6 +21,7 @@
 #include "transfer/MidiSetupWindow.h"
 #include "app/EditorTable.h"
 #include "core/Names.h"
+#include "params/ToneMap.h"
 #include "files/DataFiles.h"
 #include "transfer/TransferWindow.h"
 #include "midi/ReceiveCounters.h"
@@ -130,6 +132,19 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
         if (button->text() == QLatin1String("Tone User Bank")) button->click();
     }
     return main;
+  }
+  if (view == QLatin1String("compare")) {
+    // Opened from the Edit menu: the current part's tone against the chosen user tone, with
+    // one value changed so that a row differs.
+    main->resize(1240, 780);
+    const ParamRef cutoff{{BlockKind::PartTone, 0}, kToneCutoffOffset};
+    if (const auto value = app.state().model.Value(cutoff)) app.state().model.Set(cutoff, *value > 0 ? *value - 20 : 40, nullptr);
+    main->findChild<QAction*>(QStringLiteral("compareAction"))->trigger();
+    if (QWidget* compare = main->editorWindow(kCompareEditor)) {
+      if (auto* only = compare->findChild<QCheckBox*>()) only->setChecked(true);
+      if (QWidget* frame = compare->parentWidget()) frame->resize(900, 640);
+      return main;
+    }
   }
   if (view == QLatin1String("drumkit")) {
     main->SwitchMode(kModeDrumKit);

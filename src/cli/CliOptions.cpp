@@ -18,6 +18,14 @@ std::optional<int> ParseInt(const std::string& text, int low, int high) {
   return value;
 }
 
+// A sound selector, for both sides or for one side of diff (--a-tone, --b-system, ...).
+bool IsSelector(const std::string& arg) {
+  for (const char* name : {"tone", "performance", "part", "drum", "system"})
+    for (const char* prefix : {"--", "--a-", "--b-"})
+      if (arg == std::string(prefix) + name) return true;
+  return false;
+}
+
 class ArgumentReader {
  public:
   explicit ArgumentReader(const std::vector<std::string>& args) : m_args(args) {}
@@ -58,8 +66,11 @@ std::string UsageText() {
          "  show FILE [--tone N | --performance N | --part N P | --drum K | --system]\n"
          "                                every parameter of a block as label and value\n"
          "  diff FILE FILE [--tone N | --performance N | --part N P | --drum K | --system]\n"
+         "       [--a-tone N --b-tone M | --a-drum K --b-drum L | ...]\n"
          "                                the parameters that differ between two sounds, or\n"
-         "                                between everything two files hold; exit code 0 when\n"
+         "                                between everything two files hold; --a-X and --b-X\n"
+         "                                choose the sound of the first or the second file only;\n"
+         "                                a FILE may be a raw SysEx file (.syx); exit code 0 when\n"
          "                                equal, 1 when they differ, 2 on trouble; as git's\n"
          "                                diff driver: git config diff.rs.command \"patchora-cli diff\"\n"
          "  export cubase-script|cakewalk-ins|cakewalk-drum-map|drum-map -o FILE [--from FILE]\n"
@@ -156,22 +167,34 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       const auto c = v ? ParseInt(*v, 1, kMidiChannels) : std::nullopt;
       if (!c) return fail("--channel takes a number 1-16");
       o.channel = *c;
-    } else if (arg == "--tone" || arg == "--performance" || arg == "--drum") {
-      const auto v = value();
-      const int high = arg == "--drum" ? 2 : 128;
-      const auto n = v ? ParseInt(*v, 1, high) : std::nullopt;
-      if (!n) return fail(arg + " takes a number 1-" + std::to_string(high));
-      o.show = arg == "--tone" ? ShowWhat::Tone : arg == "--drum" ? ShowWhat::Drum : ShowWhat::Performance;
-      o.showIndex = *n;
-    } else if (arg == "--part") {
-      const auto n = value();
-      const auto p = value();
-      const auto number = n ? ParseInt(*n, 0, 128) : std::nullopt;
-      const auto part = p ? ParseInt(*p, 1, 16) : std::nullopt;
-      if (!number || !part) return fail("--part takes a performance 1-128 (0 for the buffer) and a part 1-16");
-      o.show = ShowWhat::Part;
-      o.showIndex = *number;
-      o.showPart = *part;
+    } else if (IsSelector(arg)) {
+      // --a-X and --b-X select for one side of diff; --X for both (and for show).
+      const bool sided = arg.rfind("--a-", 0) == 0 || arg.rfind("--b-", 0) == 0;
+      const std::string name = sided ? "--" + arg.substr(4) : arg;
+      SoundSelector chosen;
+      if (name == "--tone" || name == "--performance" || name == "--drum") {
+        const auto v = value();
+        const int high = name == "--drum" ? 2 : 128;
+        const auto n = v ? ParseInt(*v, 1, high) : std::nullopt;
+        if (!n) return fail(arg + " takes a number 1-" + std::to_string(high));
+        chosen = {name == "--tone" ? ShowWhat::Tone : name == "--drum" ? ShowWhat::Drum : ShowWhat::Performance, *n, 0};
+      } else if (name == "--part") {
+        const auto n = value();
+        const auto p = value();
+        const auto number = n ? ParseInt(*n, 0, 128) : std::nullopt;
+        const auto part = p ? ParseInt(*p, 1, 16) : std::nullopt;
+        if (!number || !part) return fail(arg + " takes a performance 1-128 (0 for the buffer) and a part 1-16");
+        chosen = {ShowWhat::Part, *number, *part};
+      } else {
+        chosen = {ShowWhat::System, 0, 0};
+      }
+      if (!sided) {
+        o.show = chosen.show;
+        o.showIndex = chosen.index;
+        o.showPart = chosen.part;
+      } else {
+        (arg[2] == 'a' ? o.sideA : o.sideB) = chosen;
+      }
     } else if (arg == "--kind") {
       const auto v = value();
       if (!v || (*v != "tone" && *v != "performance" && *v != "drum"))
@@ -188,8 +211,6 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       const auto n = v ? ParseInt(*v, 1, 1000) : std::nullopt;
       if (!n) return fail("--count takes a number 1-1000");
       o.count = *n;
-    } else if (arg == "--system") {
-      o.show = ShowWhat::System;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return fail("unknown option " + arg);
     } else if (o.command.empty()) {

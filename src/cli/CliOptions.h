@@ -9,6 +9,13 @@ namespace patchora::cli {
 
 enum class ShowWhat { Summary, Tone, Performance, Part, Drum, System };
 
+// Which sound of a file a command takes: --tone N, --performance N, --part N P, --drum K, --system.
+struct SoundSelector {
+  ShowWhat show = ShowWhat::Summary;
+  int index = 0;  // 1-based number given on the command line
+  int part = 0;   // 1-based part for --part N P
+};
+
 struct CliOptions {
   // Global options.
   std::optional<std::string> dataDir;
@@ -38,6 +45,10 @@ struct CliOptions {
   std::string tag;          // --tag T
   bool favourites = false;  // --favourites
   int count = 10;           // --count N: how many similar sounds
+  // diff: a selector for one side only (--a-tone N, --b-drum K, ...); unset sides take the
+  // selector given without a side.
+  std::optional<SoundSelector> sideA;
+  std::optional<SoundSelector> sideB;
 };
 
 struct ParseOutcome {

@@ -4,6 +4,7 @@
 
 #include "cli/CommandContext.h"
 #include "core/Names.h"
+#include "library/CompareSources.h"
 #include "library/SoundCompare.h"
 
 namespace patchora::cli {
@@ -83,11 +84,11 @@ Sound WholeFile(const Instrument& inst) {
   return s;
 }
 
-// The sound the options select, chosen as `show` chooses it: from the edit buffer when the
-// file holds one, else from the user banks.
-Sound Selected(const Instrument& inst, const CliOptions& o) {
+// The sound a selector chooses, as `show` chooses it: from the edit buffer when the file holds
+// one, else from the user banks.
+Sound Selected(const Instrument& inst, const SoundSelector& o) {
   const bool buffer = !inst.Buffer.PerformanceCommon.empty();
-  const auto n = static_cast<std::size_t>(std::max(o.showIndex - 1, 0));
+  const auto n = static_cast<std::size_t>(std::max(o.index - 1, 0));
   Sound s;
   switch (o.show) {
     case ShowWhat::Summary:
@@ -99,28 +100,28 @@ Sound Selected(const Instrument& inst, const CliOptions& o) {
       break;
     case ShowWhat::Tone:
       s.kind = "tone";
-      if (buffer && o.showIndex > kPartCount) throw CommandError("the edit buffer has part tones 1-16");
-      s.title = buffer ? "Tone of part " + std::to_string(o.showIndex) : "User tone " + std::to_string(o.showIndex);
+      if (buffer && o.index > kPartCount) throw CommandError("the edit buffer has part tones 1-16");
+      s.title = buffer ? "Tone of part " + std::to_string(o.index) : "User tone " + std::to_string(o.index);
       s.blocks.push_back({s.title, MapKind::Tone, buffer ? inst.Buffer.PartTones[n] : inst.ToneBanks[0][n].Data});
       break;
     case ShowWhat::Performance:
       s.kind = "performance";
-      s.title = buffer ? "Edit buffer performance" : "User performance " + std::to_string(o.showIndex);
+      s.title = buffer ? "Edit buffer performance" : "User performance " + std::to_string(o.index);
       if (buffer) AddPerformance(s, s.title, inst.Buffer.PerformanceCommon, inst.Buffer.Parts);
       else AddPerformance(s, s.title, inst.PerformanceBanks[0][n].Common, inst.PerformanceBanks[0][n].Parts);
       break;
     case ShowWhat::Part: {
       s.kind = "part";
-      const auto part = static_cast<std::size_t>(o.showPart - 1);
-      const bool fromBuffer = o.showIndex == 0;
-      s.title = (fromBuffer ? "Edit buffer" : "User performance " + std::to_string(o.showIndex)) + " part " +
-                std::to_string(o.showPart);
+      const auto part = static_cast<std::size_t>(o.part - 1);
+      const bool fromBuffer = o.index == 0;
+      s.title = (fromBuffer ? "Edit buffer" : "User performance " + std::to_string(o.index)) + " part " +
+                std::to_string(o.part);
       s.blocks.push_back({s.title, MapKind::Part, fromBuffer ? inst.Buffer.Parts[part] : inst.PerformanceBanks[0][n].Parts[part]});
       break;
     }
     case ShowWhat::Drum:
       s.kind = "drum kit";
-      s.title = (buffer ? "Edit buffer drum kit " : "User drum kit ") + std::to_string(o.showIndex);
+      s.title = (buffer ? "Edit buffer drum kit " : "User drum kit ") + std::to_string(o.index);
       AddDrumKit(s, s.title, [&](int b) {
         return buffer ? inst.Buffer.DrumKitBlocks[static_cast<std::size_t>(DrumKitBlockIndex(static_cast<int>(n), b))]
                       : inst.DrumKits[n].Blocks[static_cast<std::size_t>(b)];
@@ -144,6 +145,11 @@ void Print(std::ostream& out, const Comparison& comparison, const std::string& n
   out << total << (total == 1 ? " difference\n" : " differences\n");
 }
 
+// An RS data file of any kind, or a raw SysEx file of DT1 messages.
+void Load(Instrument& inst, const std::string& path) {
+  if (const auto why = LoadCompareFile(path, inst)) throw CommandError(path + " " + *why);
+}
+
 }  // namespace
 
 int RunDiff(CommandContext& c) {
@@ -160,10 +166,11 @@ int RunDiff(CommandContext& c) {
   try {
     Instrument a;
     Instrument b;
-    LoadInto(a, args[0]);
-    LoadInto(b, args[1]);
-    const Sound soundA = Selected(a, c.options);
-    const Sound soundB = Selected(b, c.options);
+    Load(a, args[0]);
+    Load(b, args[1]);
+    const SoundSelector both{c.options.show, c.options.showIndex, c.options.showPart};
+    const Sound soundA = Selected(a, c.options.sideA.value_or(both));
+    const Sound soundB = Selected(b, c.options.sideB.value_or(both));
     if (!AnyHeld(soundA)) throw CommandError(soundA.title + " is not in " + args[0]);
     if (!AnyHeld(soundB)) throw CommandError(soundB.title + " is not in " + args[1]);
     std::string why;

@@ -3,6 +3,7 @@
 #include "app/EditorTable.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
 #include "editors/catalogue/FindWindow.h"
+#include "editors/compare/CompareWindow.h"
 #include "editors/drums/DrumKitWindow.h"
 #include "editors/drums/DrumMapWindow.h"
 #include "editors/effects/MfxEditor.h"
@@ -33,6 +34,7 @@ EditorRegistry EditorWindows() {
                  {kToneSelector, MakeToneSelector},
                  {kArpeggiator, MakeArpeggiatorWindow},
                  {kPatchViewer, MakePatchViewer},
+                 {kCompareEditor, MakeCompareWindow},
                  {kDrumMapEditor, MakeDrumMapWindow},
                  {kMfxEditor, MakeMfxEditor},
                  {kMixerPanel, MakeMixerPanel},

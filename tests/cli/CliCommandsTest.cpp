@@ -346,6 +346,45 @@ TEST_F(CliTest, DiffNamesWhatDiffersAndExitsAsTheDiffToolDoes) {
   EXPECT_THAT(out.str(), HasSubstr(" | "));
 }
 
+TEST_F(CliTest, DiffChoosesEachSideOnItsOwnAndReadsSysexBackups) {
+  ASSERT_EQ(Run({"--sim", "receive", "tone-bank", "-o", Path("a.rtb")}), kExitOk);
+  Instrument inst = Loaded(*ReadWholeFile(Path("a.rtb")));
+  ASSERT_NE(inst.ToneBanks[0][0].Data, inst.ToneBanks[0][1].Data);
+  // A backup of one user tone: tone 2's bytes at tone 5's address.
+  Write("tone5.syx", BuildDt1(kDefaultDeviceId, AddressOf({BlockKind::UserTone, 4}), inst.ToneBanks[0][1].Data));
+  Write("noise.syx", ByteString(64, 0x33));
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string out;  // a text the output holds
+    std::string err;  // a text the error stream holds
+  };
+  const Case cases[] = {
+      {{"diff", Path("a.rtb"), Path("a.rtb"), "--a-tone", "1", "--b-tone", "2"}, 1, "User tone 1 / User tone 2", ""},
+      {{"diff", Path("a.rtb"), Path("a.rtb"), "--a-tone", "2", "--b-tone", "2"}, 0, "", ""},
+      // A side without a selector of its own takes the one given for both.
+      {{"diff", Path("a.rtb"), Path("a.rtb"), "--tone", "2", "--b-tone", "1"}, 1, "User tone 2 / User tone 1", ""},
+      {{"diff", Path("a.rtb"), Path("tone5.syx"), "--a-tone", "2", "--b-tone", "5"}, 0, "", ""},
+      {{"diff", Path("tone5.syx"), Path("a.rtb"), "--tone", "5"}, 1, "User tone 5", ""},
+      {{"diff", Path("a.rtb"), Path("a.rtb"), "--a-tone", "1", "--b-drum", "1"}, 2, "", "User drum kit 1 is not in"},
+      {{"diff", Path("a.rtb"), Path("noise.syx"), "--tone", "1"}, 2, "", "noise.syx holds no sound data"},
+      {{"diff", Path("a.rtb"), Path("a.rtb"), "--a-tone", "0"}, 2, "", "--a-tone takes a number 1-128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), c.exit) << err.str();
+    if (c.out.empty()) {
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_THAT(out.str(), HasSubstr(c.out));
+    }
+    if (!c.err.empty()) {
+      EXPECT_THAT(err.str(), HasSubstr(c.err));
+    }
+  }
+}
+
 TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
   Write("empty.rsa", {});
   Write("short.rbf", ByteString(2984, 0x10));

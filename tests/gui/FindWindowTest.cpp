@@ -27,6 +27,19 @@ namespace {
 
 constexpr int kIndexTimeoutMs = 20000;
 
+// The main window over the edit buffer's initial records and a data folder that holds only the
+// test's own files: the whole program would seed it with every preset sound.
+struct BareProgram : test::FormRig {
+  BareProgram() : FormRig(Memory::EditBuffer), main(std::make_unique<MainWindow>(state, EditorWindows())) {}
+  // The messages sent since the last call.
+  std::vector<std::pair<SysexAddress, ByteString>> Sent() {
+    auto sent = out.DataSets();
+    out.sysex.clear();
+    return sent;
+  }
+  std::unique_ptr<MainWindow> main;
+};
+
 struct Rig {
   Rig() {
     const auto folder = std::filesystem::path(dir.path().toStdString());
@@ -71,7 +84,7 @@ struct Rig {
     return nullptr;
   }
   QTemporaryDir dir;
-  test::WindowRig rig;
+  BareProgram rig;
 };
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Rig : patchora::test::ProgramRig {
     return input::WithModal<TransferWindow>(open, [&](TransferWindow* window) {
       maximum = window->progressMaximum();
       // Each reply comes as a posted event: rounds enough for every block of the memory.
-      Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); }, 10'000'000);
+      Pump([&] { return window->cancelCaption() == QLatin1String("Exit"); }, std::chrono::seconds(60));
       status = window->statusText();
       input::Click(window->cancelButton());  // "Exit" closes it; the file dialog follows
     });

@@ -263,6 +263,56 @@ def rename_and_write_tone(s):
     expect(max(differing_bytes(bank, before)) // 48 == 4, "the write changed other records of tonebn0.dat")
 
 
+def compare_copy_value(s):
+    """Edit > Compare...: the edit buffer's tone of part 1 beside user tone 5, only the
+    differing rows shown; one of them is selected and copied from B to A. The instrument's tone
+    of part 1 then differs from before only in the name's bytes, which are user tone 5's."""
+    s.quit()
+    untouched = sysex.read_dt1_file(s.sim_memory_path)
+    s.start()
+    stored = read_file(os.path.join(s.data_dir, "tonebn0.dat"))[4 * 48:5 * 48]
+    s.menu("&Edit", "Compare...")
+    window = s.window("Compare")
+    # On this desktop a combo box is named by its current text: the second box of side B.
+    side_b = s.find(window, "Side B", ("panel",))
+    place = s.find_all(side_b, roles=("combo box",))[1]
+    if s.text_of(place) != "User":
+        s.click(place)
+        s.click(wait_until(lambda: next((n for w in s.frames() for n in s.find_all(w, "User", roles=("list item",))
+                                         if s.extents(n).width > 0), None), what="the place 'User'"))
+    number = s.find(window, "Number of B", ("spin button",))
+    s.set_value(number, 5)
+    wait_until(lambda: s.find(window, roles=("label",), match=lambda n: n.name.startswith("Sound B: User tone 5 "),
+                              required=False), what="user tone 5 as side B")
+    s.click(s.find(window, "Only differences", ("check box",)))
+    table = s.find(window, "Parameters of A and B", ("table",))
+    rows = table.queryTable().nRows
+    expect(rows > 0, "the edit buffer's tone of part 1 and user tone 5 show no difference")
+    # The two tones are named differently: the name is the value copied.
+    labels = [s.cell(table, r, 2) for r in range(rows)]
+    expect("Name" in labels, f"only {labels} differ")
+    row = labels.index("Name")
+    label, value = labels[row], s.cell(table, row, 4)
+    cell = table.queryTable().getAccessibleAt(row, 3)
+    s.click(cell)
+    wait_until(lambda: cell.getState().contains(s.at.STATE_SELECTED), what=f"the row of {label!r} chosen")
+    s.click(s.find(window, "Copy selected from B to A", ("push button",)))
+    wait_until(lambda: s.find(window, roles=("label",), required=False,
+                              match=lambda n: n.name.startswith("Comparison: ") and n.name.endswith(" - 1 value copied")),
+               what="the copy to be reported")
+    wait_until(lambda: table.queryTable().nRows == rows - 1, what=f"{label!r} to leave the differing rows")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    before, after = untouched[sysex.part_tone(0)], memory[sysex.part_tone(0)]
+    changed = differing_bytes(before, after)
+    expect(changed, f"the instrument's tone of part 1 did not change ({label!r} copied as {value!r})")
+    expect(all(i in range(TONE_NAME.start, TONE_NAME.stop) for i in changed),
+           f"copying {label!r} changed the bytes {changed} of the tone of part 1")
+    expect_equal([after[i] for i in changed], [stored[i] for i in changed],
+                 f"{label!r} in the instrument's tone of part 1 against user tone 5")
+    expect_equal(memory[sysex.user_tone(4)], untouched[sysex.user_tone(4)], "the instrument's user tone 5")
+
+
 PART_LEVEL = 3
 
 
@@ -494,6 +544,7 @@ MAIN_MENU_WINDOWS = [
     (("&File", "Patch Viewer"), "Patch View"),
     (("&Edit", "&Copy"), "Copy"),
     (("&Edit", "&Paste"), None),
+    (("&Edit", "Compare..."), "Compare"),
     (("&Midi Setup ",), None),
     (("&View", "System"), "RS - System"),
     (("&View", "Tones"), "Tones"),
@@ -629,6 +680,7 @@ JOURNEYS = {
     "back_up_and_restore": back_up_and_restore,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
+    "compare_copy_value": compare_copy_value,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,

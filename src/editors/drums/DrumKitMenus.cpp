@@ -20,6 +20,7 @@
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -124,7 +125,9 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
                                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
                                 .command = [this] { PasteKit(); },
                                 .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
-                                .name = QStringLiteral("drumPasteAction")}},
+                                .name = QStringLiteral("drumPasteAction")},
+                               MenuSeparator(),
+                               m_main ? CompareMenuItem(*m_main, CompareKind::DrumKit) : MenuItem{.text = kCompareMenuText}},
                               m_main, kDrumKitEditor)),
        Submenu(QStringLiteral("&Midi"), std::move(midi)),
        Submenu(QStringLiteral("&View"),

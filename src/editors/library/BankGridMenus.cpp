@@ -10,6 +10,8 @@
 #include "kit/MenuTable.h"
 #include "files/RawBankImages.h"
 #include "library/UserBankPaste.h"
+#include "editors/compare/CompareWindow.h"
+#include "app/MainWindow.h"
 
 namespace patchora {
 namespace {
@@ -63,7 +65,9 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
          Submenu(QStringLiteral("Send To Buffer"),
                  {{.text = QStringLiteral("&Performance"), .command = [this, row] { SendPerformance(row, false); }},
                   {.text = QStringLiteral("Pe&rformance + 16 Parts"), .command = [this, row] { SendPerformance(row, true); }},
-                  Submenu(QStringLiteral("P&art"), std::move(parts))})});
+                  Submenu(QStringLiteral("P&art"), std::move(parts))}),
+         MenuSeparator(),
+         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Performance, row); }}});
     return menu;
   }
   if (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank == kUserBank) {
@@ -82,10 +86,23 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
          {.text = QStringLiteral("&Copy"), .command = [this, row] { CopyTones(row); }},
          {.text = QStringLiteral("&Paste"), .command = [this, row] { PasteTones(row); },
           .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::Tone); }},
-         {.text = QStringLiteral("&Send To Buffer"), .command = [this, row] { SendTone(row); }}});
+         {.text = QStringLiteral("&Send To Buffer"), .command = [this, row] { SendTone(row); }},
+         MenuSeparator(),
+         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Tone, row); }}});
     return menu;
   }
   return nullptr;
+}
+
+void BankGridMenus::Compare(CompareKind kind, int row) {
+  // The grids sit in a dock of the main window, which may float as a window of its own.
+  MainWindow* main = nullptr;
+  for (QObject* o = &m_grids; o != nullptr && main == nullptr; o = o->parent()) main = qobject_cast<MainWindow*>(o);
+  if (main == nullptr) return;
+  CompareWindow* window = OpenCompareWindow(*main);
+  if (window == nullptr) return;
+  const int bufferIndex = kind == CompareKind::Tone ? m_state.image().Current.CurrentPart : 0;
+  window->Show(kind, ComparePlace::EditBuffer, bufferIndex, ComparePlace::User, row);
 }
 
 void BankGridMenus::CopyPerformances(int row) {

@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
+#include "library/CompareSources.h"
 
 class QMenu;
 
@@ -30,6 +31,8 @@ class BankGridMenus : public QObject {
   void SendPerformance(int row, bool withParts);
   void SendPart(int row, int part);
   void SendTone(int row);
+  // The user record beside the edit buffer's sound of its kind in the compare window.
+  void Compare(CompareKind kind, int row);
 
  private:
   std::pair<int, int> SelectedRows(GridKind kind, int row) const;

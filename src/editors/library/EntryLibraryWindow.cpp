@@ -216,7 +216,17 @@ void EntryLibraryWindow::BuildMenus() {
                {.text = QStringLiteral("C&ut"), .shortcut = key(Qt::CTRL | Qt::Key_X), .command = [this] { Cut(); },
                 .enabled = entries},
                {.text = QStringLiteral("&Delete"), .shortcut = key(Qt::SHIFT | Qt::Key_Delete),
-                .command = [this] { Delete(); }, .enabled = entries}},
+                .command = [this] { Delete(); }, .enabled = entries},
+               MenuSeparator(),
+               {.text = QStringLiteral("Compare..."),
+                .command =
+                    [this] {
+                      const ByteString* entry = Selected();
+                      if (entry == nullptr || !compareWithBuffer) return;
+                      compareWithBuffer(*entry, QStringLiteral("Library entry %1")
+                                                    .arg(QString::fromStdString(EntryName(m_list.Kind(), *entry)).trimmed()));
+                    },
+                .enabled = entries, .name = QStringLiteral("libraryCompare")}},
               QStringLiteral("editMenu"))};
   if (performances) {
     std::vector<MenuItem> parts;

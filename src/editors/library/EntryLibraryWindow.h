@@ -47,6 +47,8 @@ class EntryLibraryWindow : public QWidget {
   std::function<void(const QString&)> dropStatus;
   // The patch viewer opened with a title and rows (the main window's viewer).
   std::function<void(const QString& title, const std::vector<ListingRow>& rows)> displayInPatchView;
+  // "Compare...": the selected entry beside the edit buffer, under the entry's name.
+  std::function<void(const ByteString& entry, const QString& name)> compareWithBuffer;
 
   void New();
   void Load();

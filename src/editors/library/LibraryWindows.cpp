@@ -22,6 +22,7 @@
 #include "editors/library/EntryLibraryWindow.h"
 #include "editors/library/LibraryFolderBrowser.h"
 #include "editors/viewer/PatchViewer.h"
+#include "editors/compare/CompareWindow.h"
 #include "editors/library/WriteBuffersWindow.h"
 #include "files/DataFiles.h"
 #include "library/CopyCandidates.h"
@@ -42,6 +43,9 @@ QWidget* MakeEntryLibrary(EditorContext& c, EntryKind kind) {
   window->dropStatus = [&main = c.main](const QString& text) { main.SetStatus(4, text); };
   window->displayInPatchView = [&main = c.main](const QString& title, const std::vector<ListingRow>& rows) {
     DisplayInPatchView(main, title, rows);
+  };
+  window->compareWithBuffer = [&main = c.main](const ByteString& entry, const QString& name) {
+    CompareWithEntry(main, entry, name);
   };
   return window;
 }

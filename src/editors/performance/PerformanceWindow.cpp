@@ -41,6 +41,7 @@
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/SystemMap.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -274,7 +275,9 @@ QWidget* PerformanceWindow::BuildMenus() {
                WithSoundItems({{.text = QStringLiteral("&Copy"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
                                 .command = hideSliderThen([this] { Copy(); })},
                                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                                .command = hideSliderThen([this] { Paste(); })}},
+                                .command = hideSliderThen([this] { Paste(); })},
+                               MenuSeparator(),
+                               CompareMenuItem(main, CompareKind::Performance)},
                               &main, kPerformanceEditor),
                QStringLiteral("performanceEditMenu")),
        Submenu(QStringLiteral("&Midi"),

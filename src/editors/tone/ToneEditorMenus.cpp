@@ -20,6 +20,7 @@
 #include "files/DataFileKinds.h"
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -61,7 +62,9 @@ void ToneEditor::BuildMenus() {
                WithSoundItems({{.text = QStringLiteral("&Copy Tone  "), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
                                 .command = [this] { CopyTone(); }, .name = QStringLiteral("copyToneAction")},
                                {.text = QStringLiteral("&Paste Tone"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                                .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")}},
+                                .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")},
+                               MenuSeparator(),
+                               CompareMenuItem(main, CompareKind::Tone)},
                               &main, kToneEditor)),
        Submenu(QStringLiteral("&Midi"),
                {{.text = QStringLiteral("&Get Tone Buffer"), .shortcut = QKeySequence(Qt::Key_F4),
