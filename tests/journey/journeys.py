@@ -8,6 +8,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (with the reason printed).
 """
 import argparse
 import os
+import shutil
 import sys
 import time
 
@@ -470,13 +471,21 @@ def tone_library_filter_save_reopen(s):
         if name.endswith(".rtb"):
             memory = sysex.read_dt1_file(path)
             expect_equal(sysex.user_tone_bank(memory), user_bank, f"the tones in {name}")
-        # Reopened, the file is one more library in the list, shown with all its tones.
+        # The saved file is listed already (the library now carries its name): loading it
+        # again selects it and adds no row. A copy of it under another name is one more
+        # library in the list, shown with all its tones as read from the file.
         libraries = s.find(library, "Libraries", ("table",))
         opened = libraries.queryTable().nRows
-        s.set_text(filter_box, "zzz")  # the shown rows must come from the reopened file
         s.menu("&File", "&Load Tone Library File", window=library)
         file_dialog(s, path)
-        wait_until(lambda: libraries.queryTable().nRows == opened + 1, what=f"{name} in the list of libraries")
+        dismiss_messages(s, 2)
+        expect_equal(libraries.queryTable().nRows, opened, f"libraries listed after loading {name} again")
+        copy = os.path.join(s.files_dir, "reopened-" + name)
+        shutil.copyfile(path, copy)
+        s.set_text(filter_box, "zzz")  # the shown rows must come from the reopened file
+        s.menu("&File", "&Load Tone Library File", window=library)
+        file_dialog(s, copy)
+        wait_until(lambda: libraries.queryTable().nRows == opened + 1, what=f"a copy of {name} in the list of libraries")
         s.set_text(filter_box, "")
         wait_until(lambda: [r.strip() for r in library_rows(s, library)] == [n.strip() for n in names],
                    what=f"the 128 tones of {name} reopened")
