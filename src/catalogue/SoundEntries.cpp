@@ -43,7 +43,7 @@ std::size_t NameOffset(SoundKind kind) {
 }
 
 std::string ThreeDigits(int n) {
-  char text[8];
+  char text[16];  // room for any int
   std::snprintf(text, sizeof text, "%03d", n);
   return text;
 }
