@@ -55,29 +55,29 @@ BlockPlan MakePlan(MapKind kind) {
   };
   const auto map = ParameterMapOf(kind);
   for (std::size_t offset = 0; offset < map.size(); ++offset) {
-    const ParameterSpec& spec = map[offset];
-    if (spec.rule == TextRule::Hidden || spec.rule == TextRule::Name) continue;
+    const ParameterSpec& param = map[offset];
+    if (param.rule == TextRule::Hidden || param.rule == TextRule::Name) continue;
     // The bytes of a multi-effect block all name the type byte as their lead; every other
     // value is compared at its lead byte alone.
-    if (spec.lead != offset && spec.rule != TextRule::Mfx) continue;
+    if (param.lead != offset && param.rule != TextRule::Mfx) continue;
     PlannedParameter p{offset, ParameterWidth(kind, offset), Compare::Numeric, 1.0, 0};
-    const ValueRange range = ValueRangeOf(spec);
+    const ValueRange range = ValueRangeOf(param);
     p.span = std::max(1, range.maximum - range.minimum);
     std::string group;
-    if (IsReference(spec.rule)) {
+    if (IsReference(param.rule)) {
       p.compare = Compare::Category;
       group = kSourceGroup;
       // The reference spans the bytes joined to its lead.
       std::size_t end = offset + 1;
       while (end < map.size() && map[end].lead == offset) ++end;
       p.width = end - offset;
-    } else if (spec.rule == TextRule::Mfx) {
-      p.compare = spec.lead == offset ? Compare::MfxType : Compare::MfxParameter;
+    } else if (param.rule == TextRule::Mfx) {
+      p.compare = param.lead == offset ? Compare::MfxType : Compare::MfxParameter;
       group = kMfxGroup;
     } else {
-      if (spec.rule == TextRule::List || spec.rule == TextRule::OnOff || spec.rule == TextRule::PartType)
+      if (param.rule == TextRule::List || param.rule == TextRule::OnOff || param.rule == TextRule::PartType)
         p.compare = Compare::Category;
-      group = !spec.group.empty() ? std::string(spec.group) : std::string(spec.label);
+      group = !param.group.empty() ? std::string(param.group) : std::string(param.label);
       // The key blocks of a drum kit: the whole block is one group.
       if (kind == MapKind::DrumPitch || kind == MapKind::DrumLevel || kind == MapKind::DrumPan ||
           kind == MapKind::DrumReverb)

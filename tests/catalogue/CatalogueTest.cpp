@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeTone;
-using testing::ToneSpec;
+using testing::ToneShape;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
@@ -39,10 +39,10 @@ std::vector<std::string> Names(const std::vector<CatalogueEntry>& entries) {
 class CatalogueFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteToneBankFile(m_data / "mine.rtb", {MakeTone(ToneSpec{"Warm Pad"}), MakeTone(ToneSpec{"Bright Lead", 120}),
-                                            MakeTone(ToneSpec{"Dark Bass", 10, 11, 1, 52}),
-                                            MakeTone(ToneSpec{"Warm Keys", 70})});
-    std::vector<ByteString> library{MakeTone(ToneSpec{"Pad Copy"}), MakeTone(ToneSpec{"Glass", 90})};
+    WriteToneBankFile(m_data / "mine.rtb", {MakeTone(ToneShape{"Warm Pad"}), MakeTone(ToneShape{"Bright Lead", 120}),
+                                            MakeTone(ToneShape{"Dark Bass", 10, 11, 1, 52}),
+                                            MakeTone(ToneShape{"Warm Keys", 70})});
+    std::vector<ByteString> library{MakeTone(ToneShape{"Pad Copy"}), MakeTone(ToneShape{"Glass", 90})};
     WriteEntryFile(m_data / "pads.rtl", EntryKind::Tone, library, EntryFileFormat::Library, kDefaultDeviceId);
     m_catalogue = Catalogue::Open(CatalogueFile(), &m_notice);
     ASSERT_TRUE(m_catalogue);
@@ -79,7 +79,7 @@ TEST_F(CatalogueFolder, IndexesEveryToneOfEveryFileOnce) {
   EXPECT_EQ(pad.position, 1);
   EXPECT_EQ(pad.kind, SoundKind::Tone);
   EXPECT_GT(pad.added, 0);
-  EXPECT_EQ(m_catalogue->SoundBytes(pad.id), MakeTone(ToneSpec{"Warm Pad"}));
+  EXPECT_EQ(m_catalogue->SoundBytes(pad.id), MakeTone(ToneShape{"Warm Pad"}));
 }
 
 TEST_F(CatalogueFolder, SearchFindsByNameCategoryTagKindAndFile) {
@@ -127,11 +127,11 @@ TEST_F(CatalogueFolder, TagsAndFavouritesSurviveReopenAndReindex) {
   EXPECT_TRUE(m_notice.empty());
   // The bank is saved again with the tone moved from place 4 to place 9 and place 4 given
   // to another tone: the tags follow the sound.
-  std::vector<ByteString> tones{MakeTone(ToneSpec{"Warm Pad"}), MakeTone(ToneSpec{"Bright Lead", 120}),
-                                MakeTone(ToneSpec{"Dark Bass", 10, 11, 1, 52}),
-                                MakeTone(ToneSpec{"Newcomer", 33})};
+  std::vector<ByteString> tones{MakeTone(ToneShape{"Warm Pad"}), MakeTone(ToneShape{"Bright Lead", 120}),
+                                MakeTone(ToneShape{"Dark Bass", 10, 11, 1, 52}),
+                                MakeTone(ToneShape{"Newcomer", 33})};
   while (tones.size() < 8) tones.push_back(InitialTone());
-  tones.push_back(MakeTone(ToneSpec{"Warm Keys", 70}));
+  tones.push_back(MakeTone(ToneShape{"Warm Keys", 70}));
   WriteToneBankFile(m_data / "mine.rtb", tones);
   Touch(m_data / "mine.rtb");
   const auto report = m_catalogue->Sync(m_data.path());
@@ -168,7 +168,7 @@ TEST_F(CatalogueFolder, FollowsRenamedChangedAndDeletedFiles) {
   EXPECT_TRUE(m_catalogue->Find(Q().File("pads.rtl")).empty());
 
   // A changed library: one entry gone, one new.
-  std::vector<ByteString> library{MakeTone(ToneSpec{"Glass", 90}), MakeTone(ToneSpec{"Fresh", 33})};
+  std::vector<ByteString> library{MakeTone(ToneShape{"Glass", 90}), MakeTone(ToneShape{"Fresh", 33})};
   WriteEntryFile(m_data / "sub" / "renamed.rtl", EntryKind::Tone, library, EntryFileFormat::Library, kDefaultDeviceId);
   Touch(m_data / "sub" / "renamed.rtl");
   report = m_catalogue->SyncFile(m_data / "sub" / "renamed.rtl");
@@ -189,7 +189,7 @@ TEST_F(CatalogueFolder, FollowsRenamedChangedAndDeletedFiles) {
 
 TEST_F(CatalogueFolder, AddedFoldersAreIndexedAndDroppedWithTheirFolder) {
   ScratchFolder elsewhere;
-  WriteToneBankFile(elsewhere / "backup.syx", {MakeTone(ToneSpec{"Far Away"})});
+  WriteToneBankFile(elsewhere / "backup.syx", {MakeTone(ToneShape{"Far Away"})});
   EXPECT_FALSE(m_catalogue->AddFolder(elsewhere / "missing"));
   ASSERT_TRUE(m_catalogue->AddFolder(elsewhere.path()));
   m_catalogue->Sync(m_data.path());

@@ -18,8 +18,8 @@ namespace patchora::testing {
 
 // A tone: its name, cutoff, MFX type, the preset tone it derives from (bank 1-4, number) and
 // its attack; every other byte as the initial tone.
-struct ToneSpec {
-  ToneSpec(std::string n, int c = 64, int mfx = 11, int bank = 1, int number = 4, int a = 64)
+struct ToneShape {
+  ToneShape(std::string n, int c = 64, int mfx = 11, int bank = 1, int number = 4, int a = 64)
       : name(std::move(n)), cutoff(c), mfxType(mfx), sourceBank(bank), sourceNumber(number), attack(a) {}
   std::string name;
   int cutoff = 64;
@@ -29,13 +29,13 @@ struct ToneSpec {
   int attack = 64;
 };
 
-inline ByteString MakeTone(const ToneSpec& spec) {
+inline ByteString MakeTone(const ToneShape& shape) {
   ByteString tone = InitialTone();
-  SetName(tone, kToneNameOffset, spec.name);
-  tone[kToneCutoffOffset] = static_cast<std::uint8_t>(spec.cutoff);
-  tone[kToneAttackOffset] = static_cast<std::uint8_t>(spec.attack);
-  tone[kToneMfxOffset] = static_cast<std::uint8_t>(spec.mfxType);
-  const auto ref = PartReferenceOfTone(spec.sourceBank, spec.sourceNumber);
+  SetName(tone, kToneNameOffset, shape.name);
+  tone[kToneCutoffOffset] = static_cast<std::uint8_t>(shape.cutoff);
+  tone[kToneAttackOffset] = static_cast<std::uint8_t>(shape.attack);
+  tone[kToneMfxOffset] = static_cast<std::uint8_t>(shape.mfxType);
+  const auto ref = PartReferenceOfTone(shape.sourceBank, shape.sourceNumber);
   tone[0] = ref->group;
   tone[1] = ref->bank;
   tone[2] = ref->number;

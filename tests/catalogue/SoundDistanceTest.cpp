@@ -10,38 +10,38 @@ namespace patchora {
 namespace {
 
 using testing::MakeTone;
-using testing::ToneSpec;
+using testing::ToneShape;
 
 TEST(SoundDistance, KnownTonesComeInTheirOrder) {
-  const ByteString base = MakeTone(ToneSpec{"Base"});
+  const ByteString base = MakeTone(ToneShape{"Base"});
   struct Case {
     const char* name;
-    ToneSpec spec;
+    ToneShape shape;
   };
   // Nearest first: a name alone, a small cutoff change, a large one, two parameters, another
   // MFX type, another source tone.
   const std::vector<Case> ordered = {
-      {"renamed", ToneSpec{"Renamed"}},
-      {"cutoff +5", ToneSpec{"C5", 69}},
-      {"cutoff +50", ToneSpec{"C50", 114}},
-      {"cutoff and attack", ToneSpec{"CA", 114, 11, 1, 4, 120}},
-      {"other MFX type", ToneSpec{"M", 64, 3}},
-      {"other source", ToneSpec{"S", 64, 11, 1, 10}},
+      {"renamed", ToneShape{"Renamed"}},
+      {"cutoff +5", ToneShape{"C5", 69}},
+      {"cutoff +50", ToneShape{"C50", 114}},
+      {"cutoff and attack", ToneShape{"CA", 114, 11, 1, 4, 120}},
+      {"other MFX type", ToneShape{"M", 64, 3}},
+      {"other source", ToneShape{"S", 64, 11, 1, 10}},
   };
   double previous = -1;
   for (const auto& c : ordered) {
     SCOPED_TRACE(c.name);
-    const double d = SoundDistance(SoundKind::Tone, base, MakeTone(c.spec));
+    const double d = SoundDistance(SoundKind::Tone, base, MakeTone(c.shape));
     EXPECT_GT(d, previous);
     EXPECT_LE(d, 1.0);
-    EXPECT_DOUBLE_EQ(d, SoundDistance(SoundKind::Tone, MakeTone(c.spec), base));
+    EXPECT_DOUBLE_EQ(d, SoundDistance(SoundKind::Tone, MakeTone(c.shape), base));
     previous = d;
   }
-  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Tone, base, MakeTone(ToneSpec{"Renamed"})), 0.0);
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Tone, base, MakeTone(ToneShape{"Renamed"})), 0.0);
 }
 
 TEST(SoundDistance, ChangedMfxParametersCountOnlyUnderTheSameType) {
-  ByteString a = MakeTone(ToneSpec{"A"});
+  ByteString a = MakeTone(ToneShape{"A"});
   ByteString b = a;
   b[kToneMfxOffset + 1] = static_cast<std::uint8_t>(a[kToneMfxOffset + 1] + 40);
   const double sameType = SoundDistance(SoundKind::Tone, a, b);

@@ -10,7 +10,7 @@ namespace {
 
 using testing::FillInstrument;
 using testing::MakeTone;
-using testing::ToneSpec;
+using testing::ToneShape;
 
 struct FileCase {
   const char* title;
@@ -31,7 +31,7 @@ TEST(SoundEntries, EveryKindOfFileGivesItsSoundsInFileOrder) {
   const ByteString buffer = BuildFileImage(inst, "rbf");
   ByteString twoSnapshots = buffer;
   twoSnapshots.insert(twoSnapshots.end(), buffer.begin(), buffer.end());
-  std::vector<ByteString> library{MakeTone(ToneSpec{"One"}), MakeTone(ToneSpec{"Two"}), MakeTone(ToneSpec{"Three"})};
+  std::vector<ByteString> library{MakeTone(ToneShape{"One"}), MakeTone(ToneShape{"Two"}), MakeTone(ToneShape{"Three"})};
   const ByteString rtl = BuildEntryFile(EntryKind::Tone, library, EntryFileFormat::Library, kDefaultDeviceId);
   const std::vector<FileCase> cases = {
       {"all user banks", "all.rsa", BuildFileImage(inst, "rsa"), 128, 128, 2, "Performance 001", "Drum kit U2"},
@@ -99,9 +99,9 @@ TEST(SoundEntries, AMissingBlockIsCompletedAndUnsoundMessagesPassedOver) {
 }
 
 TEST(SoundEntries, HashLeavesTheNameOutAndCategoryFollowsTheSourceTone) {
-  const ByteString a = MakeTone(ToneSpec{"Warm Piano", 64, 11, 1, 0, 64});
-  const ByteString b = MakeTone(ToneSpec{"Other Name", 64, 11, 1, 0, 64});
-  const ByteString c = MakeTone(ToneSpec{"Warm Piano", 65, 11, 1, 0, 64});
+  const ByteString a = MakeTone(ToneShape{"Warm Piano", 64, 11, 1, 0, 64});
+  const ByteString b = MakeTone(ToneShape{"Other Name", 64, 11, 1, 0, 64});
+  const ByteString c = MakeTone(ToneShape{"Warm Piano", 65, 11, 1, 0, 64});
   EXPECT_EQ(SoundHash(SoundKind::Tone, a), SoundHash(SoundKind::Tone, b));
   EXPECT_NE(SoundHash(SoundKind::Tone, a), SoundHash(SoundKind::Tone, c));
   // The same bytes as another kind are another sound.
@@ -117,7 +117,7 @@ TEST(SoundEntries, HashLeavesTheNameOutAndCategoryFollowsTheSourceTone) {
                         CategoryCase{4, 92, "Sound FX", "RYTHM and SFX"}}) {
     SCOPED_TRACE(c.category);
     testing::ScratchFolder folder;
-    testing::WriteToneBankFile(folder / "t.rtb", {MakeTone(ToneSpec{"X", 64, 11, c.bank, c.number, 64})});
+    testing::WriteToneBankFile(folder / "t.rtb", {MakeTone(ToneShape{"X", 64, 11, c.bank, c.number, 64})});
     const auto sounds = ReadCatalogueSounds("t.rtb", testing::ReadBytes(folder / "t.rtb"));
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.front().category, c.category);

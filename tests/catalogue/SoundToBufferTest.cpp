@@ -25,7 +25,7 @@ TEST(SoundToBuffer, ReplacesTheBlocksOfTheCurrentPlacesAsOneStep) {
   std::vector<BlockRef> kit;
   for (int b = 0; b < kDrumBlocksPerKit; ++b) kit.push_back({BlockKind::TempDrumBlock, 1, b});
   const std::vector<SendCase> cases = {
-      {SoundKind::Tone, testing::MakeTone(testing::ToneSpec{"Sent Tone", 99}), {{BlockKind::PartTone, 5, 0}}},
+      {SoundKind::Tone, testing::MakeTone(testing::ToneShape{"Sent Tone", 99}), {{BlockKind::PartTone, 5, 0}}},
       {SoundKind::Performance, PerformanceRecordImage(source.PerformanceBanks[0][7]), parts},
       {SoundKind::DrumKit, DrumKitRecordImage(source.DrumKits[0]), kit},
   };
@@ -65,10 +65,10 @@ TEST(SoundToBuffer, RefusesWhatIsNoWholeSound) {
   testing::FillInstrument(inst, 1);
   test::RecordingOutput out;
   EditModel model{inst, out};
-  ByteString high = testing::MakeTone(testing::ToneSpec{"High"});
+  ByteString high = testing::MakeTone(testing::ToneShape{"High"});
   high[40] = 0x80;
   EXPECT_FALSE(SendSoundToBuffer(model, SoundKind::Tone, high, "High", nullptr));
-  EXPECT_FALSE(SendSoundToBuffer(model, SoundKind::Performance, testing::MakeTone(testing::ToneSpec{"Short"}), "S", nullptr));
+  EXPECT_FALSE(SendSoundToBuffer(model, SoundKind::Performance, testing::MakeTone(testing::ToneShape{"Short"}), "S", nullptr));
   EXPECT_TRUE(out.sysex.empty());
   EXPECT_FALSE(model.CanUndo());
 }

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using patchora::testing::MakeTone;
-using patchora::testing::ToneSpec;
+using patchora::testing::ToneShape;
 using ::testing::HasSubstr;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -31,8 +31,8 @@ class CliCatalogueTest : public ::testing::Test {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     patchora::testing::WriteToneBankFile(m_dir / "mine.rtb",
-                                         {MakeTone(ToneSpec{"Warm Pad"}), MakeTone(ToneSpec{"Warm Keys", 70}),
-                                          MakeTone(ToneSpec{"Cold Lead", 120})});
+                                         {MakeTone(ToneShape{"Warm Pad"}), MakeTone(ToneShape{"Warm Keys", 70}),
+                                          MakeTone(ToneShape{"Cold Lead", 120})});
   }
   void TearDown() override { fs::remove_all(m_dir); }
   int Run(std::vector<std::string> args) {

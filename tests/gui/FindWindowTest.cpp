@@ -21,7 +21,7 @@
 using namespace patchora;
 namespace input = patchora::test::input;
 using testing::MakeTone;
-using testing::ToneSpec;
+using testing::ToneShape;
 
 namespace {
 
@@ -43,9 +43,9 @@ struct BareProgram : test::FormRig {
 struct Rig {
   Rig() {
     const auto folder = std::filesystem::path(dir.path().toStdString());
-    testing::WriteToneBankFile(folder / "mine.rtb", {MakeTone(ToneSpec{"Warm Pad"}), MakeTone(ToneSpec{"Warm Keys", 70}),
-                                                     MakeTone(ToneSpec{"Cold Lead", 120}),
-                                                     MakeTone(ToneSpec{"Pad Copy"})});
+    testing::WriteToneBankFile(folder / "mine.rtb", {MakeTone(ToneShape{"Warm Pad"}), MakeTone(ToneShape{"Warm Keys", 70}),
+                                                     MakeTone(ToneShape{"Cold Lead", 120}),
+                                                     MakeTone(ToneShape{"Pad Copy"})});
     rig.state.dataFolder = dir.path();
     rig.main->resize(1100, 700);
     input::Show(rig.main.get());
@@ -176,7 +176,7 @@ class FindWindowTest : public QObject {
     r.ClickResult(w, QStringLiteral("Warm Keys"));
     input::DoubleClick(w->results()->viewport(),
                        w->results()->visualRect(w->results()->model()->index(0, CatalogueResultsModel::kName)).center());
-    QCOMPARE(r.rig.state.image().Buffer.PartTones[3], MakeTone(ToneSpec{"Warm Keys", 70}));
+    QCOMPARE(r.rig.state.image().Buffer.PartTones[3], MakeTone(ToneShape{"Warm Keys", 70}));
     const auto sent = r.rig.Sent();
     QCOMPARE(sent.size(), std::size_t{1});
     QCOMPARE(sent[0].first, AddressOf({BlockKind::PartTone, 3, 0}));
@@ -193,7 +193,7 @@ class FindWindowTest : public QObject {
     QVERIFY(w != nullptr);
     QCOMPARE(w->shownCount(), 0);
     const auto folder = std::filesystem::path(r.dir.path().toStdString());
-    testing::WriteToneBankFile(folder / "later.rtb", {MakeTone(ToneSpec{"Fresh Sound", 33})});
+    testing::WriteToneBankFile(folder / "later.rtb", {MakeTone(ToneShape{"Fresh Sound", 33})});
     QTRY_COMPARE_WITH_TIMEOUT(r.Column(w, CatalogueResultsModel::kName), QStringList{"Fresh Sound"}, kIndexTimeoutMs);
 
     // The chosen result stays chosen while the results are read again after a change on disk.
