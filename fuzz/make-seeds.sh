@@ -31,8 +31,40 @@ msg '\xF0\x41\xF8\x10\x00\x3C\xFE\x12\x01\x00\x00\x0C\x02\x71\xF7' "$messages/re
 
 seed() { mkdir -p "fuzz/corpus/$1"; cp "${@:2}" "fuzz/corpus/$1/"; }
 rm -rf fuzz/corpus
-seed FuzzLoadDataFile "$work/demo/demo.rsa" "$work/demo/demo.rbf" "$work/demo/demo.r_s" "$work/bank.rtb" \
-  "$work/bank.rpb" "$work/kits.rdk" "$work/data/tonebn0.dat" "$work/data/perfbn0.dat"
+# The data file loader takes the small files whole and the large ones as short descriptions:
+# a length selector (the place of the length in the target's table), a message number and the
+# file's bytes from that message on (see fuzz/FuzzLoadDataFile.cpp).
+seed FuzzLoadDataFile "$work/demo/demo.rbf" "$work/demo/demo.r_s" "$work/bank.rtb" "$work/kits.rdk" \
+  "$work/data/tonebn0.dat"
+python3 - "$work" fuzz/corpus <<'PY'
+import sys
+work, corpus = sys.argv[1], sys.argv[2]
+read = lambda name: open(f"{work}/{name}", "rb").read()
+def described(name, selector, message, body):
+    with open(f"{corpus}/FuzzLoadDataFile/{name}", "wb") as f:
+        f.write(bytes([selector, message >> 8, message & 255]) + body)
+perf, rpb, rsa = read("data/perfbn0.dat"), read("bank.rpb"), read("demo/demo.rsa")
+system, buffer = read("demo/demo.r_s"), read("demo/demo.rbf")
+described("raw-performance-bank-start", 5, 0, perf[:1500])
+described("performance-bank-start", 6, 0, rpb[:2 * 807])
+described("all-user-banks-start", 7, 0, rsa[:807])
+described("all-user-banks-tones", 7, 2176, rsa[103296:103296 + 120])   # after 128 x 17 messages
+described("all-user-banks-kits", 7, 2304, rsa[103296 + 7680:])        # after the 128 tones
+described("backup-start", 8, 0, system + buffer[:900])
+# Performance library files of one and two entries (common and 16 parts of each bank entry),
+# and the start of a bank, which the target reads as a bank whose rest is zeros.
+def entry(n):
+    at = n * 807
+    record = rpb[at + 10:at + 85]
+    for p in range(16):
+        record += rpb[at + 87 + p * 45 + 10:at + 87 + p * 45 + 43]
+    return record
+import os
+os.makedirs(f"{corpus}/FuzzPerformanceLibrary", exist_ok=True)
+open(f"{corpus}/FuzzPerformanceLibrary/one-entry.rpl", "wb").write(entry(0))
+open(f"{corpus}/FuzzPerformanceLibrary/two-entries.rpl", "wb").write(entry(1) + entry(2))
+open(f"{corpus}/FuzzPerformanceLibrary/bank-start", "wb").write(rpb[:1000])
+PY
 seed FuzzRawBankImages "$work/data/tonebn0.dat" "$work/data/perfbn0.dat" "$work/data/drumbn0.dat"
 seed FuzzDispatchIncomingSysex "$messages"/*
 seed FuzzMessageAssembler "$messages"/*
@@ -41,7 +73,6 @@ seed FuzzTextAndSetReaders "$work/kit.map" "$work/Patchora.ini" "$work/bank.rpb"
 # The librarian and set readers take the files they are usually given: library entries, banks.
 seed FuzzBufferLibrary "$work/demo/demo.rbf"
 cp "$work/demo/demo.rbf" fuzz/corpus/FuzzBufferLibrary/one-entry._bl
-seed FuzzPerformanceLibrary "$work/bank.rpb"
 seed FuzzToneLibrary "$work/bank.rtb"
 seed FuzzMfxSetReader "$work/bank.rtb" "$work/data/tonebn0.dat"
 seed FuzzArpeggioSetList "$work/bank.rpb" "$work/data/perfbn0.dat"

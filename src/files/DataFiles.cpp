@@ -61,31 +61,6 @@ void AddBuffer(std::vector<std::size_t>& lengths) {
   AddDrumKits(lengths);
 }
 
-std::vector<std::size_t> MessageLengths(std::size_t fileLength) {
-  std::vector<std::size_t> lengths;
-  switch (fileLength) {
-    case kSystemFileLength: lengths.push_back(kSystemMessage); break;
-    case kDrumKitFileLength: AddDrumKits(lengths); break;
-    case kBufferImageLength: AddBuffer(lengths); break;
-    case kInstrumentBackupLength:
-      lengths.push_back(kSystemMessage);
-      AddBuffer(lengths);
-      AddPerformances(lengths);
-      AddTones(lengths, kBankSize);
-      AddDrumKits(lengths);
-      break;
-    case kToneBankFileLength: AddTones(lengths, kBankSize); break;
-    case kPerformanceBankFileLength: AddPerformances(lengths); break;
-    case kAllUserBanksFileLength:
-      AddPerformances(lengths);
-      AddTones(lengths, kBankSize);
-      AddDrumKits(lengths);
-      break;
-    default: break;
-  }
-  return lengths;
-}
-
 DataFileLoadResult LoadFramed(std::span<const std::uint8_t> bytes, const std::vector<std::size_t>& lengths,
                               const SysexDispatch& dispatch) {
   // Each message is taken at its fixed place, so one damaged message costs only itself.
@@ -118,6 +93,31 @@ void AppendEditBuffer(ByteString& out, const Instrument& inst) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> MessageLengths(std::size_t fileLength) {
+  std::vector<std::size_t> lengths;
+  switch (fileLength) {
+    case kSystemFileLength: lengths.push_back(kSystemMessage); break;
+    case kDrumKitFileLength: AddDrumKits(lengths); break;
+    case kBufferImageLength: AddBuffer(lengths); break;
+    case kInstrumentBackupLength:
+      lengths.push_back(kSystemMessage);
+      AddBuffer(lengths);
+      AddPerformances(lengths);
+      AddTones(lengths, kBankSize);
+      AddDrumKits(lengths);
+      break;
+    case kToneBankFileLength: AddTones(lengths, kBankSize); break;
+    case kPerformanceBankFileLength: AddPerformances(lengths); break;
+    case kAllUserBanksFileLength:
+      AddPerformances(lengths);
+      AddTones(lengths, kBankSize);
+      AddDrumKits(lengths);
+      break;
+    default: break;
+  }
+  return lengths;
+}
 
 ByteString BuildFileImage(const Instrument& inst, std::string_view extension) {
   const std::string ext = LowerAscii(extension);

@@ -47,6 +47,10 @@ std::string DescribeNotLoaded(const DataFileLoadResult& result);
 // Why a file of `size` bytes or more is refused unread: "longer than any RS data file (...)".
 std::string TooLongText(std::uintmax_t size);
 
+// The lengths of the DT1 messages a framed file of this length holds, in file order; empty
+// for any other length.
+std::vector<std::size_t> MessageLengths(std::size_t fileLength);
+
 // Acts on an image by its length. Framed files: every sound DT1 goes to `dispatch` in file
 // order. Raw tone (6144) and performance (77184) bank images fill the user bank directly,
 // names included; they are refused whole when any byte is above 7Fh. Any other length, or a

@@ -20,6 +20,11 @@ ByteString Slice(std::span<const std::uint8_t> bytes, std::size_t at, std::size_
 
 void Append(ByteString& out, const ByteString& message) { out.insert(out.end(), message.begin(), message.end()); }
 
+void AppendSlice(ByteString& out, std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
+  const std::span<const std::uint8_t> part = bytes.subspan(at, length);
+  out.insert(out.end(), part.begin(), part.end());
+}
+
 }  // namespace
 
 std::size_t EntrySize(EntryKind kind) { return kind == EntryKind::Performance ? kPerformanceRecordSize : kToneSize; }
@@ -48,9 +53,11 @@ std::vector<ByteString> ReadEntries(EntryKind kind, std::span<const std::uint8_t
   if (kind == EntryKind::Performance && bytes.size() == kPerformanceBankFileLength) {
     for (std::size_t n = 0; n < 128; ++n) {
       const std::size_t at = n * kPerformanceMessagesSize;
-      ByteString entry = Slice(bytes, at + kDt1DataStart, kPerformanceCommonSize);
+      ByteString entry;
+      entry.reserve(kPerformanceRecordSize);
+      AppendSlice(entry, bytes, at + kDt1DataStart, kPerformanceCommonSize);
       for (std::size_t p = 0; p < kPartCount; ++p) {
-        Append(entry, Slice(bytes, at + kCommonMessage + p * kPartMessage + kDt1DataStart, kPartSize));
+        AppendSlice(entry, bytes, at + kCommonMessage + p * kPartMessage + kDt1DataStart, kPartSize);
       }
       entries.push_back(std::move(entry));
     }
@@ -84,6 +91,7 @@ ByteString BuildEntryFile(EntryKind kind, std::vector<ByteString>& entries, Entr
     }
     return out;
   }
+  out.reserve(kind == EntryKind::Tone ? kToneBankFileLength : kPerformanceBankFileLength);
   while (entries.size() < 128) entries.push_back(InitialEntry(kind));
   for (int n = 0; n < 128; ++n) {
     ByteString entry = entries[static_cast<std::size_t>(n)];
