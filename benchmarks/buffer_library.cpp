@@ -1,10 +1,14 @@
 // A buffer library of 10,000 snapshots (29.9 MB): loading its file and reading every row's
 // name as the window shows them, filtering by a name, and sorting. Goals: load and names at
-// most 300 ms, filter and sort at most 50 ms each.
+// most 300 ms, filter and sort at most 50 ms each; the loaded library at most 40 MB more
+// resident memory than before it was loaded (counter rss_mb_more).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/Instrument.h"
 #include "core/Names.h"
@@ -36,6 +40,15 @@ const std::filesystem::path& LibraryFile() {
     return file;
   }();
   return path;
+}
+
+// The resident size of this process in MB.
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 BufferLibrary Loaded() {
@@ -85,6 +98,26 @@ void BM_DeleteAllAndUndo(benchmark::State& state) {
   if (library.Size() != kEntries) state.SkipWithError("the undo lost entries");
 }
 
+// What a loaded library costs in memory, as the window holds it: the file read, every row's
+// name shown once.
+void BM_LoadedMemory(benchmark::State& state) {
+  const auto& file = LibraryFile();
+  double more = 0;
+  for (auto _ : state) {
+    const double before = ResidentMb();
+    BufferLibrary library;
+    library.LoadFile(file, -1);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < library.Size(); ++i) total += library.Name(i).size();
+    benchmark::DoNotOptimize(total);
+    more = std::max(more, ResidentMb() - before);
+  }
+  state.counters["rss_mb_more"] = more;
+  state.counters["rss_mb_more_goal"] = 40;
+}
+
+// First, before any other run has grown the heap that it would reuse.
+BENCHMARK(BM_LoadedMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadAndShowNames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(5);
