@@ -36,7 +36,18 @@ class Receiver {
   // Enables the watch that reports a receive that gets no answer.
   void SetScheduler(Scheduler* scheduler);
   // Called whenever a receive chain reaches its last block.
-  void SetChainEndedHandler(std::function<void()> handler) { m_onChainEnded = std::move(handler); }
+  // One receive window at a time hears the end of a chain: setting the handler replaces the
+  // one before, and a window going away clears it only while it is still its own (a window
+  // closed late must not silence the one opened after it).
+  void SetChainEndedHandler(const void* owner, std::function<void()> handler) {
+    m_chainEndedOwner = owner;
+    m_onChainEnded = std::move(handler);
+  }
+  void ClearChainEndedHandler(const void* owner) {
+    if (owner != m_chainEndedOwner) return;
+    m_chainEndedOwner = nullptr;
+    m_onChainEnded = nullptr;
+  }
 
   // Stores one message if it is a whole, sound block of a handled length; anything else is
   // passed over and counted.
@@ -104,6 +115,7 @@ class Receiver {
   Scheduler* m_scheduler = nullptr;
   Scheduler::TimerId m_stallTimer = 0;
   std::function<void()> m_onChainEnded;
+  const void* m_chainEndedOwner = nullptr;
   ReceiveCounters m_counters;
   ReceiveStats m_stats;
   int m_progress = 0;       // within the current chain

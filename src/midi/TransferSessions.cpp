@@ -18,10 +18,10 @@ void Rearm(Scheduler& clock, Scheduler::TimerId& timer, Micros delay, std::funct
 // ---- Receive window -------------------------------------------------------------------
 
 ReceiveSession::ReceiveSession(Receiver& receiver, TransferView& view) : m_receiver(receiver), m_view(view) {
-  m_receiver.SetChainEndedHandler([this] { ChainEnded(); });
+  m_receiver.SetChainEndedHandler(this, [this] { ChainEnded(); });
 }
 
-ReceiveSession::~ReceiveSession() { m_receiver.SetChainEndedHandler({}); }
+ReceiveSession::~ReceiveSession() { m_receiver.ClearChainEndedHandler(this); }
 
 void ReceiveSession::Activate(TransferKind kind, bool automatic) {
   m_open = true;

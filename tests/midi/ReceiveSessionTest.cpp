@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ChainRig.h"
+#include <memory>
+
 #include "midi/TransferSessions.h"
 
 namespace patchora::test {
@@ -90,6 +92,20 @@ TEST(ReceiveSession, AutomaticAllBufferReceiveClosesItselfWhenDone) {
   EXPECT_FALSE(rig.session.IsOpen());
   EXPECT_FALSE(rig.session.Automatic());
   EXPECT_EQ(rig.window.captions, (std::vector<std::string>{kCaptionStop, kCaptionExit}));
+}
+
+TEST(ReceiveSession, AWindowClosedAfterTheNextOpenedLeavesItHearingTheEnd) {
+  SessionRig rig;
+  CaptionView earlierWindow;
+  CaptionView laterWindow;
+  // The window opened next exists before the one it replaces goes away (a window deleted late).
+  auto earlier = std::make_unique<ReceiveSession>(rig.receiver, earlierWindow);
+  ReceiveSession later(rig.receiver, laterWindow);
+  earlier.reset();
+  later.Activate(TransferKind::UserDrumKits);
+  later.Start();
+  EXPECT_TRUE(later.Completed());
+  EXPECT_EQ(later.Caption(), kCaptionExit);
 }
 
 }  // namespace
