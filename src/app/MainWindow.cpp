@@ -412,7 +412,10 @@ void MainWindow::ShowFileInTitle(const QString& path) {
 
 void MainWindow::ShowHelp() {
   auto* help = findChild<HelpWindow*>();
-  if (help == nullptr) help = new HelpWindow(this);
+  if (help == nullptr) {
+    help = new HelpWindow(this);
+    PlaceBesideParent(*help);
+  }
   help->show();
   help->raise();
 }
@@ -420,6 +423,7 @@ void MainWindow::ShowHelp() {
 void MainWindow::ShowAbout() {
   auto* about = new AboutWindow(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
+  PlaceBesideParent(*about);
   about->show();
   about->activateWindow();
 }

@@ -54,7 +54,9 @@ void PlaceBesideParent(QWidget& window) {
   const QRect available = AvailableScreenArea(parent != nullptr ? *parent : window);
   if (available.isEmpty()) return;
   // The frame's edges count: the title bar of a window placed at the screen's top stays on it.
-  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  // A window not shown yet has no frame: it will get one like its parent's.
+  QSize frame = window.frameGeometry().size() - window.geometry().size();
+  if (frame.isNull() && parent != nullptr) frame = parent->frameGeometry().size() - parent->geometry().size();
   // A window not sized yet opens at its size hint, as showing it would give it.
   const QSize own = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
   const QSize size = own.expandedTo(window.minimumSizeHint()) + frame;

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "EditorRigs.h"
+#include "RealInput.h"
 #include "app/Application.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -120,6 +121,8 @@ QStringList Faults(const QWidget* window) {
     const QWidget* parent = w->parentWidget();
     const QRect room = parent->rect();
     const QRect place = w->geometry();
+    // A control without area (a hidden title bar) shows nothing that could be cut off.
+    if (place.isEmpty()) continue;
     if (const QAbstractScrollArea* area = ScrollAreaOf(parent)) {
       // Inside a scroll area a control may lie beyond the view when a scroll bar leads to it;
       // the cells of item views are the view's own business.
@@ -138,9 +141,10 @@ QStringList Faults(const QWidget* window) {
   return faults;
 }
 
-// Lets the windows lay themselves out.
+// Lets the windows lay themselves out, the layouts asked for by the last events included.
 void Settle() {
   test::Pump([] { return false; }, std::chrono::milliseconds(80));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 }  // namespace
@@ -200,12 +204,13 @@ class WindowFitTest : public QObject {
     TransferWindow* receive = rig.app->OpenReceiveWindow(TransferKind::AllBuffer, false, false);
     check(receive, QStringLiteral("receive window"));
     receive->close();
-    auto* about = new AboutWindow(&main);
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->show();
+    QVERIFY(test::input::ChooseMenu(&main, {QStringLiteral("&Help"), QStringLiteral("About")}));
+    auto* about = main.findChild<AboutWindow*>();
+    QVERIFY(about != nullptr);
     check(about, QStringLiteral("About window"));
     about->close();
-    main.ShowHelp();
+    QVERIFY(test::input::ChooseMenu(&main, {QStringLiteral("&Help"), QStringLiteral("Help Contents")}));
+    QVERIFY(main.findChild<HelpWindow*>() != nullptr);
     check(main.findChild<HelpWindow*>(), QStringLiteral("help window"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
