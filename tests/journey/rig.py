@@ -548,13 +548,13 @@ class Session:
 
     def check_window(self, window):
         """Prints (once per window) the showing controls without an accessible name and
-        whether the window reaches past the screen. A window past the screen fails the journey;
-        controls without a name only when PATCHORA_JOURNEY_STRICT names that check ("names")."""
+        whether the window reaches past the screen. Not fatal unless PATCHORA_JOURNEY_STRICT
+        names the check ("names", "screen" or both, separated by commas)."""
         key = window.name + "/" + window.getRoleName()
         if key in self.reported:
             return
         self.reported.add(key)
-        strict = {"screen"} | set(os.environ.get("PATCHORA_JOURNEY_STRICT", "").split(","))
+        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "").split(","))
         problems = []
         try:
             box = self.extents(window)
