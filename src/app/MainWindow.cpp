@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include "kit/MenuTable.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/PartTabs.h"
+#include "kit/ScreenFit.h"
 #include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/SoundTools.h"
@@ -44,6 +46,9 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   setWindowTitle(kApplicationTitle);
   setAcceptDrops(true);
   m_area->setBackground(QColor(40, 40, 40));
+  // Editors keep their natural size; an area smaller than they are scrolls to them.
+  m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(m_area);
   new EmptyAreaHint(m_area);
   m_soundTools = new SoundTools(m_state, *this);
@@ -52,7 +57,8 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   BuildStatusBar();
   BuildGridPanel();
   m_modelWatch = m_state.model.Observe([this](const Change& change) { OnModelChange(change); });
-  resize(1024, 720);
+  // The first size is a share of the screen; the placement file gives the last one afterwards.
+  setGeometry(FirstWindowGeometry(AvailableScreenArea(*this)));
 }
 
 void MainWindow::BuildMenus() {
@@ -138,6 +144,7 @@ void MainWindow::BuildMenus() {
        Submenu(QStringLiteral("&View"), std::move(view)),
        {.text = QStringLiteral("MIXER"), .command = IfAvailable(*this, kMixerPanel, [this] { ToggleMixer(); }),
         .name = QStringLiteral("mixerAction")},
+       Submenu(QStringLiteral("&Window"), WindowMenuItems(), QStringLiteral("windowMenu")),
        Submenu(QStringLiteral("&Help"),
                {{.text = QStringLiteral("Help Contents"), .shortcut = QKeySequence(Qt::Key_F1),
                  .command = [this] { ShowHelp(); }, .keys = kHere},
@@ -152,6 +159,7 @@ void MainWindow::BuildMenus() {
   m_restore->setIconText(QStringLiteral("Restore"));
   m_restore->setToolTip(QStringLiteral("Load a SysEx backup file and send all of it to the instrument"));
   BuildRecentFilesMenu(table->action(QStringLiteral("bufferLibraryAction")));
+  BuildOpenWindowList(table->menu(QStringLiteral("windowMenu")));
 }
 
 void MainWindow::BuildRecentFilesMenu(QAction* before) {
@@ -404,7 +412,10 @@ void MainWindow::ShowFileInTitle(const QString& path) {
 
 void MainWindow::ShowHelp() {
   auto* help = findChild<HelpWindow*>();
-  if (help == nullptr) help = new HelpWindow(this);
+  if (help == nullptr) {
+    help = new HelpWindow(this);
+    PlaceBesideParent(*help);
+  }
   help->show();
   help->raise();
 }
@@ -412,6 +423,7 @@ void MainWindow::ShowHelp() {
 void MainWindow::ShowAbout() {
   auto* about = new AboutWindow(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
+  PlaceBesideParent(*about);
   about->show();
   about->activateWindow();
 }
@@ -425,6 +437,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       if (w->isWindow()) w->close();
   }
   event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Shown, the window knows its frame: frame and all stay on the screen.
+  if (!event->spontaneous()) KeepWholeOnScreen(*this);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -441,6 +459,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshPartTabToolTips();
+  GiveEditorsTheRoom(event);
   QMainWindow::changeEvent(event);
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 
 namespace patchora {
@@ -133,6 +134,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -149,6 +151,12 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ToggleGridPanel(GridKind kind);
   // The View menu's entries from the editor table: menu text, key and mode of each row.
   std::vector<MenuItem> ViewMenuItems();
+  // The Window menu's fixed entries, and the list of open editors after them.
+  std::vector<MenuItem> WindowMenuItems();
+  void BuildOpenWindowList(QMenu* menu);
+  // The frames of the editors shown in the area, in the order they were made.
+  QList<QMdiSubWindow*> OpenEditorFrames() const;
+  void GiveEditorsTheRoom(QEvent* event);
   void OnModelChange(const Change& change);
   void RefreshUndoActions();
   // Whether the editor in front edits a sound Mutate, Morph and Compare A/B work on.

@@ -95,7 +95,6 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     return app.midiSetup();
   }
   if (view == QLatin1String("performance") || view == QLatin1String("mixer")) {
-    main->resize(1240, 780);
     main->SwitchMode(kModePerformance);
     if (view == QLatin1String("mixer")) {
       main->ToggleMixer();
@@ -104,7 +103,6 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     return main->editorWindow(kPerformanceEditor);
   }
   if (view == QLatin1String("parts")) {
-    main->resize(1240, 780);
     QWidget* parts = main->editorWindow(kPartEditor);
     if (parts == nullptr) return main;
     if (auto* frame = parts->parentWidget()) {
@@ -136,7 +134,6 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   if (view == QLatin1String("compare")) {
     // Opened from the Edit menu: the current part's tone against the chosen user tone, with
     // one value changed so that a row differs.
-    main->resize(1240, 780);
     const ParamRef cutoff{{BlockKind::PartTone, 0}, kToneCutoffOffset};
     if (const auto value = app.state().model.Value(cutoff)) app.state().model.Set(cutoff, *value > 0 ? *value - 20 : 40, nullptr);
     main->findChild<QAction*>(QStringLiteral("compareAction"))->trigger();
@@ -150,10 +147,8 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     main->SwitchMode(kModeDrumKit);
     if (QWidget* drums = main->editorWindow(kDrumKitEditor)) {
       QMetaObject::invokeMethod(drums, "ToggleKeyGrid");
-      if (QWidget* frame = drums->parentWidget()) {
-        frame->adjustSize();
-        main->resize(std::max(main->width(), frame->width() + 16), main->height());
-      }
+      // The editor widens by the grid; the area scrolls to what its view leaves out.
+      if (QWidget* frame = drums->parentWidget()) frame->adjustSize();
     }
     return main;
   }

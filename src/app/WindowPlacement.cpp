@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QSettings>
 
+#include "kit/ScreenFit.h"
+
 namespace patchora {
 
 namespace {
@@ -35,7 +37,8 @@ void WindowPlacement::RememberDialogFile(const QString& path) {
 
 void WindowPlacement::Restore(QMainWindow& window, QDockWidget& panel) {
   const QByteArray geometry = m_settings->value(kGeometryKey).toByteArray();
-  if (!geometry.isEmpty()) window.restoreGeometry(geometry);
+  // The last place and size, kept whole on the screen (which may be smaller than it was).
+  if (!geometry.isEmpty() && window.restoreGeometry(geometry)) KeepWholeOnScreen(window);
   // The panel is hidden at start; it keeps the width it had whenever it shows again.
   connect(&panel, &QDockWidget::visibilityChanged, this, [this, &window, &panel](bool visible) {
     if (visible && m_panelWidth > 0) window.resizeDocks({&panel}, {m_panelWidth}, Qt::Horizontal);

@@ -16,7 +16,7 @@ QString VersionText() {
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutWindow"));
-  setWindowTitle(QStringLiteral("   About..."));
+  setWindowTitle(QStringLiteral("About..."));
   auto* layout = new QVBoxLayout(this);
   auto* picture = new QLabel(this);
   picture->setPixmap(QIcon(QStringLiteral(":/patchora/patchora.svg")).pixmap(96, 96));

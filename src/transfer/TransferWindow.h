@@ -21,8 +21,8 @@ namespace patchora {
 
 enum class TransferDirection { Receive, Transmit };
 
-inline const QString kReceiveCaption = QStringLiteral(" Receive RS Data ");
-inline const QString kTransmitCaption = QStringLiteral(" Transmit RS Data ");
+inline const QString kReceiveCaption = QStringLiteral("Receive RS Data");
+inline const QString kTransmitCaption = QStringLiteral("Transmit RS Data");
 
 class TransferWindow : public QDialog, public TransferView, public ReceiveDisplay {
   Q_OBJECT

@@ -2,6 +2,10 @@
 // instrument: the View menu's bank grids, the help window, and what the part tabs and the
 // performance editor say about the parts of the instrument's edit buffer.
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -151,6 +155,54 @@ class MainWindowTest : public QObject {
       const QString line = window->partLine(p)->text();
       QVERIFY2(line.endsWith(QLatin1Char(' ') + toneName), qPrintable(QStringLiteral("part %1: the line says \"%2\", the tab \"%3\"")
                                                                       .arg(p + 1).arg(line, tab)));
+    }
+  }
+  // The Window menu: the open editors listed with the active one checked, Ctrl+F6 and
+  // Ctrl+Shift+F6 going round them, a listed one made active by its entry, and Tile sharing the
+  // area out so that no two overlap and each lies whole in the area.
+  void windowMenuListsAndArrangesTheOpenEditors() {
+    ProgramRig rig({.fetchBuffer = false, .shown = true});
+    MainWindow& main = rig.main();
+    QMdiArea* area = main.editorArea();
+    for (const QString& entry : {QStringLiteral("System"), QStringLiteral("Multi-Effects"), QStringLiteral("Find Sounds")})
+      QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), entry}));
+    const auto listed = [&] {
+      QStringList entries;
+      QMenu* menu = input::OpenMenu(&main, QStringLiteral("&Window"));
+      if (menu == nullptr) return entries;
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("openWindow"))
+          entries << (a->isChecked() ? QStringLiteral("* ") : QString()) + a->text().mid(3);
+      input::CloseMenus();
+      return entries;
+    };
+    const QString arp = main.builtEditorWindow(kSystemEditor)->windowTitle();
+    const QString mfx = main.builtEditorWindow(kMfxEditor)->windowTitle();
+    const QString find = main.builtEditorWindow(kFindWindow)->windowTitle();
+    QCOMPARE(listed(), (QStringList{arp, mfx, QStringLiteral("* ") + find}));
+    const auto active = [&] { return area->activeSubWindow() ? area->activeSubWindow()->widget()->windowTitle() : QString(); };
+    input::Key(&main, Qt::Key_F6, Qt::ControlModifier);
+    const QString next = active();
+    QVERIFY(next != find && !next.isEmpty());
+    input::Key(&main, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(active(), find);
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&Window"), QStringLiteral("1 ") + arp}));
+    QCOMPARE(active(), arp);
+    QCOMPARE(listed(), (QStringList{QStringLiteral("* ") + arp, mfx, find}));
+    // A window closed by its close box leaves the list.
+    area->activeSubWindow()->close();
+    QCOMPARE(listed(), (QStringList{mfx, find}));
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&Window"), QStringLiteral("Tile")}));
+    QList<QRect> places;
+    for (QMdiSubWindow* frame : area->subWindowList())
+      if (frame->isVisible()) places << frame->geometry();
+    QCOMPARE(places.size(), 2);
+    QVERIFY(!places[0].intersects(places[1]));
+    // A window wider than its share reaches on past the view, where the area's scroll bar leads.
+    for (const QRect& place : places) {
+      QVERIFY(area->viewport()->rect().contains(place.topLeft()));
+      QVERIFY(place.right() < area->viewport()->width() || area->horizontalScrollBar()->maximum() > 0);
+      QVERIFY(place.bottom() < area->viewport()->height() || area->verticalScrollBar()->maximum() > 0);
     }
   }
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "app/WindowPlacement.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
+#include "kit/ScreenFit.h"
 #include "files/DataFiles.h"
 
 using namespace patchora;
@@ -94,7 +96,7 @@ class WindowPlacementTest : public QObject {
   }
 
   void mainWindowKeepsPlaceSizeAndPanelWidth() {
-    const QRect place(60, 70, 900, 640);
+    const QRect place(60, 70, 700, 480);
     Rig rig;
     {
       MainWindow* main = &rig.main();
@@ -114,6 +116,47 @@ class WindowPlacementTest : public QObject {
     QVERIFY(main->gridDock()->isHidden());  // the panel still starts hidden
     QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
     QCOMPARE(main->gridDock()->width(), 333);
+  }
+  // The main window's first place is a share of the screen, centred; a place remembered from a
+  // larger screen comes back whole on this one.
+  void mainWindowOpensOnAShareOfTheScreenAndStaysOnIt() {
+    Rig rig;
+    const QRect screen = rig.main().screen()->availableGeometry();
+    const QRect first = rig.main().geometry();
+    QVERIFY(screen.contains(first));
+    QCOMPARE(first.center(), screen.center());
+    QVERIFY(std::abs(first.width() - screen.width() * kFirstWindowShare) <= 1);
+    QVERIFY(std::abs(first.height() - screen.height() * kFirstWindowShare) <= 1);
+    rig.main().setGeometry(screen.x() + 40, screen.y() + 30, screen.width() * 2, screen.height() + 300);
+    QVERIFY(rig.Exit());
+    rig.Again();
+    QVERIFY2(screen.contains(rig.main().frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rig.main().frameGeometry().x()).arg(rig.main().frameGeometry().y()).arg(rig.main().frameGeometry().width()).arg(rig.main().frameGeometry().height())));
+  }
+
+  // Where a window goes beside its parent, and how a window is kept on its screen.
+  void placesStayOnTheScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("parent");
+    QTest::addColumn<QRect>("expected");
+    const QSize dialog(300, 200);
+    QTest::newRow("right of the parent, same top") << dialog << QRect(100, 50, 400, 300) << QRect(500, 50, 300, 200);
+    QTest::newRow("left of a parent at the right edge")
+        << dialog << QRect(800, 50, 400, 300) << QRect(500, 50, 300, 200);
+    QTest::newRow("over a parent as wide as the screen")
+        << dialog << QRect(0, 100, 1280, 500) << QRect(980, 100, 300, 200);
+    QTest::newRow("moved up from the screen's bottom")
+        << dialog << QRect(100, 600, 400, 100) << QRect(500, 520, 300, 200);
+    QTest::newRow("a window larger than the screen shrinks")
+        << QSize(1500, 900) << QRect(100, 100, 400, 300) << QRect(0, 0, 1280, 720);
+  }
+  void placesStayOnTheScreen() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, parent);
+    QFETCH(QRect, expected);
+    const QRect screen(0, 0, 1280, 720);
+    QCOMPARE(BesideParent(size, parent, screen), expected);
+    QCOMPARE(ClampToScreen(expected, screen), expected);
+    QCOMPARE(FirstWindowGeometry(screen, 0.5), QRect(320, 180, 640, 360));
   }
 };
 

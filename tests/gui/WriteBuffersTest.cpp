@@ -75,7 +75,7 @@ class WriteBuffersTest : public QObject {
     Rig rig;
     const Instrument before = rig.state.model.image();
     WriteBuffersWindow window(rig.state);
-    QCOMPARE(window.windowTitle(), QStringLiteral(" Write Buffers to RS"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Write Buffers to RS"));
     // Every control says what it is.
     for (QWidget* control : window.findChildren<QWidget*>()) {
       if (qobject_cast<QLineEdit*>(control) || (qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QHeaderView*>(control)) || qobject_cast<QCheckBox*>(control))

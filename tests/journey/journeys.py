@@ -19,7 +19,7 @@ import rig  # noqa: E402
 import sysex  # noqa: E402
 from rig import JourneyFailure, wait_until  # noqa: E402
 
-RECEIVE = " Receive RS Data "
+RECEIVE = "Receive RS Data"
 TONE_CUTOFF, TONE_RESONANCE = 43, 44
 TONE_NAME = slice(4, 16)
 
@@ -568,7 +568,7 @@ MAIN_MENU_WINDOWS = [
     (("&View", "Transmit RS Data"), None),
     (("MIXER",), "Mixer"),  # shown and hidden by the same menu entry
     (("&Help", "Help Contents"), None),
-    (("&Help", "About"), "   About..."),
+    (("&Help", "About"), "About..."),
 ]
 
 
@@ -677,7 +677,7 @@ def back_up_and_restore(s):
     s.start()
     s.menu("&File", "&Restore Instrument...")
     file_dialog(s, backup)
-    finish_transfer(s, " Transmit RS Data ", "WHOLE INSTRUMENT SENT!")
+    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT!")
     s.quit()
     restored = read_file(s.sim_memory_path)
     diff = differing_bytes(restored, saved)

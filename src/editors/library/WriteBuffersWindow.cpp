@@ -79,7 +79,7 @@ WriteBuffersWindow::WriteBuffersWindow(AppState& state, QWidget* parent)
       m_kitLines(Lines(kTemporaryDrumKits, QStringLiteral("Drum kits"), this)),
       m_kitName(NameBox(QStringLiteral("Drum kit name"), this)) {
   setObjectName(QStringLiteral("WriteBuffersWindow"));
-  setWindowTitle(QStringLiteral(" Write Buffers to RS"));
+  setWindowTitle(QStringLiteral("Write Buffers to RS"));
   setModal(true);
   const Instrument& inst = state.image();
 

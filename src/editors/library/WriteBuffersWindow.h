@@ -1,5 +1,5 @@
 #pragma once
-// " Write Buffers to RS": writes the edit buffer's performance, its ticked drum kits and its
+// "Write Buffers to RS": writes the edit buffer's performance, its ticked drum kits and its
 // ticked part tones into the user memory in one go, each under a name typed here and each
 // tone to a user location picked for its line; the messages of all writes go out through
 // the simple send window.

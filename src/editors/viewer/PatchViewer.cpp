@@ -67,7 +67,9 @@ void PatchViewer::BuildControls() {
   outer->addLayout(row, 1);
 
   auto* left = new QWidget(this);
-  left->setFixedWidth(kLeftColumnWidth);
+  // The column keeps its width unless a larger font needs more for its captions.
+  left->setMinimumWidth(kLeftColumnWidth);
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(left);
   m_toneButton = Button(QString::fromUtf8(kToneUserBankTitle.data(), static_cast<qsizetype>(kToneUserBankTitle.size())), left);
   m_performanceButton =

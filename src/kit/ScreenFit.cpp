@@ -1,0 +1,69 @@
+#include "kit/ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace patchora {
+
+QRect FirstWindowGeometry(const QRect& available, double share) {
+  const QSize size(static_cast<int>(std::lround(available.width() * share)),
+                   static_cast<int>(std::lround(available.height() * share)));
+  QRect place(QPoint(), size);
+  place.moveCenter(available.center());
+  return place;
+}
+
+QRect ClampToScreen(const QRect& window, const QRect& available) {
+  QRect place(window.topLeft(), window.size().boundedTo(available.size()));
+  place.moveLeft(std::clamp(place.left(), available.left(), available.right() - place.width() + 1));
+  place.moveTop(std::clamp(place.top(), available.top(), available.bottom() - place.height() + 1));
+  return place;
+}
+
+QRect BesideParent(const QSize& size, const QRect& parent, const QRect& available) {
+  QRect place(QPoint(parent.right() + 1, parent.top()), size);
+  if (place.right() > available.right()) place.moveRight(parent.left() - 1);
+  if (place.left() < available.left()) place.moveRight(parent.right());
+  return ClampToScreen(place, available);
+}
+
+QRect AvailableScreenArea(const QWidget& widget) {
+  if (QScreen* screen = widget.screen()) return screen->availableGeometry();
+  if (QScreen* primary = QGuiApplication::primaryScreen()) return primary->availableGeometry();
+  return {};
+}
+
+void KeepWholeOnScreen(QWidget& window) {
+  if (window.isMaximized() || window.isFullScreen()) return;
+  const QRect available = AvailableScreenArea(window);
+  if (available.isEmpty()) return;
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  const QRect place = ClampToScreen(frame, available);
+  if (place == frame) return;
+  // The frame's edges around the window stay as they are.
+  window.setGeometry(place.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                    inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
+void PlaceBesideParent(QWidget& window) {
+  const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  const QRect available = AvailableScreenArea(parent != nullptr ? *parent : window);
+  if (available.isEmpty()) return;
+  // The frame's edges count: the title bar of a window placed at the screen's top stays on it.
+  // A window not shown yet has no frame: it will get one like its parent's.
+  QSize frame = window.frameGeometry().size() - window.geometry().size();
+  if (frame.isNull() && parent != nullptr) frame = parent->frameGeometry().size() - parent->geometry().size();
+  // A window not sized yet opens at its size hint, as showing it would give it.
+  const QSize own = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+  const QSize size = own.expandedTo(window.minimumSizeHint()) + frame;
+  const QRect place = parent != nullptr ? BesideParent(size, parent->frameGeometry(), available)
+                                        : ClampToScreen(QRect(window.frameGeometry().topLeft(), size), available);
+  window.resize(place.size() - frame);
+  window.move(place.topLeft());
+}
+
+}  // namespace patchora

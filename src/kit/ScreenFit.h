@@ -1,0 +1,35 @@
+#pragma once
+// Window sizes and places that follow the screen: the main window's first size as a share of
+// the screen, any window kept whole on its screen, and a dialog placed beside its parent.
+#include <QRect>
+
+class QWidget;
+
+namespace patchora {
+
+// The share of the available screen the main window takes when it opens for the first time.
+inline constexpr double kFirstWindowShare = 0.85;
+
+// The main window's first place: `share` of `available` in each direction, centred on it.
+QRect FirstWindowGeometry(const QRect& available, double share = kFirstWindowShare);
+
+// `window` made no larger than `available` and moved so that all of it lies on `available`;
+// a window that already lies whole on it keeps its place and size.
+QRect ClampToScreen(const QRect& window, const QRect& available);
+
+// A window of `size` beside `parent` (both in screen coordinates): right of it with the same
+// top, else left of it, else over its right edge; always whole on `available`.
+QRect BesideParent(const QSize& size, const QRect& parent, const QRect& available);
+
+// The available area of the screen `widget` is on (the primary screen when it has none yet).
+QRect AvailableScreenArea(const QWidget& widget);
+
+// Makes the top-level `window` (with its frame, once the window system gave it one) lie whole on
+// its screen; a maximised or full-screen window is left alone.
+void KeepWholeOnScreen(QWidget& window);
+
+// Moves the top-level `window` beside its parent window, on the parent's screen; a window
+// without a parent is kept whole on its screen.
+void PlaceBesideParent(QWidget& window);
+
+}  // namespace patchora
