@@ -1,6 +1,7 @@
 #include "kit/ControlAccessible.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kit/ChoiceLabel.h"
 #include "kit/ClickableLabel.h"
@@ -170,6 +172,33 @@ class ShownTextButtonAccessible : public QAccessibleWidget {
   bool m_namesShown;
 };
 
+// A button Qt puts inside other widgets with an icon and no text: a text box's clear button, a
+// table's corner button. Named for what it does; pressing it over the bus clicks it.
+class IconButtonAccessible : public QAccessibleWidget {
+ public:
+  IconButtonAccessible(QWidget* button, QString name) : QAccessibleWidget(button, QAccessible::Button), m_name(std::move(name)) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return m_name;
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& name) override {
+    if (name != pressAction()) return QAccessibleWidget::doAction(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget()); button != nullptr && button->isEnabled()) button->click();
+  }
+
+ private:
+  QString m_name;
+};
+
+// "Clear Filter by name": the clear button of a text box, named after the box.
+QString ClearButtonName(const QObject* button) {
+  const auto* box = qobject_cast<const QWidget*>(button->parent());
+  const QString field = box != nullptr ? box->accessibleName() : QString();
+  return field.isEmpty() ? QStringLiteral("Clear") : QStringLiteral("Clear ") + field;
+}
+
 QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   if (className == QLatin1String("patchora::ValueControl"))
@@ -184,6 +213,10 @@ QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* o
   if (className == QLatin1String("QToolButton") && BindingOf(object) != nullptr)
     return new ShownTextButtonAccessible(static_cast<QWidget*>(object), static_cast<QToolButton*>(object)->menu() != nullptr,
                                          true);
+  if (className == QLatin1String("QLineEditIconButton"))
+    return new IconButtonAccessible(static_cast<QWidget*>(object), ClearButtonName(object));
+  if (className == QLatin1String("QTableCornerButton"))
+    return new IconButtonAccessible(static_cast<QWidget*>(object), QStringLiteral("Select All"));
   if (className == QLatin1String("QLabel") && object->property(kButtonProperty).toBool())
     return new ShownTextButtonAccessible(static_cast<QWidget*>(object), false, false);
   return nullptr;
