@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
@@ -192,6 +193,32 @@ class IconButtonAccessible : public QAccessibleWidget {
   QString m_name;
 };
 
+// A scroll bar of a list, table or text: named after its direction where the window gave it no
+// name; its value is its position.
+class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit ScrollBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && bar()->accessibleName().isEmpty())
+      return bar()->orientation() == Qt::Vertical ? QStringLiteral("Vertical scroll bar") : QStringLiteral("Horizontal scroll bar");
+    if (t == QAccessible::Value) return QString::number(bar()->value());
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return bar()->value(); }
+  QVariant minimumValue() const override { return bar()->minimum(); }
+  QVariant maximumValue() const override { return bar()->maximum(); }
+  QVariant minimumStepSize() const override { return bar()->singleStep(); }
+  void setCurrentValue(const QVariant& value) override { bar()->setValue(value.toInt()); }
+
+ private:
+  QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
+};
+
 // "Clear Filter by name": the clear button of a text box, named after the box.
 QString ClearButtonName(const QObject* button) {
   const auto* box = qobject_cast<const QWidget*>(button->parent());
@@ -215,6 +242,7 @@ QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* o
                                          true);
   if (className == QLatin1String("QLineEditIconButton"))
     return new IconButtonAccessible(static_cast<QWidget*>(object), ClearButtonName(object));
+  if (className == QLatin1String("QScrollBar")) return new ScrollBarAccessible(static_cast<QScrollBar*>(object));
   if (className == QLatin1String("QTableCornerButton"))
     return new IconButtonAccessible(static_cast<QWidget*>(object), QStringLiteral("Select All"));
   if (className == QLatin1String("QLabel") && object->property(kButtonProperty).toBool())

@@ -5,7 +5,9 @@
 // text, the text the window shows with its unit ("124 BPM", "R63"). Setting a value over the
 // bus is one edit, as one drag of the control is: sent once and undone in one step. A choice
 // control (menu button, choice label) and a bar's number are buttons whose name carries the
-// entry they show; a drum pad drawn as a label is a button.
+// entry they show; a drum pad drawn as a label is a button. The buttons Qt puts inside text
+// boxes (clear) and tables (select all) are named for what they do, scroll bars after their
+// direction.
 #include <QPointer>
 
 class QLabel;

@@ -3,6 +3,7 @@
 // the control redrawn.
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -273,6 +274,23 @@ class ControlAccessibleTest : public QObject {
     QVERIFY(test::Pump([&] { return off.count() == 1; }));
     QCOMPARE(on.count(), 1);
     QCOMPARE(on.front().front().toInt(), pads->keyOf(0));
+  }
+
+  // A text box's clear button is named after the box and clears it when pressed over the bus.
+  void clearButtonIsNamedAndClears() {
+    QLineEdit box;
+    box.setAccessibleName(QStringLiteral("Filter by name"));
+    box.setClearButtonEnabled(true);
+    box.setText(QStringLiteral("piano"));
+    QWidget* clear = nullptr;
+    for (QWidget* child : box.findChildren<QWidget*>())
+      if (QLatin1String(child->metaObject()->className()) == QLatin1String("QLineEditIconButton")) clear = child;
+    QVERIFY(clear != nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(clear);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Clear Filter by name"));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(box.text().isEmpty());
   }
 };
 

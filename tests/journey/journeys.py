@@ -703,21 +703,14 @@ def every_editor_over_the_bus(s):
     """Opens every editor (View menu, and the mixer): each showing control has an accessible
     name and each value control a value (the strict window check). Then sets over the bus, as
     a screen reader user does, the cutoff of part 1's tone, the performance's chorus level, the
-    level of part 2 in the mixer and the drum level of key C1. A backup of the instrument taken
+    level of part 2 in the mixer and the drum level of key C1 (part 1, the current part at the
+    start, and the first kit). A backup of the instrument taken
     then holds the four values; Edit > Undo four times puts each back to what the instrument
     held before."""
     s.quit()
     untouched = sysex.read_dt1_file(s.sim_memory_path)
     s.start()
     receive(s, "All Buffer Data")
-    s.click(s.find(s.main, "Part 1", ("push button",)))
-    for path in EDITOR_VIEWS:
-        before = s.window_keys()
-        s.menu(*path)
-        opened = wait_until(lambda: [w for w in s.windows() if s.window_key(w) not in before],
-                            what=f"a window from {' > '.join(path)}")
-        for w in opened:
-            s.check_window(w)
     places = {
         "cutoff": (sysex.part_tone(0), TONE_CUTOFF),
         "chorus level": (sysex.performance_common(), PERF_CHORUS_LEVEL),
@@ -728,14 +721,41 @@ def every_editor_over_the_bus(s):
     wanted = {"cutoff": other_than(was["cutoff"], 100), "chorus level": other_than(was["chorus level"], 90),
               "level of part 2": other_than(was["level of part 2"], 50),
               "drum level of C1": other_than(was["drum level of C1"], 77)}
-    set_over_bus(s, s.find(s.window("Tones"), "Cutoff Frequency", ("slider",)), wanted["cutoff"])
-    set_over_bus(s, s.find(s.window("Performance"), "Chorus Level", ("spin button",)), wanted["chorus level"])
-    mixer = s.window("Mixer")
-    s.click(s.find(mixer, "Level", ("list item",)))
-    set_over_bus(s, s.find(mixer, "Part 2 Level", ("slider",)), wanted["level of part 2"])
-    drums = s.window("Drum Kit")
-    s.click(s.find(drums, "LEVEL", ("list item",)))
-    set_over_bus(s, s.find(drums, "Level C1", ("slider",)), wanted["drum level of C1"])
+
+    def set_cutoff():
+        # View > Tones shows the tone overview; the part's button opens the tone editor, a window
+        # of the same caption, checked as well.
+        s.click(s.find(s.main, "Part 1", ("push button",)))
+        editor = wait_until(lambda: next((w for w in s.windows() if w.name == "Tones" and s.find(
+            w, "Cutoff Frequency", ("slider",), required=False)), None), what="the tone editor")
+        s.check_window(editor, also="the tone editor")
+        set_over_bus(s, s.find(editor, "Cutoff Frequency", ("slider",)), wanted["cutoff"])
+
+    def set_chorus_level():
+        set_over_bus(s, s.find(s.window("Performance"), "Chorus Level", ("spin button",)), wanted["chorus level"])
+
+    def set_drum_level():
+        drums = s.window("Drum Kit")
+        s.click(s.find(drums, "LEVEL", ("list item",)))
+        set_over_bus(s, s.find(drums, "Level C1", ("slider",)), wanted["drum level of C1"])
+
+    def set_mixer_level():
+        mixer = s.window("Mixer")
+        s.click(s.find(mixer, "Level", ("list item",)))
+        set_over_bus(s, s.find(mixer, "Part 2 Level", ("slider",)), wanted["level of part 2"])
+
+    # The editors are modes of the main window: each value is set while its editor shows.
+    setters = {("&View", "Tones"): set_cutoff, ("&View", "Performance"): set_chorus_level,
+               ("&View", "Drums"): set_drum_level, ("MIXER",): set_mixer_level}
+    for path in EDITOR_VIEWS:
+        before = s.window_keys()
+        s.menu(*path)
+        opened = wait_until(lambda: [w for w in s.windows() if s.window_key(w) not in before],
+                            what=f"a window from {' > '.join(path)}")
+        for w in opened:
+            s.check_window(w)
+        if path in setters:
+            setters[path]()
 
     backup = os.path.join(s.files_dir, "edited-over-the-bus.syx")
     s.menu("&File", "&Back Up Instrument...")

@@ -546,12 +546,13 @@ class Session:
 
     # ---- checks printed for every window opened -------------------------------------------
 
-    def check_window(self, window):
+    def check_window(self, window, also=""):
         """Prints (once per window) the showing controls without an accessible name, the value
         controls that expose no value and whether the window reaches past the screen. The
         checks PATCHORA_JOURNEY_STRICT names ("names", "values", "screen", separated by commas;
-        "names,values" when it is not set) fail the journey."""
-        key = window.name + "/" + window.getRoleName()
+        "names,values" when it is not set) fail the journey. `also` names a window that has the
+        caption of one checked before."""
+        key = window.name + "/" + window.getRoleName() + "/" + also
         if key in self.reported:
             return
         self.reported.add(key)
