@@ -16,6 +16,7 @@
 #include "dialogs/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/Resources.h"
+#include "kit/ControlAccessible.h"
 #include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "files/DataFolderLock.h"
@@ -66,6 +67,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
       m_scheduler(std::make_unique<QtScheduler>()),
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
+  InstallControlAccessibility();
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir, &m_seedTrouble);
   m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);

@@ -9,7 +9,8 @@ namespace patchora {
 OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
   setFocusPolicy(Qt::NoFocus);
-  connect(this, &QAbstractButton::clicked, this, [this](bool on) { emit valueEdited(on ? 1 : 0); });
+  // A click, a key or the accessibility bus's toggle: every change but SetValue's is an edit.
+  connect(this, &QAbstractButton::toggled, this, [this](bool on) { emit valueEdited(on ? 1 : 0); });
 }
 
 void OnOffSwitch::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/BlockSizes.h"
+#include "kit/ControlAccessible.h"
 #include "params/ValueTexts.h"
 
 namespace patchora {
@@ -59,6 +60,7 @@ void ParameterBinding::BeginDrag() { m_model.BeginStep(label().toStdString()); }
 void ParameterBinding::EndDrag() { m_model.EndStep(); }
 
 void ParameterBinding::Describe(QWidget* control) const {
+  ExposeBinding(control, const_cast<ParameterBinding*>(this));
   control->setAccessibleName(label());
   control->setToolTip(label());
 }

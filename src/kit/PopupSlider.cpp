@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "kit/ControlAccessible.h"
 #include "kit/ValueControl.h"
 
 namespace patchora {
@@ -22,6 +23,7 @@ PopupSlider::PopupSlider(EditModel& model, QWidget* parent)
   m_panel->setAlignment(Qt::AlignCenter);
   m_panel->setMinimumWidth(64);
   column->addWidget(m_panel);
+  ExposeValueText(m_control, m_panel);
   column->addWidget(m_control, 0, Qt::AlignHCenter);
   hide();
   Wire();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "kit/ControlAccessible.h"
 #include "kit/Twips.h"
 #include "params/ValueArithmetic.h"
 
@@ -63,12 +64,24 @@ int ValueControl::ThumbFor(int value) const {
 }
 
 void ValueControl::SetValue(int value) {
+  const int before = m_value;
   m_value = std::clamp(value, 0, m_maximum);
+  if (m_value != before) AnnounceValue(this);
   const int thumb = ThumbFor(m_value);
   // The thumb only moves when its position changes.
   if (thumb == m_thumb) return;
   m_thumb = thumb;
   update();
+}
+
+void ValueControl::EditTo(int value) {
+  const int target = std::clamp(value, 0, m_maximum);
+  emit dragStarted();
+  if (target != m_value) {
+    SetValue(target);
+    emit valueEdited(target);
+  }
+  emit dragFinished();
 }
 
 void ValueControl::SetMaximum(int maximum) {

@@ -24,6 +24,9 @@ class ValueControl : public QWidget {
   void SetMaximum(int maximum);
   // Shows a stored value (no edit is reported).
   void SetValue(int value);
+  // Moves the control to `value` as one drag to it would (dragStarted, valueEdited when it
+  // moves, dragFinished): how the accessibility bus sets a value.
+  void EditTo(int value);
   // The value at a mouse coordinate in twips along the control's travel axis.
   int ValueAtTwips(int c) const;
   // The thumb's position in twips (top for vertical controls, left for bars).

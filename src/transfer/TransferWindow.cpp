@@ -39,6 +39,7 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
   }
   m_kinds->setExclusive(true);
   m_progress->setTextVisible(false);
+  m_progress->setAccessibleName(QStringLiteral("Progress"));
   m_status->setMinimumWidth(360);
   m_status->setFrameShape(QFrame::Panel);
   m_status->setFrameShadow(QFrame::Sunken);

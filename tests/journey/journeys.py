@@ -118,8 +118,7 @@ def drag_popup_slider_to_top(s, editor, value_label):
     """Clicks a value label of an editor; the pop-up slider that opens beside it is clicked at
     the top of its travel (its largest value)."""
     s.click(value_label)
-    slider = s.find(s.main, value_label.name, match=lambda n: n.getRoleName() != "label",
-                    what=f"the pop-up slider of {value_label.name!r}")
+    slider = s.find(s.main, value_label.name, ("slider",), what=f"the pop-up slider of {value_label.name!r}")
     s.click(slider, at=(s.extents(slider).width // 2, 1))
     s.key(rig.KEY_ESCAPE)
 
@@ -130,10 +129,8 @@ def performance_chorus_level_and_tempo(s):
     both."""
     s.menu("&View", "Performance")
     editor = s.window("Performance")
-    drag_popup_slider_to_top(s, editor, s.find(editor, "Chorus Level", ("label",)))
-    tempo_labels = sorted(s.find_all(editor, "Tempo", ("label",)), key=lambda n: s.extents(n).x)
-    expect(len(tempo_labels) == 2, f"expected the caption and the value of Tempo, found {len(tempo_labels)}")
-    drag_popup_slider_to_top(s, editor, tempo_labels[1])
+    drag_popup_slider_to_top(s, editor, s.find(editor, "Chorus Level", ("spin button",)))
+    drag_popup_slider_to_top(s, editor, s.find(editor, "Tempo", ("spin button",)))
     s.quit()
     common = sysex.read_dt1_file(s.sim_memory_path)[sysex.performance_common()]
     expect_equal(common[PERF_CHORUS_LEVEL], 127, "chorus level")
@@ -685,7 +682,98 @@ def back_up_and_restore(s):
            f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
 
 
+# The editors of the View menu, and the mixer, which the MIXER entry shows and hides.
+EDITOR_VIEWS = [("&View", "System"), ("&View", "Tones"), ("&View", "Performance"), ("&View", "Drums"),
+                ("&View", "Arpeggiator"), ("&View", "Multi-Effects"), ("MIXER",)]
+DRUM_LEVEL_BLOCK = 2
+
+
+def other_than(value, wanted):
+    """`wanted`, or the value beside it where the instrument holds it already."""
+    return wanted if value != wanted else wanted + 1
+
+
+def set_over_bus(s, control, value):
+    """Sets a value control as an assistive technology does and waits until it shows it."""
+    s.set_value(control, value)
+    wait_until(lambda: s.value_of(control) == value, what=f"{control.name!r} to hold {value}")
+
+
+def every_editor_over_the_bus(s):
+    """Opens every editor (View menu, and the mixer): each showing control has an accessible
+    name and each value control a value (the strict window check). Then sets over the bus, as
+    a screen reader user does, the cutoff of part 1's tone, the performance's chorus level, the
+    level of part 2 in the mixer and the drum level of key C1 (part 1, the current part at the
+    start, and the first kit). A backup of the instrument taken
+    then holds the four values; Edit > Undo four times puts each back to what the instrument
+    held before."""
+    s.quit()
+    untouched = sysex.read_dt1_file(s.sim_memory_path)
+    s.start()
+    receive(s, "All Buffer Data")
+    places = {
+        "cutoff": (sysex.part_tone(0), TONE_CUTOFF),
+        "chorus level": (sysex.performance_common(), PERF_CHORUS_LEVEL),
+        "level of part 2": (sysex.part(1), PART_LEVEL),
+        "drum level of C1": (sysex.temp_drum(0, DRUM_LEVEL_BLOCK), NOTE_C1),
+    }
+    was = {what: untouched[block][byte] for what, (block, byte) in places.items()}
+    wanted = {"cutoff": other_than(was["cutoff"], 100), "chorus level": other_than(was["chorus level"], 90),
+              "level of part 2": other_than(was["level of part 2"], 50),
+              "drum level of C1": other_than(was["drum level of C1"], 77)}
+
+    def set_cutoff():
+        # View > Tones shows the tone overview; the part's button opens the tone editor, a window
+        # of the same caption, checked as well.
+        s.click(s.find(s.main, "Part 1", ("push button",)))
+        editor = wait_until(lambda: next((w for w in s.windows() if w.name == "Tones" and s.find(
+            w, "Cutoff Frequency", ("slider",), required=False)), None), what="the tone editor")
+        s.check_window(editor, also="the tone editor")
+        set_over_bus(s, s.find(editor, "Cutoff Frequency", ("slider",)), wanted["cutoff"])
+
+    def set_chorus_level():
+        set_over_bus(s, s.find(s.window("Performance"), "Chorus Level", ("spin button",)), wanted["chorus level"])
+
+    def set_drum_level():
+        drums = s.window("Drum Kit")
+        s.click(s.find(drums, "LEVEL", ("list item",)))
+        set_over_bus(s, s.find(drums, "Level C1", ("slider",)), wanted["drum level of C1"])
+
+    def set_mixer_level():
+        mixer = s.window("Mixer")
+        s.click(s.find(mixer, "Level", ("list item",)))
+        set_over_bus(s, s.find(mixer, "Part 2 Level", ("slider",)), wanted["level of part 2"])
+
+    # The editors are modes of the main window: each value is set while its editor shows.
+    setters = {("&View", "Tones"): set_cutoff, ("&View", "Performance"): set_chorus_level,
+               ("&View", "Drums"): set_drum_level, ("MIXER",): set_mixer_level}
+    for path in EDITOR_VIEWS:
+        before = s.window_keys()
+        s.menu(*path)
+        opened = wait_until(lambda: [w for w in s.windows() if s.window_key(w) not in before],
+                            what=f"a window from {' > '.join(path)}")
+        for w in opened:
+            s.check_window(w)
+        if path in setters:
+            setters[path]()
+
+    backup = os.path.join(s.files_dir, "edited-over-the-bus.syx")
+    s.menu("&File", "&Back Up Instrument...")
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
+    file_dialog(s, backup)
+    held = sysex.read_dt1_file(backup)
+    for what, (block, byte) in places.items():
+        expect_equal(held[block][byte], wanted[what], f"{what} the instrument holds after the edit over the bus")
+    for _ in places:
+        s.menu("&Edit", "Undo")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    for what, (block, byte) in places.items():
+        expect_equal(memory[block][byte], was[what], f"{what} the instrument holds after the undo")
+
+
 JOURNEYS = {
+    "every_editor_over_the_bus": every_editor_over_the_bus,
     "back_up_and_restore": back_up_and_restore,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,

@@ -546,15 +546,17 @@ class Session:
 
     # ---- checks printed for every window opened -------------------------------------------
 
-    def check_window(self, window):
-        """Prints (once per window) the showing controls without an accessible name and
-        whether the window reaches past the screen. Not fatal unless PATCHORA_JOURNEY_STRICT
-        names the check ("names", "screen" or both, separated by commas)."""
-        key = window.name + "/" + window.getRoleName()
+    def check_window(self, window, also=""):
+        """Prints (once per window) the showing controls without an accessible name, the value
+        controls that expose no value and whether the window reaches past the screen. The
+        checks PATCHORA_JOURNEY_STRICT names ("names", "values", "screen", separated by commas;
+        "names,values" when it is not set) fail the journey. `also` names a window that has the
+        caption of one checked before."""
+        key = window.name + "/" + window.getRoleName() + "/" + also
         if key in self.reported:
             return
         self.reported.add(key)
-        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "").split(","))
+        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "names,values").split(","))
         problems = []
         try:
             box = self.extents(window)
@@ -564,14 +566,23 @@ class Session:
                 print("NOTE " + text)
                 if "screen" in strict:
                     problems.append(text)
-            unnamed = []
+            unnamed, valueless = [], []
             for node, _ in self.walk(window, showing_only=True):
                 try:
                     role = node.getRoleName()
-                    if role in CONTROL_ROLES and not node.name and self.extents(node).width > 0:
+                    if role not in CONTROL_ROLES and role not in VALUE_ROLES or self.extents(node).width <= 0:
+                        continue
+                    if not node.name:
                         unnamed.append(role)
+                    if role in VALUE_ROLES and not self._has_value(node):
+                        valueless.append(f"{role} {node.name!r}")
                 except Exception:
                     continue
+            if valueless:
+                text = f"window {window.name!r}: value controls without a value: {valueless}"
+                print("NOTE " + text)
+                if "values" in strict:
+                    problems.append(text)
             if unnamed:
                 counts = {r: unnamed.count(r) for r in sorted(set(unnamed))}
                 text = f"window {window.name!r}: controls without an accessible name: {counts}"
@@ -582,6 +593,14 @@ class Session:
             print(f"NOTE window {window.name!r} could not be checked: {error}")
         if problems:
             raise JourneyFailure("; ".join(problems))
+
+    @staticmethod
+    def _has_value(node):
+        try:
+            value = node.queryValue()
+            return value.maximumValue >= value.minimumValue
+        except NotImplementedError:
+            return False
 
     # ---- failure report --------------------------------------------------------------------
 
@@ -629,5 +648,7 @@ class Session:
 CONTROL_ROLES = {"push button", "slider", "check box", "radio button", "text", "combo box", "menu item",
                  "spin button", "toggle button", "scroll bar", "table cell", "list item", "page tab",
                  }
+# Controls that hold a value: the bus must give it (queryValue).
+VALUE_ROLES = {"slider", "spin button", "scroll bar", "progress bar"}
 GRID_ROLES = {"table cell", "table row header", "table column header"}
 WINDOW_ROLES = {"frame", "internal frame", "dialog", "window"}

@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 #include "kit/BoundControls.h"
+#include "kit/ControlAccessible.h"
 #include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
@@ -215,6 +216,7 @@ QWidget* DrumKitWindow::BuildKeys() {
     auto* value = new QLabel(keys);
     value->setAlignment(Qt::AlignCenter);
     value->setObjectName(QStringLiteral("value%1").arg(i));
+    ExposeValueText(fader, value);
     auto* up = new QToolButton(keys);
     up->setArrowType(Qt::UpArrow);
     up->setObjectName(QStringLiteral("up%1").arg(i));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "kit/ControlAccessible.h"
 #include "params/ValueTexts.h"
 
 namespace patchora {
@@ -26,6 +27,7 @@ DrumPads::DrumPads(QWidget* parent) : QWidget(parent) {
     pad->setAutoFillBackground(true);
     pad->setMouseTracking(true);
     pad->installEventFilter(this);
+    ExposeAsButton(pad);
     m_pads[static_cast<std::size_t>(i)] = pad;
     row->addWidget(pad);
   }

@@ -15,6 +15,7 @@
 
 #include "app/AppState.h"
 #include "kit/EditorForm.h"
+#include "kit/ControlAccessible.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "kit/Twips.h"
@@ -147,6 +148,7 @@ QWidget* MfxEditor::BuildRows() {
     row.value->setMinimumWidth(valueWidth);
     row.bar = new ValueControl(ValueControlKind::LongBar, 127, panel);
     row.bar->setObjectName(QStringLiteral("mfxBar%1").arg(j));
+    ExposeValueText(row.bar, row.value);
     row.bar->SetHighlightGroup(m_highlight);
     row.bar->setFixedSize(row.bar->sizeHint());
     connect(row.bar, &ValueControl::valueEdited, this, [this, j](int value) { EditParameter(j, value); });

@@ -9,6 +9,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "kit/ControlAccessible.h"
 #include "kit/ClickableLabel.h"
 #include "kit/ValueControl.h"
 #include "core/BlockSizes.h"
@@ -81,6 +82,7 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
     m_values[i]->setAlignment(Qt::AlignCenter);
     m_values[i]->setMinimumWidth(34);
     m_values[i]->setAccessibleName(QStringLiteral("Part %1 value").arg(p + 1));
+    ExposeValueText(m_faders[i], m_values[i]);
     if (p < 2) m_values[i]->setToolTip(QStringLiteral("Click To reset"));
     const auto keyboardPart = [this, p] {
       if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(p);
