@@ -56,7 +56,12 @@ QString PartGridParameterName(int column) {
   return offset ? QString::fromStdString(ParameterLabel(MapKind::Part, *offset)) : QString();
 }
 
-PartGridModel::PartGridModel(EditModel& model, QObject* parent) : QAbstractTableModel(parent), m_model(model) {
+PartGridModel::PartGridModel(EditModel& model, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_model(model),
+      m_namesChanged([this] {
+        emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
+      }) {
   for (int c = 0; c < kPartGridColumns; ++c) {
     if (!IsPartGridSwitchColumn(c)) continue;
     const QColor lit = QColor::fromRgb(static_cast<QRgb>(Column(c).lamp));
@@ -132,8 +137,9 @@ void PartGridModel::OnChange(const Change& change) {
     case BlockKind::PartTone:
     case BlockKind::UserTone:
     case BlockKind::TempDrumBlock:
-      // Names of tones and kits the parts play.
-      emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
+      // Names of tones and kits the parts play: a bank received changes them hundreds of
+      // times in a row, the views redraw them once.
+      m_namesChanged.Ask();
       break;
     default: break;
   }

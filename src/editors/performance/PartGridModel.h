@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "kit/OncePerTurn.h"
 #include "model/EditModel.h"
 #include "params/PartGridColumns.h"
 
@@ -40,6 +41,8 @@ class PartGridModel : public QAbstractTableModel {
 
   EditModel& m_model;
   std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;  // switch columns only
+  // The names of the tones and kits the parts play, told to the views once per turn.
+  OncePerTurn m_namesChanged;
   Subscription m_watch;
 };
 
