@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -71,7 +72,11 @@ class Program {
   }
   void HideAll() {
     for (const QString& id : m_ids)
-      if (QWidget* window = main().builtEditorWindow(id)) MainWindow::HideEditor(window);
+      if (QWidget* window = main().builtEditorWindow(id)) {
+        // The frame the editor area puts a window in goes with it.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->hide();
+        window->hide();
+      }
     QCoreApplication::processEvents();
   }
 

@@ -95,8 +95,18 @@ void ChangeDispatcher::OnChange(const Change& change) {
   }
   const auto it = m_byBlock.find(change.block);
   if (it == m_byBlock.end()) return;
-  for (ParameterBinding* binding : it->second)
-    if (change.first <= binding->m_last && change.first + change.count > binding->m_first) Mark(binding);
+  QPointer<ParameterBinding> editor;
+  for (ParameterBinding* binding : it->second) {
+    if (change.first > binding->m_last || change.first + change.count <= binding->m_first) continue;
+    if (change.origin == binding) {
+      editor = binding;
+    } else {
+      Mark(binding);
+    }
+  }
+  // The control the user edits shows its own edit at once (a single notice, never a burst), so
+  // that what the control draws after its edit stays on top.
+  if (editor) emit editor->refresh();
 }
 
 void ChangeDispatcher::Flush() {

@@ -3,7 +3,8 @@
 // for every binding of it, which looks up the bindings of the changed block (kept by the block
 // each one shows right now), marks those whose bytes changed and redraws each of them once, on
 // the next turn of the event loop. A change of thousands of blocks redraws each control at most
-// once per turn, and no binding does work for a block it does not show.
+// once per turn, and no binding does work for a block it does not show. The binding whose own
+// edit made the change is redrawn at once.
 #include <QObject>
 #include <cstddef>
 #include <memory>
