@@ -14,9 +14,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "app/MainWindow.h"
 #include "app/Resources.h"
 #include "core/ManualScheduler.h"
+#include "dialogs/MessageWindow.h"
 #include "editors/EditorWindows.h"
 #include "midi/Receiver.h"
 
@@ -51,6 +54,16 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
 class Program {
  public:
   Program() {
+    // A message at start (a fresh data folder) is answered and shown on the terminal.
+    m_answer.setInterval(5);
+    QObject::connect(&m_answer, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* message = qobject_cast<MessageWindow*>(w); message && message->isVisible()) {
+          std::fprintf(stderr, "message: %s\n", qPrintable(message->text()));
+          message->accept();
+        }
+    });
+    m_answer.start();
     ProgramOptions options;
     options.dataDir = m_dir.path();
     options.noHardwareMidi = true;
@@ -110,6 +123,7 @@ class Program {
   }
 
  private:
+  QTimer m_answer;
   QTemporaryDir m_dir;
   ManualScheduler m_clock;
   std::unique_ptr<Application> m_app;
