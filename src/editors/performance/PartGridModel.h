@@ -22,6 +22,10 @@ QString PartGridHeader(int column);
 // The parameter name shown above the grid for a column ("Scale Tune C#" for the scale tunes).
 QString PartGridParameterName(int column);
 
+// Whether a tone part of the edit buffer plays user tone `number` (0-127): a user tone received
+// changes a name the part views show only then.
+bool PartsPlayUserTone(const EditModel& model, int number);
+
 class PartGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:

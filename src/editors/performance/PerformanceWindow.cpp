@@ -1,4 +1,5 @@
 #include "editors/performance/PerformanceWindow.h"
+#include "editors/performance/PartGridModel.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -690,8 +691,10 @@ void PerformanceWindow::OnModelChange(const Change& change) {
     case BlockKind::Part:
       ShowPerformancePartLabel(change.block.index);
       break;
-    case BlockKind::PartTone:
     case BlockKind::UserTone:
+      if (PartsPlayUserTone(m_state.model, change.block.index)) m_partLabelsDue->Ask();
+      break;
+    case BlockKind::PartTone:
     case BlockKind::TempDrumBlock:
       m_partLabelsDue->Ask();
       break;
