@@ -33,6 +33,9 @@ class ForwardingOutput : public MessageOutput {
   void SendSysexBytes(const ByteString& bytes) override {
     if (m_target) m_target->SendSysexBytes(bytes);
   }
+  bool Lost() const override { return m_target != nullptr && m_target->Lost(); }
+  bool Stalled() const override { return m_target != nullptr && m_target->Stalled(); }
+  bool Sending() const override { return m_target != nullptr && m_target->Sending(); }
 
  private:
   MessageOutput* m_target = nullptr;

@@ -16,6 +16,12 @@ class MessageOutput {
   // True once the port behind it has gone (the MIDI system stopped, the device was unplugged):
   // nothing sent arrives anywhere, and transfers stop.
   virtual bool Lost() const { return false; }
+  // True while the port behind it takes no messages (a frozen MIDI server): what is sent now
+  // waits or is refused, and transfers say so.
+  virtual bool Stalled() const { return false; }
+  // True while messages handed over have not all gone to the port yet (an output that sends
+  // on a thread of its own): a paced transfer hands over its next entry only once they have.
+  virtual bool Sending() const { return false; }
 };
 
 // An output that sends nothing: for loading files, where nothing goes to the instrument.

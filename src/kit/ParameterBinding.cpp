@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/BlockSizes.h"
+#include "kit/ChangeDispatcher.h"
 #include "kit/ControlAccessible.h"
 #include "params/ValueTexts.h"
 
@@ -37,9 +38,12 @@ ParameterDomain DomainOf(MapKind kind, std::size_t offset) {
 }
 
 ParameterBinding::ParameterBinding(EditModel& model, BlockResolver block, std::size_t offset, QObject* parent)
-    : QObject(parent), m_model(model), m_block(std::move(block)), m_offset(offset) {
-  m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
+    : QObject(parent), m_model(model), m_block(std::move(block)), m_offset(offset),
+      m_dispatcher(ChangeDispatcher::For(model)) {
+  m_dispatcher->Add(this);
 }
+
+ParameterBinding::~ParameterBinding() { m_dispatcher->Remove(this); }
 
 const ParameterSpec& ParameterBinding::param() const {
   return ParameterMapOf(MapKindOf(block()))[m_offset];
@@ -63,24 +67,6 @@ void ParameterBinding::Describe(QWidget* control) const {
   ExposeBinding(control, const_cast<ParameterBinding*>(this));
   control->setAccessibleName(label());
   control->setToolTip(label());
-}
-
-void ParameterBinding::OnChange(const Change& change) {
-  if (change.kind == Change::Kind::Selection) {
-    // The current part, kit or key block moved: the binding now shows another block.
-    if (change.selection != Selection::EditorMode) emit refresh();
-    return;
-  }
-  const BlockRef shown = block();
-  if (!change.Touches(shown)) return;
-  const ParameterSpec& p = param();
-  // A two-byte value is redrawn when either of its bytes changed.
-  const std::size_t first = p.lead;
-  std::size_t last = m_offset;
-  if (IsTwoByte(p)) last = first + ParameterWidth(MapKindOf(shown), first) - 1;
-  if (p.rule == TextRule::Name) last = first + kNameLength - 1;
-  if (change.first > last || change.first + change.count <= first) return;
-  emit refresh();
 }
 
 }  // namespace patchora

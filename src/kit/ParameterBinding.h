@@ -3,12 +3,15 @@
 // (the current part, the current drum kit and key block), so one binding serves whichever part
 // or kit is shown. An edit of the control goes to the model; a change notice that covers the
 // parameter, or a selection change that moves the block, redraws the control with its
-// signals blocked, so nothing is sent back (no echo). The control's accessible name and
-// tooltip are the parameter's label.
+// signals blocked, so nothing is sent back (no echo). The notices reach the binding through
+// the model's ChangeDispatcher, which redraws it once on the next turn of the event loop
+// however many notices covered it in this one. The control's accessible name and tooltip are
+// the parameter's label.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "model/EditModel.h"
 #include "params/ParameterMap.h"
@@ -36,10 +39,13 @@ struct ParameterDomain {
 };
 ParameterDomain DomainOf(MapKind kind, std::size_t offset);
 
+class ChangeDispatcher;
+
 class ParameterBinding : public QObject {
   Q_OBJECT
  public:
   ParameterBinding(EditModel& model, BlockResolver block, std::size_t offset, QObject* parent = nullptr);
+  ~ParameterBinding() override;
 
   EditModel& model() const { return m_model; }
   BlockRef block() const { return m_block(m_model); }
@@ -69,12 +75,19 @@ class ParameterBinding : public QObject {
   void refresh();
 
  private:
-  void OnChange(const Change& change);
+  friend class ChangeDispatcher;
 
   EditModel& m_model;
   BlockResolver m_block;
   std::size_t m_offset;
-  Subscription m_watch;
+  std::shared_ptr<ChangeDispatcher> m_dispatcher;
+  // Kept by the dispatcher: the block shown when it last looked, the bytes that redraw the
+  // control, whether a redraw is due, and the binding's place in its list.
+  BlockRef m_shown;
+  std::size_t m_first = 0;
+  std::size_t m_last = 0;
+  bool m_marked = false;
+  std::size_t m_slot = 0;
 };
 
 }  // namespace patchora

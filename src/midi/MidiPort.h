@@ -36,6 +36,8 @@ class MidiOutput : public MessageOutput {
 // The text a lost port is reported with: its direction, then this.
 inline constexpr const char* kOutputLostText = "MIDI OUT - port lost";
 inline constexpr const char* kInputLostText = "MIDI IN - port lost";
+// The text an output whose backend takes no messages is reported with.
+inline constexpr const char* kOutputStalledText = "MIDI OUT stalled";
 
 class MidiInput {
  public:

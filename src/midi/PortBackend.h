@@ -25,8 +25,13 @@ class OutputConnection {
   // One whole message (a short message or one SysEx message). False with `error` set when
   // the backend refused it.
   virtual bool Send(std::span<const std::uint8_t> message, std::string& error) = 0;
-  // True once the port or the whole MIDI system has gone; every later send is refused.
+  // True once the port or the whole MIDI system has gone; every later send is refused. May be
+  // asked on any thread.
   virtual bool Lost() const { return false; }
+  // True for a connection that hands a message on at once and never waits (the built-in
+  // simulated instrument): the port calls it on the sender's thread. Any other connection is
+  // called on the port's output thread only, so a backend that blocks never holds the window.
+  virtual bool SendsInPlace() const { return false; }
 };
 
 // An open input port. Destroying it closes the port; after the destructor returns the

@@ -43,29 +43,50 @@ PortOutput::PortOutput(const PortRegistry& registry, std::string tag) : m_regist
 std::vector<std::string> PortOutput::PortNames() { return m_registry.OutputNames(); }
 
 bool PortOutput::Open(int listIndex) {
-  m_connection.reset();
+  Close();
   std::string error;
+  std::unique_ptr<OutputConnection> connection;
   if (const auto location = m_registry.LocateOutput(listIndex)) {
-    m_connection = location->backend->OpenOutput(location->port, error);
+    connection = location->backend->OpenOutput(location->port, error);
   }
-  if (!m_connection) {
+  if (!connection) {
     m_lastError = TaggedText(m_tag, kInterfaceNotSet);
     return false;
+  }
+  if (connection->SendsInPlace()) {
+    m_connection = std::move(connection);
+  } else {
+    m_thread = std::make_unique<OutputThread>(std::move(connection), m_timing);
   }
   m_lastError.clear();
   return true;
 }
 
 bool PortOutput::Close() {
+  m_thread.reset();
   m_connection.reset();
   return true;
 }
 
-bool PortOutput::IsOpen() const { return m_connection != nullptr; }
+bool PortOutput::IsOpen() const { return m_connection != nullptr || m_thread != nullptr; }
 
-std::string PortOutput::LastError() const { return m_lastError; }
+std::string PortOutput::LastError() const {
+  if (m_thread) {
+    if (std::string error = m_thread->TakeError(); !error.empty()) m_lastError = TaggedText(m_tag, error);
+  }
+  return m_lastError;
+}
 
-bool PortOutput::Lost() const { return m_connection != nullptr && m_connection->Lost(); }
+bool PortOutput::Lost() const {
+  if (m_thread) return m_thread->Lost();
+  return m_connection != nullptr && m_connection->Lost();
+}
+
+bool PortOutput::Stalled() const { return m_thread != nullptr && m_thread->Stalled(); }
+
+bool PortOutput::Sending() const { return m_thread != nullptr && m_thread->Sending(); }
+
+bool PortOutput::WaitUntilSent(std::chrono::milliseconds limit) { return !m_thread || m_thread->WaitUntilSent(limit); }
 
 void PortOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
   if (!(status & kStatusBit) || status == kSysexStart || status == kSysexEnd || (data1 & kStatusBit) ||
@@ -77,7 +98,7 @@ void PortOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::
 }
 
 void PortOutput::SendSysexBytes(const ByteString& bytes) {
-  if (!m_connection) {
+  if (!IsOpen()) {
     return;
   }
   for (const ByteString& message : SplitSysex(bytes)) {
@@ -86,6 +107,11 @@ void PortOutput::SendSysexBytes(const ByteString& bytes) {
 }
 
 void PortOutput::Send(std::span<const std::uint8_t> message) {
+  if (m_thread) {
+    // A full queue: the backend has not taken messages for a while; this one is not sent.
+    if (!m_thread->Push(ByteString(message.begin(), message.end()))) m_lastError = TaggedText(m_tag, kOutputStalledText);
+    return;
+  }
   if (!m_connection) {
     return;
   }

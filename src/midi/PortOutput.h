@@ -1,10 +1,13 @@
 #pragma once
-// The MIDI output the program sends through: one port of the registry's output list.
+// The MIDI output the program sends through: one port of the registry's output list. Its
+// messages go to the backend on an output thread of the port's own (OutputThread), so the
+// sender never waits on a backend; only a connection that sends in place is called directly.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "midi/MidiPort.h"
+#include "midi/OutputThread.h"
 #include "midi/PortRegistry.h"
 
 namespace patchora {
@@ -20,6 +23,13 @@ class PortOutput : public MidiOutput {
   bool IsOpen() const override;
   std::string LastError() const override;
   bool Lost() const override;
+  bool Stalled() const override;
+  bool Sending() const override;
+  // Waits until the queued messages have gone to the backend, at most `limit`; true when they
+  // have (or nothing was queued).
+  bool WaitUntilSent(std::chrono::milliseconds limit);
+  // When a port opened from now on counts as stalled and how long closing it waits.
+  void SetTiming(OutputTiming timing) { m_timing = timing; }
 
   // Short messages with a status byte below 80h or a data byte above 7Fh are not sent.
   void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
@@ -32,8 +42,10 @@ class PortOutput : public MidiOutput {
 
   const PortRegistry& m_registry;
   std::string m_tag;
-  std::unique_ptr<OutputConnection> m_connection;
-  std::string m_lastError;
+  std::unique_ptr<OutputConnection> m_connection;  // a connection that sends in place
+  std::unique_ptr<OutputThread> m_thread;          // any other, on its thread
+  OutputTiming m_timing;
+  mutable std::string m_lastError;
 };
 
 // The tag, a line break and the text: how a port's failures are shown.

@@ -8,6 +8,9 @@ namespace {
 
 // Replaces the running timer with one that first fires after `delay`: the sessions wake
 // exactly when the next entry may go instead of at the next whole tick.
+// How often a transfer looks again at an output that is still passing an entry on.
+constexpr Micros kOutputPoll{5'000};
+
 void Rearm(Scheduler& clock, Scheduler::TimerId& timer, Micros delay, std::function<void()> tick) {
   if (timer != 0) clock.StopTimer(timer);
   timer = clock.StartTimer(std::max(delay, Micros{1}), std::move(tick));
@@ -94,8 +97,16 @@ void TransmitSession::Start() {
   m_progress = 0;
   m_refused = 0;
   m_portLost = false;
+  m_stalled = false;
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(kTransmitTick, [this] { Tick(); });
+}
+
+std::string TransmitSession::NotSentText(const char* why) const {
+  // An entry the output still holds has not gone out.
+  const int sent = m_progress - (m_out.Sending() ? 1 : 0);
+  return std::string(why) + ": " + std::to_string(sent) + " of " + std::to_string(m_maximum) +
+         " entries sent, the rest not sent";
 }
 
 void TransmitSession::Tick() {
@@ -104,8 +115,7 @@ void TransmitSession::Tick() {
     // button closes the window.
     StopTimer();
     m_portLost = true;
-    m_view.TransferStatus(std::string(kOutputLostText) + ": " + std::to_string(m_progress) + " of " +
-                          std::to_string(m_maximum) + " entries sent, the rest not sent");
+    m_view.TransferStatus(NotSentText(kOutputLostText));
     SetCaption(kCaptionExit);
     return;
   }
@@ -115,6 +125,14 @@ void TransmitSession::Tick() {
     m_view.TransferStatus("");
     return;
   }
+  m_stalled = m_out.Stalled();
+  if (m_stalled) {
+    // The backend takes nothing: nothing more is handed to it, the window says so, and the
+    // transfer goes on once the backend takes messages again, or ends with Stop.
+    m_view.TransferStatus(kOutputStalledText);
+    Rearm(m_clock, m_timer, kTransmitTick, [this] { Tick(); });
+    return;
+  }
   if (m_queue.Empty()) {
     // The last entry has left the cable: the window says so and its button closes it.
     StopTimer();
@@ -122,6 +140,12 @@ void TransmitSession::Tick() {
     m_view.TransferStatus(m_refused > 0 ? std::to_string(m_refused) + " entries refused as unsafe (a byte above 7Fh)"
                                         : TransmittedText(m_kind));
     SetCaption(kCaptionExit);
+    return;
+  }
+  if (m_out.Sending()) {
+    // The output has not passed the previous entry on yet: the next waits for it, so that at
+    // most one entry is on its way when the output stalls.
+    Rearm(m_clock, m_timer, kOutputPoll, [this] { Tick(); });
     return;
   }
   if (m_sender.Ready()) {
@@ -136,6 +160,13 @@ void TransmitSession::Tick() {
 }
 
 void TransmitSession::Cancel() {
+  if (m_stalled && Running()) {
+    // Stopped while the output takes nothing: the transfer ends now and says how far it came.
+    StopTimer();
+    SetCaption(kCaptionCancel);
+    m_view.TransferStatus(NotSentText(kOutputStalledText));
+    return;
+  }
   m_progress = 0;
   m_view.TransferProgress(0, m_maximum);
   if (m_caption == kCaptionCancel || m_caption == kCaptionExit) {

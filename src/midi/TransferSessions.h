@@ -96,9 +96,12 @@ class TransmitSession {
   int RefusedEntries() const { return m_refused; }
   // The output's port went away during the transfer, which then stopped.
   bool PortLost() const { return m_portLost; }
+  // The output takes no messages: the transfer waits (and says so) until it does or is stopped.
+  bool Stalled() const { return m_stalled; }
 
  private:
   void Tick();
+  std::string NotSentText(const char* why) const;
   void StopTimer();
   void SetCaption(const std::string& caption);
   std::string SendingText(const SendQueueEntry& entry) const;
@@ -117,6 +120,7 @@ class TransmitSession {
   int m_maximum = 0;
   int m_refused = 0;
   bool m_portLost = false;
+  bool m_stalled = false;
 };
 
 // The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue

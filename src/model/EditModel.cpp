@@ -1,6 +1,7 @@
 #include "model/EditModel.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/Names.h"
 #include "core/Send.h"
@@ -13,6 +14,11 @@ namespace patchora {
 namespace {
 
 const ByteString kNoBlock;
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 std::size_t NameOffsetOf(MapKind kind) {
   for (const auto& param : ParameterMapOf(kind))
@@ -64,7 +70,7 @@ void Subscription::Cancel() {
 }
 
 EditModel::EditModel(Instrument& inst, MessageOutput& out)
-    : m_inst(inst), m_out(out), m_observers(std::make_shared<std::vector<Observer>>()) {}
+    : m_inst(inst), m_out(out), m_serial(NextSerial()), m_observers(std::make_shared<std::vector<Observer>>()) {}
 
 EditModel::~EditModel() = default;
 

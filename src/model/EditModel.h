@@ -66,6 +66,9 @@ class EditModel {
   ~EditModel();
 
   const Instrument& instrument() const { return m_inst; }
+  // A number no other model of this run has had: views keep state of their own for each
+  // model under it (an address may come back for a later model).
+  std::uint64_t serial() const { return m_serial; }
   // The image itself, for the trusted bulk paths the composition root wires up (the receiver,
   // the bank files read at start-up, the preset kits built in place) and for test fixtures.
   // Writing through it bypasses the observers and the undo history: a bulk path tells the
@@ -215,6 +218,7 @@ class EditModel {
 
   Instrument& m_inst;
   MessageOutput& m_out;
+  std::uint64_t m_serial;
   UndoHistory m_history;
   int m_stepDepth = 0;
   int m_loadDepth = 0;

@@ -18,6 +18,7 @@ class SimulatedPort::Output : public OutputConnection {
     m_port.Receive(message);
     return true;
   }
+  bool SendsInPlace() const override { return true; }
 
  private:
   SimulatedPort& m_port;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +90,7 @@ class EditorKitTest : public QObject {
     ByteString tone = InitialTone();
     tone[kCutoff] = 17;
     receiver.DispatchIncomingSysex(BuildDt1(kDefaultDeviceId, AddressOf(kTone3), tone));
+    test::NextTurn();
     const int minimum = field.binding()->domain().minimum;
     QCOMPARE(qobject_cast<ValueControl*>(field.control())->value(), 17 - minimum);
     QVERIFY(rig.out.sysex.empty());
@@ -99,7 +101,78 @@ class EditorKitTest : public QObject {
     rig.state.model.StoreBytes({{BlockKind::PartTone, 5, 0}, kCutoff}, {33}, nullptr);
     BoundField field(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
     rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
+    test::NextTurn();
     QCOMPARE(qobject_cast<ValueControl*>(field.control())->value(), 33 - field.binding()->domain().minimum);
+  }
+
+  void changesOfOneTurnRedrawEachControlOnceAndOnlyControlsOfTheChangedBytes() {
+    KitRig rig;
+    // A shown window of bound controls: the cutoff twice, the tone's name, and the cutoff of a
+    // tone the window does not follow (part 6) and of the current part's neighbour byte.
+    QWidget window;
+    auto* layout = new QGridLayout(&window);
+    const std::size_t kNeighbour = kCutoff + 1;
+    struct Row {
+      const char* what;
+      BlockResolver block;
+      std::size_t offset;
+      int afterBlocks;  // redraws after a turn of whole tones received
+      int afterBytes;   // redraws after a turn of single values and a name
+    } rows[] = {
+        {"cutoff", CurrentPartBlock(BlockKind::PartTone), kCutoff, 1, 1},
+        {"cutoff again", CurrentPartBlock(BlockKind::PartTone), kCutoff, 1, 1},
+        {"name", CurrentPartBlock(BlockKind::PartTone), kToneNameOffset, 1, 1},
+        {"another part's cutoff", FixedBlock({BlockKind::PartTone, 5, 0}), kCutoff, 0, 0},
+        {"the next byte", CurrentPartBlock(BlockKind::PartTone), kNeighbour, 1, 0},
+    };
+    std::vector<BoundField*> fields;
+    std::vector<std::unique_ptr<QSignalSpy>> redraws;
+    for (const Row& row : rows) {
+      fields.push_back(new BoundField(rig.state.model, row.block, row.offset, QString::fromLatin1(row.what), &window));
+      layout->addWidget(fields.back(), layout->rowCount(), 0);
+      redraws.push_back(std::make_unique<QSignalSpy>(fields.back()->binding(), &ParameterBinding::refresh));
+    }
+    // A control that goes before the turn ends, after its bytes changed.
+    auto* leaving = new BoundField(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff, {}, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Many changes in one turn: whole tones received ...
+    ViewSink quiet;
+    Receiver receiver(rig.state.model, quiet);
+    ByteString tone = InitialTone();
+    for (int value = 1; value <= 40; ++value) {
+      tone[kCutoff] = static_cast<std::uint8_t>(value);
+      receiver.DispatchIncomingSysex(BuildDt1(kDefaultDeviceId, AddressOf(kTone3), tone));
+    }
+    delete leaving;
+    // ... nothing is drawn inside the turn, and each control of the tone once after it.
+    for (std::size_t i = 0; i < std::size(rows); ++i) QCOMPARE(redraws[i]->count(), 0);
+    test::NextTurn();
+    for (std::size_t i = 0; i < std::size(rows); ++i) QVERIFY2(redraws[i]->count() == rows[i].afterBlocks, rows[i].what);
+    QCOMPARE(qobject_cast<ValueControl*>(fields[0]->control())->value(), 40 - fields[0]->binding()->domain().minimum);
+
+    // A turn of single values and a name redraws the controls of those bytes only, once each,
+    // showing the last value, with nothing sent back.
+    for (auto& spy : redraws) spy->clear();
+    for (int value = 41; value <= 60; ++value) rig.state.model.StoreBytes({kTone3, kCutoff}, {std::uint8_t(value)}, nullptr);
+    rig.state.model.SetName(kTone3, "Turned", nullptr);
+    test::NextTurn();
+    test::NextTurn();
+    for (std::size_t i = 0; i < std::size(rows); ++i) QVERIFY2(redraws[i]->count() == rows[i].afterBytes, rows[i].what);
+    const int minimum = fields[0]->binding()->domain().minimum;
+    QCOMPARE(qobject_cast<ValueControl*>(fields[0]->control())->value(), 60 - minimum);
+    QCOMPARE(qobject_cast<ValueControl*>(fields[1]->control())->value(), 60 - minimum);
+    QCOMPARE(qobject_cast<QLineEdit*>(fields[2]->control())->text().trimmed(), QStringLiteral("Turned"));
+    QCOMPARE(rig.out.DataSets().size(), std::size_t{12});  // the name's own twelve messages, no echo of a redraw
+
+    // Moving the current part redraws the controls that follow it, once, and not the fixed one.
+    for (auto& spy : redraws) spy->clear();
+    rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
+    rig.state.model.Select(Selection::CurrentPart, 4, nullptr);
+    test::NextTurn();
+    QCOMPARE(redraws[0]->count(), 1);
+    QCOMPARE(redraws[3]->count(), 0);
   }
 
   void controlsAreNamedByTheirParameter() {
@@ -171,6 +244,7 @@ class EditorKitTest : public QObject {
     input::Click(channel->control);
     QCOMPARE(rig.state.image().Buffer.Parts[2][kPartMfxSwitchOffset], std::uint8_t(before == 0 ? 1 : 0));
     rig.state.model.Select(Selection::CurrentPart, 5, nullptr);
+    test::NextTurn();
     QCOMPARE(qobject_cast<OnOffSwitch*>(channel->control)->value(), int(before));
 
     // The arrow bar's number sets the value the map shows as 0.
@@ -186,6 +260,7 @@ class EditorKitTest : public QObject {
     QVERIFY(mfx != nullptr && mfx == Find(fields, kToneMfxOffset)->control);
     const QString shown = mfx->text();
     rig.state.model.StoreBytes({{BlockKind::PartTone, 5, 0}, kToneMfxOffset}, {0}, nullptr);
+    test::NextTurn();
     QVERIFY(mfx->text() != shown);
     QCOMPARE(PlacedWidgetOf(&window, kToneMfxOffset), mfx);
   }
@@ -258,6 +333,7 @@ class EditorKitTest : public QObject {
     input::Click(value);
     QCOMPARE(titlePressed.size() + valuePressed.size(), 2);
     rig.state.model.StoreBytes({{BlockKind::PerformanceCommon}, kCommonChorusLevelOffset}, {99}, nullptr);
+    test::NextTurn();
     QCOMPARE(value->text(), QStringLiteral("99"));
 
     const PlacedField* sw = Find(fields, kCommonTransposeSwitchOffset);
@@ -278,6 +354,7 @@ class EditorKitTest : public QObject {
     QCOMPARE(rig.state.model.UndoCount(), std::size_t{1});
     rig.state.model.Undo();
     QCOMPARE(rig.state.model.image().Buffer.PartTones[2][kCutoff], before);
+    test::NextTurn();
     QCOMPARE(bar->value(), before - field.binding()->domain().minimum);
   }
 

@@ -27,6 +27,9 @@ inline bool Pump(const std::function<bool()>& done, std::chrono::milliseconds li
   return done();
 }
 
+// Ends the event loop's turn: the views draw the model's changes of a turn once, on the next.
+inline void NextTurn() { QCoreApplication::processEvents(); }
+
 class RecordingOutput : public MessageOutput {
  public:
   void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override { shorts.push_back({s, d1, d2}); }

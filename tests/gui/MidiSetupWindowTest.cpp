@@ -62,6 +62,8 @@ class StandInBackend : public PortBackend {
       sent.emplace_back(message.begin(), message.end());
       return true;
     }
+    // Records on the window thread, where the test reads what was sent.
+    bool SendsInPlace() const override { return true; }
     std::vector<Bytes>& sent;
   };
   struct Input : InputConnection {

@@ -147,9 +147,11 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(window.slider()->isVisible());  // released on the slider: it stays
     QCOMPARE(rig.state().model.UndoCount(), std::size_t{1});
     QVERIFY(rig.state().model.image().Buffer.PerformanceCommon[14] > 64);
+    test::NextTurn();
     QCOMPARE(window.slider()->panelText(), window.sliderLabel(14)->text());
     rig.state().model.Undo();
     QCOMPARE(rig.state().model.image().Buffer.PerformanceCommon[14], std::uint8_t(20));
+    test::NextTurn();
     QCOMPARE(window.sliderLabel(14)->text(), QStringLiteral("20"));
     QCOMPARE(control->value(), 20);
     // Released outside the slider's picture: it goes.

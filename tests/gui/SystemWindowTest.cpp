@@ -49,6 +49,8 @@ struct SystemRig : test::FormRig {
     state.model.image().PerformanceBanks[0][99].Name = "User Hundred";
     state.model.image().PerformanceBanks[1][9].Name = "Preset Nine ";
     state.link.requestBufferData = [this](BufferRequest kind, int index) { requests.push_back({kind, index}); };
+    // The window, built before, draws what is stored here on the next turn.
+    test::NextTurn();
   }
   BoundField* Field(std::size_t offset) {
     for (auto* f : window.findChildren<BoundField*>())
@@ -92,6 +94,7 @@ class SystemWindowTest : public QObject {
     QVERIFY(tune != nullptr);
     QCOMPARE(tune->text(), QStringLiteral("440.0"));
     rig.state.model.StoreBlock(kSystem, SystemWith(3, 1), nullptr);
+    test::NextTurn();
     QCOMPARE(tune->text(), QStringLiteral("?"));
     QVERIFY(rig.out.sysex.empty());
   }
@@ -114,6 +117,7 @@ class SystemWindowTest : public QObject {
     received[9] = 0;
     received[17] = 9;  // favourite 1: user performance 9
     receiver.DispatchIncomingSysex(BuildDt1(kDefaultDeviceId, AddressOf(kSystem), received));
+    test::NextTurn();
     QCOMPARE(bar->value(), 30);
     QCOMPARE(shift->valueLabel()->text(), QStringLiteral("6"));
     QCOMPARE(rig.window.favouritePanel(0)->text(), QStringLiteral(" U:009 User Ten    "));
@@ -180,8 +184,10 @@ class SystemWindowTest : public QObject {
     QCOMPARE(rig.window.currentPerformance()->toolTip(), QStringLiteral("Current Performance"));
     rig.state.model.Select(Selection::CurrentPerformanceBank, 0, nullptr);
     rig.state.model.Select(Selection::CurrentPerformanceNumber, 9, nullptr);
+    test::NextTurn();
     QCOMPARE(rig.window.currentPerformance()->text(), QStringLiteral(" U:010 User Ten    "));
     rig.state.model.Select(Selection::CurrentPerformanceNumber, 99, nullptr);
+    test::NextTurn();
     QCOMPARE(rig.window.currentPerformance()->text(), QStringLiteral(" U:100 User Hundred"));
   }
 

@@ -85,6 +85,7 @@ struct Rig : test::ProgramRig {
   void SetTone(int part, std::size_t byte, std::uint8_t value) {
     QVERIFY(model().Set({BlockRef{BlockKind::PartTone, part, 0}, byte}, value, nullptr));
     test::Pump([&] { return Same({BlockKind::PartTone, part, 0}); });
+    test::NextTurn();
     ClearSent();
   }
   ToneSelector* OpenSelector(bool partEditorOpen = true) {

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <condition_variable>
+#include <mutex>
 
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
@@ -19,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "transfer/TransferWindow.h"
 #include "core/ManualScheduler.h"
+#include "midi/PortBackend.h"
 #include "sim/SimulatedPort.h"
 
 using namespace patchora;
@@ -87,7 +90,7 @@ namespace input = patchora::test::input;
 
 // The program as started, which asks for the identity reply and the system block.
 struct Rig : patchora::test::ProgramRig {
-  Rig() : ProgramRig({.fetchBuffer = false}) {}
+  explicit Rig(patchora::test::ProgramStart start = {.fetchBuffer = false}) : ProgramRig(std::move(start)) {}
   // Opens the receive or transmit window from the View menu and runs `act` on it while it is
   // open (the window is modal: the menu returns once it has closed).
   bool FromViewMenu(const QString& entry, const std::function<void(TransferWindow*)>& act) {
@@ -97,6 +100,61 @@ struct Rig : patchora::test::ProgramRig {
   bool Transmit(const std::function<void(TransferWindow*)>& act) {
     return FromViewMenu(QStringLiteral("Transmit RS Data"), act);
   }
+};
+
+// Beside the built-in instrument: inputs "Frozen In" and "Frozen Keyboard" that receive nothing,
+// and an output "Frozen Out" whose sends block, on the port's thread, while the gate is shut
+// (a frozen MIDI server).
+class FrozenBackend : public PortBackend {
+ public:
+  std::vector<std::string> InputNames() override { return {"Frozen In", "Frozen Keyboard"}; }
+  std::vector<std::string> OutputNames() override { return {"Frozen Out"}; }
+  std::unique_ptr<OutputConnection> OpenOutput(int, std::string&) override { return std::make_unique<Output>(m_gate); }
+  std::unique_ptr<InputConnection> OpenInput(int, InputSink&, std::string&) override {
+    return std::make_unique<InputConnection>();
+  }
+  void Shut(bool shut) {
+    std::lock_guard lock(m_gate->mutex);
+    m_gate->shut = shut;
+    m_gate->changed.notify_all();
+  }
+  bool Holding() const {
+    std::lock_guard lock(m_gate->mutex);
+    return m_gate->holding;
+  }
+
+ private:
+  struct Gate {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool shut = false;
+    bool holding = false;
+  };
+  struct Output : OutputConnection {
+    explicit Output(std::shared_ptr<Gate> gate) : gate(std::move(gate)) {}
+    bool Send(std::span<const std::uint8_t>, std::string&) override {
+      std::unique_lock lock(gate->mutex);
+      gate->holding = true;
+      gate->changed.wait(lock, [&] { return !gate->shut; });
+      gate->holding = false;
+      return true;
+    }
+    std::shared_ptr<Gate> gate;
+  };
+  std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+};
+
+// The program sending to "Frozen Out" (output 2: the default, the built-in instrument, then
+// the stand-in's), reading "Frozen In" and "Frozen Keyboard" (inputs 1 and 2).
+struct FrozenRig : Rig {
+  explicit FrozenRig(std::shared_ptr<FrozenBackend> ports = std::make_shared<FrozenBackend>())
+      : Rig({.fetchBuffer = false,
+             .onLine = false,
+             .files = {{QStringLiteral("Patchora.ini"), QByteArray("[Editor]\n\n\n1\n2\n2\n1\n0\n\n")}},
+             .ports = ports}),
+        backend(std::move(ports)) {}
+  ~FrozenRig() { backend->Shut(false); }
+  std::shared_ptr<FrozenBackend> backend;
 };
 
 void AddKindRows() {
@@ -292,6 +350,43 @@ class TransferKindsTest : public QObject {
     QCOMPARE(caption, QStringLiteral("Cancel"));
     QVERIFY(openAfterStop);
     QVERIFY(closed);
+  }
+
+  // The output's backend stops taking messages during a transmission: the window goes on
+  // answering, says "MIDI OUT stalled", and Stop ends the transfer saying nothing was sent.
+  void aStalledOutputLeavesTheWindowAnsweringAndStopEndsTheTransmit() {
+    FrozenRig rig;
+    QString stalled, stopped, caption;
+    bool answered = false, changedAfterStop = true;
+    QVERIFY(rig.Transmit([&](TransferWindow* window) {
+      input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
+      rig.backend->Shut(true);
+      input::Click(window->startButton());
+      // The window thread keeps turning while the backend holds the first tone: the manual
+      // clock's ticks run and a posted call arrives.
+      QVERIFY(Pump([&] {
+        rig.clock.AdvanceBy(kTick);
+        return rig.backend->Holding();
+      }));
+      QTimer::singleShot(0, window, [&] { answered = true; });
+      QVERIFY(Pump([&] {
+        rig.clock.AdvanceBy(kTick);
+        return window->statusText() == QLatin1String("MIDI OUT stalled");
+      }, std::chrono::seconds(10)));
+      stalled = window->statusText();
+      input::Click(window->cancelButton());  // "Stop"
+      stopped = window->statusText();
+      caption = window->cancelCaption();
+      rig.clock.AdvanceBy(kTick * 10);
+      changedAfterStop = window->statusText() != stopped;
+      rig.backend->Shut(false);
+      input::Click(window->cancelButton());
+    }));
+    QVERIFY(answered);
+    QCOMPARE(stalled, QStringLiteral("MIDI OUT stalled"));
+    QCOMPARE(stopped, QStringLiteral("MIDI OUT stalled: 0 of 128 entries sent, the rest not sent"));
+    QCOMPARE(caption, QStringLiteral("Cancel"));
+    QVERIFY(!changedAfterStop);
   }
 };
 

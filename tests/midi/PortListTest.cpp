@@ -141,6 +141,8 @@ TEST_F(PortList, SysexStringGoesOutMessageByMessage) {
   output.SendShortMessage(0xC0, 0x05, 0x00);
   output.SendShortMessage(0x90, 0x80, 0x40);  // a data byte above 7Fh is not sent
   output.SendShortMessage(0xB0, 0x7B, 0x00);
+  // They go out on the port's own thread, in order.
+  ASSERT_TRUE(output.WaitUntilSent(std::chrono::seconds(10)));
   EXPECT_EQ(m_hardware->sent, (std::vector<ByteString>{first, second, {0xC0, 0x05}, {0xB0, 0x7B, 0x00}}));
 }
 

@@ -244,6 +244,49 @@ TEST(TransmitSession, ALostPortEndsTheTransferSayingWhatWasNotSent) {
   EXPECT_EQ(view.closed, 1);
 }
 
+// The output stops taking messages after three entries: the transfer hands it nothing more and
+// says so; once the output takes messages again it goes on, and Stop while it is stalled ends the
+// transfer at once saying how far it came.
+TEST(TransmitSession, AStalledOutputIsReportedGetsNothingMoreAndStopEndsTheTransfer) {
+  struct StallingOutput : RecordingOutput {
+    bool Stalled() const override { return stalled; }
+    bool stalled = false;
+  };
+  Instrument image;
+  for (ToneRecord& tone : image.ToneBanks[0]) tone.Data = ByteString(kToneSize, 0x10);
+  ManualScheduler clock;
+  StallingOutput out;
+  out.forward = [&](const ByteString&) { out.stalled = out.sysex.size() >= 3; };
+  RecordingTransferView view;
+  SendQueue queue;
+  TransmitSession session(image, queue, clock, out, view);
+  session.Activate(TransferKind::ToneBank);
+  session.Start();
+  clock.AdvanceBy(std::chrono::seconds(2));
+  EXPECT_EQ(out.sysex.size(), 3u);
+  EXPECT_TRUE(session.Stalled());
+  EXPECT_EQ(view.statuses.back(), kOutputStalledText);
+  EXPECT_EQ(session.Caption(), kCaptionStop);
+
+  out.forward = nullptr;
+  out.stalled = false;
+  clock.AdvanceBy(milliseconds(42 * 2 + 1));
+  EXPECT_FALSE(session.Stalled());
+  EXPECT_GT(out.sysex.size(), 3u);
+
+  out.stalled = true;
+  clock.AdvanceBy(milliseconds(100));
+  const std::size_t sent = out.sysex.size();
+  ASSERT_TRUE(session.Stalled());
+  session.Cancel();
+  EXPECT_FALSE(session.Running());
+  EXPECT_EQ(session.Caption(), kCaptionCancel);
+  EXPECT_EQ(view.statuses.back(),
+            std::string(kOutputStalledText) + ": " + std::to_string(sent) + " of 128 entries sent, the rest not sent");
+  clock.AdvanceBy(std::chrono::seconds(1));
+  EXPECT_EQ(out.sysex.size(), sent);
+}
+
 TEST(TransmitSession, ARefusedEntryIsNotReportedAsSent) {
   TransmitRig rig;
   rig.image.ToneBanks[0][3].Data[20] = 0x80;

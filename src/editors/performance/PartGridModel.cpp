@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "core/BlockSizes.h"
+#include "core/PartReference.h"
 #include "params/PartMap.h"
 
 namespace patchora {
@@ -56,7 +57,12 @@ QString PartGridParameterName(int column) {
   return offset ? QString::fromStdString(ParameterLabel(MapKind::Part, *offset)) : QString();
 }
 
-PartGridModel::PartGridModel(EditModel& model, QObject* parent) : QAbstractTableModel(parent), m_model(model) {
+PartGridModel::PartGridModel(EditModel& model, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_model(model),
+      m_namesChanged([this] {
+        emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
+      }) {
   for (int c = 0; c < kPartGridColumns; ++c) {
     if (!IsPartGridSwitchColumn(c)) continue;
     const QColor lit = QColor::fromRgb(static_cast<QRgb>(Column(c).lamp));
@@ -125,15 +131,29 @@ void PartGridModel::ShowPartRow(int part) {
   emit dataChanged(index(part, 0), index(part, kPartGridColumns - 1));
 }
 
+bool PartsPlayUserTone(const EditModel& model, int number) {
+  for (int p = 0; p < kPartCount; ++p) {
+    const ByteString& part = model.Block({BlockKind::Part, p, 0});
+    const auto bytes = PartReferenceOf(part);
+    if (part.size() != BlockSize({BlockKind::Part, p, 0}) || !bytes || part[kPartTypeOffset] != 0) continue;
+    if (ToneBankOfReference(bytes->group, bytes->bank) == 0 && bytes->number == number) return true;
+  }
+  return false;
+}
+
 void PartGridModel::OnChange(const Change& change) {
   if (change.kind != Change::Kind::Bytes) return;
   switch (change.block.kind) {
     case BlockKind::Part: ShowPartRow(change.block.index); break;
-    case BlockKind::PartTone:
     case BlockKind::UserTone:
+      // A user bank received is 128 tones: only a tone a part plays changes a name shown.
+      if (PartsPlayUserTone(m_model, change.block.index)) m_namesChanged.Ask();
+      break;
+    case BlockKind::PartTone:
     case BlockKind::TempDrumBlock:
-      // Names of tones and kits the parts play.
-      emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
+      // Names of tones and kits the parts play: a bank received changes them hundreds of
+      // times in a row, the views redraw them once.
+      m_namesChanged.Ask();
       break;
     default: break;
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "kit/OncePerTurn.h"
 #include "model/EditModel.h"
 #include "params/PartGridColumns.h"
 
@@ -20,6 +21,10 @@ bool IsPartGridSwitchColumn(int column);
 QString PartGridHeader(int column);
 // The parameter name shown above the grid for a column ("Scale Tune C#" for the scale tunes).
 QString PartGridParameterName(int column);
+
+// Whether a tone part of the edit buffer plays user tone `number` (0-127): a user tone received
+// changes a name the part views show only then.
+bool PartsPlayUserTone(const EditModel& model, int number);
 
 class PartGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -40,6 +45,8 @@ class PartGridModel : public QAbstractTableModel {
 
   EditModel& m_model;
   std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;  // switch columns only
+  // The names of the tones and kits the parts play, told to the views once per turn.
+  OncePerTurn m_namesChanged;
   Subscription m_watch;
 };
 

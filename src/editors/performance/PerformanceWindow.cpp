@@ -1,4 +1,5 @@
 #include "editors/performance/PerformanceWindow.h"
+#include "editors/performance/PartGridModel.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -200,6 +201,10 @@ PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget*
   areas->addWidget(BuildPartsArea(), 2, 2, 1, 2);
   column->addLayout(areas);
   m_slider->raise();
+  m_partLabelsDue = std::make_unique<OncePerTurn>([this] {
+    for (int p = 0; p < kPartCount; ++p) ShowPerformancePartLabel(p);
+  });
+  m_currentLineDue = std::make_unique<OncePerTurn>([this] { ShowCurrentPerformanceLine(); });
   m_watch = state.model.Observe([this](const Change& change) { OnModelChange(change); });
   // Keys play the computer keyboard; typed characters go nowhere (the rename box keeps its own).
   installEventFilter(&main);
@@ -686,14 +691,16 @@ void PerformanceWindow::OnModelChange(const Change& change) {
     case BlockKind::Part:
       ShowPerformancePartLabel(change.block.index);
       break;
-    case BlockKind::PartTone:
     case BlockKind::UserTone:
+      if (PartsPlayUserTone(m_state.model, change.block.index)) m_partLabelsDue->Ask();
+      break;
+    case BlockKind::PartTone:
     case BlockKind::TempDrumBlock:
-      for (int p = 0; p < kPartCount; ++p) ShowPerformancePartLabel(p);
+      m_partLabelsDue->Ask();
       break;
     case BlockKind::System:
     case BlockKind::UserPerformanceCommon:
-      ShowCurrentPerformanceLine();
+      m_currentLineDue->Ask();
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/EditorRegistry.h"
+#include "kit/OncePerTurn.h"
 #include "model/EditModel.h"
 
 class QGridLayout;
@@ -109,6 +110,10 @@ class PerformanceWindow : public QWidget {
   std::vector<ClickableLabel*> m_arpeggioLabels;
   QGroupBox* m_arpeggioBox = nullptr;
   QObject* m_watchedArpeggiator = nullptr;
+  // The part labels and the current performance's line, redrawn once per turn however many
+  // tones, kits or performances changed in it.
+  std::unique_ptr<OncePerTurn> m_partLabelsDue;
+  std::unique_ptr<OncePerTurn> m_currentLineDue;
   Subscription m_watch;
 };
 

@@ -109,12 +109,13 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
   connect(m_dialog, &FavouriteDialog::focusLost, this, [this] { ColourFavourites(-1); });
 
   BuildMenus();
+  m_settingsDue = std::make_unique<OncePerTurn>([this] { ShowSystemSettings(); });
   m_watch = model.Observe([this](const Change& change) {
     if (change.kind == Change::Kind::Selection ? change.selection == Selection::CurrentPerformanceBank ||
                                                      change.selection == Selection::CurrentPerformanceNumber
                                                : change.block.kind == BlockKind::System ||
                                                      change.block.kind == BlockKind::UserPerformanceCommon)
-      ShowSystemSettings();
+      m_settingsDue->Ask();
   });
   if (main != nullptr) {
     // Keys play notes on the instrument; typed characters go nowhere.

@@ -4,7 +4,9 @@
 // load and save, the request of the system block and the General MIDI mode messages.
 #include <QWidget>
 #include <array>
+#include <memory>
 
+#include "kit/OncePerTurn.h"
 #include "model/EditModel.h"
 #include "params/SystemMap.h"
 
@@ -47,6 +49,9 @@ class SystemWindow : public QWidget {
   QLabel* m_current = nullptr;
   std::array<QPushButton*, kFavouriteCount> m_favourites{};
   FavouriteDialog* m_dialog = nullptr;
+  // The favourites and the current performance, shown again once per turn however many
+  // performances changed in it.
+  std::unique_ptr<OncePerTurn> m_settingsDue;
   Subscription m_watch;
 };
 
