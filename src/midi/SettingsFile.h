@@ -23,7 +23,7 @@ struct MidiSettings {
   bool KeyboardActivate = false;  // line 6
   bool KeyboardThru = false;      // line 7
   std::string ScriptPath;     // line 8: last patch-name script path
-  bool AskBeforeReplacing = true;  // line 10: written only as "0", when turned off
+  bool AskBeforeReplacing = true;  // line 9: written only as "0", when turned off
   friend bool operator==(const MidiSettings&, const MidiSettings&) = default;
 };
 

@@ -91,7 +91,7 @@ TEST(SettingsFile, ADamagedFileIsKeptAsACopyBeforeItIsWrittenAnew) {
 }
 
 TEST(SettingsFile, TheReplaceQuestionIsAskedUntilTurnedOff) {
-  // A file of nine lines (as every earlier file) keeps asking; "Don't ask again" adds line 10.
+  // A file of nine lines (as every earlier file) keeps asking; "Don't ask again" adds line 9.
   EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\nscripts/names.txt\n").AskBeforeReplacing);
   EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\n\n1\n").AskBeforeReplacing);
   TempFolder folder;
