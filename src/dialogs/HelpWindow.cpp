@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -162,10 +163,11 @@ HelpWindow::HelpWindow(QWidget* parent)
   layout->addWidget(m_results);
   layout->addWidget(m_browser, 1);
   m_browser->setAccessibleName(QStringLiteral("Manual page"));
+  m_browser->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page up and down"));
+  m_browser->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page sideways"));
   m_search->setObjectName(QStringLiteral("helpSearch"));
   m_search->setPlaceholderText(QStringLiteral("Search the manual"));
   m_search->setAccessibleName(QStringLiteral("Search the manual"));
-  m_search->setClearButtonEnabled(true);
   m_results->setObjectName(QStringLiteral("helpResults"));
   m_results->setAccessibleName(QStringLiteral("Pages found"));
   m_results->setMaximumHeight(m_results->fontMetrics().height() * 7);
