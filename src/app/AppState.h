@@ -95,6 +95,17 @@ struct KeyboardLink {
   std::function<int()> noteVelocity;
 };
 
+// What the main window offers the other windows: its status bar, and the answers the user
+// keeps in the settings file.
+struct FrameLink {
+  // A short message in the main window's status bar.
+  std::function<void(const QString& text)> showStatus;
+  // Whether a write to a user location asks before it replaces a named record, and keeping
+  // a new answer. Without them (a window built on its own) a write asks nothing.
+  std::function<bool()> askBeforeReplacing;
+  std::function<void(bool ask)> setAskBeforeReplacing;
+};
+
 struct AppState {
  private:
   ForwardingOutput m_output;  // first: the model sends through it
@@ -109,6 +120,7 @@ struct AppState {
   InstrumentLink link;
   FileActions files;
   KeyboardLink keyboard;
+  FrameLink frame;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
   // The file dialogs' folders and input suspension; may be null.

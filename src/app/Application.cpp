@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -49,6 +50,8 @@ namespace patchora {
 
 namespace {
 constexpr int kStartDelayMs = 20;
+// How long a message of a finished job stays in the status bar.
+constexpr int kStatusMessageTime = 8000;
 const QString kAlreadyRunning = QStringLiteral("PATCHORA IS ALREADY RUNNING!");
 const QString kCommandLineWriting =
     QStringLiteral("A patchora-cli command is writing this data folder. Start PATCHORA again when it has finished.");
@@ -259,6 +262,12 @@ void Application::RunStartUp() {
   m_setup->Load(FirstStartSettings());
   m_state.files.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
   m_state.files.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
+  m_state.frame.askBeforeReplacing = [this] { return m_setup->setup().Settings().AskBeforeReplacing; };
+  m_state.frame.setAskBeforeReplacing = [this](bool ask) {
+    m_setup->setup().SetAskBeforeReplacing(ask);
+    m_setup->ShowAskBeforeReplacing();
+  };
+  m_state.frame.showStatus = [this](const QString& text) { m_main->statusBar()->showMessage(text, kStatusMessageTime); };
   m_main->onShutdown = [this] { Shutdown(); };
   m_main->loadFile = [this](const QString& path) { return LoadFile(path); };
   connect(m_main.get(), &MainWindow::loadRsFileRequested, this, [this] {

@@ -46,6 +46,9 @@ struct EditorEntry {
   // The sound the editor edits: its Edit menu and the main window's offer Mutate, Morph and
   // Compare A/B for it. Empty: the editor edits no whole sound.
   std::optional<MutateSound> sound{};
+  // The manual's page about this window ("tones.md"): F1 while the window is active opens it.
+  // Empty: F1 opens the manual's contents.
+  QString helpPage{};
 
   bool available() const { return static_cast<bool>(factory); }
 };

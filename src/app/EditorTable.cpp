@@ -62,6 +62,21 @@ std::vector<EditorEntry> EditorTable() {
   for (const auto& s : sounds)
     for (EditorEntry& row : rows)
       if (row.id == s.id) row.sound = s.sound;
+  // The manual's page for each window.
+  const struct {
+    const QString& id;
+    const char* page;
+  } pages[] = {{kToneEditor, "tones.md"},          {kToneOverview, "tones.md"},
+               {kToneSelector, "tones.md"},        {kPerformanceEditor, "performance.md"},
+               {kPartEditor, "performance.md"},    {kMixerPanel, "performance.md"},
+               {kArpeggiator, "performance.md"},   {kMfxEditor, "performance.md"},
+               {kDrumKitEditor, "drum-kits.md"},   {kDrumMapEditor, "drum-kits.md"},
+               {kPatchViewer, "patch-viewer.md"},  {kCompareEditor, "compare.md"},
+               {kBufferLibrary, "librarian.md"},   {kPerformanceLibrary, "librarian.md"},
+               {kToneLibrary, "librarian.md"},     {kFindWindow, "find.md"}};
+  for (const auto& p : pages)
+    for (EditorEntry& row : rows)
+      if (row.id == p.id) row.helpPage = QString::fromLatin1(p.page);
   return rows;
 }
 

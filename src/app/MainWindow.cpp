@@ -411,13 +411,19 @@ void MainWindow::ShowFileInTitle(const QString& path) {
 }
 
 void MainWindow::ShowHelp() {
+  // The page of the editor the user works in; the contents when it has none.
+  QString page;
+  if (QMdiSubWindow* active = m_area->activeSubWindow(); active != nullptr && active->widget() != nullptr)
+    if (const EditorEntry* row = m_registry.Find(active->widget()->objectName())) page = row->helpPage;
   auto* help = findChild<HelpWindow*>();
   if (help == nullptr) {
     help = new HelpWindow(this);
     PlaceBesideParent(*help);
   }
+  help->ShowPage(page);
   help->show();
   help->raise();
+  help->activateWindow();
 }
 
 void MainWindow::ShowAbout() {

@@ -80,6 +80,13 @@ class MidiSetup {
     return WriteSettings();
   }
 
+  // Whether a write to a user location asks before replacing a named record (line 9): kept
+  // and written at once.
+  bool SetAskBeforeReplacing(bool ask) {
+    m_settings.AskBeforeReplacing = ask;
+    return WriteSettings();
+  }
+
   void ActivatePorts();    // closes all, then opens the SysEx input, the keyboard input, the output
   void DeactivatePorts();  // closes the three ports
 

@@ -59,6 +59,7 @@ MidiSettings ParseSettings(std::string_view text) {
   s.KeyboardActivate = SettingsNumber(line(6)) != 0;
   s.KeyboardThru = SettingsNumber(line(7)) != 0;
   s.ScriptPath = line(8);
+  s.AskBeforeReplacing = line(9).empty() || SettingsNumber(line(9)) != 0;
   return s;
 }
 
@@ -73,6 +74,7 @@ std::string FormatSettings(const MidiSettings& s) {
       << (s.KeyboardActivate ? 1 : 0) << '\n'
       << (s.KeyboardThru ? 1 : 0) << '\n'
       << s.ScriptPath << '\n';
+  if (!s.AskBeforeReplacing) out << 0 << '\n';
   return out.str();
 }
 

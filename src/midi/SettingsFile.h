@@ -1,6 +1,8 @@
 #pragma once
 // The settings file "Patchora.ini": nine text lines with the chosen MIDI ports, the keyboard
-// controller's switches and the last path of a patch-name script.
+// controller's switches and the last path of a patch-name script, and a tenth line "0" once
+// the user said a write to a user location need not ask before replacing a named record
+// (without it the question is asked, so a file of nine lines keeps asking).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ struct MidiSettings {
   bool KeyboardActivate = false;  // line 6
   bool KeyboardThru = false;      // line 7
   std::string ScriptPath;     // line 8: last patch-name script path
+  bool AskBeforeReplacing = true;  // line 9: written only as "0", when turned off
   friend bool operator==(const MidiSettings&, const MidiSettings&) = default;
 };
 

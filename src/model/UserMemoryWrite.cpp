@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/BlockSizes.h"
+#include "core/InitialRecords.h"
 #include "core/Names.h"
 
 namespace patchora {
@@ -53,7 +54,59 @@ std::optional<std::vector<BlockWrite>> BlocksOf(const EditModel& model, const Us
   return blocks;
 }
 
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 }  // namespace
+
+std::string UserLocationText(UserLocationKind kind, int location) {
+  const std::string number = std::to_string(location + 1);
+  if (kind == UserLocationKind::DrumKit) return "DU:" + std::string(number.size() < 2 ? 2 - number.size() : 0, '0') + number;
+  return "U:" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
+}
+
+std::string ReplacedRecordName(const Instrument& inst, UserLocationKind kind, int location) {
+  if (location < 0 || location >= LocationCount(kind)) return {};
+  const auto n = static_cast<std::size_t>(location);
+  switch (kind) {
+    case UserLocationKind::Tone: {
+      const ToneRecord& record = inst.ToneBanks[0][n];
+      if (record.Data.size() != kToneSize || record.Data == InitialTone()) return {};
+      return WithoutTrailingBlanks(NameAt(record.Data, kToneNameOffset));
+    }
+    case UserLocationKind::Performance: {
+      const PerformanceRecord& record = inst.PerformanceBanks[0][n];
+      if (record.Common.size() != kPerformanceCommonSize || record.Common == InitialPerformanceCommon()) return {};
+      return WithoutTrailingBlanks(NameAt(record.Common, kPerformanceNameOffset));
+    }
+    case UserLocationKind::DrumKit: {
+      const ByteString& first = inst.DrumKits[n].Blocks[0];
+      if (first.size() != DrumBlockSize(0)) return {};
+      return WithoutTrailingBlanks(NameAt(first, kDrumNameOffset));
+    }
+  }
+  return {};
+}
+
+std::string ReplaceQuestion(const Instrument& inst, const std::vector<UserLocationWrite>& writes) {
+  std::string replaced;
+  for (const UserLocationWrite& w : writes) {
+    const std::string old = ReplacedRecordName(inst, w.kind, w.location);
+    if (old.empty()) continue;
+    if (!replaced.empty()) replaced += ", ";
+    replaced += UserLocationText(w.kind, w.location) + " " + old + " with " +
+                WithoutTrailingBlanks(CleanName(w.name));
+  }
+  return replaced.empty() ? std::string() : "Replace " + replaced + "?";
+}
+
+std::string WrittenText(const std::vector<UserLocationWritten>& written) {
+  std::string text;
+  for (const UserLocationWritten& w : written) text += (text.empty() ? "Written to " : ", ") + UserLocationText(w.kind, w.location);
+  return text;
+}
 
 std::vector<UserLocationWritten> WriteUserLocations(EditModel& model, const std::vector<UserLocationWrite>& writes,
                                                     Origin origin, std::string_view what) {

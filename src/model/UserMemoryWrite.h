@@ -32,6 +32,23 @@ struct UserLocationWritten {
   std::vector<ByteString> messages;
 };
 
+// How the program shows a user location: "U:005" for a tone or performance (numbered from 1),
+// "DU:01" for a drum kit.
+std::string UserLocationText(UserLocationKind kind, int location);
+
+// The name of the record at a user location when it is worth a question before it is
+// replaced: a whole record, not its kind's initial record, with a name that is not blank
+// (trailing blanks dropped). Empty otherwise.
+std::string ReplacedRecordName(const Instrument& inst, UserLocationKind kind, int location);
+
+// The question to ask before `writes` replace named records, all of them in one:
+// "Replace U:005 Piano+Choir with Dark Choir?", the replaced locations separated by ", ".
+// Empty when no write replaces a named record.
+std::string ReplaceQuestion(const Instrument& inst, const std::vector<UserLocationWrite>& writes);
+
+// "Written to U:005" (more locations separated by ", "); empty for none.
+std::string WrittenText(const std::vector<UserLocationWritten>& written);
+
 // For each write in order: `name` (made 12 characters) goes into the buffer block that carries
 // the name (the part's tone, the performance common, block 0 of the kit), and the buffer's
 // blocks are copied into the user location. Nothing is sent here. A write whose source or

@@ -34,6 +34,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
       m_outputs(new QComboBox(this)),
       m_play(new QCheckBox(QStringLiteral("Play"), this)),
       m_thru(new QCheckBox(QStringLiteral("Midi Channel Thru"), this)),
+      m_askReplace(new QCheckBox(QStringLiteral("Ask before replacing a user location"), this)),
       m_enable(new QPushButton(QStringLiteral("Enable"), this)),
       m_disable(new QPushButton(QStringLiteral("Disable"), this)),
       m_test(new QPushButton(QStringLiteral("Test"), this)),
@@ -84,6 +85,9 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   m_system->setWordWrap(true);
   m_system->hide();
   grid->addWidget(m_system, 6, 0, 1, 4);
+  m_askReplace->setObjectName(QStringLiteral("askReplaceBox"));
+  m_askReplace->setToolTip(QStringLiteral("Before a Write replaces a named user tone, performance or drum kit, ask once"));
+  grid->addWidget(m_askReplace, 7, 0, 1, 4);
   SetCaption(kMidiSetupCaption.toStdString());
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -93,6 +97,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   connect(m_exit, &QPushButton::clicked, this, &QWidget::hide);
   connect(m_play, &QCheckBox::clicked, this, &MidiSetupWindow::SetPlay);
   connect(m_thru, &QCheckBox::clicked, this, &MidiSetupWindow::SetChannelThru);
+  connect(m_askReplace, &QCheckBox::clicked, this, [this](bool ask) { m_setup->SetAskBeforeReplacing(ask); });
 
   // A port that went away (the MIDI system stopped, a device unplugged) is shown within 2 s.
   auto* portCheck = new QTimer(this);
@@ -119,7 +124,10 @@ void MidiSetupWindow::ShowLists() {
   m_outputs->setCurrentIndex(m_setup->Settings().MidiOut);
   m_play->setChecked(m_setup->Play());
   m_thru->setChecked(m_setup->ChannelThru());
+  ShowAskBeforeReplacing();
 }
+
+void MidiSetupWindow::ShowAskBeforeReplacing() { m_askReplace->setChecked(m_setup->Settings().AskBeforeReplacing); }
 
 int MidiSetupWindow::ListIndex(const QComboBox* list) const { return std::max(0, list->currentIndex()); }
 

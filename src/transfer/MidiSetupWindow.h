@@ -55,6 +55,10 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* disableButton() const { return m_disable; }
   QCheckBox* playBox() const { return m_play; }
   QCheckBox* thruBox() const { return m_thru; }
+  // "Ask before replacing a user location": turns the write windows' question back on (or off).
+  QCheckBox* askReplaceBox() const { return m_askReplace; }
+  // The box shows the setting again (after the question's "Don't ask again").
+  void ShowAskBeforeReplacing();
   // The caption shown inside the window too, in full.
   QLabel* captionLabel() const { return m_caption; }
   // The MIDI system the hardware ports use, or why none could be used; empty hides the line.
@@ -89,6 +93,7 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QComboBox* m_outputs;
   QCheckBox* m_play;
   QCheckBox* m_thru;
+  QCheckBox* m_askReplace;
   QPushButton* m_enable;
   QPushButton* m_disable;
   QPushButton* m_test;

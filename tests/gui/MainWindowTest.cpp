@@ -2,6 +2,8 @@
 // instrument: the View menu's bank grids, the help window, and what the part tabs and the
 // performance editor say about the parts of the instrument's edit buffer.
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -133,8 +135,124 @@ class MainWindowTest : public QObject {
     QVERIFY(help->forwardButton()->isEnabled());
     input::Click(help->forwardButton());
     QCOMPARE(browser->source(), contents.resolved(QUrl(last.href)));
-    input::Click(help->contentsButton());
+    input::Click(help->homeButton());
     QCOMPARE(browser->source(), contents);
+  }
+
+  // The search field looks through every page: a word of another page lists that page, Enter
+  // opens it with the word selected; Alt+Left, Alt+Right and Alt+Home step back, forward and
+  // home. A word no page holds lists nothing to open.
+  void helpSearchFindsWordsOnOtherPages() {
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    input::Key(&main, Qt::Key_F1);
+    auto* help = main.findChild<HelpWindow*>();
+    QVERIFY(help != nullptr);
+    QTextBrowser* browser = help->browser();
+    const QUrl contents = browser->source();
+    QVERIFY(!browser->toPlainText().contains(QStringLiteral("instrument definitions"), Qt::CaseInsensitive));
+
+    input::Type(help->searchField(), QStringLiteral("instrument definitions"));
+    QVERIFY(help->results()->isVisible());
+    QVERIFY(help->results()->count() >= 1);
+    QVERIFY(help->results()->item(0)->text().startsWith(QStringLiteral("Patch viewer")));
+    input::Key(help->searchField(), Qt::Key_Return);
+    QCOMPARE(browser->source(), contents.resolved(QUrl(QStringLiteral("patch-viewer.md"))));
+    QCOMPARE(browser->textCursor().selectedText().toLower(), QStringLiteral("instrument definitions"));
+
+    // A key of a button shows the button pressed for a moment before it acts.
+    const auto keyLeadsTo = [&](Qt::Key key, const QUrl& page) {
+      input::Key(browser, key, Qt::AltModifier);
+      return test::Pump([&] { return browser->source() == page; });
+    };
+    QVERIFY(keyLeadsTo(Qt::Key_Left, contents));
+    QVERIFY(keyLeadsTo(Qt::Key_Right, contents.resolved(QUrl(QStringLiteral("patch-viewer.md")))));
+    QVERIFY(keyLeadsTo(Qt::Key_Home, contents));
+
+    // A page found from the list by a click, too.
+    input::ReplaceText(help->searchField(), QStringLiteral("keyboard-controller"));
+    QVERIFY(help->results()->count() >= 1);
+    QVERIFY(input::ClickCellAfterWheel(help->results(), help->results()->model()->index(0, 0)));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("keyboard-controller"), Qt::CaseInsensitive));
+    QVERIFY(browser->source() != contents);
+
+    const QUrl before = browser->source();
+    input::ReplaceText(help->searchField(), QStringLiteral("zyxwvut"));
+    QCOMPARE(help->results()->count(), 1);
+    QVERIFY(!(help->results()->item(0)->flags() & Qt::ItemIsEnabled));
+    input::Key(help->searchField(), Qt::Key_Return);
+    QCOMPARE(browser->source(), before);
+  }
+
+  // A picture is drawn no wider than the page in a narrow window, keeping its proportions,
+  // and at its own size again once the window is wide enough; the image keeps all its pixels.
+  void helpPicturesFitTheWindowWidth() {
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    input::Key(&main, Qt::Key_F1);
+    auto* help = main.findChild<HelpWindow*>();
+    QVERIFY(help != nullptr);
+    QTextBrowser* browser = help->browser();
+    const auto pictureSizes = [&] {
+      std::vector<std::pair<QSizeF, QSize>> sizes;  // drawn at, image
+      for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+          if (it.fragment().charFormat().isImageFormat()) {
+            const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+            const QImage image = browser->document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+            sizes.push_back({QSizeF(f.width(), f.height()), image.size()});
+          }
+      return sizes;
+    };
+    help->resize(420, 500);
+    test::Pump([&] { return browser->viewport()->width() < 420; });
+    auto sizes = pictureSizes();
+    QVERIFY(!sizes.empty());
+    QVERIFY(sizes[0].second.width() > 420);
+    for (const auto& [drawn, image] : sizes) {
+      QVERIFY(drawn.width() <= browser->viewport()->width());
+      QVERIFY(qAbs(drawn.height() / drawn.width() - double(image.height()) / image.width()) < 0.01);
+    }
+    QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+
+    help->resize(sizes[0].second.width() + 200, 600);
+    test::Pump([&] { return browser->viewport()->width() > sizes[0].second.width() + 40; });
+    sizes = pictureSizes();
+    QCOMPARE(sizes[0].first.width(), double(sizes[0].second.width()));
+    QCOMPARE(sizes[0].first.height(), double(sizes[0].second.height()));
+  }
+
+  // F1 in an editor opens the manual at that editor's page.
+  void f1InAnEditorOpensItsPage_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("tone editor") << kToneEditor << "tones.md" << "Tones";
+    QTest::newRow("performance") << kPerformanceEditor << "performance.md" << "Performance, parts and mixer";
+    QTest::newRow("drum kit") << kDrumKitEditor << "drum-kits.md" << "Drum kits";
+  }
+  void f1InAnEditorOpensItsPage() {
+    QFETCH(QString, editor);
+    QFETCH(QString, page);
+    QFETCH(QString, heading);
+    ProgramRig rig;
+    MainWindow& main = rig.main();
+    if (editor == kToneEditor) {
+      input::Click(main.partTabs()->tab(0));
+    } else {
+      QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&View"), editor == kDrumKitEditor ? QStringLiteral("Drums")
+                                                                                         : QStringLiteral("Performance")}));
+    }
+    QWidget* window = main.builtEditorWindow(editor);
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    input::Click(window, Qt::LeftButton, QPoint(2, 2));
+    input::Key(window, Qt::Key_F1);
+    auto* help = main.findChild<HelpWindow*>();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser()->source(), QUrl(kManualResource).resolved(QUrl(page)));
+    QVERIFY(help->browser()->toPlainText().startsWith(heading));
   }
 
   // The part tabs (the parts' tones) and the performance editor's part lines (the tones the

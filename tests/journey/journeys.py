@@ -22,6 +22,7 @@ from rig import JourneyFailure, wait_until  # noqa: E402
 RECEIVE = "Receive RS Data"
 TONE_CUTOFF, TONE_RESONANCE = 43, 44
 TONE_NAME = slice(4, 16)
+WRITE_QUESTION = "Write to User Memory"
 
 
 def expect(condition, text):
@@ -237,28 +238,77 @@ def save_restart_load(s):
     expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), saved_buffer, "buffer.dat after loading")
 
 
-def rename_and_write_tone(s):
-    """Writes the tone of part 1 under a new name to user location 5 from the tone editor's
-    WRITE window. The instrument's user tone 5 and record 5 of the user tone bank file then
-    hold that tone with the new name."""
-    before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+def write_tone_to_location(s, name, location, answer="Replace"):
+    """The tone editor's WRITE for part 1: `name` typed, user location `location` (1-128)
+    chosen, Write. The question a named record asks is answered with `answer`, and its text is
+    returned; None when the program asked nothing."""
     s.click(s.find(s.main, "Part 1", ("push button",)))
     editor = s.window("Tones")
     s.click(s.find(editor, "WRITE", ("push button",)))
     window = s.window("Write Tone to RS")
-    s.set_text(s.find(window, "Name", ("text",)), "Journey Tone")
+    s.set_text(s.find(window, "Name", ("text",)), name)
     locations = s.find(window, "User locations", ("list",))
-    s.click(s.find(locations, roles=("list item",), match=lambda n: n.name.startswith("005 ")))
+    s.click(s.find(locations, roles=("list item",), match=lambda n: n.name.startswith(f"{location:03d} ")))
     s.click(s.find(window, "Write", ("push button",)))
+    try:
+        question = s.window(WRITE_QUESTION, deadline=5)
+    except JourneyFailure:
+        question = None  # nothing to ask: the write went ahead
+    asked = None
+    if question is not None:
+        asked = " ".join(n.name for n in s.find_all(question, roles=("label",)) if n.name.startswith("Replace"))
+        s.click(s.find(question, answer, ("push button",)))
+        wait_until(lambda: all(w.name != WRITE_QUESTION for w in s.frames()), what="the question to close")
     wait_until(lambda: all(w.name != "Write Tone to RS" for w in s.frames()), what="the write window to close")
+    # The instrument writes its memory at its own pace: the send window goes when it is done.
+    wait_until(lambda: all(w.name != "Sending" for w in s.frames()), what="the location's messages to be sent")
+    return asked
+
+
+def rename_and_write_tone(s):
+    """Writes the tone of part 1 under a new name to user location 5 from the tone editor's
+    WRITE window, answering the question before a named tone is replaced. The instrument's
+    user tone 5 and record 5 of the user tone bank file then hold that tone with the new name."""
+    before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    asked = write_tone_to_location(s, "Journey Tone", 5)
+    expect(asked and asked.startswith("Replace U:005 ") and asked.endswith(" with Journey Tone?"),
+           f"the question before user tone 5 is replaced: {asked!r}")
     s.quit()
-    tone = sysex.read_dt1_file(s.sim_memory_path)[sysex.user_tone(4)]
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    tone = memory[sysex.user_tone(4)]
     expect_equal(tone[TONE_NAME].decode("ascii"), "Journey Tone", "name of the instrument's user tone 5")
+    expect_equal(memory[sysex.part(0)][0:3], bytes([0, 0, 4]), "the tone reference of part 1 (user tone 5)")
+    expect_equal(memory[sysex.part_tone(0)], tone, "the instrument's tone of part 1 against its user tone 5")
     bank = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     expect_equal(bank[4 * 48:5 * 48], tone, "record 5 of tonebn0.dat against the instrument's user tone 5")
     expect_equal(differing_bytes(bank, before) and min(differing_bytes(bank, before)) // 48, 4,
                  "the first tone record the write changed in tonebn0.dat")
     expect(max(differing_bytes(bank, before)) // 48 == 4, "the write changed other records of tonebn0.dat")
+
+
+def write_tone_then_undo(s):
+    """Writes the tone of part 1 over user tone 5, a named tone (Replace to the question), and
+    undoes the write with Edit > Undo. The instrument's user tone 5 and record 5 of tonebn0.dat
+    then hold the replaced tone again, byte for byte; the write had reached both before."""
+    s.quit()  # a fresh instrument at each start: quitting at once shows its first memory
+    instrument_before = sysex.read_dt1_file(s.sim_memory_path)[sysex.user_tone(4)]
+    bank_before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    s.start()
+    asked = write_tone_to_location(s, "Undone Tone", 5)
+    expect(asked is not None, "no question before the named user tone 5 was replaced")
+    written = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
+    expect_equal(written[4 * 48 + 4:4 * 48 + 16].decode("ascii"), "Undone Tone ", "name of record 5 after the write")
+    s.menu("&Edit", "Undo")
+    wait_until(lambda: read_file(os.path.join(s.data_dir, "tonebn0.dat")) == bank_before,
+               what="tonebn0.dat to hold the replaced tone again")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    tone = memory[sysex.user_tone(4)]
+    expect(memory[sysex.part(0)][0:3] != bytes([0, 0, 4]), "part 1 still plays user tone 5 after the undo")
+    diff = differing_bytes(tone, instrument_before)
+    expect(len(tone) == len(instrument_before) and not diff,
+           f"the instrument's user tone 5 after the undo differs from the replaced tone at bytes {diff}")
+    expect_equal(read_file(os.path.join(s.data_dir, "tonebn0.dat")), bank_before, "tonebn0.dat after the undo")
 
 
 def compare_copy_value(s):
@@ -783,6 +833,7 @@ JOURNEYS = {
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,
     "mixer_tones_and_levels": mixer_tones_and_levels,
     "rename_and_write_tone": rename_and_write_tone,
+    "write_tone_then_undo": write_tone_then_undo,
     "save_restart_load": save_restart_load,
     "drum_key_pitch": drum_key_pitch,
     "performance_chorus_level_and_tempo": performance_chorus_level_and_tempo,

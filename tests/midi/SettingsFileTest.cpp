@@ -90,6 +90,24 @@ TEST(SettingsFile, ADamagedFileIsKeptAsACopyBeforeItIsWrittenAnew) {
   EXPECT_FALSE(KeepDamagedSettings(empty.Path() / kSettingsFileName).has_value()) << "a missing file is no damage";
 }
 
+TEST(SettingsFile, TheReplaceQuestionIsAskedUntilTurnedOff) {
+  // A file of nine lines (as every earlier file) keeps asking; "Don't ask again" adds line 9.
+  EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\nscripts/names.txt\n").AskBeforeReplacing);
+  EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\n\n1\n").AskBeforeReplacing);
+  TempFolder folder;
+  const auto file = folder.Path() / kSettingsFileName;
+  MidiSettings s;
+  s.MidiOut = 2;
+  s.AskBeforeReplacing = false;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), "[Editor]\n\n\n0\n2\n0\n0\n0\n\n0\n");
+  EXPECT_EQ(ReadIni(file), s);
+  s.AskBeforeReplacing = true;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), "[Editor]\n\n\n0\n2\n0\n0\n0\n\n");
+  EXPECT_TRUE(ReadIni(file)->AskBeforeReplacing);
+}
+
 TEST(SettingsFile, MissingFileIsWrittenFromCurrentValuesAndReadAgain) {
   TempFolder folder;
   const auto file = folder.Path() / kSettingsFileName;

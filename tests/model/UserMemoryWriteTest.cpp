@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Dumps.h"
+#include "core/InitialRecords.h"
 #include "core/Names.h"
 #include "core/SysexCodec.h"
 #include "midi/MidiTestDoubles.h"
@@ -128,6 +129,50 @@ TEST_F(UserMemoryWrite, NothingWrittenIsNoStep) {
   const std::size_t steps = model.UndoCount();
   EXPECT_TRUE(WriteUserLocations(model, {{UserLocationKind::Tone, -1, 0, "x"}}, nullptr).empty());
   EXPECT_EQ(model.UndoCount(), steps);
+}
+
+// The question before a write asks only about records worth keeping: a whole record that is
+// not its kind's initial record and has a name; several such writes make one question.
+TEST_F(UserMemoryWrite, AsksBeforeReplacingNamedRecordsOnly) {
+  auto renamed = [](ByteString data, std::size_t offset, std::string_view name) {
+    SetName(data, offset, name);
+    return data;
+  };
+  StoreToneData(inst.ToneBanks[0][4], renamed(inst.ToneBanks[0][4].Data, kToneNameOffset, "Piano+Choir"));
+  StoreToneData(inst.ToneBanks[0][5], InitialTone());
+  inst.ToneBanks[0][6] = {};
+  StoreToneData(inst.ToneBanks[0][7], renamed(inst.ToneBanks[0][7].Data, kToneNameOffset, ""));
+  inst.PerformanceBanks[0][3].Common = InitialPerformanceCommon();
+  inst.PerformanceBanks[0][3].Name = NameAt(InitialPerformanceCommon(), kPerformanceNameOffset);
+  inst.PerformanceBanks[0][127].Common = renamed(inst.PerformanceBanks[0][127].Common, kPerformanceNameOffset, "Live Set");
+  const std::string kit = "Replace DU:02 " + std::string(kSimDrumKitNames[1]) + " with Big Kit?";
+
+  struct Question {
+    const char* what;
+    std::vector<UserLocationWrite> writes;
+    std::string asked;  // empty: no question
+  };
+  const Question cases[] = {
+      {"a named tone", {{UserLocationKind::Tone, 0, 4, "Dark Choir"}}, "Replace U:005 Piano+Choir with Dark Choir?"},
+      {"the new name as it is stored: 12 characters", {{UserLocationKind::Tone, 0, 4, "Dark Choir Strings"}},
+       "Replace U:005 Piano+Choir with Dark Choir S?"},
+      {"the initial tone", {{UserLocationKind::Tone, 0, 5, "Dark Choir"}}, ""},
+      {"a tone never received", {{UserLocationKind::Tone, 0, 6, "Dark Choir"}}, ""},
+      {"a tone without a name", {{UserLocationKind::Tone, 0, 7, "Dark Choir"}}, ""},
+      {"a named performance", {{UserLocationKind::Performance, 0, 127, "Stage"}}, "Replace U:128 Live Set with Stage?"},
+      {"the initial performance", {{UserLocationKind::Performance, 0, 3, "Stage"}}, ""},
+      {"a named drum kit", {{UserLocationKind::DrumKit, 0, 1, "Big Kit"}}, kit},
+      {"a location outside the bank", {{UserLocationKind::Tone, 0, 128, "Dark Choir"}}, ""},
+      {"several writes, one question for the named ones",
+       {{UserLocationKind::Tone, 0, 5, "Pad"}, {UserLocationKind::Tone, 1, 4, "Dark Choir"}, {UserLocationKind::DrumKit, 1, 1, "Big Kit"}},
+       "Replace U:005 Piano+Choir with Dark Choir, DU:02 " + std::string(kSimDrumKitNames[1]) + " with Big Kit?"},
+  };
+  for (const Question& c : cases) EXPECT_EQ(ReplaceQuestion(inst, c.writes), c.asked) << c.what;
+
+  EXPECT_EQ(WrittenText({{UserLocationKind::Tone, 4, {}}}), "Written to U:005");
+  EXPECT_EQ(WrittenText({{UserLocationKind::Performance, 0, {}}, {UserLocationKind::DrumKit, 1, {}}}),
+            "Written to U:001, DU:02");
+  EXPECT_EQ(WrittenText({}), "");
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <initializer_list>
 
+#include <QMessageBox>
+
+#include "editors/library/UserLocationWrite.h"
 #include "editors/library/LibraryWindows.h"
 
 #include "app/Application.h"
@@ -23,6 +27,7 @@
 #include "editors/library/LibraryFolderBrowser.h"
 #include "editors/viewer/PatchViewer.h"
 #include "editors/compare/CompareWindow.h"
+#include "editors/library/UserLocationWrite.h"
 #include "editors/library/WriteBuffersWindow.h"
 #include "files/DataFiles.h"
 #include "library/CopyCandidates.h"
@@ -135,6 +140,14 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     window->SelectToneLine(3);
     window->RetargetToneLine(40);
     return window;
+  }
+  if (view == QLatin1String("replace-question")) {
+    // The tone of part 1 under a new name over user tone 5, as the write window asks.
+    QMessageBox* question = ReplaceQuestionBox(app.state(), {{UserLocationKind::Tone, 0, 4, "Dark Choir"}}, main);
+    if (question == nullptr) return main;
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->show();
+    return question;
   }
   if (view == QLatin1String("tone-library")) {
     main->ShowEditorWindow(kToneLibrary);

@@ -247,6 +247,7 @@ void WriteBuffersWindow::Write() {
     if (m_toneLines->item(p, kTick)->checkState() == Qt::Checked)
       writes.push_back({UserLocationKind::Tone, p, m_toneTargets[i], m_toneNames[i].toStdString()});
   }
+  if (!ConfirmReplacing(m_state, writes, this)) return;
   SendQueue queue;
   WriteUserLocations(m_state, writes, queue, this);
   SendWithSimpleSendWindow(m_state, std::move(queue), parentWidget());

@@ -99,8 +99,11 @@ void WriteToLocationWindow::Write() {
   const int source = m_kind == UserLocationKind::Tone      ? inst.Current.CurrentPart
                      : m_kind == UserLocationKind::DrumKit ? inst.Current.CurrentDrumKit
                                                            : 0;
+  const std::vector<UserLocationWrite> writes{{m_kind, source, n, m_name->text().toStdString()}};
+  // Declined: the window stays for another location.
+  if (!ConfirmReplacing(m_state, writes, this)) return;
   SendQueue queue;
-  if (!WriteUserLocations(m_state, {{m_kind, source, n, m_name->text().toStdString()}}, queue, this)) return;
+  if (!WriteUserLocations(m_state, writes, queue, this)) return;
   SendWithSimpleSendWindow(m_state, std::move(queue), parentWidget());
   accept();
 }
