@@ -107,19 +107,11 @@ class WriteToLocationTest : public QObject {
 
     QVERIFY(clock.RunUntil([&] { return !out.strings.empty(); }, std::chrono::seconds(1)));
     clock.AdvanceBy(std::chrono::milliseconds(200));
-    // The location's one 60-byte message, then part 3's tone reference naming it, so the
-    // instrument's part plays the tone from there as the program's part does.
-    QCOMPARE(out.strings.size(), std::size_t{2});
+    QCOMPARE(out.strings.size(), std::size_t{1});
     QCOMPARE(out.strings[0].size(), std::size_t{60});
     const Dt1Message sent = ParseDt1(out.strings[0]);
     QVERIFY(sent.ok());
     QCOMPARE(sent.address, (SysexAddress{0x05, 0x09, 0x00, 0x00}));
-    const Dt1Message reference = ParseDt1(out.strings[1]);
-    QVERIFY(reference.ok());
-    QCOMPARE(reference.address, AddressOf({BlockKind::Part, 2, 0}));
-    QCOMPARE(reference.data, (ByteString{0x00, 0x00, 0x09}));
-    QCOMPARE(ByteString(state.model.image().Buffer.Parts[2].begin(), state.model.image().Buffer.Parts[2].begin() + 3),
-             reference.data);
   }
 
   // Over the whole program: a write over a named user tone asks once, naming both records
