@@ -277,6 +277,7 @@ def rename_and_write_tone(s):
     memory = sysex.read_dt1_file(s.sim_memory_path)
     tone = memory[sysex.user_tone(4)]
     expect_equal(tone[TONE_NAME].decode("ascii"), "Journey Tone", "name of the instrument's user tone 5")
+    expect_equal(memory[sysex.part_tone(0)], tone, "the instrument's tone of part 1 against its user tone 5")
     bank = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     expect_equal(bank[4 * 48:5 * 48], tone, "record 5 of tonebn0.dat against the instrument's user tone 5")
     expect_equal(differing_bytes(bank, before) and min(differing_bytes(bank, before)) // 48, 4,
