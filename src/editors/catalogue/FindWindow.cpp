@@ -140,14 +140,17 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   m_tags->setObjectName(QStringLiteral("tagsToAdd"));
   m_tags->setAccessibleName(QStringLiteral("Tags to add"));
   m_tags->setPlaceholderText(QStringLiteral("tags, separated by commas"));
+  // The result's commands on one row, its tags and the folders on the next.
   auto* actions = new QHBoxLayout;
   for (QPushButton* b : {m_send, m_compare, m_similar, m_favourite}) actions->addWidget(b);
-  actions->addWidget(m_tags, 1);
-  actions->addWidget(m_addTags);
-  actions->addWidget(m_removeTags);
+  actions->addStretch(1);
   m_compare->setToolTip(QStringLiteral("Compare the edit buffer's sound with the chosen one"));
   m_compare->setVisible(m_main != nullptr);
-  actions->addWidget(m_addFolder);
+  auto* tagRow = new QHBoxLayout;
+  tagRow->addWidget(m_tags, 1);
+  tagRow->addWidget(m_addTags);
+  tagRow->addWidget(m_removeTags);
+  tagRow->addWidget(m_addFolder);
   m_addFolder->setToolTip(QStringLiteral("Index the sounds of another folder too"));
 
   m_status->setObjectName(QStringLiteral("findStatus"));
@@ -164,6 +167,7 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   layout->addLayout(views);
   layout->addWidget(m_table, 1);
   layout->addLayout(actions);
+  layout->addLayout(tagRow);
   layout->addLayout(bottom);
 
   connect(m_search, &QLineEdit::textChanged, this, [this] { SetView(View::Results); });
