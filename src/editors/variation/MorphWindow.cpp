@@ -105,7 +105,11 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
 
 MorphWindow::~MorphWindow() {
   if (m_stepOpen) m_state.model.EndStep();
-  if (m_paced) m_state.SetOutputGate(nullptr);  // what is still queued goes out as the queue ends
+  // What is still queued goes out as the queue ends. Another morph window opened since keeps
+  // its own gate.
+  if (auto* forwarding = dynamic_cast<ForwardingOutput*>(&m_state.Output());
+      m_paced && forwarding != nullptr && forwarding->gate() == m_paced.get())
+    m_state.SetOutputGate(nullptr);
 }
 
 QComboBox* MorphWindow::ruleBox(const QString& group) const {
