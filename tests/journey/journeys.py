@@ -609,6 +609,7 @@ MAIN_MENU_WINDOWS = [
     (("&View", "Drum Kits"), "Banks"),
     (("&View", "Receive RS Data"), RECEIVE),
     (("&View", "Transmit RS Data"), None),
+    (("&Settings", "&Library Folders..."), "Library Folders"),
     (("MIXER",), "Mixer"),  # shown and hidden by the same menu entry
     (("&Help", "Help Contents"), None),
     (("&Help", "About"), "   About..."),
