@@ -2,10 +2,15 @@
 // libraries of 100 entries each). First index of them all, reindex after one file changed, a
 // search, and "find similar" for a tone and for a performance. Each benchmark prints its own
 // time in milliseconds beside its goal: first index 2000 ms, reindex 50 ms, search 50 ms,
-// similar 50 ms (a release build).
+// similar 50 ms (a release build). The memory benchmark prints how much more resident memory
+// a process holds at its peak while it indexes, searches and finds similar sounds than it did
+// before (goal: at most 60 MB more).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,11 +167,83 @@ void Similar(benchmark::State& state, const char* file) {
 void BM_SimilarTone(benchmark::State& state) { Similar(state, "file2.rtl"); }
 void BM_SimilarPerformance(benchmark::State& state) { Similar(state, "file3.rpl"); }
 
+// A line of /proc/self/status ("VmRSS:  1234 kB") in MB; 0 when it cannot be read.
+double StatusMb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The catalogue's cost in memory, measured in a child process so that nothing the other
+// benchmarks hold counts: its resident size before a catalogue is opened, then its peak while
+// one is built from the 100 files, searched and asked for similar sounds.
+void BM_MemoryMoreThanWithout(benchmark::State& state) {
+  Folder();
+  const fs::path file = Folder() / "memory.catalogue";
+  double moreMb = -1;
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      state.SkipWithError("no process to measure in");
+      return;
+    }
+    if (child == 0) {
+      ::close(fds[0]);
+      std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from here
+      const double before = StatusMb("VmRSS");
+      double more = -1;
+      {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(file.string() + suffix));
+        auto catalogue = Catalogue::Open(file);
+        catalogue->Sync(Folder());
+        CatalogueQuery query;
+        query.text = "glass pad";
+        const auto found = catalogue->Find(query);
+        const auto entry = catalogue->EntryAt(Folder() / "sounds" / "file2.rtl", 42);
+        if (!found.empty() && entry && catalogue->Similar(entry->id, 25).size() == 25)
+          more = StatusMb("VmHWM") - before;
+      }
+      const std::string text = std::to_string(more);
+      const auto written = ::write(fds[1], text.data(), text.size());
+      ::_exit(written > 0 ? 0 : 1);
+    }
+    ::close(fds[1]);
+    char buffer[64] = {};
+    const auto got = ::read(fds[0], buffer, sizeof buffer - 1);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got <= 0) {
+      state.SkipWithError("the measuring process gave no figure");
+      return;
+    }
+    moreMb = std::stod(std::string(buffer, static_cast<std::size_t>(got)));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(file.string() + suffix));
+  if (moreMb < 0) {
+    state.SkipWithError("the catalogue did not index, search and find similar sounds");
+    return;
+  }
+  state.counters["more_mb"] = moreMb;
+  state.counters["goal_mb"] = 60;
+  state.counters["within_goal"] = moreMb <= 60 ? 1 : 0;
+}
+
 BENCHMARK(BM_FirstIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReindexOneChangedFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimilarTone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimilarPerformance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryMoreThanWithout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace patchora

@@ -22,23 +22,43 @@ namespace patchora {
 struct DataFileDialogs;
 
 // The output everything sends through: it passes messages on to the port that is open now,
-// and drops them while none is, so senders keep one reference across port changes.
+// and drops them while none is, so senders keep one reference across port changes. While a
+// gate is set (a paced queue for a gesture that sends many values), messages go through the
+// gate, which passes them on to Port().
 class ForwardingOutput : public MessageOutput {
  public:
-  void SetTarget(MessageOutput* target) { m_target = target; }
-  MessageOutput* target() const { return m_target; }
+  void SetTarget(MessageOutput* target) { m_port.target = target; }
+  MessageOutput* target() const { return m_port.target; }
+  void SetGate(MessageOutput* gate) { m_gate = gate; }
+  MessageOutput* gate() const { return m_gate; }
+  // The open port, past any gate.
+  MessageOutput& Port() { return m_port; }
   void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
-    if (m_target) m_target->SendShortMessage(s, d1, d2);
+    Next().SendShortMessage(s, d1, d2);
   }
-  void SendSysexBytes(const ByteString& bytes) override {
-    if (m_target) m_target->SendSysexBytes(bytes);
-  }
-  bool Lost() const override { return m_target != nullptr && m_target->Lost(); }
-  bool Stalled() const override { return m_target != nullptr && m_target->Stalled(); }
-  bool Sending() const override { return m_target != nullptr && m_target->Sending(); }
+  void SendSysexBytes(const ByteString& bytes) override { Next().SendSysexBytes(bytes); }
+  // The state of the open port itself, whatever gate is set.
+  bool Lost() const override { return m_port.Lost(); }
+  bool Stalled() const override { return m_port.Stalled(); }
+  bool Sending() const override { return m_port.Sending(); }
 
  private:
-  MessageOutput* m_target = nullptr;
+  struct PortOutput : MessageOutput {
+    void SendShortMessage(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
+      if (target) target->SendShortMessage(s, d1, d2);
+    }
+    void SendSysexBytes(const ByteString& bytes) override {
+      if (target) target->SendSysexBytes(bytes);
+    }
+    bool Lost() const override { return target != nullptr && target->Lost(); }
+    bool Stalled() const override { return target != nullptr && target->Stalled(); }
+    bool Sending() const override { return target != nullptr && target->Sending(); }
+    MessageOutput* target = nullptr;
+  };
+  MessageOutput& Next() { return m_gate != nullptr ? *m_gate : static_cast<MessageOutput&>(m_port); }
+
+  PortOutput m_port;
+  MessageOutput* m_gate = nullptr;
 };
 
 // What a window may ask of the program, in three groups. The program fills them in when it
@@ -130,6 +150,10 @@ struct AppState {
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }
+  // Sends everything through `gate` (null: straight to the port) until told otherwise; the gate
+  // writes to PortOutput().
+  void SetOutputGate(MessageOutput* gate) { m_output.SetGate(gate); }
+  MessageOutput& PortOutput() { return m_output.Port(); }
 };
 
 }  // namespace patchora

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/MenuTable.h"
+#include "library/SoundAB.h"
 #include "library/SoundMutation.h"
 
 class QWidget;
@@ -53,14 +54,16 @@ struct EditorEntry {
   bool available() const { return static_cast<bool>(factory); }
 };
 
-// A mutate or morph window asked for by an editor: what it works on and for whom.
-enum class SoundWindowKind { Mutate, Morph };
+// A mutate, morph or A/B window asked for by an editor: what it works on and for whom.
+enum class SoundWindowKind { Mutate, Morph, StoredSound };
 struct SoundWindowRequest {
   SoundWindowKind kind = SoundWindowKind::Mutate;
   QString editorId;  // whose settings (the locked groups) the window keeps
   QString caption;   // the editor's caption: "Tones", "Performance", ...
   MutateSound sound = MutateSound::Tone;
   MutateTarget target;
+  // The stored sounds A/B switches to (the StoredSound window chooses one).
+  SoundReference* reference = nullptr;
 };
 
 // The librarian's parts of the main window, provided with its windows: the Edit menu's Copy

@@ -50,6 +50,8 @@ std::vector<EditorEntry> EditorTable() {
   rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kFindWindow, QStringLiteral("Find"), QStringLiteral("Find Sounds"), QKeySequence(Qt::CTRL | Qt::Key_F),
                   {}, {}, -1, {}, false, false, -1});
+  // Opened from the Settings menu.
+  rows.push_back({kLibraryFolders, QStringLiteral("Library Folders"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // The sounds the editors edit, for their Mutate, Morph and Compare A/B entries.
   const struct {
     const QString& id;

@@ -32,6 +32,7 @@ inline const QString kPerformanceLibraryCaption = QStringLiteral("Performance Li
 inline const QString kToneLibraryCaption = QStringLiteral("Tone Library");
 // The catalogue's window: every sound on disk (Ctrl+F, and the tool bar's search field).
 inline const QString kFindWindow = QStringLiteral("find");
+inline const QString kLibraryFolders = QStringLiteral("libraryFolders");
 
 std::vector<EditorEntry> EditorTable();
 

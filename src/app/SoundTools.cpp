@@ -48,6 +48,7 @@ MutateTarget SoundTools::TargetOf(const QString& editorId) const {
 
 void SoundTools::OpenMutate(const QString& editorId) { Open(SoundWindowKind::Mutate, editorId); }
 void SoundTools::OpenMorph(const QString& editorId) { Open(SoundWindowKind::Morph, editorId); }
+void SoundTools::OpenStoredSound(const QString& editorId) { Open(SoundWindowKind::StoredSound, editorId); }
 
 void SoundTools::Open(SoundWindowKind kind, const QString& editorId) {
   const auto sound = SoundOf(editorId);
@@ -55,7 +56,7 @@ void SoundTools::Open(SoundWindowKind kind, const QString& editorId) {
   if (!sound || !open) return;
   m_ab.ToA();
   const EditorEntry* row = m_main.editorRegistry().Find(editorId);
-  SoundWindowRequest request{kind, editorId, row->caption, *sound, TargetOf(editorId)};
+  SoundWindowRequest request{kind, editorId, row->caption, *sound, TargetOf(editorId), &m_reference};
   // Every block the window writes must be whole.
   for (const BlockRef& block : request.target.blocks) m_state.model.EnsureBlock(block, this);
   open(m_state, request, &m_main);

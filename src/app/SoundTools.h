@@ -28,6 +28,8 @@ class SoundTools : public QObject {
 
   void OpenMutate(const QString& editorId);
   void OpenMorph(const QString& editorId);
+  // The window choosing the stored sound A/B switches to.
+  void OpenStoredSound(const QString& editorId);
   // A when B sounds; else B for the editor's sound. False when there is no stored sound that
   // differs (the status bar says so).
   bool ToggleCompare(const QString& editorId);

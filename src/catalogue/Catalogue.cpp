@@ -1,5 +1,7 @@
 #include "catalogue/Catalogue.h"
 
+#include "files/LibraryFolders.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
@@ -229,6 +231,24 @@ bool Catalogue::RemoveFolder(const fs::path& folder) {
   SQLite::Statement q(*m_db, "DELETE FROM folders WHERE path = ?");
   q.bind(1, PathKey(folder));
   return q.exec() == 1;
+}
+
+bool Catalogue::FollowFolders(const std::vector<fs::path>& folders) {
+  std::vector<std::string> wanted;
+  for (const fs::path& folder : folders) wanted.push_back(PathKey(folder));
+  bool changed = false;
+  for (const fs::path& held : Folders())
+    if (std::find(wanted.begin(), wanted.end(), PathKey(held)) == wanted.end()) changed = RemoveFolder(held) || changed;
+  for (const fs::path& folder : folders) changed = AddFolder(folder) || changed;
+  return changed;
+}
+
+bool FollowLibraryFolders(Catalogue& catalogue, const fs::path& dataFolder) {
+  // A catalogue made before the folders were a setting: its folders become the setting.
+  std::error_code ec;
+  if (!fs::exists(dataFolder / kLibraryFoldersFileName, ec) && !catalogue.Folders().empty())
+    WriteLibraryFolders(dataFolder, catalogue.Folders());
+  return catalogue.FollowFolders(ReadLibraryFolders(dataFolder));
 }
 
 void Catalogue::IndexFile(std::int64_t fileId, const fs::path& path, std::uintmax_t size, std::int64_t mtime,
@@ -517,17 +537,22 @@ std::vector<std::vector<CatalogueEntry>> Catalogue::Duplicates() const {
 
 std::vector<CatalogueEntry> Catalogue::Similar(std::int64_t id, int count) const {
   const auto self = Entry(id);
-  if (!self || count <= 0) return {};
-  const ByteString bytes = SoundBytes(id);
+  if (!self) return {};
+  return SimilarTo(self->kind, SoundBytes(id), count, id);
+}
+
+std::vector<CatalogueEntry> Catalogue::SimilarTo(SoundKind kind, std::span<const std::uint8_t> bytes, int count,
+                                                 std::int64_t except) const {
+  if (count <= 0 || bytes.size() != SoundSize(kind)) return {};
   std::vector<std::pair<double, std::int64_t>> scored;
   SQLite::Statement q(*m_db, "SELECT id, data FROM entries WHERE kind = ? AND id <> ?");
-  q.bind(1, static_cast<int>(self->kind));
-  q.bind(2, id);
+  q.bind(1, static_cast<int>(kind));
+  q.bind(2, except);
   while (q.executeStep()) {
     const auto column = q.getColumn(1);
     const auto* data = static_cast<const std::uint8_t*>(column.getBlob());
     const std::span<const std::uint8_t> other(data, static_cast<std::size_t>(column.getBytes()));
-    scored.emplace_back(SoundDistance(self->kind, bytes, other), q.getColumn(0).getInt64());
+    scored.emplace_back(SoundDistance(kind, bytes, other), q.getColumn(0).getInt64());
   }
   const std::size_t keep = std::min(scored.size(), static_cast<std::size_t>(count));
   std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(keep), scored.end());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ class Catalogue {
   std::vector<std::filesystem::path> Folders() const;
   bool AddFolder(const std::filesystem::path& folder);
   bool RemoveFolder(const std::filesystem::path& folder);
+  // Makes the indexed folders these (a folder that does not exist is left out); true when the
+  // list changed. The next Sync reads the new folders' files and drops the old ones'.
+  bool FollowFolders(const std::vector<std::filesystem::path>& folders);
 
   // Brings the catalogue in line with the files under `dataFolder` and the added folders
   // (searched with their subfolders): new files are read, changed ones read again (their
@@ -98,6 +102,10 @@ class Catalogue {
   // The `count` entries of the same kind nearest to entry `id` (itself left out), nearest
   // first, each with its distance. Empty for an unknown id.
   std::vector<CatalogueEntry> Similar(std::int64_t id, int count) const;
+  // The same for a sound given by its bytes (the edit buffer's), entry `except` left out;
+  // empty when the bytes are not a whole sound of the kind.
+  std::vector<CatalogueEntry> SimilarTo(SoundKind kind, std::span<const std::uint8_t> bytes, int count,
+                                        std::int64_t except = 0) const;
 
   std::optional<CatalogueEntry> Entry(std::int64_t id) const;
   // The entry at 1-based `position` of a file (the path as indexed, or a path that names the
@@ -126,6 +134,11 @@ class Catalogue {
   std::filesystem::path m_file;
   std::unique_ptr<SQLite::Database> m_db;
 };
+
+// Makes the catalogue index the library folders of the data folder's settings; a settings
+// file not written yet is first written from the catalogue's own folders. True when the
+// catalogue's list changed.
+bool FollowLibraryFolders(Catalogue& catalogue, const std::filesystem::path& dataFolder);
 
 // Reads "FILE:ENTRY" as a path and a 1-based position; empty when there is no ":N" at the end.
 std::optional<std::pair<std::filesystem::path, int>> ParseFileEntry(const std::string& text);

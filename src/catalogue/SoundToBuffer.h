@@ -18,4 +18,8 @@ std::string SoundToBufferStepName(const std::string& name);
 bool SendSoundToBuffer(EditModel& model, SoundKind kind, std::span<const std::uint8_t> bytes, const std::string& name,
                        Origin origin);
 
+// The edit buffer's sound of the kind as the catalogue keeps sounds (the current part's tone,
+// the performance with its parts, the current kit); empty when a block is not held whole.
+ByteString BufferSoundBytes(const Instrument& inst, SoundKind kind);
+
 }  // namespace patchora

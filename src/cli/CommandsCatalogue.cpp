@@ -17,6 +17,7 @@ std::unique_ptr<Catalogue> OpenCatalogue(CommandContext& c) {
   std::string notice;
   auto catalogue = Catalogue::Open(folder / std::string(kCatalogueFileName), &notice);
   if (!notice.empty()) c.io.err << "patchora-cli: note: " << notice << '\n';
+  FollowLibraryFolders(*catalogue, folder);
   catalogue->Sync(folder);
   return catalogue;
 }

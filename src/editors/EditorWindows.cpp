@@ -3,6 +3,7 @@
 #include "app/EditorTable.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
 #include "editors/catalogue/FindWindow.h"
+#include "editors/catalogue/LibraryFoldersWindow.h"
 #include "editors/compare/CompareWindow.h"
 #include "editors/drums/DrumKitWindow.h"
 #include "editors/drums/DrumMapWindow.h"
@@ -41,7 +42,8 @@ EditorRegistry EditorWindows() {
                  {kBufferLibrary, MakeBufferLibraryWindow},
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
                  {kToneLibrary, MakeToneLibraryWindow},
-                 {kFindWindow, MakeFindWindow}};
+                 {kFindWindow, MakeFindWindow},
+                 {kLibraryFolders, MakeLibraryFoldersWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();
   librarian.openSoundWindow = OpenSoundWindow;

@@ -328,10 +328,18 @@ std::optional<Instrument> EntryImage(const ByteString& entry) {
     StoreBlock(image, {BlockKind::UserTone, 0}, entry);
     return image;
   }
-  if (entry.size() != kPerformanceCommonSize + kPartCount * kPartSize) return std::nullopt;
   const auto slice = [&](std::size_t first, std::size_t size) {
     return ByteString(entry.begin() + static_cast<std::ptrdiff_t>(first), entry.begin() + static_cast<std::ptrdiff_t>(first + size));
   };
+  if (entry.size() == kDrumBlock0Size + (kDrumBlocksPerKit - 1) * kDrumKeyBlockSize) {
+    std::size_t first = 0;
+    for (int b = 0; b < kDrumBlocksPerKit; ++b) {
+      image.DrumKits[0].Blocks[static_cast<std::size_t>(b)] = slice(first, DrumBlockSize(b));
+      first += DrumBlockSize(b);
+    }
+    return image;
+  }
+  if (entry.size() != kPerformanceCommonSize + kPartCount * kPartSize) return std::nullopt;
   StoreBlock(image, {BlockKind::UserPerformanceCommon, 0}, slice(0, kPerformanceCommonSize));
   for (int p = 0; p < kPartCount; ++p)
     StoreBlock(image, {BlockKind::UserPart, 0, p}, slice(kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize, kPartSize));

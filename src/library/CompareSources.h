@@ -83,8 +83,9 @@ std::vector<CompareRowRef> DifferingRows(const Comparison& comparison);
 std::size_t CopyAcross(EditModel& model, const CompareSide& from, const CompareSide& to,
                        const std::vector<CompareRowRef>& rows, Origin origin, std::string_view what);
 
-// An image holding a library entry (a 48-byte tone or a 603-byte performance with its parts)
-// at user location 1, so that it compares as any other side; empty for any other length.
+// An image holding a library entry (a 48-byte tone, a 603-byte performance with its parts or a
+// 549-byte drum kit: block 0 and the key blocks) at user location 1, so that it compares as
+// any other side; empty for any other length.
 std::optional<Instrument> EntryImage(const ByteString& entry);
 
 // Loads a data file of any RS kind, or a raw SysEx file of DT1 messages (a .syx backup), into

@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueTestSupport.h"
+#include "files/LibraryFolders.h"
 #include "library/EntryLibraryFiles.h"
 
 namespace patchora {
@@ -197,6 +198,60 @@ TEST_F(CatalogueFolder, AddedFoldersAreIndexedAndDroppedWithTheirFolder) {
   ASSERT_TRUE(m_catalogue->RemoveFolder(elsewhere.path()));
   m_catalogue->Sync(m_data.path());
   EXPECT_TRUE(m_catalogue->Find(Q("Far Away")).empty());
+}
+
+TEST_F(CatalogueFolder, LibraryFoldersAreASettingTheCatalogueFollowsAndARebuildKeeps) {
+  ScratchFolder elsewhere;
+  WriteToneBankFile(elsewhere / "backup.syx", {MakeTone(ToneShape{"Far Away"})});
+  // Written however the folder is named, listed once.
+  ASSERT_TRUE(AddLibraryFolder(m_data.path(), elsewhere.path()));
+  EXPECT_FALSE(AddLibraryFolder(m_data.path(), elsewhere.path() / "." / ""));
+  EXPECT_EQ(ReadLibraryFolders(m_data.path()), std::vector<fs::path>{elsewhere.path()});
+  EXPECT_TRUE(FollowLibraryFolders(*m_catalogue, m_data.path()));
+  m_catalogue->Sync(m_data.path());
+  EXPECT_EQ(Only("Far Away", "backup.syx").place, "Tone 001");
+
+  // A damaged catalogue is rebuilt with the folders of the setting.
+  m_catalogue.reset();
+  {
+    std::ofstream spoil(CatalogueFile(), std::ios::binary | std::ios::trunc);
+    spoil << "this is no catalogue at all, but it is long enough to look like a file";
+  }
+  m_catalogue = Catalogue::Open(CatalogueFile(), &m_notice);
+  ASSERT_TRUE(m_catalogue);
+  EXPECT_TRUE(m_catalogue->Folders().empty());
+  FollowLibraryFolders(*m_catalogue, m_data.path());
+  m_catalogue->Sync(m_data.path());
+  EXPECT_EQ(Only("Far Away", "backup.syx").place, "Tone 001");
+
+  // Taken out of the setting: its sounds leave the catalogue.
+  ASSERT_TRUE(RemoveLibraryFolder(m_data.path(), elsewhere.path()));
+  EXPECT_FALSE(RemoveLibraryFolder(m_data.path(), elsewhere.path()));
+  EXPECT_TRUE(FollowLibraryFolders(*m_catalogue, m_data.path()));
+  EXPECT_FALSE(FollowLibraryFolders(*m_catalogue, m_data.path())) << "nothing more to follow";
+  m_catalogue->Sync(m_data.path());
+  EXPECT_TRUE(m_catalogue->Find(Q("Far Away")).empty());
+}
+
+TEST_F(CatalogueFolder, FoldersOfACatalogueMadeBeforeTheSettingBecomeTheSetting) {
+  ScratchFolder elsewhere;
+  ASSERT_TRUE(m_catalogue->AddFolder(elsewhere.path()));
+  EXPECT_FALSE(FollowLibraryFolders(*m_catalogue, m_data.path()));
+  EXPECT_EQ(ReadLibraryFolders(m_data.path()), std::vector<fs::path>{elsewhere.path()});
+  EXPECT_EQ(m_catalogue->Folders().size(), 1u);
+}
+
+TEST_F(CatalogueFolder, SimilarToBytesRanksEveryEntryOfTheKind) {
+  m_catalogue->Sync(m_data.path());
+  // Sounds not in the catalogue: a pad with cutoff 72 lies nearest "Warm Keys" (70), one with
+  // cutoff 92 nearest "Glass" (90); nothing is left out.
+  for (const auto& [cutoff, nearest] : {std::pair{72, "Warm Keys"}, std::pair{92, "Glass"}}) {
+    const auto similar = m_catalogue->SimilarTo(SoundKind::Tone, MakeTone(ToneShape{"Not Indexed", cutoff}), 200);
+    ASSERT_EQ(similar.size(), 130u);
+    EXPECT_EQ(similar.front().name, nearest);
+    for (std::size_t i = 1; i < similar.size(); ++i) EXPECT_GE(similar[i].distance, similar[i - 1].distance);
+  }
+  EXPECT_TRUE(m_catalogue->SimilarTo(SoundKind::Performance, MakeTone(ToneShape{"Wrong Kind"}), 3).empty());
 }
 
 TEST_F(CatalogueFolder, DuplicatesAreTheSameBytesUnderAnyName) {

@@ -64,13 +64,15 @@ class BankGridMenusTest : public QObject {
     QWidget* tones = rig.Show(GridKind::Tone)->viewport();
     const auto tone = input::ContextMenuEntries(tones, rig.Row(GridKind::Tone, 3));
     QCOMPARE(Rig::Texts(tone), (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
-                                            QStringLiteral("&Send To Buffer"), QStringLiteral("Compare...")}));
+                                            QStringLiteral("&Send To Buffer"), QStringLiteral("Compare..."),
+                                            QStringLiteral("Favourite in Catalogue"), QStringLiteral("Tag in Catalogue...")}));
     QVERIFY(!tone.at(2).enabled);  // nothing to paste yet
     QCOMPARE(rig.state.model.image().Current.CurrentToneNumber, 0);  // a right click chooses nothing
     QWidget* performances = rig.Show(GridKind::Performance)->viewport();
     const auto perf = input::ContextMenuEntries(performances, rig.Row(GridKind::Performance, 7));
     QCOMPARE(Rig::Texts(perf), (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Send To Buffer"),
-                                            QStringLiteral("Compare...")}));
+                                            QStringLiteral("Compare..."), QStringLiteral("Favourite in Catalogue"),
+                                            QStringLiteral("Tag in Catalogue...")}));
     QCOMPARE(rig.state.model.image().Current.CurrentPerformanceNumber, 0);
     input::Click(rig.grids.bankButtons(GridKind::Performance)[1]);  // the preset bank
     QCOMPARE(rig.state.model.image().Current.CurrentPerformanceBank, 1);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "EditorRigs.h"
+#include "BoxInput.h"
 #include "RealInput.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
@@ -30,26 +31,8 @@ const BlockRef kPartTone1{BlockKind::PartTone, 0};
 constexpr int kUserTone = 4;  // user tone 5
 constexpr int kCutoffDelta = 17;
 
-// Chooses `text` in the combo box: a click opens its list, Escape closes it with the box in
-// focus, and the arrow keys step to the entry.
-bool ChooseItem(QComboBox* box, const QString& text) {
-  const int target = box->findText(text);
-  if (target < 0) return false;
-  input::Click(box);
-  if (QWidget* list = QApplication::activePopupWidget()) input::Key(list, Qt::Key_Escape);
-  if (!test::Pump([] { return QApplication::activePopupWidget() == nullptr; })) return false;
-  for (int step = 0; step < box->count() && box->currentIndex() != target; ++step)
-    input::Key(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-  return box->currentIndex() == target;
-}
-
-// Types a number into the spin box and presses Enter.
-void TypeNumber(QSpinBox* box, int value) {
-  input::Click(box);
-  input::Key(box, Qt::Key_A, Qt::ControlModifier);
-  input::Type(box, QString::number(value));
-  input::Key(box, Qt::Key_Return);
-}
+using input::ChooseItem;
+using input::TypeNumber;
 
 void WriteFile(const QString& path, const ByteString& bytes) {
   std::ofstream f(path.toStdString(), std::ios::binary);

@@ -144,7 +144,7 @@ class ControlsTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("PATCHORA"));
     QStringList top;
     for (QAction* a : main.menuBar()->actions()) top << a->text();
-    QCOMPARE(top, (QStringList{"&File", "&Edit", "&Midi Setup ", "&View", "MIXER", "&Window", "&Help"}));
+    QCOMPARE(top, (QStringList{"&File", "&Edit", "&Midi Setup ", "&View", "&Settings", "MIXER", "&Window", "&Help"}));
     QMenu* file = main.menuBar()->actions().first()->menu();
     QStringList items;
     for (QAction* a : file->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());

@@ -17,6 +17,13 @@
 #include "editors/catalogue/CatalogueIndexer.h"
 #include "editors/catalogue/CatalogueResultsModel.h"
 #include "editors/catalogue/FindWindow.h"
+#include "editors/catalogue/LibraryFoldersWindow.h"
+#include "editors/compare/CompareSideBox.h"
+#include "files/LibraryFolders.h"
+#include <QDir>
+#include <QListWidget>
+#include "editors/compare/CompareWindow.h"
+#include <QLabel>
 
 using namespace patchora;
 namespace input = patchora::test::input;
@@ -162,6 +169,98 @@ class FindWindowTest : public QObject {
     QCOMPARE(similar.mid(0, 1), QStringList{"Pad Copy"});
     QCOMPARE(r.Column(w, CatalogueResultsModel::kMeasure).first(), QStringLiteral("0.000"));
     QVERIFY(similar.indexOf(QStringLiteral("Warm Keys")) < similar.indexOf(QStringLiteral("Cold Lead")));
+  }
+
+  void aTagIsRemovedAndAResultOpensInCompareBesideTheEditBuffer() {
+    Rig r;
+    r.rig.main->ShowFind(QStringLiteral("cold"));
+    FindWindow* w = r.Window();
+    QVERIFY(w != nullptr);
+    QTRY_COMPARE(r.Column(w, CatalogueResultsModel::kName), QStringList{"Cold Lead"});
+    r.ClickResult(w, QStringLiteral("Cold Lead"));
+    auto* tags = w->findChild<QLineEdit*>(QStringLiteral("tagsToAdd"));
+    input::Click(tags);
+    input::Type(tags, QStringLiteral("bright, stage, solo"));
+    input::Click(r.Button(w, QStringLiteral("Add Tags")));
+    QStringList added = r.Column(w, CatalogueResultsModel::kTags).join(QString()).split(QStringLiteral(", "));
+    added.sort();
+    QCOMPARE(added, (QStringList{"bright", "solo", "stage"}));
+    input::Click(tags);
+    input::Type(tags, QStringLiteral("STAGE, bright"));
+    input::Click(r.Button(w, QStringLiteral("Remove Tags")));
+    QCOMPARE(r.Column(w, CatalogueResultsModel::kTags), QStringList{"solo"});
+    // A tag the sound does not carry is said so, and nothing changes.
+    input::Click(tags);
+    input::Type(tags, QStringLiteral("stage"));
+    input::Click(r.Button(w, QStringLiteral("Remove Tags")));
+    QVERIFY(w->statusText().contains(QStringLiteral("no such tag")));
+    QCOMPARE(r.Column(w, CatalogueResultsModel::kTags), QStringList{"solo"});
+
+    // Compare: the edit buffer's tone of the current part beside the chosen result.
+    r.ClickResult(w, QStringLiteral("Cold Lead"));
+    input::Click(r.Button(w, QStringLiteral("Compare")));
+    auto* compare = qobject_cast<CompareWindow*>(r.rig.main->builtEditorWindow(kCompareEditor));
+    QVERIFY(compare != nullptr);
+    QTRY_VERIFY(compare->isVisible());
+    QCOMPARE(compare->kind(), CompareKind::Tone);
+    QVERIFY(compare->side(1)->titleLabel()->text().contains(QStringLiteral("Cold Lead")));
+    const auto b = compare->side(1)->Side(r.rig.state.image());
+    QVERIFY(b.has_value());
+    QCOMPARE(b->sound.blocks.front().bytes, MakeTone(ToneShape{"Cold Lead", 120}));
+    QVERIFY(compare->rows().rowCount() > 0);
+  }
+
+  void libraryFoldersAddedInSettingsAreIndexedAndRemovedAgain() {
+    Rig r;
+    QTemporaryDir elsewhere;
+    testing::WriteToneBankFile(std::filesystem::path(elsewhere.path().toStdString()) / "away.rtb",
+                               {MakeTone(ToneShape{"Far Away", 99})});
+    r.rig.main->ShowFind(QStringLiteral("far away"));
+    FindWindow* w = r.Window();
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->shownCount(), 0);
+
+    QVERIFY(input::ChooseMenu(r.rig.main.get(), {QStringLiteral("Settings"), QStringLiteral("Library Folders...")}));
+    auto* folders = qobject_cast<LibraryFoldersWindow*>(r.rig.main->builtEditorWindow(kLibraryFolders));
+    QVERIFY(folders != nullptr);
+    QTRY_VERIFY(folders->isVisible());
+    folders->chooseFolder = [&] { return elsewhere.path(); };
+    input::Click(folders->addButton());
+    QCOMPARE(folders->list()->count(), 1);
+    QCOMPARE(QDir::fromNativeSeparators(folders->list()->item(0)->text()), QDir(elsewhere.path()).absolutePath());
+    QCOMPARE(ReadLibraryFolders(std::filesystem::path(r.dir.path().toStdString())).size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(r.Column(w, CatalogueResultsModel::kName), QStringList{"Far Away"}, kIndexTimeoutMs);
+
+    // The same folder again is refused; removed, its sound leaves the results.
+    input::Click(folders->addButton());
+    QCOMPARE(folders->list()->count(), 1);
+    QVERIFY(folders->status()->text().contains(QStringLiteral("listed already")));
+    input::ClickCell(folders->list(), folders->list()->model()->index(0, 0));
+    input::Click(folders->removeButton());
+    QCOMPARE(folders->list()->count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(w->shownCount(), 0, kIndexTimeoutMs);
+  }
+
+  void findSimilarFromTheToneEditorRanksTheCatalogueAgainstTheEditBuffer() {
+    Rig r;
+    // The buffer's tone of part 1: "Cold Lead" under another name.
+    ByteString tone = MakeTone(ToneShape{"Cold Lead", 120});
+    QVERIFY(r.rig.state.model.ReplaceBlock({BlockKind::PartTone, 0, 0}, tone, nullptr, "test"));
+    QVERIFY(r.rig.state.model.SetName({BlockKind::PartTone, 0, 0}, "Renamed", nullptr));
+    r.rig.main->ShowFind(QString());
+    QVERIFY(r.Window() != nullptr);  // indexed: the status line is the results' own
+    r.rig.main->SwitchMode(kModeTone);
+    QWidget* editor = r.rig.main->builtEditorWindow(kToneEditor);
+    QVERIFY(editor != nullptr);
+    QVERIFY(input::ChooseMenu(editor, {QStringLiteral("Edit"), QStringLiteral("Find Similar")}));
+    FindWindow* w = r.Window();
+    QVERIFY(w != nullptr);
+    QTRY_COMPARE(w->view(), FindWindow::View::Similar);
+    QVERIFY(!w->results()->isColumnHidden(CatalogueResultsModel::kMeasure));
+    QVERIFY(w->statusText().contains(QStringLiteral("edit buffer's tone")));
+    QCOMPARE(r.Column(w, CatalogueResultsModel::kName).first(), QStringLiteral("Cold Lead"));
+    QCOMPARE(r.Column(w, CatalogueResultsModel::kMeasure).first(), QStringLiteral("0.000"));
+    QVERIFY(r.Column(w, CatalogueResultsModel::kMeasure).at(1).toDouble() > 0);
   }
 
   void aResultGoesToTheEditBufferAsOneUndoStep() {

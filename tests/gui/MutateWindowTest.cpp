@@ -10,13 +10,18 @@
 #include <QStyleOptionSlider>
 #include <QtTest>
 
+#include "BoxInput.h"
 #include "EditorRigs.h"
 #include "RealInput.h"
 #include "app/EditorTable.h"
+#include "editors/compare/CompareSideBox.h"
 #include "editors/variation/MorphWindow.h"
 #include "editors/variation/MutateWindow.h"
 #include "params/ParameterGroups.h"
 #include "params/ToneMap.h"
+#include "core/SysexCodec.h"
+#include "library/SoundMorph.h"
+#include <QFile>
 
 using namespace patchora;
 namespace input = patchora::test::input;
@@ -26,7 +31,7 @@ namespace {
 const BlockRef kTone1{BlockKind::PartTone, 0, 0};
 
 struct Rig : test::ProgramRig {
-  Rig() {
+  explicit Rig(test::ProgramStart start = {}) : test::ProgramRig(std::move(start)) {
     input::Show(&main());
     main().SwitchMode(kModeTone);
     input::Turn();
@@ -37,6 +42,19 @@ struct Rig : test::ProgramRig {
     return main().findChild<MutateWindow*>();
   }
   const ByteString& Tone() { return *BlockData(program(), kTone1); }
+  MorphWindow* OpenMorph() {
+    if (!Menu({QStringLiteral("Edit"), QStringLiteral("Morph...")})) return nullptr;
+    return main().findChild<MorphWindow*>();
+  }
+  // Lets the morph's paced send queue empty on the rig's clock.
+  bool Drained(MorphWindow* morph) {
+    for (int tick = 0; tick < 10'000; ++tick) {
+      QCoreApplication::processEvents();
+      if (morph->settled()) return true;
+      clock.AdvanceBy(Micros{1'000});
+    }
+    return false;
+  }
   bool InstrumentHoldsTone() {
     return test::Pump([this] { return Same(kTone1); });
   }
@@ -124,8 +142,7 @@ class MutateWindowTest : public QObject {
     const ByteString a = rig.Tone();
     const std::size_t steps = rig.model().UndoCount();
 
-    QVERIFY(rig.Menu({QStringLiteral("Edit"), QStringLiteral("Morph...")}));
-    auto* morph = rig.main().findChild<MorphWindow*>();
+    MorphWindow* morph = rig.OpenMorph();
     QVERIFY(morph != nullptr);
     QVERIFY(morph->ready());
     const ByteString b = rig.program().ToneBanks[0][0].Data;
@@ -133,11 +150,86 @@ class MutateWindowTest : public QObject {
     QSlider* slider = morph->position();
     input::Drag(slider, Handle(slider), QPoint(slider->width() + 40, slider->height() / 2));
     QCOMPARE(slider->value(), 100);
-    QCOMPARE(rig.Tone(), b);
+    QVERIFY(rig.Drained(morph));
+    QVERIFY(test::Pump([&] { return rig.Tone() == b; }));
     QVERIFY(rig.InstrumentHoldsTone());
     QCOMPARE(rig.model().UndoCount(), steps + 1);
     input::Key(&rig.main(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rig.Tone(), a);
+    QVERIFY(rig.Drained(morph));  // the undo's values go through the paced queue as well
+    QVERIFY(rig.InstrumentHoldsTone());
+  }
+
+  void morphMoveSendsOnlyTheChangedValuesThroughThePacedQueue() {
+    Rig rig(test::ProgramStart{.keepSent = true});
+    MorphWindow* morph = rig.OpenMorph();
+    QVERIFY(morph != nullptr);
+    // B: preset tone 40, chosen in the window's own B box.
+    CompareSideBox* side = morph->bSide();
+    QVERIFY(input::ChooseItem(side->placeBox(), QStringLiteral("Preset")));
+    input::TypeNumber(side->numberBox(), 40);
+    QVERIFY(morph->ready());
+    const ByteString a = rig.Tone();
+    QVERIFY(!side->titleLabel()->text().isEmpty());
+    // The envelope switches at the middle; the effect type stays A's, and with it its values.
+    QVERIFY(input::ChooseItem(morph->ruleBox(QStringLiteral("Envelope")), QStringLiteral("Switch at the middle")));
+    QVERIFY(input::ChooseItem(morph->ruleBox(QStringLiteral("MFX Type")), QStringLiteral("Keep A")));
+    QCOMPARE(morph->ruleBox(QStringLiteral("LFO"))->currentText(), QStringLiteral("Interpolate"));
+
+    input::Click(morph->position(), Qt::LeftButton, Handle(morph->position()));  // focus, no move
+    for (int step = 0; step < 4; ++step) input::Key(morph->position(), Qt::Key_PageUp);
+    QVERIFY(rig.Drained(morph));
+    for (std::size_t k = kToneAttackOffset; k <= kToneReleaseOffset; ++k) QCOMPARE(rig.Tone()[k], a[k]);
+    const ByteString before = rig.Tone();
+    rig.ClearSent();
+
+    // One move across the middle: only the values it changed go out, each once, all of them.
+    input::Key(morph->position(), Qt::Key_PageUp);
+    QCOMPARE(morph->position()->value(), 50);
+    QVERIFY(rig.Drained(morph));
+    const ByteString after = rig.Tone();
+    const auto changed = ChangedPatches(MapKind::Tone, before, after);
+    QVERIFY(!changed.empty());
+    std::vector<std::pair<SysexAddress, ByteString>> expected;
+    for (const BytePatch& patch : changed)
+      expected.emplace_back(AddressOf(kTone1, static_cast<std::uint8_t>(patch.offset)), patch.bytes);
+    QCOMPARE(rig.TakeSent(), expected);
+    QCOMPARE(after[kToneMfxOffset], a[kToneMfxOffset]);
+    QVERIFY(rig.InstrumentHoldsTone());
+
+    // At B: B's values but A's effect; nothing is lost on the way.
+    input::Key(morph->position(), Qt::Key_End);
+    QVERIFY(rig.Drained(morph));
+    const MutateTarget tone = MutateTargetOf(MutateSound::Tone, 0, 0);
+    const auto b = SideSoundBlocks(tone, *side->Side(rig.program()));
+    QVERIFY(b.has_value());
+    QCOMPARE(rig.Tone(), MorphSound(tone, {a}, *b, 1.0, {{"MFX Type", MorphRule::KeepA}})[0]);
+    QVERIFY(rig.InstrumentHoldsTone());
+  }
+
+  void morphTakesBFromABackupFile() {
+    Rig rig;
+    const QString path = rig.dir.filePath(QStringLiteral("morph-b.syx"));
+    // A backup holding user tone 3 as a tone of its own.
+    ByteString tone = MutateBlock(MapKind::Tone, rig.Tone(), MutateSettings{100, 77, {"MFX Type"}, {}});
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const ByteString message = BuildDt1(rig.program().DeviceId, AddressOf(BlockRef{BlockKind::UserTone, 2}), tone);
+      f.write(reinterpret_cast<const char*>(message.data()), static_cast<qint64>(message.size()));
+    }
+    MorphWindow* morph = rig.OpenMorph();
+    QVERIFY(morph != nullptr);
+    CompareSideBox* side = morph->bSide();
+    side->chooseFile = [path] { return path; };
+    QVERIFY(input::ChooseItem(side->sourceBox(), QStringLiteral("File (none chosen)")));
+    QVERIFY(input::ChooseItem(side->placeBox(), QStringLiteral("User")));
+    input::TypeNumber(side->numberBox(), 3);
+    QVERIFY(morph->ready());
+    input::Click(morph->position(), Qt::LeftButton, Handle(morph->position()));  // focus, no move
+    input::Key(morph->position(), Qt::Key_End);
+    QVERIFY(rig.Drained(morph));
+    QCOMPARE(rig.Tone(), tone);
     QVERIFY(rig.InstrumentHoldsTone());
   }
 

@@ -590,6 +590,49 @@ def catalogue_tag_find_send(s):
     expect_equal(read_file(library), bytes(tone) + preset[20 * 48:21 * 48], "the library file after tagging")
 
 
+def find_compare_copy(s):
+    """A tone of a library file in the data folder is found in the Find window and opened in
+    Compare beside the edit buffer's tone of part 1; its cutoff is copied from B to A. The
+    instrument's tone of part 1 then differs from before only in the cutoff, which is the
+    library tone's."""
+    s.quit()
+    untouched = sysex.read_dt1_file(s.sim_memory_path)
+    preset = read_file(os.path.join(s.data_dir, "tonebn1.dat"))
+    tone = bytearray(untouched[sysex.part_tone(0)])
+    tone[TONE_NAME] = b"Journey Far "
+    tone[TONE_CUTOFF] = 3 if tone[TONE_CUTOFF] != 3 else 9
+    library = os.path.join(s.data_dir, "journey.rtl")
+    with open(library, "wb") as f:
+        f.write(bytes(tone) + preset[20 * 48:21 * 48])
+    s.start()
+    s.menu("&View", "Find Sounds")
+    window = s.window("Find")
+    s.set_text(s.find(window, "Search", ("text",)), "journey far")
+    wait_until(lambda: found_rows(s, window) == ["Journey Far"], what="the library's tone found by its name")
+    click_found(s, window, "Journey Far")
+    s.click(s.find(window, "Compare", ("push button",)))
+    compare = s.window("Compare")
+    wait_until(lambda: s.find(compare, roles=("label",), required=False,
+                              match=lambda n: n.name.startswith("Sound B: ") and "Journey Far" in n.name),
+               what="the found tone as side B")
+    s.click(s.find(compare, "Only differences", ("check box",)))
+    table = s.find(compare, "Parameters of A and B", ("table",))
+    wait_until(lambda: "Cutoff Frequency" in [s.cell(table, r, 2) for r in range(table.queryTable().nRows)],
+               what="the cutoff among the differing rows")
+    labels = [s.cell(table, r, 2) for r in range(table.queryTable().nRows)]
+    row = labels.index("Cutoff Frequency")
+    cell = table.queryTable().getAccessibleAt(row, 3)
+    s.click(cell)
+    wait_until(lambda: cell.getState().contains(s.at.STATE_SELECTED), what="the cutoff row chosen")
+    s.click(s.find(compare, "Copy selected from B to A", ("push button",)))
+    wait_until(lambda: table.queryTable().nRows == len(labels) - 1, what="the cutoff to leave the differing rows")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    before, after = untouched[sysex.part_tone(0)], memory[sysex.part_tone(0)]
+    expect_equal(differing_bytes(before, after), [TONE_CUTOFF], "the bytes of part 1's tone that changed")
+    expect_equal(after[TONE_CUTOFF], tone[TONE_CUTOFF], "the instrument's cutoff of part 1")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -612,6 +655,7 @@ MAIN_MENU_WINDOWS = [
     (("&View", "Drum Kits"), "Banks"),
     (("&View", "Receive RS Data"), RECEIVE),
     (("&View", "Transmit RS Data"), None),
+    (("&Settings", "&Library Folders..."), "Library Folders"),
     (("MIXER",), "Mixer"),  # shown and hidden by the same menu entry
     (("&Help", "Help Contents"), None),
     (("&Help", "About"), "About..."),
@@ -827,6 +871,7 @@ JOURNEYS = {
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "compare_copy_value": compare_copy_value,
+    "find_compare_copy": find_compare_copy,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,

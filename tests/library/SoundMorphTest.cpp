@@ -6,6 +6,8 @@
 #include "midi/MidiTestDoubles.h"
 #include "params/ParameterGroups.h"
 #include "params/PerformanceMap.h"
+#include "params/MfxCatalogue.h"
+#include "params/ToneMap.h"
 #include "sim/SimulatedInstrument.h"
 
 namespace patchora {
@@ -71,6 +73,89 @@ TEST_F(Morphing, ReleasedPositionIsOneStepAndTheEndsReachTheInstrument) {
   model.Undo();
   EXPECT_EQ(TargetBlocks(model, tone), a);
   EXPECT_EQ(Heard(tone), a);
+}
+
+TEST_F(Morphing, EachGroupFollowsItsRule) {
+  const MutateTarget tone = MutateTargetOf(MutateSound::Tone, 0, 0);
+  const auto a = TargetBlocks(model, tone);
+  // B: every number of A moved, the multi-effect type kept so its parameters may interpolate.
+  ByteString far = MutateBlock(MapKind::Tone, a[0], MutateSettings{100, 5, {"MFX Type"}, {}});
+  const std::vector<ByteString> b{far};
+  const MorphRules rules{{"LFO", MorphRule::KeepA}, {"Filter", MorphRule::TakeB}, {"Envelope", MorphRule::SwitchAtMiddle}};
+  for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    const auto morphed = MorphSound(tone, a, b, t, rules);
+    const auto plain = MorphSound(tone, a, b, t);
+    ASSERT_EQ(morphed.size(), 1u);
+    for (std::size_t k = 0; k < a[0].size(); ++k) {
+      const std::string_view group = ParameterGroupOf(MapKind::Tone, k);
+      std::uint8_t expected = plain[0][k];
+      if (group == "LFO") expected = a[0][k];
+      if (group == "Filter") expected = b[0][k];
+      if (group == "Envelope") expected = t < 0.5 ? a[0][k] : b[0][k];
+      EXPECT_EQ(morphed[0][k], expected) << "t " << t << " byte " << k << " group " << group;
+    }
+  }
+  EXPECT_EQ(MorphSound(tone, a, b, 0.0, {}), a);
+  EXPECT_EQ(MorphSound(tone, a, b, 1.0, {}), b);
+}
+
+TEST_F(Morphing, AMultiEffectOfAnotherTypeKeepsTheParametersOfTheTypeItHolds) {
+  const MutateTarget tone = MutateTargetOf(MutateSound::Tone, 0, 0);
+  const auto a = TargetBlocks(model, tone);
+  ByteString other = a[0];
+  for (std::uint32_t seed = 1; other[kToneMfxOffset] == a[0][kToneMfxOffset]; ++seed)
+    other = MutateBlock(MapKind::Tone, a[0], MutateSettings{100, seed, {}, {"MFX Type", "MFX"}});
+  const std::vector<ByteString> b{other};
+  // The type and every parameter byte after it.
+  const auto mfxBytes = [](const ByteString& block) {
+    return ByteString(block.begin() + kToneMfxOffset, block.begin() + kToneMfxOffset + kMfxBlockSize);
+  };
+  // The type taken from B while its parameters would stay A's: they come with B's type.
+  const auto typeFromB = MorphSound(tone, a, b, 0.2, {{"MFX Type", MorphRule::TakeB}, {"MFX", MorphRule::KeepA}});
+  EXPECT_EQ(mfxBytes(typeFromB[0]), mfxBytes(other));
+  const auto typeFromA = MorphSound(tone, a, b, 0.8, {{"MFX Type", MorphRule::KeepA}, {"MFX", MorphRule::TakeB}});
+  EXPECT_EQ(mfxBytes(typeFromA[0]), mfxBytes(a[0]));
+}
+
+TEST_F(Morphing, BIsAnyComparedSoundWhoseBlocksFitTheTarget) {
+  struct Case {
+    MutateSound sound;
+    CompareKind kind;
+    ComparePlace place;
+    int index;
+    bool fits;
+  };
+  const Case cases[] = {
+      {MutateSound::Tone, CompareKind::Tone, ComparePlace::User, 4, true},
+      {MutateSound::Tone, CompareKind::Tone, ComparePlace::EditBuffer, 3, true},
+      {MutateSound::Performance, CompareKind::Performance, ComparePlace::User, 2, true},
+      {MutateSound::DrumKit, CompareKind::DrumKit, ComparePlace::User, 1, true},
+      {MutateSound::Arpeggio, CompareKind::Arpeggio, ComparePlace::User, 3, true},
+      {MutateSound::Tone, CompareKind::Performance, ComparePlace::User, 0, false},
+      {MutateSound::DrumKit, CompareKind::Tone, ComparePlace::User, 0, false},
+  };
+  // User tone 5 as the instrument might hold it: any whole tone.
+  inst.ToneBanks[0][4].Data = MutateBlock(MapKind::Tone, TargetBlocks(model, MutateTargetOf(MutateSound::Tone, 0, 0))[0],
+                                          MutateSettings{100, 9, {}, {}});
+  for (const Case& c : cases) {
+    const MutateTarget target = MutateTargetOf(c.sound, 0, 0);
+    if (c.fits) {
+      EXPECT_EQ(MorphKindOf(target), c.kind) << CompareKindName(c.kind);
+    }
+    const auto side = SideOf(inst, c.kind, c.place, c.index);
+    ASSERT_TRUE(side.has_value());
+    const auto blocks = SideSoundBlocks(target, *side);
+    ASSERT_EQ(blocks.has_value(), c.fits) << CompareKindName(c.kind) << " " << ComparePlaceName(c.place) << " " << c.index;
+    if (!blocks) continue;
+    ASSERT_EQ(blocks->size(), side->sound.blocks.size());
+    for (std::size_t i = 0; i < blocks->size(); ++i) EXPECT_EQ((*blocks)[i], side->sound.blocks[i].bytes);
+  }
+  EXPECT_EQ(MorphKindOf(MutateTargetOf(MutateSound::Mfx, 0, 0, MfxOwner::Tone)), CompareKind::ToneMfx);
+  EXPECT_EQ(MorphKindOf(MutateTargetOf(MutateSound::Mfx, 0, 0, MfxOwner::DrumKit)), CompareKind::DrumKitMfx);
+  EXPECT_EQ(MorphKindOf(MutateTargetOf(MutateSound::Mfx, 0, 0, MfxOwner::Performance)), CompareKind::PerformanceMfx);
+  // A side not held is refused.
+  inst.ToneBanks[0][9].Data.clear();
+  EXPECT_FALSE(SideSoundBlocks(MutateTargetOf(MutateSound::Tone, 0, 0), *SideOf(inst, CompareKind::Tone, ComparePlace::User, 9)));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void CatalogueIndexer::Start() {
     CatalogueSyncReport report;
     try {
       auto catalogue = Catalogue::Open(file);
+      FollowLibraryFolders(*catalogue, folder);
       report = catalogue->Sync(folder, [this](int done, int total) {
         QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
         return !m_stop.load();

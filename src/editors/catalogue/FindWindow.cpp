@@ -16,10 +16,15 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "app/EditorMenus.h"
 #include "app/EditorRegistry.h"
+#include "app/EditorTable.h"
+#include "app/MainWindow.h"
 #include "catalogue/SoundToBuffer.h"
+#include "files/LibraryFolders.h"
 #include "editors/catalogue/CatalogueIndexer.h"
 #include "editors/catalogue/CatalogueResultsModel.h"
+#include "editors/compare/CompareWindow.h"
 
 namespace patchora {
 
@@ -50,9 +55,10 @@ QString PlaceText(SoundKind kind, const Selections& current) {
 
 }  // namespace
 
-FindWindow::FindWindow(AppState& state, QWidget* parent)
+FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
     : QWidget(parent),
       m_state(state),
+      m_main(main),
       m_search(new QLineEdit(this)),
       m_kind(new QComboBox(this)),
       m_tagFilter(new QLineEdit(this)),
@@ -67,6 +73,8 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
       m_favourite(new QPushButton(QStringLiteral("Favourite"), this)),
       m_tags(new QLineEdit(this)),
       m_addTags(new QPushButton(QStringLiteral("Add Tags"), this)),
+      m_removeTags(new QPushButton(QStringLiteral("Remove Tags"), this)),
+      m_compare(new QPushButton(QStringLiteral("Compare"), this)),
       m_addFolder(new QPushButton(QStringLiteral("Add Folder..."), this)),
       m_status(new QLabel(this)),
       m_progress(new QProgressBar(this)) {
@@ -132,11 +140,17 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   m_tags->setObjectName(QStringLiteral("tagsToAdd"));
   m_tags->setAccessibleName(QStringLiteral("Tags to add"));
   m_tags->setPlaceholderText(QStringLiteral("tags, separated by commas"));
+  // The result's commands on one row, its tags and the folders on the next.
   auto* actions = new QHBoxLayout;
-  for (QPushButton* b : {m_send, m_similar, m_favourite}) actions->addWidget(b);
-  actions->addWidget(m_tags, 1);
-  actions->addWidget(m_addTags);
-  actions->addWidget(m_addFolder);
+  for (QPushButton* b : {m_send, m_compare, m_similar, m_favourite}) actions->addWidget(b);
+  actions->addStretch(1);
+  m_compare->setToolTip(QStringLiteral("Compare the edit buffer's sound with the chosen one"));
+  m_compare->setVisible(m_main != nullptr);
+  auto* tagRow = new QHBoxLayout;
+  tagRow->addWidget(m_tags, 1);
+  tagRow->addWidget(m_addTags);
+  tagRow->addWidget(m_removeTags);
+  tagRow->addWidget(m_addFolder);
   m_addFolder->setToolTip(QStringLiteral("Index the sounds of another folder too"));
 
   m_status->setObjectName(QStringLiteral("findStatus"));
@@ -153,6 +167,7 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   layout->addLayout(views);
   layout->addWidget(m_table, 1);
   layout->addLayout(actions);
+  layout->addLayout(tagRow);
   layout->addLayout(bottom);
 
   connect(m_search, &QLineEdit::textChanged, this, [this] { SetView(View::Results); });
@@ -166,6 +181,8 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   connect(m_favourite, &QPushButton::clicked, this, &FindWindow::ToggleFavourite);
   connect(m_addTags, &QPushButton::clicked, this, &FindWindow::AddTags);
   connect(m_tags, &QLineEdit::returnPressed, this, &FindWindow::AddTags);
+  connect(m_removeTags, &QPushButton::clicked, this, &FindWindow::RemoveTags);
+  connect(m_compare, &QPushButton::clicked, this, &FindWindow::OpenInCompare);
   connect(m_addFolder, &QPushButton::clicked, this, &FindWindow::AddFolder);
   connect(m_table, &QTableView::doubleClicked, this, &FindWindow::SendToBuffer);
   connect(m_table, &QWidget::customContextMenuRequested, this, &FindWindow::ShowContextMenu);
@@ -178,16 +195,30 @@ FindWindow::FindWindow(AppState& state, QWidget* parent)
   });
   connect(m_indexer, &CatalogueIndexer::finished, this, [this] {
     m_progress->hide();
+    WatchFolders();
     // A view of similar sounds stays as it is; the others show what the files hold now.
     if (m_view != View::Similar) Refresh();
     emit indexed();
   });
   Refresh();
-  std::vector<std::filesystem::path> watched{dataFolder};
-  for (const auto& folder : m_catalogue->Folders()) watched.push_back(folder);
   if (m_state.dataFolder.isEmpty()) return;
-  m_indexer->Watch(watched);
+  WatchFolders();
   m_indexer->Start();
+}
+
+void FindWindow::FoldersChanged() {
+  if (m_state.dataFolder.isEmpty()) return;
+  WatchFolders();
+  m_indexer->Start();
+}
+
+void FindWindow::WatchFolders() {
+  if (m_state.dataFolder.isEmpty()) return;
+  // The data folder (where the library folders' setting lives) and the library folders.
+  const auto dataFolder = PathOf(m_state.dataFolder);
+  std::vector<std::filesystem::path> watched{dataFolder};
+  for (const auto& folder : ReadLibraryFolders(dataFolder)) watched.push_back(folder);
+  m_indexer->Watch(watched);
 }
 
 FindWindow::~FindWindow() = default;
@@ -244,6 +275,13 @@ void FindWindow::Refresh() {
       m_model->SetEntries(std::move(rows), Measure::Group, std::move(groups));
       what = QStringLiteral("%1 sounds in %2 groups of duplicates").arg(m_model->rowCount()).arg(group);
       m_table->sortByColumn(CatalogueResultsModel::kMeasure, Qt::AscendingOrder);
+    } else if (m_view == View::Similar && m_similarTo == 0) {
+      m_model->SetEntries(m_catalogue->SimilarTo(m_similarKind, m_similarBytes, kSimilarCount), Measure::Distance);
+      what = QStringLiteral("The %1 sounds nearest to the edit buffer's %2 %3")
+                 .arg(m_model->rowCount())
+                 .arg(QString::fromUtf8(SoundKindName(m_similarKind).data(), static_cast<qsizetype>(SoundKindName(m_similarKind).size())).toLower(),
+                      QString::fromStdString(SoundName(m_similarKind, m_similarBytes)));
+      m_table->sortByColumn(CatalogueResultsModel::kMeasure, Qt::AscendingOrder);
     } else if (m_view == View::Similar) {
       const auto self = m_catalogue->Entry(m_similarTo);
       m_model->SetEntries(m_catalogue->Similar(m_similarTo, kSimilarCount), Measure::Distance);
@@ -298,6 +336,19 @@ void FindWindow::FindSimilar() {
   const auto entry = Current();
   if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
   m_similarTo = entry->id;
+  ShowSimilar();
+}
+
+void FindWindow::SimilarToBuffer(SoundKind kind) {
+  ByteString bytes = BufferSoundBytes(m_state.image(), kind);
+  if (bytes.empty()) return SetStatus(QStringLiteral("The edit buffer holds no whole sound of that kind."));
+  m_similarTo = 0;
+  m_similarKind = kind;
+  m_similarBytes = std::move(bytes);
+  ShowSimilar();
+}
+
+void FindWindow::ShowSimilar() {
   m_view = View::Similar;
   for (QAbstractButton* b : {m_resultsButton, m_favouritesButton, m_duplicatesButton}) {
     b->group()->setExclusive(false);
@@ -335,16 +386,40 @@ void FindWindow::AddTags() {
   Refresh();
 }
 
+void FindWindow::RemoveTags() {
+  const auto entry = Current();
+  if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
+  QStringList typed;
+  for (const QString& tag : m_tags->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!tag.trimmed().isEmpty()) typed << tag.trimmed();
+  if (typed.isEmpty()) return SetStatus(QStringLiteral("Type the tags to remove first."));
+  int removed = 0;
+  try {
+    for (const QString& tag : typed) removed += m_catalogue->RemoveTag(entry->id, tag.toStdString()) ? 1 : 0;
+  } catch (const std::exception& e) {
+    return SetStatus(QStringLiteral("The catalogue is busy: ") + QString::fromUtf8(e.what()));
+  }
+  if (removed == 0) return SetStatus(QStringLiteral("%1 has no such tag.").arg(QString::fromStdString(entry->name)));
+  m_tags->clear();
+  Refresh();
+}
+
+void FindWindow::OpenInCompare() {
+  const auto entry = Current();
+  if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
+  if (m_main == nullptr) return;
+  CompareWithEntry(*m_main, m_catalogue->SoundBytes(entry->id), QString::fromStdString(entry->name));
+}
+
 void FindWindow::AddFolder() {
   if (m_state.dataFolder.isEmpty()) return SetStatus(QStringLiteral("There is no data folder to keep the catalogue in."));
   if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(false);
   const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add a Folder to the Catalogue"));
   if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(true);
   if (folder.isEmpty()) return;
-  if (!m_catalogue->AddFolder(PathOf(folder))) return SetStatus(QStringLiteral("%1 is indexed already.").arg(folder));
-  std::vector<std::filesystem::path> watched{PathOf(m_state.dataFolder)};
-  for (const auto& f : m_catalogue->Folders()) watched.push_back(f);
-  m_indexer->Watch(watched);
+  if (!AddLibraryFolder(PathOf(m_state.dataFolder), PathOf(folder)))
+    return SetStatus(QStringLiteral("%1 is indexed already.").arg(folder));
+  WatchFolders();
   m_indexer->Start();
 }
 
@@ -355,12 +430,24 @@ void FindWindow::ShowContextMenu(const QPoint& at) {
   const auto entry = Current();
   QMenu menu(this);
   menu.addAction(QStringLiteral("Send to Buffer"), this, &FindWindow::SendToBuffer);
+  if (m_main != nullptr) menu.addAction(QStringLiteral("Open in Compare"), this, &FindWindow::OpenInCompare);
   menu.addAction(QStringLiteral("Find Similar"), this, &FindWindow::FindSimilar);
   menu.addAction(entry && entry->favourite ? QStringLiteral("Not a Favourite") : QStringLiteral("Favourite"), this,
                  &FindWindow::ToggleFavourite);
   menu.exec(m_table->viewport()->mapToGlobal(at));
 }
 
-QWidget* MakeFindWindow(EditorContext& context) { return new FindWindow(context.state); }
+QWidget* MakeFindWindow(EditorContext& context) { return new FindWindow(context.state, &context.main); }
+
+MenuItem FindSimilarMenuItem(MainWindow& main, SoundKind kind) {
+  return {.text = QStringLiteral("Find &Similar"),
+          .command = IfAvailable(main, kFindWindow,
+                                 [&main, kind] {
+                                   main.ShowFind(QString());
+                                   if (auto* w = qobject_cast<FindWindow*>(main.builtEditorWindow(kFindWindow)))
+                                     w->SimilarToBuffer(kind);
+                                 }),
+          .name = QStringLiteral("findSimilarAction")};
+}
 
 }  // namespace patchora

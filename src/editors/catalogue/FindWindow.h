@@ -1,8 +1,8 @@
 #pragma once
 // The "Find" window: every sound on disk one search away. A search field (name, category,
 // file name or tag), a kind and a tag filter, and the views "Results", "Favourites" and
-// "Duplicates"; a result goes to the edit buffer (one undo step), gets tags or a favourite
-// mark, or leads to the sounds most similar to it, shown with their distance. The catalogue is
+// "Duplicates"; a result goes to the edit buffer (one undo step) or into the compare window
+// beside the edit buffer's sound, gets tags (or loses them) or a favourite mark, or leads to the sounds most similar to it, shown with their distance. The catalogue is
 // brought up to date in the background when the window opens and whenever the indexed
 // folders change.
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "catalogue/Catalogue.h"
+#include "kit/MenuTable.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -24,6 +25,7 @@ namespace patchora {
 
 struct AppState;
 struct EditorContext;
+class MainWindow;
 class CatalogueIndexer;
 class CatalogueResultsModel;
 
@@ -32,11 +34,19 @@ class FindWindow : public QWidget {
  public:
   enum class View { Results, Favourites, Duplicates, Similar };
 
-  explicit FindWindow(AppState& state, QWidget* parent = nullptr);
+  // Without a main window (a window built on its own) a result cannot be opened in Compare.
+  explicit FindWindow(AppState& state, MainWindow* main = nullptr, QWidget* parent = nullptr);
   ~FindWindow() override;
 
   // Shows the results for `text` (the main window's search field).
   Q_INVOKABLE void Search(const QString& text);
+  // Shows the sounds nearest to the edit buffer's sound of `kind` (the current part's tone, the
+  // performance, the current kit).
+  void SimilarToBuffer(SoundKind kind);
+  // The library folders' setting changed: the new folders are watched and indexed.
+  void FoldersChanged();
+  // A tag or favourite mark was given elsewhere: the results are read again.
+  void CatalogueChanged() { Refresh(); }
 
   QLineEdit* searchBox() const { return m_search; }
   QTableView* results() const { return m_table; }
@@ -61,17 +71,24 @@ class FindWindow : public QWidget {
   std::optional<CatalogueEntry> Current() const;
   void SendToBuffer();
   void FindSimilar();
+  void ShowSimilar();
   void ToggleFavourite();
   void AddTags();
+  void RemoveTags();
+  void OpenInCompare();
   void AddFolder();
+  void WatchFolders();
   void ShowContextMenu(const QPoint& at);
   void SetStatus(const QString& text);
 
   AppState& m_state;
+  MainWindow* m_main = nullptr;
   std::unique_ptr<Catalogue> m_catalogue;
   CatalogueIndexer* m_indexer = nullptr;
   View m_view = View::Results;
-  std::int64_t m_similarTo = 0;
+  std::int64_t m_similarTo = 0;  // the entry similar sounds are shown for; 0: the bytes below
+  SoundKind m_similarKind = SoundKind::Tone;
+  ByteString m_similarBytes;     // the edit buffer's sound similar sounds are shown for
   QString m_notice;
 
   QLineEdit* m_search;
@@ -88,11 +105,16 @@ class FindWindow : public QWidget {
   QPushButton* m_favourite;
   QLineEdit* m_tags;
   QPushButton* m_addTags;
+  QPushButton* m_removeTags;
+  QPushButton* m_compare;
   QPushButton* m_addFolder;
   QLabel* m_status;
   QProgressBar* m_progress;
 };
 
 QWidget* MakeFindWindow(EditorContext& context);
+// The editors' menu entry "Find Similar": the Find window with the sounds nearest to the edit
+// buffer's sound of `kind`.
+MenuItem FindSimilarMenuItem(MainWindow& main, SoundKind kind);
 
 }  // namespace patchora

@@ -11,6 +11,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "app/AppState.h"
+#include "midi/RequestChains.h"
+
 namespace patchora {
 
 namespace {
@@ -45,6 +48,7 @@ CompareSideBox::CompareSideBox(const QString& letter, QWidget* parent)
   m_source->setAccessibleName(QStringLiteral("Source of %1").arg(letter));
   m_chooseFile = new QPushButton(QStringLiteral("Choose File..."), this);
   m_chooseFile->setAccessibleName(QStringLiteral("Choose file for %1").arg(letter));
+  m_chooseFile->setAutoDefault(false);  // Return in the number box of a dialog opens no file dialog
   auto* sourceRow = new QHBoxLayout;
   sourceRow->addWidget(m_source, 1);
   sourceRow->addWidget(m_chooseFile);
@@ -169,6 +173,42 @@ void CompareSideBox::Refresh() {
   if (auto* form = qobject_cast<QFormLayout*>(layout()))
     if (auto* caption = qobject_cast<QLabel*>(form->labelForField(m_number)))
       caption->setText(NumberCaption(m_kind, place()));
+}
+
+void CompareSideBox::Fetch(const Instrument& image, const InstrumentLink& link) {
+  if (!fromInstrument()) return;
+  const auto side = Side(image);
+  if (!side) return;
+  const auto key = std::make_tuple(static_cast<int>(m_kind), static_cast<int>(place()), index());
+  if (!m_asked.insert(key).second) return;
+  const int n = index();
+  const BlockRef first = side->blocks.empty() ? BlockRef{} : side->blocks.front();
+  switch (first.kind) {
+    case BlockKind::PartTone:
+      if (link.requestBufferData) link.requestBufferData(BufferRequest::PartTone, n);
+      break;
+    case BlockKind::PerformanceCommon:
+      if (link.startReceive) link.startReceive(TransferKind::BufferPerformance);
+      break;
+    case BlockKind::TempDrumBlock:
+      if (link.startTemporaryDrumKit) link.startTemporaryDrumKit(n);
+      break;
+    case BlockKind::System:
+      if (link.requestBufferData) link.requestBufferData(BufferRequest::System, 0);
+      break;
+    case BlockKind::UserTone:
+      if (link.requestUserData && first.index >= 0) link.requestUserData(UserRequest::Tone, n, 0);
+      break;
+    case BlockKind::UserPerformanceCommon:
+      if (!link.requestUserData || first.index < 0) break;
+      link.requestUserData(UserRequest::PerformanceCommon, n, 0);
+      for (std::size_t b = 1; b < side->blocks.size(); ++b) link.requestUserData(UserRequest::Part, n, side->blocks[b].sub);
+      break;
+    case BlockKind::UserDrumBlock:
+      if (link.startReceive && first.index >= 0) link.startReceive(TransferKind::UserDrumKits);
+      break;
+    default: break;
+  }
 }
 
 }  // namespace patchora

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "library/CompareSources.h"
 
@@ -16,6 +18,8 @@ class QPushButton;
 class QSpinBox;
 
 namespace patchora {
+
+struct InstrumentLink;
 
 class CompareSideBox : public QGroupBox {
   Q_OBJECT
@@ -39,6 +43,9 @@ class CompareSideBox : public QGroupBox {
   // The chosen sound, read from the instrument or from the file.
   std::optional<CompareSide> Side(const Instrument& instrument) const;
   void SetTitle(const QString& title);
+  // Asks the instrument for the chosen sound when the image does not hold it; each sound is
+  // asked for once, so one the instrument does not answer is not asked again and again.
+  void Fetch(const Instrument& image, const InstrumentLink& link);
 
   QComboBox* sourceBox() const { return m_source; }
   QComboBox* placeBox() const { return m_place; }
@@ -65,6 +72,8 @@ class CompareSideBox : public QGroupBox {
   QLabel* m_title = nullptr;
   std::unique_ptr<Instrument> m_file;  // the chosen file's contents
   QString m_fileName;
+  // What was asked of the instrument already: kind, place and number.
+  std::set<std::tuple<int, int, int>> m_asked;
 };
 
 }  // namespace patchora

@@ -27,9 +27,6 @@ constexpr QSize kInitialSize(760, 560);
 const char* const kScopeText[] = {"Selected", "Group", "All"};
 const char* const kScopeName[] = {"selected", "group", "all"};
 
-// The kind whose blocks a side must hold to be asked of the instrument.
-BlockRef FirstBlock(const CompareSide& side) { return side.blocks.empty() ? BlockRef{} : side.blocks.front(); }
-
 }  // namespace
 
 CompareWindow::CompareWindow(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {
@@ -165,43 +162,6 @@ void CompareWindow::ScheduleRecompare() {
   });
 }
 
-void CompareWindow::Fetch(const CompareSideBox& box) {
-  if (!box.fromInstrument()) return;
-  const auto side = box.Side(m_state.image());
-  if (!side) return;
-  const auto key = std::make_tuple(static_cast<int>(kind()), static_cast<int>(box.place()), box.index());
-  if (!m_asked.insert(key).second) return;
-  const InstrumentLink& link = m_state.link;
-  const int n = box.index();
-  const BlockRef first = FirstBlock(*side);
-  switch (first.kind) {
-    case BlockKind::PartTone:
-      if (link.requestBufferData) link.requestBufferData(BufferRequest::PartTone, n);
-      break;
-    case BlockKind::PerformanceCommon:
-      if (link.startReceive) link.startReceive(TransferKind::BufferPerformance);
-      break;
-    case BlockKind::TempDrumBlock:
-      if (link.startTemporaryDrumKit) link.startTemporaryDrumKit(n);
-      break;
-    case BlockKind::System:
-      if (link.requestBufferData) link.requestBufferData(BufferRequest::System, 0);
-      break;
-    case BlockKind::UserTone:
-      if (link.requestUserData && first.index >= 0) link.requestUserData(UserRequest::Tone, n, 0);
-      break;
-    case BlockKind::UserPerformanceCommon:
-      if (!link.requestUserData || first.index < 0) break;
-      link.requestUserData(UserRequest::PerformanceCommon, n, 0);
-      for (std::size_t b = 1; b < side->blocks.size(); ++b) link.requestUserData(UserRequest::Part, n, side->blocks[b].sub);
-      break;
-    case BlockKind::UserDrumBlock:
-      if (link.startReceive && first.index >= 0) link.startReceive(TransferKind::UserDrumKits);
-      break;
-    default: break;
-  }
-}
-
 void CompareWindow::Recompare() {
   const auto a = m_a->Side(m_state.image());
   const auto b = m_b->Side(m_state.image());
@@ -211,7 +171,7 @@ void CompareWindow::Recompare() {
   for (const auto& [box, side] : {std::pair{m_a, &a}, std::pair{m_b, &b}}) {
     if (!*side || (*side)->Held()) continue;
     missing << QString::fromStdString((*side)->sound.title);
-    Fetch(*box);
+    box->Fetch(m_state.image(), m_state.link);
   }
   std::string why;
   const auto comparison = a && b ? CompareSides(*a, *b, &why) : std::nullopt;
@@ -321,7 +281,9 @@ void CompareWindow::CompareWithStored(CompareKind kind) {
 void CompareWindow::CompareWithEntry(const ByteString& entry, const QString& name) {
   auto image = EntryImage(entry);
   if (!image) return;
-  const CompareKind kind = entry.size() == kToneSize ? CompareKind::Tone : CompareKind::Performance;
+  const CompareKind kind = entry.size() == kToneSize                              ? CompareKind::Tone
+                           : entry.size() == kPerformanceCommonSize + kPartCount * kPartSize ? CompareKind::Performance
+                                                                                 : CompareKind::DrumKit;
   CompareWithStored(kind);
   {
     const QSignalBlocker block(m_b);

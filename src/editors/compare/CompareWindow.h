@@ -6,8 +6,6 @@
 // the selected rows, their group or all - through the editing model: sent to the instrument
 // and one undo step.
 #include <QWidget>
-#include <set>
-#include <tuple>
 
 #include "editors/compare/CompareTableModel.h"
 #include "kit/MenuTable.h"
@@ -40,7 +38,7 @@ class CompareWindow : public QWidget {
   // The edit buffer's current sound of `kind` (the current part's tone, the performance, the
   // current kit) against the location the current selection names.
   void CompareWithStored(CompareKind kind);
-  // The edit buffer's current sound of the entry's kind (a tone or a performance) against a
+  // The edit buffer's current sound of the entry's kind (a tone, a performance or a drum kit) against a
   // library entry named `name`.
   void CompareWithEntry(const ByteString& entry, const QString& name);
   // Copies from the other side into `target` (0 = A, 1 = B): the selected rows, the groups of
@@ -64,7 +62,6 @@ class CompareWindow : public QWidget {
   void BuildControls();
   void Recompare();
   void ScheduleRecompare();
-  void Fetch(const CompareSideBox& box);
   void RefreshButtons();
   void SetStatus(const QString& text);
   std::vector<CompareRowRef> ChosenRows(CopyScope scope) const;
@@ -82,8 +79,6 @@ class CompareWindow : public QWidget {
   Subscription m_watch;
   bool m_pending = false;
   QString m_copied;  // what the last copy did, told with the next comparison
-  // What was asked of the instrument already, so a side it does not answer is asked once.
-  std::set<std::tuple<int, int, int>> m_asked;
 };
 
 // The main window's compare window shown on top; null when the registry has none.

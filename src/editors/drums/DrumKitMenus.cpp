@@ -20,6 +20,7 @@
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
 #include "params/PartMap.h"
+#include "editors/catalogue/FindWindow.h"
 #include "editors/compare/CompareWindow.h"
 
 namespace patchora {
@@ -127,7 +128,8 @@ void DrumKitWindow::BuildMenus(QMenuBar* bar) {
                                 .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::DrumKit); },
                                 .name = QStringLiteral("drumPasteAction")},
                                MenuSeparator(),
-                               m_main ? CompareMenuItem(*m_main, CompareKind::DrumKit) : MenuItem{.text = kCompareMenuText}},
+                               m_main ? CompareMenuItem(*m_main, CompareKind::DrumKit) : MenuItem{.text = kCompareMenuText},
+                               m_main ? FindSimilarMenuItem(*m_main, SoundKind::DrumKit) : MenuItem{.text = QStringLiteral("Find &Similar")}},
                               m_main, kDrumKitEditor)),
        Submenu(QStringLiteral("&Midi"), std::move(midi)),
        Submenu(QStringLiteral("&View"),

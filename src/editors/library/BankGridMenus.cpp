@@ -10,7 +10,9 @@
 #include "kit/MenuTable.h"
 #include "files/RawBankImages.h"
 #include "library/UserBankPaste.h"
+#include "editors/catalogue/CatalogueMarks.h"
 #include "editors/compare/CompareWindow.h"
+#include "files/BankFileStore.h"
 #include "app/MainWindow.h"
 
 namespace patchora {
@@ -57,9 +59,8 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
     std::vector<MenuItem> parts;
     for (int p = 0; p < kPartCount; ++p)
       parts.push_back({.text = QStringLiteral("Part %1").arg(p + 1), .command = [this, row, p] { SendPart(row, p); }});
-    MenuTable::Build(
-        menu, menu,
-        {{.text = QStringLiteral("&Copy"), .command = [this, row] { CopyPerformances(row); }},
+    std::vector<MenuItem> items{
+        {.text = QStringLiteral("&Copy"), .command = [this, row] { CopyPerformances(row); }},
          {.text = QStringLiteral("&Paste"), .command = [this, row] { PastePerformances(row); },
           .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::PerformanceParts); }},
          Submenu(QStringLiteral("Send To Buffer"),
@@ -67,15 +68,18 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
                   {.text = QStringLiteral("Pe&rformance + 16 Parts"), .command = [this, row] { SendPerformance(row, true); }},
                   Submenu(QStringLiteral("P&art"), std::move(parts))}),
          MenuSeparator(),
-         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Performance, row); }}});
+         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Performance, row); }},
+         MenuSeparator()};
+    for (MenuItem& item : CatalogueMarkItems(m_state, m_grids.view(kind), [this, row] { return OnDisk(GridKind::Performance, row); }))
+      items.push_back(std::move(item));
+    MenuTable::Build(menu, menu, std::move(items));
     return menu;
   }
   if (kind == GridKind::Tone && m_state.image().Current.CurrentToneBank == kUserBank) {
     auto* menu = new QMenu(m_grids.view(kind));
     menu->setObjectName(QStringLiteral("toneGridMenu"));
-    MenuTable::Build(
-        menu, menu,
-        {// Shown as a check box, never checked: the organizer's menu opens once this one has closed.
+    std::vector<MenuItem> items{
+        // Shown as a check box, never checked: the organizer's menu opens once this one has closed.
          {.text = QStringLiteral("CATEGORY"),
           .command =
               [this, where = QCursor::pos()] {
@@ -88,10 +92,26 @@ QMenu* BankGridMenus::BuildMenu(GridKind kind, int row) {
           .enabled = [this] { return !m_state.clipboard.Empty(ClipKind::Tone); }},
          {.text = QStringLiteral("&Send To Buffer"), .command = [this, row] { SendTone(row); }},
          MenuSeparator(),
-         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Tone, row); }}});
+         {.text = kCompareMenuText, .command = [this, row] { Compare(CompareKind::Tone, row); }},
+         MenuSeparator()};
+    for (MenuItem& item : CatalogueMarkItems(m_state, m_grids.view(kind), [this, row] { return OnDisk(GridKind::Tone, row); }))
+      items.push_back(std::move(item));
+    MenuTable::Build(menu, menu, std::move(items));
     return menu;
   }
   return nullptr;
+}
+
+std::optional<SoundOnDisk> BankGridMenus::OnDisk(GridKind kind, int row) const {
+  if (m_state.dataFolder.isEmpty() || row < 0 || row >= kBankSize) return std::nullopt;
+  const auto folder = std::filesystem::path(m_state.dataFolder.toStdString());
+  const auto n = static_cast<std::size_t>(row);
+  // The user banks' copies in the data folder hold the records in bank order.
+  if (kind == GridKind::Tone) return SoundOnDisk{folder / ToneBankFileName(0), row + 1, SoundKind::Tone, m_state.image().ToneBanks[0][n].Data};
+  const PerformanceRecord& record = m_state.image().PerformanceBanks[0][n];
+  ByteString bytes = record.Common;
+  for (const ByteString& part : record.Parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return SoundOnDisk{folder / PerformanceBankFileName(0), row + 1, SoundKind::Performance, std::move(bytes)};
 }
 
 void BankGridMenus::Compare(CompareKind kind, int row) {

@@ -1,12 +1,14 @@
 #pragma once
 // The right-click menus of the user performance and user tone grids: copy whole user records
 // to the clipboard, paste clipboard records over user records (in memory only), and send a
-// record's performance, parts or tone to the edit buffer through the editing model.
+// record's performance, parts or tone to the edit buffer through the editing model, compare
+// a record with the edit buffer, and tag it or mark it a favourite in the catalogue.
 #include <QObject>
 #include <QPoint>
 
 #include "app/AppState.h"
 #include "app/BankGridModel.h"
+#include "editors/catalogue/CatalogueMarks.h"
 #include "library/CompareSources.h"
 
 class QMenu;
@@ -36,6 +38,8 @@ class BankGridMenus : public QObject {
 
  private:
   std::pair<int, int> SelectedRows(GridKind kind, int row) const;
+  // The user record in the data folder's copy of its bank, for the catalogue.
+  std::optional<SoundOnDisk> OnDisk(GridKind kind, int row) const;
   void Popup(GridKind kind, int row, const QPoint& where);
 
   AppState& m_state;

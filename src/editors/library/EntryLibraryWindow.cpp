@@ -1,5 +1,7 @@
 #include "editors/library/EntryLibraryWindow.h"
 
+#include "editors/catalogue/CatalogueMarks.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -183,6 +185,8 @@ void EntryLibraryWindow::BuildMenus() {
   static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
   const auto key = [](QKeyCombination k) { return QKeySequence(k); };
   // Commands on entries while the library shown holds any.
+  // Tags and favourite marks in the catalogue, for the selected entry of a saved library.
+  auto marks = CatalogueMarkItems(m_state, this, [this] { return OnDisk(); });
   const auto entries = [this] {
     const OpenLibrary* library = m_list.CurrentLibrary();
     return library != nullptr && !library->entries.empty();
@@ -226,7 +230,9 @@ void EntryLibraryWindow::BuildMenus() {
                       compareWithBuffer(*entry, QStringLiteral("Library entry %1")
                                                     .arg(QString::fromStdString(EntryName(m_list.Kind(), *entry)).trimmed()));
                     },
-                .enabled = entries, .name = QStringLiteral("libraryCompare")}},
+                .enabled = entries, .name = QStringLiteral("libraryCompare")},
+               MenuSeparator(),
+               std::move(marks[0]), std::move(marks[1])},
               QStringLiteral("editMenu"))};
   if (performances) {
     std::vector<MenuItem> parts;
@@ -367,6 +373,14 @@ void EntryLibraryWindow::SelectEntries(int first, int count) {
   m_entries->selectionModel()->select(
       QItemSelection(m_model->index(top, 0), m_model->index(bottom < 0 ? top : bottom, EntryLibraryModel::kColumns - 1)),
       QItemSelectionModel::ClearAndSelect);
+}
+
+std::optional<SoundOnDisk> EntryLibraryWindow::OnDisk() const {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  const ByteString* entry = Selected();
+  if (library == nullptr || entry == nullptr || library->path.empty()) return std::nullopt;
+  const SoundKind kind = m_list.Kind() == EntryKind::Performance ? SoundKind::Performance : SoundKind::Tone;
+  return SoundOnDisk{std::filesystem::path(library->path), SelectedEntry() + 1, kind, *entry};
 }
 
 const ByteString* EntryLibraryWindow::Selected() const {

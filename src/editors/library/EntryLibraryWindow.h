@@ -4,6 +4,7 @@
 // and sending entries into the edit buffer through the editing model, each send one undo
 // step. The list of library files is kept in pf_lib.ini / tn_lib.ini of the data folder.
 #include <QWidget>
+#include <optional>
 #include <functional>
 #include <utility>
 
@@ -19,6 +20,8 @@ class QTableView;
 class QTableWidget;
 
 namespace patchora {
+
+struct SoundOnDisk;
 
 class EntryLibraryModel;
 
@@ -90,6 +93,9 @@ class EntryLibraryWindow : public QWidget {
   void RefreshEntries();
   void RefreshActions();
   const ByteString* Selected() const;
+  // The selected entry as its saved library file holds it, for the catalogue; none for a
+  // library never saved.
+  std::optional<SoundOnDisk> OnDisk() const;
   QString SettingsPath() const;
   ClipKind Kind() const { return m_list.Kind() == EntryKind::Performance ? ClipKind::PerformanceParts : ClipKind::Tone; }
 

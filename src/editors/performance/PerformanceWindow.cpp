@@ -42,6 +42,7 @@
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/SystemMap.h"
+#include "editors/catalogue/FindWindow.h"
 #include "editors/compare/CompareWindow.h"
 
 namespace patchora {
@@ -282,7 +283,8 @@ QWidget* PerformanceWindow::BuildMenus() {
                                {.text = QStringLiteral("&Paste"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
                                 .command = hideSliderThen([this] { Paste(); })},
                                MenuSeparator(),
-                               CompareMenuItem(main, CompareKind::Performance)},
+                               CompareMenuItem(main, CompareKind::Performance),
+                               FindSimilarMenuItem(main, SoundKind::Performance)},
                               &main, kPerformanceEditor),
                QStringLiteral("performanceEditMenu")),
        Submenu(QStringLiteral("&Midi"),

@@ -20,6 +20,7 @@
 #include "files/DataFileKinds.h"
 #include "library/CopyCandidates.h"
 #include "midi/ReceiveCounters.h"
+#include "editors/catalogue/FindWindow.h"
 #include "editors/compare/CompareWindow.h"
 
 namespace patchora {
@@ -64,7 +65,7 @@ void ToneEditor::BuildMenus() {
                                {.text = QStringLiteral("&Paste Tone"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
                                 .command = [this] { PasteTone(); }, .name = QStringLiteral("pasteToneAction")},
                                MenuSeparator(),
-                               CompareMenuItem(main, CompareKind::Tone)},
+                               CompareMenuItem(main, CompareKind::Tone), FindSimilarMenuItem(main, SoundKind::Tone)},
                               &main, kToneEditor)),
        Submenu(QStringLiteral("&Midi"),
                {{.text = QStringLiteral("&Get Tone Buffer"), .shortcut = QKeySequence(Qt::Key_F4),

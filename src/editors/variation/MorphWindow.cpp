@@ -1,33 +1,24 @@
 #include "editors/variation/MorphWindow.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "editors/compare/CompareSideBox.h"
+#include "midi/PacedOutput.h"
 
 namespace patchora {
 
 namespace {
 
 constexpr int kPositions = 100;
-// A one-value parameter message is 12-14 bytes: about 4.5 ms on a 31250-baud cable. The next
-// move waits until the values of the last one have gone out.
-constexpr int kMillisecondsPerMessage = 5;
-
-enum class Shelf { Tone, Performance, DrumKit };
-
-Shelf ShelfOf(const MutateTarget& target) {
-  if (target.blocks.empty()) return Shelf::Performance;
-  switch (target.blocks.front().kind) {
-    case BlockKind::PartTone: return Shelf::Tone;
-    case BlockKind::TempDrumBlock: return Shelf::DrumKit;
-    default: return Shelf::Performance;
-  }
-}
+constexpr int kRuleColumns = 2;
 
 }  // namespace
 
@@ -35,39 +26,20 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
     : QDialog(parent), m_state(state), m_request(std::move(request)), m_a(TargetBlocks(state.model, m_request.target)) {
   setObjectName(QStringLiteral("morphWindow"));
   setWindowTitle(QStringLiteral("Morph - ") + m_request.caption);
-  setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 64);
   auto* column = new QVBoxLayout(this);
-  auto* a = new QLabel(QStringLiteral("A: the edit buffer as this window found it"));
-  column->addWidget(a);
+  column->addWidget(new QLabel(QStringLiteral("A: the edit buffer as this window found it")));
 
-  auto* bRow = new QHBoxLayout;
-  auto* bCaption = new QLabel(QStringLiteral("&B:"));
-  m_bank = new QComboBox;
-  m_bank->setAccessibleName(QStringLiteral("B bank"));
-  m_bank->setObjectName(QStringLiteral("morphBank"));
-  switch (ShelfOf(m_request.target)) {
-    case Shelf::Tone:
-      m_bank->addItems({QStringLiteral("User tone"), QStringLiteral("Preset tone 1"), QStringLiteral("Preset tone 2"),
-                        QStringLiteral("Preset tone 3"), QStringLiteral("Preset tone 4")});
-      break;
-    case Shelf::Performance:
-      m_bank->addItems({QStringLiteral("User performance"), QStringLiteral("Preset performance")});
-      break;
-    case Shelf::DrumKit: m_bank->addItems({QStringLiteral("User drum kit"), QStringLiteral("Preset drum kit")}); break;
-  }
-  bCaption->setBuddy(m_bank);
-  m_number = new QSpinBox;
-  m_number->setRange(1, kBankSize);
-  m_number->setAccessibleName(QStringLiteral("B number"));
-  m_number->setObjectName(QStringLiteral("morphNumber"));
+  m_side = new CompareSideBox(QStringLiteral("B"), this);
+  m_side->setObjectName(QStringLiteral("morphSideB"));
+  m_side->SetKind(MorphKindOf(m_request.target));
+  m_side->Choose(ComparePlace::User, 0);
+  column->addWidget(m_side);
   m_bName = new QLabel;
   m_bName->setObjectName(QStringLiteral("morphBName"));
-  m_bName->setAccessibleName(QStringLiteral("B name"));
-  bRow->addWidget(bCaption);
-  bRow->addWidget(m_bank);
-  bRow->addWidget(m_number);
-  bRow->addWidget(m_bName, 1);
-  column->addLayout(bRow);
+  m_bName->setAccessibleName(QStringLiteral("B state"));
+  m_bName->setWordWrap(true);
+  column->addWidget(m_bName);
 
   auto* slideRow = new QHBoxLayout;
   m_position = new QSlider(Qt::Horizontal);
@@ -81,47 +53,101 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
   slideRow->addWidget(new QLabel(QStringLiteral("B")));
   slideRow->addWidget(m_positionText);
   column->addLayout(slideRow);
-  auto* rule = new QLabel(QStringLiteral("Numbers move between A and B; choices, switches and a multi-effect of "
-                                         "another type change at the middle."));
-  rule->setWordWrap(true);
-  column->addWidget(rule);
+
+  // One rule per parameter group the sound has.
+  auto* rules = new QGroupBox(QStringLiteral("How each group moves"));
+  rules->setAccessibleName(rules->title());
+  auto* grid = new QGridLayout(rules);
+  int place = 0;
+  for (const std::string& name : MutateGroupNames(m_request.sound)) {
+    const QString group = QString::fromStdString(name);
+    auto* box = new QComboBox;
+    for (MorphRule rule : kMorphRules) box->addItem(QString::fromStdString(MorphRuleName(rule)));
+    box->setAccessibleName(QStringLiteral("Rule for %1").arg(group));
+    auto* caption = new QLabel(group);
+    caption->setBuddy(box);
+    grid->addWidget(caption, place / kRuleColumns, (place % kRuleColumns) * 2);
+    grid->addWidget(box, place / kRuleColumns, (place % kRuleColumns) * 2 + 1);
+    ++place;
+    m_rules.emplace_back(group, box);
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { Rewrite(); });
+  }
+  auto* note = new QLabel(QStringLiteral("Interpolate: numbers move between A and B, choices and switches change at "
+                                         "the middle. A multi-effect of another type changes whole."));
+  note->setWordWrap(true);
+  grid->addWidget(note, (place + kRuleColumns - 1) / kRuleColumns, 0, 1, kRuleColumns * 2);
+  column->addWidget(rules);
   m_result = new QLabel;
   m_result->setObjectName(QStringLiteral("morphResult"));
   column->addWidget(m_result);
 
-  m_pace.setSingleShot(true);
-  connect(&m_pace, &QTimer::timeout, this, [this] { WritePending(); });
-  connect(m_bank, &QComboBox::currentIndexChanged, this, [this] {
-    if (ShelfOf(m_request.target) == Shelf::DrumKit)
-      m_number->setMaximum(m_bank->currentIndex() == 0 ? kUserDrumKits : kPresetDrumKits);
-    ChooseB();
-  });
-  connect(m_number, &QSpinBox::valueChanged, this, [this] { ChooseB(); });
+  if (m_state.clock != nullptr) {
+    m_paced = std::make_unique<PacedOutput>(*m_state.clock, m_state.PortOutput());
+    m_paced->OnIdle([this] {
+      // The cable is free again: the newest position goes out, and a released drag ends.
+      QTimer::singleShot(0, this, [this] { WritePending(); });
+    });
+    m_state.SetOutputGate(m_paced.get());
+  }
+  connect(m_side, &CompareSideBox::changed, this, [this] { ChooseB(); });
   connect(m_position, &QSlider::valueChanged, this, [this](int v) { Moved(v); });
   connect(m_position, &QSlider::sliderPressed, this, [this] { Pressed(); });
   connect(m_position, &QSlider::sliderReleased, this, [this] { Released(); });
-  if (ShelfOf(m_request.target) == Shelf::DrumKit) m_number->setMaximum(kUserDrumKits);
+  // A B asked of the instrument arrives later.
+  m_watch = m_state.model.Observe([this](const Change& change) {
+    if (change.kind != Change::Kind::Bytes || change.origin == this || m_b) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!m_b) ChooseB();
+    });
+  });
   ChooseB();
 }
 
 MorphWindow::~MorphWindow() {
-  if (m_dragging) m_state.model.EndStep();
+  if (m_stepOpen) m_state.model.EndStep();
+  // What is still queued goes out as the queue ends. Another morph window opened since keeps
+  // its own gate.
+  if (auto* forwarding = dynamic_cast<ForwardingOutput*>(&m_state.Output());
+      m_paced && forwarding != nullptr && forwarding->gate() == m_paced.get())
+    m_state.SetOutputGate(nullptr);
+}
+
+QComboBox* MorphWindow::ruleBox(const QString& group) const {
+  for (const auto& [name, box] : m_rules)
+    if (name == group) return box;
+  return nullptr;
+}
+
+bool MorphWindow::sending() const { return m_paced && !m_paced->Idle(); }
+
+MorphRules MorphWindow::Rules() const {
+  MorphRules rules;
+  for (const auto& [name, box] : m_rules)
+    rules.push_back({name.toStdString(), kMorphRules[std::max(0, box->currentIndex())]});
+  return rules;
 }
 
 void MorphWindow::ChooseB() {
-  SoundLocation where{m_bank->currentIndex(), m_number->value() - 1};
-  if (ShelfOf(m_request.target) == Shelf::DrumKit)
-    where = SoundLocation{0, (m_bank->currentIndex() == 0 ? 0 : kUserDrumKits) + m_number->value() - 1};
-  m_b = StoredSoundBlocks(m_state.image(), m_request.target, where);
+  const auto side = m_side->Side(m_state.image());
+  m_b = side ? SideSoundBlocks(m_request.target, *side) : std::nullopt;
   m_position->setEnabled(m_b.has_value());
-  m_bName->setText(m_b ? QString::fromStdString(StoredSoundName(m_state.image(), m_request.target, where))
-                       : QStringLiteral("not held: receive or load it first"));
-  // A new B: the sound goes back to where the slider stands, now toward the new B.
-  if (m_b && m_position->value() != 0) {
-    m_pending = m_position->value();
-    m_written = -1;
-    WritePending();
+  const QString title = side ? QString::fromStdString(side->sound.title) : QStringLiteral("No such sound");
+  m_side->SetTitle(title);
+  if (side && !side->Held()) {
+    m_side->Fetch(m_state.image(), m_state.link);
+    m_bName->setText(QStringLiteral("Not held: asked of the instrument"));
+  } else {
+    m_bName->setText(m_b ? QString() : QStringLiteral("B does not fit this sound"));
   }
+  // A new B: the sound goes back to where the slider stands, now toward the new B.
+  Rewrite();
+}
+
+void MorphWindow::Rewrite() {
+  if (!m_b || m_position->value() == 0) return;
+  m_pending = m_position->value();
+  m_written = -1;
+  WritePending();
 }
 
 void MorphWindow::Moved(int position) {
@@ -130,34 +156,38 @@ void MorphWindow::Moved(int position) {
                                                    : QString::number(position) + QStringLiteral(" % toward B"));
   m_position->setAccessibleDescription(m_positionText->text());
   m_pending = position;
-  if (!m_pace.isActive()) WritePending();
+  WritePending();
 }
 
 void MorphWindow::Pressed() {
-  if (m_dragging) return;
   m_dragging = true;
+  if (m_stepOpen) return;  // the last drag's values still go out: this one joins its step
+  m_stepOpen = true;
   m_state.model.BeginStep("Morph");
 }
 
 void MorphWindow::Released() {
-  if (!m_dragging) return;
-  m_pace.stop();
-  WritePending();
   m_dragging = false;
-  m_state.model.EndStep();
+  WritePending();
 }
 
 void MorphWindow::WritePending() {
-  if (!m_b || m_pending == m_written) return;
-  const auto blocks = MorphSound(m_request.target, m_a, *m_b, m_pending / static_cast<double>(kPositions));
-  const int messages = WriteSound(m_state.model, m_request.target, blocks, this, "Morph");
-  m_written = m_pending;
-  if (messages < 0) {
-    m_result->setText(QStringLiteral("The instrument refused a value of B."));
-    return;
+  // The values of the last move still go out: the newest position waits for them.
+  if (sending()) return;
+  if (m_b && m_pending != m_written) {
+    const auto blocks = MorphSound(m_request.target, m_a, *m_b, m_pending / static_cast<double>(kPositions), Rules());
+    const int messages = WriteSound(m_state.model, m_request.target, blocks, this, "Morph");
+    m_written = m_pending;
+    if (messages < 0)
+      m_result->setText(QStringLiteral("The instrument refused a value of B."));
+    else
+      m_result->setText(QStringLiteral("%1 values sent by the last move").arg(messages));
+    if (sending()) return;  // the step ends once they are out
   }
-  m_result->setText(QStringLiteral("%1 values sent by the last move").arg(messages));
-  if (messages > 0 && m_dragging) m_pace.start(messages * kMillisecondsPerMessage);
+  if (m_stepOpen && !m_dragging) {
+    m_stepOpen = false;
+    m_state.model.EndStep();
+  }
 }
 
 }  // namespace patchora

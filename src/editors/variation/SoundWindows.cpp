@@ -9,21 +9,24 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "app/SoundTools.h"
+#include "editors/compare/CompareSideBox.h"
 #include "editors/variation/MorphWindow.h"
 #include "editors/variation/MutateWindow.h"
+#include "editors/variation/StoredSoundWindow.h"
 
 namespace patchora {
 
 namespace {
 
 const char* const kEditorProperty = "soundEditor";
+const char* const kKindProperty = "soundWindowKind";
 
 QDialog* Existing(QWidget* parent, SoundWindowKind kind, const QString& editorId) {
   if (parent == nullptr) return nullptr;
   for (QDialog* window : parent->findChildren<QDialog*>()) {
-    const bool sameKind = kind == SoundWindowKind::Mutate ? qobject_cast<MutateWindow*>(window) != nullptr
-                                                          : qobject_cast<MorphWindow*>(window) != nullptr;
-    if (sameKind && window->property(kEditorProperty).toString() == editorId) return window;
+    if (window->property(kKindProperty).toInt() == static_cast<int>(kind) &&
+        window->property(kEditorProperty).toString() == editorId)
+      return window;
   }
   return nullptr;
 }
@@ -33,11 +36,13 @@ QDialog* Existing(QWidget* parent, SoundWindowKind kind, const QString& editorId
 void OpenSoundWindow(AppState& state, const SoundWindowRequest& request, QWidget* parent) {
   QDialog* window = Existing(parent, request.kind, request.editorId);
   if (window == nullptr) {
-    if (request.kind == SoundWindowKind::Mutate)
-      window = new MutateWindow(state, request, parent);
-    else
-      window = new MorphWindow(state, request, parent);
+    switch (request.kind) {
+      case SoundWindowKind::Mutate: window = new MutateWindow(state, request, parent); break;
+      case SoundWindowKind::Morph: window = new MorphWindow(state, request, parent); break;
+      case SoundWindowKind::StoredSound: window = new StoredSoundWindow(state, request, parent); break;
+    }
     window->setProperty(kEditorProperty, request.editorId);
+    window->setProperty(kKindProperty, static_cast<int>(request.kind));
     window->setAttribute(Qt::WA_DeleteOnClose);
   }
   window->show();
@@ -59,8 +64,9 @@ QWidget* SoundScreenshotView(const QString& view, Application& app, MainWindow* 
     if (QCheckBox* box = m->lock(QStringLiteral("MFX Type"))) box->setChecked(true);
     m->MutateNow();
   } else if (auto* m = qobject_cast<MorphWindow*>(window)) {
-    m->bank()->setCurrentIndex(1);
-    m->number()->setValue(12);
+    m->bSide()->Choose(ComparePlace::Preset, 11);
+    emit m->bSide()->changed();
+    if (QComboBox* rule = m->ruleBox(QStringLiteral("Envelope"))) rule->setCurrentIndex(1);
     m->position()->setValue(60);
   }
   (void)app;
