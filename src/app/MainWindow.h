@@ -133,6 +133,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Before the end: the windows' unsaved changes listed in one question (Save All, Discard,
+  // Cancel); false when the program is to keep running.
+  bool AskAboutUnsavedWork();
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;

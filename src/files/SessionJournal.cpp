@@ -31,6 +31,11 @@ void SessionJournal::StartTimer() {
 }
 
 void SessionJournal::Keep(const std::string& name, std::function<ByteString()> contents) {
+  if (!contents) {
+    // The giver goes (its window ends); what was written stays for the next start.
+    m_kept.erase(name);
+    return;
+  }
   m_kept[name].contents = std::move(contents);
   Touch(name);
 }

@@ -40,7 +40,7 @@ class SessionJournal {
 
   // Keeps further contents under `name` (letters, digits and '-'): `contents` gives their bytes
   // whenever Touch says they changed; empty bytes remove the file. Replaces an earlier giver
-  // of the same name.
+  // of the same name; an empty giver forgets the name and leaves its file as it is.
   void Keep(const std::string& name, std::function<ByteString()> contents);
   void Touch(const std::string& name);
 

@@ -278,7 +278,7 @@ std::vector<int> LibraryList::Rows(std::string_view filter) const {
 std::vector<int> LibraryList::UnsavedRows() const {
   std::vector<int> rows;
   for (std::size_t r = 0; r < m_rows.size(); ++r)
-    if (m_rows[r].modified) rows.push_back(static_cast<int>(r));
+    if (m_rows[r].modified && !(m_rows[r].path.empty() && m_rows[r].entries.empty())) rows.push_back(static_cast<int>(r));
   return rows;
 }
 

@@ -109,6 +109,8 @@ class LibraryList {
   // a step of the current library's undo history like its entry edits.
   EntrySort Sort() const { return m_sort; }
   bool SetSort(EntrySort sort);
+  // The order a window starts with (kept from the last run): no step to undo.
+  void StartWithSort(EntrySort sort) { m_sort = sort; }
   // When the current library's entry was added (seconds since 1970); 0 when not known.
   std::int64_t AddedAt(int entry) const;
   // The clock entries are dated by (the system's unless set).
@@ -119,7 +121,8 @@ class LibraryList {
   void ReadDates(const std::filesystem::path& file);
   bool WriteDates(const std::filesystem::path& file, const AtomicWriteOptions& options = {}) const;
 
-  // The rows edited since they were read, made or saved, top first.
+  // The rows edited since they were read, made or saved, top first (a new library that holds
+  // nothing is none of them).
   std::vector<int> UnsavedRows() const;
   // The unsaved libraries (their name, path, entries and dates) as bytes for the session
   // journal; empty when there are none.
