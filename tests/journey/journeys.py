@@ -450,7 +450,7 @@ def library_change_killed_is_offered_back(s):
     expect(not os.path.exists(journal), "the journal was kept after it was restored")
     library = open_library(s)
     wait_until(lambda: shown(library) == left, what="the two tones left, taken back after the restart")
-    file_line = s.text_of(s.find(library, "Library file", ("label",)))
+    file_line = next((n.name for n in s.find_all(library, roles=("label",)) if n.name.startswith("File:")), "")
     expect("three.rtl" in file_line and "unsaved" in file_line, f"the library's file line reads {file_line!r}")
     expect_equal(read_file(path), three, "the library file, not saved since")
 

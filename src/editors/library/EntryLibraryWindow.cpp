@@ -141,7 +141,8 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   filterRow->addWidget(m_filter);
   lowerLayout->addLayout(filterRow);
   m_fileLine->setObjectName(QStringLiteral("fileLine"));
-  m_fileLine->setAccessibleName(QStringLiteral("Library file"));
+  // Read out by its text ("File: Pads.rtl"), which names the file.
+  m_fileLine->setAccessibleDescription(QStringLiteral("The current library's file"));
   m_fileLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lowerLayout->addWidget(m_fileLine);
   lowerLayout->addWidget(m_entries);
