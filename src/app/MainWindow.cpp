@@ -451,7 +451,7 @@ bool MainWindow::AskAboutUnsavedWork() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!m_shutDown) {
-    if (!AskAboutUnsavedWork()) {
+    if (m_askAboutUnsavedWork && !AskAboutUnsavedWork()) {
       event->ignore();
       return;
     }

@@ -105,6 +105,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ShowFileInTitle(const QString& path);
   // Writes the settings and buffer.dat; runs once when the window closes.
   std::function<void()> onShutdown;
+  // The program ends without asking about unsaved work (a picture taken on the command line).
+  void EndWithoutQuestions() { m_askAboutUnsavedWork = false; }
   // Passes a key to the computer-keyboard player; true when it used the key.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
@@ -169,6 +171,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   std::array<QLabel*, kStatusPanels> m_panels{};
   EditorRegistry m_registry;
   QMap<QString, QWidget*> m_editorWindows;
+  bool m_askAboutUnsavedWork = true;
   QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_backUp = nullptr;
