@@ -4,6 +4,8 @@
 // reference to the windows.
 #include <QString>
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +105,13 @@ struct FileActions {
   // The patch-name script path of the settings file, and remembering a new one.
   std::function<QString()> scriptPath;
   std::function<void(const QString& path)> setScriptPath;
+  // The session journal: contents kept under a name (an unsaved library) and written within a
+  // second of each touch; keeping an empty giver lets the name go. Unset without a journal.
+  std::function<void(const std::string& name, std::function<ByteString()> contents)> keepInJournal;
+  std::function<void(const std::string& name)> touchJournal;
+  // Contents taken back from the journal of a run that did not end, by name, until the window
+  // they belong to takes them.
+  std::map<std::string, ByteString> restoredFromJournal;
 };
 
 // The computer-keyboard player.

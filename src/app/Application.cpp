@@ -299,6 +299,18 @@ void Application::RunStartUp() {
     OfferJournal();
     m_journal = std::make_unique<SessionJournal>(m_state.model, *m_clock,
                                                  std::filesystem::path(m_state.dataFolder.toStdString()));
+    m_state.files.keepInJournal = [this](const std::string& name, std::function<ByteString()> contents) {
+      m_journal->Keep(name, std::move(contents));
+    };
+    m_state.files.touchJournal = [this](const std::string& name) { m_journal->Touch(name); };
+    // Libraries taken back stay in the journal until their window takes them over.
+    for (const auto& restored : m_state.files.restoredFromJournal) {
+      const std::string name = restored.first;
+      m_journal->Keep(name, [this, name] {
+        const auto it = m_state.files.restoredFromJournal.find(name);
+        return it != m_state.files.restoredFromJournal.end() ? it->second : ByteString();
+      });
+    }
   }
   m_main->gridPanel()->RefreshAllNames();
   m_main->RefreshPartTabToolTips();
@@ -401,7 +413,10 @@ void Application::OfferJournal() {
         QStringLiteral("PATCHORA did not end normally last time.%1Restore the session of %2?")
             .arg(kMessageLineBreak, when),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) LoadDataImage(found->image, m_state.model.image(), DispatchTo(m_state));
+    if (answer == QMessageBox::Yes) {
+      if (!found->image.empty()) LoadDataImage(found->image, m_state.model.image(), DispatchTo(m_state));
+      m_state.files.restoredFromJournal = found->kept;
+    }
   }
   SessionJournal::Remove(folder);
 }

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -32,6 +34,7 @@
 #include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/SoundTools.h"
+#include "app/UnsavedWork.h"
 #include "files/DataFileKinds.h"
 
 namespace patchora {
@@ -442,8 +445,42 @@ void MainWindow::ShowAbout() {
   about->activateWindow();
 }
 
+bool MainWindow::AskAboutUnsavedWork() {
+  std::vector<UnsavedWork*> holders;
+  QStringList items;
+  for (QWidget* window : m_editorWindows) {
+    auto* work = dynamic_cast<UnsavedWork*>(window);
+    if (work == nullptr) continue;
+    const QStringList unsaved = work->UnsavedItems();
+    if (unsaved.isEmpty()) continue;
+    holders.push_back(work);
+    items += unsaved;
+  }
+  if (items.isEmpty()) return true;
+  // One question for all of them, naming each library and its file.
+  QMessageBox question(QMessageBox::Warning, kApplicationTitle,
+                       QStringLiteral("These libraries have changes that are not saved:"), QMessageBox::NoButton, this);
+  question.setObjectName(QStringLiteral("unsavedLibraries"));
+  question.setInformativeText(items.join(QLatin1Char('\n')));
+  QPushButton* save = question.addButton(QStringLiteral("Save All"), QMessageBox::AcceptRole);
+  QPushButton* discard = question.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = question.addButton(QMessageBox::Cancel);
+  question.setDefaultButton(save);
+  question.setEscapeButton(cancel);
+  question.exec();
+  if (question.clickedButton() == discard) return true;
+  if (question.clickedButton() != save) return false;
+  for (UnsavedWork* work : holders)
+    if (!work->SaveUnsaved()) return false;
+  return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!m_shutDown) {
+    if (m_askAboutUnsavedWork && !AskAboutUnsavedWork()) {
+      event->ignore();
+      return;
+    }
     m_shutDown = true;
     if (onShutdown) onShutdown();
     m_area->closeAllSubWindows();

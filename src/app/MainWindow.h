@@ -106,6 +106,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void ShowFileInTitle(const QString& path);
   // Writes the settings and buffer.dat; runs once when the window closes.
   std::function<void()> onShutdown;
+  // The program ends without asking about unsaved work (a picture taken on the command line).
+  void EndWithoutQuestions() { m_askAboutUnsavedWork = false; }
   // Passes a key to the computer-keyboard player; true when it used the key.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
@@ -135,6 +137,9 @@ class MainWindow : public QMainWindow, public StatusPanels {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Before the end: the windows' unsaved changes listed in one question (Save All, Discard,
+  // Cancel); false when the program is to keep running.
+  bool AskAboutUnsavedWork();
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -174,6 +179,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   std::array<QLabel*, kStatusPanels> m_panels{};
   EditorRegistry m_registry;
   QMap<QString, QWidget*> m_editorWindows;
+  bool m_askAboutUnsavedWork = true;
   QLineEdit* m_findField = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_backUp = nullptr;

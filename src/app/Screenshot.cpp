@@ -177,8 +177,10 @@ void ArrangeScreenshot(Application& app) {
   if (path.isEmpty()) return;
   QObject::connect(&app, &Application::started, &app, [&app, path] {
     QWidget* target = ViewToGrab(app, app.options().screenshotView);
-    QTimer::singleShot(kSettleMs, &app, [target, path] {
+    QTimer::singleShot(kSettleMs, &app, [&app, target, path] {
       target->grab().save(path);
+      // The picture's own pasted entries are no work to keep.
+      if (MainWindow* main = app.mainWindow()) main->EndWithoutQuestions();
       QApplication::quit();
     });
   });

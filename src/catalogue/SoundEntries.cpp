@@ -14,6 +14,7 @@
 #include "files/DataFileKinds.h"
 #include "files/RawBankImages.h"
 #include "library/EntryLibraryFiles.h"
+#include "library/SoundCategory.h"
 #include "params/ParameterMap.h"
 #include "params/PartMap.h"
 #include "params/names/ToneCategories.h"
@@ -48,43 +49,16 @@ std::string ThreeDigits(int n) {
   return text;
 }
 
-// Category of each preset tone by running number (1-512), built once from the organizer's
-// table.
-const std::array<const ToneCategory*, kPresetToneCount + 1>& CategoryByRunningNumber() {
-  static const auto table = [] {
-    std::array<const ToneCategory*, kPresetToneCount + 1> t{};
-    for (const auto& category : ToneCategories())
-      for (int running : CategoryRunningNumbers(category.code))
-        if (running >= 1 && running <= kPresetToneCount && t[static_cast<std::size_t>(running)] == nullptr)
-          t[static_cast<std::size_t>(running)] = &category;
-    return t;
-  }();
-  return table;
-}
-
-const ToneCategory* CategoryOfPresetTone(int bank, int number) {
-  if (bank < 1 || bank > 4 || number < 0 || number >= kBankSize) return nullptr;
-  return CategoryByRunningNumber()[static_cast<std::size_t>(RunningToneNumber(bank, number))];
-}
-
 // A tone takes the category of the preset tone it derives from; a performance that of the
 // first tone part playing a preset tone; a drum kit is a drum kit.
 void Categorise(CatalogueSound& sound) {
-  const ToneCategory* category = nullptr;
-  if (sound.kind == SoundKind::Tone) {
-    if (const auto place = PartToneReference(sound.bytes)) category = CategoryOfPresetTone(place->bank, place->number);
-  } else if (sound.kind == SoundKind::Performance) {
-    for (int p = 0; p < kPartCount && category == nullptr; ++p) {
-      const std::size_t at = kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize;
-      if (sound.bytes[at + kPartTypeOffset] != kTonePartType) continue;
-      const auto bank = ToneBankOfReference(sound.bytes[at + kReferenceGroupOffset], sound.bytes[at + kReferenceBankOffset]);
-      if (bank && *bank >= 1) category = CategoryOfPresetTone(*bank, sound.bytes[at + kReferenceNumberOffset]);
-    }
-  } else {
+  if (sound.kind == SoundKind::DrumKit) {
     sound.category = "Drum Kit";
     sound.group = "DRUMS";
     return;
   }
+  const ToneCategory* category =
+      sound.kind == SoundKind::Tone ? CategoryOfTone(sound.bytes) : CategoryOfPerformance(sound.bytes);
   if (category != nullptr) {
     sound.category = std::string(category->entry);
     sound.group = std::string(category->group);

@@ -20,9 +20,31 @@ SessionJournal::~SessionJournal() {
 }
 
 void SessionJournal::Changed() {
+  m_bufferChanged = true;
+  StartTimer();
+}
+
+void SessionJournal::StartTimer() {
   if (m_closed || m_pending) return;
   m_pending = true;
   m_timer = m_clock.StartTimer(kJournalDelay, [this] { Flush(); });
+}
+
+void SessionJournal::Keep(const std::string& name, std::function<ByteString()> contents) {
+  if (!contents) {
+    // The giver goes (its window ends); what was written stays for the next start.
+    m_kept.erase(name);
+    return;
+  }
+  m_kept[name].contents = std::move(contents);
+  Touch(name);
+}
+
+void SessionJournal::Touch(const std::string& name) {
+  const auto kept = m_kept.find(name);
+  if (kept == m_kept.end() || m_closed) return;
+  kept->second.changed = true;
+  StartTimer();
 }
 
 void SessionJournal::Flush() {
@@ -33,30 +55,78 @@ void SessionJournal::Flush() {
 }
 
 void SessionJournal::Write() {
-  m_lastWriteOk = WriteFileAtomically(m_path, BuildFileImage(m_model.image(), "rbf"));
+  bool ok = true;
+  if (m_bufferChanged) {
+    m_bufferChanged = false;
+    ok = WriteFileAtomically(m_path, BuildFileImage(m_model.image(), "rbf"));
+  }
+  for (auto& [name, kept] : m_kept) {
+    if (!kept.changed) continue;
+    kept.changed = false;
+    const std::filesystem::path file = m_path.parent_path() / (name + std::string(kJournalExtension));
+    const ByteString bytes = kept.contents ? kept.contents() : ByteString();
+    if (bytes.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    } else if (!WriteFileAtomically(file, bytes)) {
+      ok = false;
+      kept.changed = true;  // tried again with the next change
+    }
+  }
+  if (!ok) m_bufferChanged = true;
+  m_lastWriteOk = ok;
 }
 
 void SessionJournal::Close() {
   if (m_pending) m_clock.StopTimer(m_timer);
   m_pending = false;
   m_closed = true;
-  std::error_code ignored;
-  std::filesystem::remove(m_path, ignored);
+  Remove(m_path.parent_path());
 }
 
-std::optional<JournalFound> SessionJournal::Find(const std::filesystem::path& folder) {
-  const std::filesystem::path path = folder / kJournalFileName;
-  auto image = ReadFileUpTo(path, kBufferImageLength);
-  if (!image || image->size() != kBufferImageLength) return std::nullopt;
+namespace {
+
+// The further journal files in `folder`, by name.
+std::vector<std::pair<std::string, std::filesystem::path>> KeptFiles(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::filesystem::path>> files;
   std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return JournalFound{std::move(*image), written};
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::filesystem::path& file = it->path();
+    const std::string name = file.filename().string();
+    if (file.extension() != kJournalExtension || name == kJournalFileName) continue;
+    files.emplace_back(file.stem().string(), file);
+  }
+  return files;
+}
+
+}  // namespace
+
+std::optional<JournalFound> SessionJournal::Find(const std::filesystem::path& folder) {
+  JournalFound found;
+  bool any = false;
+  const auto note = [&](const std::filesystem::path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    if (error) return false;
+    if (!any || written > found.written) found.written = written;
+    any = true;
+    return true;
+  };
+  const std::filesystem::path path = folder / kJournalFileName;
+  if (auto image = ReadFileUpTo(path, kBufferImageLength); image && image->size() == kBufferImageLength && note(path))
+    found.image = std::move(*image);
+  for (const auto& [name, file] : KeptFiles(folder)) {
+    auto bytes = ReadFileUpTo(file, kLargestLibraryFile);
+    if (bytes && !bytes->empty() && note(file)) found.kept[name] = std::move(*bytes);
+  }
+  if (!any) return std::nullopt;
+  return found;
 }
 
 void SessionJournal::Remove(const std::filesystem::path& folder) {
   std::error_code ignored;
   std::filesystem::remove(folder / kJournalFileName, ignored);
+  for (const auto& kept : KeptFiles(folder)) std::filesystem::remove(kept.second, ignored);
 }
 
 }  // namespace patchora

@@ -1,6 +1,8 @@
 #include "library/LibraryList.h"
 
 #include <algorithm>
+#include <chrono>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -22,14 +24,14 @@ OpenLibrary* LibraryList::CurrentLibrary() {
 const OpenLibrary* LibraryList::CurrentLibrary() const { return const_cast<LibraryList*>(this)->CurrentLibrary(); }
 
 int LibraryList::AddTop(const std::string& path) {
-  OpenLibrary row{path.empty() ? NewLibraryName() : LibraryNameOf(path), path, m_nextId++, {}, {}};
+  OpenLibrary row{.name = path.empty() ? NewLibraryName() : LibraryNameOf(path), .path = path, .id = m_nextId++};
   m_rows.insert(m_rows.begin(), std::move(row));
   m_current = 0;
   return 0;
 }
 
 void LibraryList::AddBottom(const std::string& path) {
-  m_rows.push_back(OpenLibrary{LibraryNameOf(path), path, m_nextId++, {}, {}});
+  m_rows.push_back(OpenLibrary{.name = LibraryNameOf(path), .path = path, .id = m_nextId++});
 }
 
 bool LibraryList::Select(int row) {
@@ -40,12 +42,13 @@ bool LibraryList::Select(int row) {
   const auto bytes = ReadFileUpTo(library.path, kLargestLibraryFile);
   if (!bytes) return false;
   library.entries = ReadEntries(m_kind, *bytes);
-  library.history.Clear();
+  DateFromFile(library);
   return true;
 }
 
 void LibraryList::Remove(int row) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  ForgetHistory(m_rows[static_cast<std::size_t>(row)]);
   m_rows.erase(m_rows.begin() + row);
   m_current = -1;
 }
@@ -73,6 +76,7 @@ bool LibraryList::Load(const std::filesystem::path& path) {
   if (entries.empty()) return false;
   AddTop(path.string());
   m_rows.front().entries = std::move(entries);
+  DateFromFile(m_rows.front());
   return true;
 }
 
@@ -99,7 +103,12 @@ bool LibraryList::SaveCurrent(const std::filesystem::path& path, EntryFileFormat
   if (!WriteEntryFile(path, m_kind, library->entries, format, deviceId, options)) return false;
   library->path = path.string();
   library->name = LibraryNameOf(path);
-  library->history.Clear();
+  // The bank formats may have added initial entries.
+  if (library->added.size() < library->entries.size()) library->added.resize(library->entries.size(), Now());
+  library->added.resize(library->entries.size());
+  m_dates[library->path] = library->added;
+  ForgetHistory(*library);
+  library->modified = false;
   return true;
 }
 
@@ -114,7 +123,8 @@ EntryRange LibraryList::Paste(const std::vector<ByteString>& clip, int selected)
   const int size = static_cast<int>(entries.size());
   const int at = size > 0 && selected >= 0 && selected < size - 1 ? selected : size;
   const int count = static_cast<int>(fitting.size());
-  if (count > 0) library->history.Splice(entries, static_cast<std::size_t>(at), 0, std::move(fitting));
+  if (count > 0)
+    Splice(*library, static_cast<std::size_t>(at), 0, std::move(fitting), std::vector<std::int64_t>(static_cast<std::size_t>(count), Now()));
   return {at, count};
 }
 
@@ -133,7 +143,7 @@ void LibraryList::Delete(EntryRange range) {
   OpenLibrary* library = CurrentLibrary();
   if (library == nullptr || range.count <= 0) return;
   const auto [first, count] = SelectedRowsSpan(library->entries.size(), range.first, range.first + range.count - 1);
-  if (count > 0) library->history.Splice(library->entries, first, count, {});
+  if (count > 0) Splice(*library, first, count, {}, {});
 }
 
 bool LibraryList::Rename(int entry, std::string_view name) {
@@ -141,28 +151,181 @@ bool LibraryList::Rename(int entry, std::string_view name) {
   if (library == nullptr || entry < 0 || entry >= static_cast<int>(library->entries.size())) return false;
   std::vector<ByteString> renamed{library->entries[static_cast<std::size_t>(entry)]};
   if (!RenameEntry(m_kind, renamed.front(), name)) return false;
-  library->history.Splice(library->entries, static_cast<std::size_t>(entry), 1, std::move(renamed));
+  const std::int64_t added = AddedAt(entry);
+  Splice(*library, static_cast<std::size_t>(entry), 1, std::move(renamed), {added});
   return true;
+}
+
+bool LibraryList::SortStepFits(const std::vector<SortStep>& steps) const {
+  const OpenLibrary* library = CurrentLibrary();
+  return library != nullptr && !steps.empty() && steps.back().libraryId == library->id &&
+         steps.back().depth == library->history.UndoCount();
 }
 
 bool LibraryList::CanUndo() const {
   const OpenLibrary* library = CurrentLibrary();
-  return library != nullptr && library->history.CanUndo();
+  return library != nullptr && (library->history.CanUndo() || SortStepFits(m_sortUndo));
 }
 
 bool LibraryList::CanRedo() const {
   const OpenLibrary* library = CurrentLibrary();
-  return library != nullptr && library->history.CanRedo();
+  return library != nullptr && (library->history.CanRedo() || SortStepFits(m_sortRedo));
 }
 
 bool LibraryList::Undo() {
   OpenLibrary* library = CurrentLibrary();
-  return library != nullptr && library->history.Undo(library->entries);
+  if (library == nullptr) return false;
+  // A sort made after the library's last edit goes first.
+  if (SortStepFits(m_sortUndo)) {
+    m_sort = m_sortUndo.back().before;
+    m_sortRedo.push_back(m_sortUndo.back());
+    m_sortUndo.pop_back();
+    return true;
+  }
+  if (!library->history.Undo(library->entries)) return false;
+  library->addedHistory.Undo(library->added);
+  library->modified = true;
+  return true;
 }
 
 bool LibraryList::Redo() {
   OpenLibrary* library = CurrentLibrary();
-  return library != nullptr && library->history.Redo(library->entries);
+  if (library == nullptr) return false;
+  if (SortStepFits(m_sortRedo)) {
+    m_sort = m_sortRedo.back().after;
+    m_sortUndo.push_back(m_sortRedo.back());
+    m_sortRedo.pop_back();
+    return true;
+  }
+  if (!library->history.Redo(library->entries)) return false;
+  library->addedHistory.Redo(library->added);
+  library->modified = true;
+  return true;
+}
+
+bool LibraryList::SetSort(EntrySort sort) {
+  if (sort == m_sort) return false;
+  OpenLibrary* library = CurrentLibrary();
+  if (library != nullptr) {
+    // A new step: what was undone before it is no longer redone.
+    library->history.BeginStep();
+    library->history.EndStep();
+    library->addedHistory.BeginStep();
+    library->addedHistory.EndStep();
+    m_sortRedo.clear();
+    m_sortUndo.push_back({m_sort, sort, library->id, library->history.UndoCount()});
+  }
+  m_sort = sort;
+  return true;
+}
+
+std::int64_t LibraryList::Now() const {
+  if (m_now) return m_now();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t LibraryList::AddedAt(int entry) const {
+  const OpenLibrary* library = CurrentLibrary();
+  if (library == nullptr || entry < 0 || entry >= static_cast<int>(library->added.size())) return 0;
+  return library->added[static_cast<std::size_t>(entry)];
+}
+
+void LibraryList::Splice(OpenLibrary& library, std::size_t at, std::size_t removed, std::vector<ByteString> entries,
+                         std::vector<std::int64_t> added) {
+  // Dates of entries that came without (an older list) are taken as now.
+  if (library.added.size() != library.entries.size()) library.added.resize(library.entries.size(), Now());
+  library.history.Splice(library.entries, at, removed, std::move(entries));
+  library.addedHistory.Splice(library.added, at, removed, std::move(added));
+  library.modified = true;
+  // An edit after undoing a sort: the sort is not redone.
+  std::erase_if(m_sortRedo, [&library](const SortStep& step) { return step.libraryId == library.id; });
+}
+
+void LibraryList::ForgetHistory(OpenLibrary& library) {
+  library.history.Clear();
+  library.addedHistory.Clear();
+  const auto mine = [&library](const SortStep& step) { return step.libraryId == library.id; };
+  std::erase_if(m_sortUndo, mine);
+  std::erase_if(m_sortRedo, mine);
+}
+
+void LibraryList::DateFromFile(OpenLibrary& library) {
+  ForgetHistory(library);
+  library.modified = false;
+  const auto kept = m_dates.find(library.path);
+  if (kept != m_dates.end() && kept->second.size() == library.entries.size()) {
+    library.added = kept->second;
+    return;
+  }
+  // Dates not kept (a file from elsewhere, or changed since): the file's own date.
+  std::int64_t date = Now();
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(library.path, error);
+  if (!error) {
+    const auto system = written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now();
+    date = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+  }
+  library.added.assign(library.entries.size(), date);
+}
+
+std::vector<int> LibraryList::Rows(std::string_view filter) const {
+  std::vector<int> rows = Filter(filter);
+  const OpenLibrary* library = CurrentLibrary();
+  if (library != nullptr) OrderEntries(m_kind, library->entries, library->added, m_sort, rows);
+  return rows;
+}
+
+std::vector<int> LibraryList::UnsavedRows() const {
+  std::vector<int> rows;
+  for (std::size_t r = 0; r < m_rows.size(); ++r)
+    if (m_rows[r].modified && !(m_rows[r].path.empty() && m_rows[r].entries.empty())) rows.push_back(static_cast<int>(r));
+  return rows;
+}
+
+void LibraryList::ReadDates(const std::filesystem::path& file) {
+  const auto bytes = ReadFileUpTo(file, kLargestLibraryFile);
+  if (!bytes) return;
+  std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab + 1 == line.size()) continue;
+    std::vector<std::int64_t> dates;
+    const char* at = line.data();
+    const char* end = line.data() + tab;
+    bool ok = true;
+    while (at < end) {
+      std::int64_t date = 0;
+      const auto [next, error] = std::from_chars(at, end, date);
+      if (error != std::errc()) {
+        ok = false;
+        break;
+      }
+      dates.push_back(date);
+      at = next < end && *next == ',' ? next + 1 : next;
+      if (at == next && next < end) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok) m_dates[line.substr(tab + 1)] = std::move(dates);
+  }
+}
+
+bool LibraryList::WriteDates(const std::filesystem::path& file, const AtomicWriteOptions& options) const {
+  std::string text;
+  for (const OpenLibrary& row : m_rows) {
+    const auto kept = m_dates.find(row.path);
+    if (row.path.empty() || kept == m_dates.end()) continue;
+    for (std::size_t i = 0; i < kept->second.size(); ++i) {
+      if (i > 0) text += ',';
+      text += std::to_string(kept->second[i]);
+    }
+    text += '\t' + row.path + std::string(kLineBreak);
+  }
+  if (text.empty()) return false;
+  return WriteFileAtomically(file, ByteString(text.begin(), text.end()), options);
 }
 
 std::vector<int> LibraryList::Filter(std::string_view text) const {

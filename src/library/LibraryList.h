@@ -5,13 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/ByteString.h"
 #include "library/EntryLibraryFiles.h"
+#include "library/EntrySort.h"
 #include "library/ListHistory.h"
 
 namespace patchora {
@@ -20,9 +24,14 @@ struct OpenLibrary {
   std::string name;
   std::string path;
   int id = 0;
-  std::vector<ByteString> entries;
+  std::vector<ByteString> entries = {};
   // The entry edits since the library was read, made or saved.
-  ListHistory<ByteString> history;
+  ListHistory<ByteString> history = {};
+  // When each entry was added (seconds since 1970), beside `entries` and edited with them.
+  std::vector<std::int64_t> added = {};
+  ListHistory<std::int64_t> addedHistory = {};
+  // Edited since it was read, made or saved.
+  bool modified = false;
 };
 
 // A range of entry rows [first, first + count).
@@ -93,6 +102,35 @@ class LibraryList {
   bool Redo();
   // The entry rows whose name holds `text` without regard to case (all for an empty text).
   std::vector<int> Filter(std::string_view text) const;
+  // The filtered rows in the order of the sort.
+  std::vector<int> Rows(std::string_view filter) const;
+
+  // The order the entries are shown in, one for every library of the list. A change of it is
+  // a step of the current library's undo history like its entry edits.
+  EntrySort Sort() const { return m_sort; }
+  bool SetSort(EntrySort sort);
+  // The order a window starts with (kept from the last run): no step to undo.
+  void StartWithSort(EntrySort sort) { m_sort = sort; }
+  // When the current library's entry was added (seconds since 1970); 0 when not known.
+  std::int64_t AddedAt(int entry) const;
+  // The clock entries are dated by (the system's unless set).
+  void SetClock(std::function<std::int64_t()> now) { m_now = std::move(now); }
+  // The dates of the libraries' entries as they were saved, kept beside the settings file
+  // (the library files have no room for them): one line per file, the dates in file order,
+  // a tab, the path.
+  void ReadDates(const std::filesystem::path& file);
+  bool WriteDates(const std::filesystem::path& file, const AtomicWriteOptions& options = {}) const;
+
+  // The rows edited since they were read, made or saved, top first (a new library that holds
+  // nothing is none of them).
+  std::vector<int> UnsavedRows() const;
+  // The unsaved libraries (their name, path, entries and dates) as bytes for the session
+  // journal; empty when there are none.
+  ByteString UnsavedImage() const;
+  // Puts back what UnsavedImage held: a listed file's row takes the entries, any other
+  // library becomes a new row on top; all of them stay unsaved. False for bytes that are no
+  // such image (nothing changes then).
+  bool RestoreUnsaved(std::span<const std::uint8_t> image);
 
   // The settings file: one path per line, top row first. Reading adds a row at the end per
   // non-empty line; writing keeps the old file when no row has a path.
@@ -100,7 +138,29 @@ class LibraryList {
   bool WriteSettings(const std::filesystem::path& file, const AtomicWriteOptions& options = {}) const;
 
  private:
+  // A change of the sort, undone while the current library's history is as deep as it was
+  // when the sort changed.
+  struct SortStep {
+    EntrySort before;
+    EntrySort after;
+    int libraryId;
+    std::size_t depth;
+  };
+  std::int64_t Now() const;
+  // Edits of the current library: entries and their dates together.
+  void Splice(OpenLibrary& library, std::size_t at, std::size_t removed, std::vector<ByteString> entries,
+              std::vector<std::int64_t> added);
+  // The entries were read from `path` (or saved there): the file's dates, and no history.
+  void DateFromFile(OpenLibrary& library);
+  void ForgetHistory(OpenLibrary& library);
+  bool SortStepFits(const std::vector<SortStep>& steps) const;
+
   EntryKind m_kind;
+  EntrySort m_sort;
+  std::vector<SortStep> m_sortUndo;
+  std::vector<SortStep> m_sortRedo;
+  std::function<std::int64_t()> m_now;
+  std::map<std::string, std::vector<std::int64_t>> m_dates;
   std::vector<OpenLibrary> m_rows;
   int m_current = -1;
   int m_nextId = 1;

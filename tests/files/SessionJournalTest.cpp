@@ -59,5 +59,47 @@ TEST_F(SessionJournalTest, OnlyAWholeBufferImageIsFound) {
   EXPECT_FALSE(std::filesystem::exists(Journal()));
 }
 
+// Further contents (unsaved libraries) are kept beside the buffer under their own names: written
+// within a second of a change, removed when they become empty, found on their own, and gone
+// with a clean end.
+TEST_F(SessionJournalTest, FurtherContentsAreKeptFoundAndRemovedByName) {
+  SessionJournal journal(m_model, m_clock, m_folder.path());
+  ByteString library{'A', 'B', 'C'};
+  const auto file = m_folder / "tone-library.journal";
+  journal.Keep("tone-library", [&library] { return library; });
+  m_clock.AdvanceBy(std::chrono::milliseconds(999));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  m_clock.AdvanceBy(std::chrono::milliseconds(1));
+  EXPECT_EQ(ReadBytes(file), library);
+  EXPECT_FALSE(std::filesystem::exists(Journal())) << "the buffer did not change";
+
+  library.push_back('D');
+  journal.Touch("tone-library");
+  journal.Touch("not-kept");  // a name never kept writes nothing
+  m_clock.AdvanceBy(kJournalDelay);
+  const auto found = SessionJournal::Find(m_folder.path());
+  ASSERT_TRUE(found.has_value());
+  EXPECT_TRUE(found->image.empty());
+  ASSERT_EQ(found->kept.size(), 1u);
+  EXPECT_EQ(found->kept.at("tone-library"), library);
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "not-kept.journal"));
+
+  library.clear();  // everything saved
+  journal.Touch("tone-library");
+  m_clock.AdvanceBy(kJournalDelay);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).has_value());
+
+  library = {'E'};
+  journal.Touch("tone-library");
+  Rename("Edited");
+  journal.Flush();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(Journal()));
+  journal.Close();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(Journal()));
+}
+
 }  // namespace
 }  // namespace patchora

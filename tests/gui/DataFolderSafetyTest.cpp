@@ -1,17 +1,21 @@
-// The data folder kept safe: its lock shared with the command line, and the edit buffer kept
-// when buffer.dat cannot be written at exit.
+// The data folder kept safe: its lock shared with the command line, the edit buffer kept
+// when buffer.dat cannot be written at exit, and unsaved libraries kept through a crash.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include "EditorRigs.h"
 #include "FileDialogAnswer.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
+#include "app/EditorTable.h"
 #include "core/Names.h"
+#include "editors/library/EntryLibraryModel.h"
+#include "editors/library/EntryLibraryWindow.h"
 #include "files/AtomicFile.h"
 #include "files/DataFiles.h"
 #include "files/DataFolderLock.h"
@@ -81,6 +85,52 @@ class DataFolderSafetyTest : public QObject {
     rig.clock.AdvanceBy(std::chrono::seconds(1));
     QVERIFY(QFileInfo::exists(journal));
     QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!QFileInfo::exists(journal));
+  }
+
+  // A library changed and not saved is in the journal within a second; after a run that did
+  // not end, the next start offers it back with the edit buffer, and the library window shows
+  // it, still unsaved, until a clean end.
+  void unsavedLibrariesOfARunThatDidNotEndAreOfferedBack() {
+    test::ProgramRig rig(test::ProgramStart{.acquire = true});
+    rig.Show();
+    auto& tones = rig.Editor<EntryLibraryWindow>(kToneLibrary);
+    const ByteString tone = rig.program().ToneBanks[1][3].Data;
+    rig.state().clipboard.Replace(ClipKind::Tone, {tone});
+    input::Key(tones.entryGrid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(tones.model()->rowCount(), 1);
+    const QString journal = rig.DataFile(QStringLiteral("tone-library.journal"));
+    rig.clock.AdvanceBy(std::chrono::milliseconds(999));
+    QVERIFY(!QFileInfo::exists(journal));
+    rig.clock.AdvanceBy(std::chrono::milliseconds(1));
+    QVERIFY(QFileInfo::exists(journal));
+
+    QString question;
+    input::AnswerNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      question = box->text();
+      input::Click(box->button(QMessageBox::Yes));
+    });
+    rig.Start();  // the run ended without its exit
+    QVERIFY2(question.contains(QStringLiteral("Restore the session of ")), qPrintable(question));
+    auto& again = rig.Editor<EntryLibraryWindow>(kToneLibrary);
+    QCOMPARE(again.list().CurrentLibrary()->entries, std::vector<ByteString>{tone});
+    QCOMPARE(again.UnsavedItems(),
+             QStringList{QStringLiteral("Tone Library: New Tone Library (not saved to a file yet)")});
+    // Still unsaved, so still kept.
+    rig.clock.AdvanceBy(std::chrono::seconds(1));
+    QVERIFY(QFileInfo::exists(journal));
+
+    // A clean end, its changes discarded, leaves no journal behind.
+    input::AnswerNextModal([](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("Discard")) input::Click(b);
+    });
+    QVERIFY(input::ChooseMenu(&rig.main(), {QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!rig.main().isVisible());
     QVERIFY(!QFileInfo::exists(journal));
   }
 

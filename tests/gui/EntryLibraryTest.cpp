@@ -4,6 +4,9 @@
 // the chosen format, sending entries into the edit buffer, and a library whose file went away.
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -45,6 +48,23 @@ void Write(const QString& path, const ByteString& bytes) {
 
 QPoint Cell(QAbstractItemView* grid, int row, int column) {
   return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+// A click on the header of a column, where a person aims at its caption.
+void ClickHeader(QTableView* grid, int column) {
+  QHeaderView* header = grid->horizontalHeader();
+  input::Click(header->viewport(), Qt::LeftButton,
+               QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+// A tone whose bytes 0-2 name its source: bank 1 number 0 is an acoustic piano, 0/0/0 (a user
+// tone) gives no category.
+ByteString SourcedTone(const std::string& name, std::uint8_t group, std::uint8_t bank, std::uint8_t number) {
+  ByteString tone = Entry(EntryKind::Tone, name, 1);
+  tone[0] = group;
+  tone[1] = bank;
+  tone[2] = number;
+  return tone;
 }
 
 // A click on a row of a grid, on its name unless told otherwise.
@@ -402,7 +422,178 @@ class EntryLibraryTest : public QObject {
     QCOMPARE(window->model()->rowCount(), 2);
     QCOMPARE(window->model()->index(1, EntryLibraryModel::kName).data().toString().trimmed(), QStringLiteral("Two"));
   }
+
+  // A click on a column's header orders the entries by it and a second click turns the order
+  // round; Edit > Sort By chooses the same. Each order is a step the window's Undo takes back,
+  // and the order in force is where the window starts the next time.
+  void headersAndSortMenuOrderTheEntriesAsUndoableSteps() {
+    Rig rig(EntryKind::Tone);
+    rig.window->resize(640, 520);
+    rig.PasteWithKeys(ClipKind::Tone, {SourcedTone("Pad", 0, 0, 0), SourcedTone("Bass", 0, 0, 0),
+                                       SourcedTone("Zither", 1, 0, 0)});
+    QTableView* grid = rig.window->entryGrid();
+    QHeaderView* header = grid->horizontalHeader();
+    QVERIFY(header->isVisible());
+    QStringList captions;
+    for (int c = 0; c < EntryLibraryModel::kColumns; ++c)
+      captions << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(captions, (QStringList{QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Send"),
+                                    QStringLiteral("Category"), QStringLiteral("Date Added")}));
+    QCOMPARE(rig.window->model()->index(2, EntryLibraryModel::kCategory).data().toString(), QStringLiteral("Acoustic Piano"));
+    QVERIFY(!rig.window->model()->index(0, EntryLibraryModel::kAdded).data().toString().isEmpty());
+
+    const auto names = [](std::initializer_list<const char*> list) {
+      QStringList out;
+      for (const char* n : list) out << QString::fromLatin1(n);
+      return out;
+    };
+    struct Click {
+      int column;
+      QStringList shown;
+      Qt::SortOrder order;
+    };
+    const Click clicks[] = {
+        {EntryLibraryModel::kName, names({"Bass", "Pad", "Zither"}), Qt::AscendingOrder},
+        {EntryLibraryModel::kName, names({"Zither", "Pad", "Bass"}), Qt::DescendingOrder},
+        // The piano first, tones without a category after it in their number order.
+        {EntryLibraryModel::kCategory, names({"Zither", "Pad", "Bass"}), Qt::AscendingOrder},
+        {EntryLibraryModel::kSend, names({"Zither", "Pad", "Bass"}), Qt::AscendingOrder},  // no order of its own
+    };
+    for (const Click& click : clicks) {
+      ClickHeader(grid, click.column);
+      QCOMPARE(rig.Names(), click.shown);
+      QCOMPARE(header->sortIndicatorOrder(), click.order);
+    }
+    QCOMPARE(header->sortIndicatorSection(), int(EntryLibraryModel::kCategory));
+    // Undone in turn: category, name turned round, name, back to the numbers.
+    for (const QStringList& shown : {names({"Zither", "Pad", "Bass"}), names({"Bass", "Pad", "Zither"}),
+                                     names({"Pad", "Bass", "Zither"})}) {
+      rig.Key(Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(rig.Names(), shown);
+    }
+    QCOMPARE(header->sortIndicatorSection(), int(EntryLibraryModel::kNumber));
+    // The next undo takes back the paste.
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("Sort &By"), QStringLiteral("&Date Added")}));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("Sort &By"), QStringLiteral("D&escending")}));
+    QCOMPARE(rig.window->list().Sort(), (EntrySort{EntrySortKey::DateAdded, true}));
+    QCOMPARE(header->sortIndicatorSection(), int(EntryLibraryModel::kAdded));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    QCOMPARE(rig.window->list().Sort(), (EntrySort{EntrySortKey::DateAdded, false}));
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&Edit"), QStringLiteral("Sort &By"), QStringLiteral("N&ame")}));
+    QCOMPARE(rig.Names(), names({"Bass", "Pad", "Zither"}));
+
+    // The window built again (the next start) shows the entries by name, and has no step to undo.
+    rig.window = std::make_unique<EntryLibraryWindow>(rig.state, EntryKind::Tone);
+    input::Show(rig.window.get());
+    QCOMPARE(rig.window->list().Sort(), (EntrySort{EntrySortKey::Name, false}));
+    QCOMPARE(rig.window->entryGrid()->horizontalHeader()->sortIndicatorSection(), int(EntryLibraryModel::kName));
+    QVERIFY(!rig.window->list().CanUndo());
+    QMenu* edit = input::OpenMenu(rig.window.get(), QStringLiteral("&Edit"));
+    QVERIFY(edit != nullptr);
+    QAction* sortBy = input::Entry(edit, QStringLiteral("Sort &By"));
+    QVERIFY(sortBy != nullptr && sortBy->menu() != nullptr);
+    QAction* byName = input::Entry(sortBy->menu(), QStringLiteral("N&ame"));
+    QVERIFY(byName != nullptr && byName->isChecked());
+    input::CloseMenus();
+  }
+
+  // The current entry stays current, in sight and selected, whatever the order and the filter.
+  void sortAndFilterKeepTheCurrentEntry() {
+    Rig rig(EntryKind::Tone);
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2),
+                                       Entry(EntryKind::Tone, "Warm Pad", 3), Entry(EntryKind::Tone, "Organ", 4)});
+    QTableView* grid = rig.window->entryGrid();
+    ClickRow(grid, 2);
+    QCOMPARE(rig.window->SelectedEntry(), 2);
+    const auto currentName = [&] {
+      return rig.window->model()->index(grid->currentIndex().row(), EntryLibraryModel::kName).data().toString().trimmed();
+    };
+    input::Type(rig.window->filterBox(), QStringLiteral("pad"));
+    ClickHeader(grid, EntryLibraryModel::kName);
+    ClickHeader(grid, EntryLibraryModel::kName);
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Warm Pad"), QStringLiteral("Pad")}));
+    QCOMPARE(rig.window->SelectedEntry(), 2);
+    QCOMPARE(currentName(), QStringLiteral("Warm Pad"));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    input::Key(rig.window->filterBox(), Qt::Key_A, Qt::ControlModifier);
+    input::Key(rig.window->filterBox(), Qt::Key_Backspace);
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Warm Pad"), QStringLiteral("Pad"), QStringLiteral("Organ"),
+                                       QStringLiteral("Bass")}));
+    QCOMPARE(currentName(), QStringLiteral("Warm Pad"));
+    rig.Key(Qt::Key_Z, Qt::ControlModifier);  // the order turned round again
+    rig.Key(Qt::Key_Z, Qt::ControlModifier);  // the library's own order
+    QCOMPARE(rig.Names(), (QStringList{QStringLiteral("Pad"), QStringLiteral("Bass"), QStringLiteral("Warm Pad"),
+                                       QStringLiteral("Organ")}));
+    QCOMPARE(currentName(), QStringLiteral("Warm Pad"));
+    QCOMPARE(rig.window->SelectedEntry(), 2);
+  }
+
+  // The file line names the current library's file and says when it holds unsaved changes;
+  // the list of libraries marks each unsaved one.
+  void theFileLineAndTheListShowUnsavedChanges() {
+    Rig rig(EntryKind::Tone);
+    QCOMPARE(rig.window->fileLine()->text(), QStringLiteral("File: none yet"));
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1)});
+    QCOMPARE(rig.window->fileLine()->text(), QStringLiteral("File: none yet  (unsaved changes)"));
+    QCOMPARE(rig.window->libraryGrid()->item(0, 2)->text(), QStringLiteral("*"));
+    const QString path = rig.dir.filePath(QStringLiteral("Pads.rtl"));
+    const auto seen = test::AnswerFileDialog(path);
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&Save Tone Library File")}));
+    QTRY_VERIFY(seen->opened);
+    QCOMPARE(rig.window->fileLine()->text(), QStringLiteral("File: Pads.rtl"));
+    QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("Pads"));
+    QCOMPARE(rig.window->libraryGrid()->item(0, 2)->text(), QString());
+    QCOMPARE(rig.window->UnsavedItems(), QStringList());
+    // A rename in the grid is a change too.
+    input::DoubleClick(rig.window->entryGrid()->viewport(), Cell(rig.window->entryGrid(), 0, EntryLibraryModel::kName));
+    auto* box = rig.window->entryGrid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(box != nullptr);
+    input::Key(box, Qt::Key_A, Qt::ControlModifier);
+    input::Type(box, QStringLiteral("Soft Pad"));
+    input::Key(box, Qt::Key_Return);
+    QTRY_COMPARE(rig.window->fileLine()->text(), QStringLiteral("File: Pads.rtl  (unsaved changes)"));
+    QCOMPARE(rig.window->UnsavedItems(), QStringList{QStringLiteral("Tone Library: Pads (%1)").arg(QDir::toNativeSeparators(path))});
+  }
+
+  // Quitting with unsaved library changes asks once, naming each changed library and its file:
+  // Cancel keeps the program running with the changes; Save All saves them and the program ends.
+  void quittingAsksAboutUnsavedLibraries() {
+    test::ProgramRig rig;
+    rig.Show();
+    auto& tones = rig.Editor<EntryLibraryWindow>(kToneLibrary);
+    rig.state().clipboard.Replace(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1)});
+    input::Key(tones.entryGrid(), Qt::Key_V, Qt::ControlModifier);
+    rig.Editor<EntryLibraryWindow>(kPerformanceLibrary);  // opened, nothing changed
+
+    const auto answer = [](const QString& button, QString* text) {
+      input::AnswerNextModal([button, text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        *text = box->text() + QLatin1Char('\n') + box->informativeText();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == button) input::Click(b);
+      });
+    };
+    QString asked;
+    answer(QStringLiteral("Cancel"), &asked);
+    QVERIFY(rig.Menu({QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QCOMPARE(asked, QStringLiteral("These libraries have changes that are not saved:\n"
+                                   "Tone Library: New Tone Library (not saved to a file yet)"));
+    QVERIFY(rig.main().isVisible());
+    QCOMPARE(tones.model()->rowCount(), 1);
+
+    const QString path = rig.DataFile(QStringLiteral("Kept.rtl"));
+    asked.clear();
+    answer(QStringLiteral("Save All"), &asked);
+    const auto seen = test::AnswerFileDialog(path);
+    QVERIFY(rig.Menu({QStringLiteral("&File"), QStringLiteral("&Exit")}));
+    QVERIFY(!asked.isEmpty());
+    QVERIFY(seen->opened);
+    QCOMPARE(QFileInfo(path).size(), qint64(48));
+    QVERIFY(!rig.main().isVisible());
+  }
 };
 
 QTEST_MAIN(EntryLibraryTest)
 #include "EntryLibraryTest.moc"
+

@@ -449,6 +449,74 @@ def killed_mid_edit_is_offered_back(s):
     expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited, "buffer.dat after the restored session")
 
 
+def library_change_killed_is_offered_back(s):
+    """Loads a tone library of three tones and deletes the middle one, kills the program
+    (SIGKILL) a little later and starts it again: it offers the session back, and once accepted
+    the Tone Library shows the two tones left, still unsaved, while the file holds all three.
+    Quitting then names the unsaved library and its file; Discard leaves the file as it was."""
+    s.restart()
+    three = read_file(os.path.join(s.data_dir, "tonebn0.dat"))[:3 * 48]
+    names = [n.strip() for n in tone_names(three)]
+    path = os.path.join(s.files_dir, "three.rtl")
+    with open(path, "wb") as f:
+        f.write(three)
+
+    def open_library(session):
+        session.click(session.find(session.main, "Part 1", ("push button",)))
+        session.menu("&LIBRARIAN", window=session.window("Tones"))
+        return session.window("Tone Library")
+
+    def shown(library):
+        return [r.strip() for r in library_rows(s, library)]
+
+    library = open_library(s)
+    s.menu("&File", "&Load Tone Library File", window=library)
+    file_dialog(s, path)
+    wait_until(lambda: shown(library) == names, what="the three tones of the loaded library")
+    s.click(s.find(library, "Tones", ("table",)).queryTable().getAccessibleAt(1, 1))
+    s.menu("&Edit", "&Delete", window=library)
+    left = [names[0], names[2]]
+    wait_until(lambda: shown(library) == left, what="two tones after the delete")
+    journal = os.path.join(s.data_dir, "tone-library.journal")
+    # Written within a second of the change.
+    time.sleep(2)
+    expect(os.path.exists(journal), "no journal of the library change in the data folder")
+    s.kill()
+
+    asked = []
+
+    def accept(session):
+        question = wait_until(lambda: next((w for w in session.frames() if w.getRoleName() in ("dialog", "alert")), None),
+                              what="the question at start")
+        asked.append(" ".join(n.name for n in session.find_all(question, roles=("label",))))
+        session.click(session.find(question, "Yes", ("push button",)))
+
+    s.start(at_start=accept)
+    expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
+    expect(not os.path.exists(journal), "the journal was kept after it was restored")
+    library = open_library(s)
+    wait_until(lambda: shown(library) == left, what="the two tones left, taken back after the restart")
+    file_line = next((n.name for n in s.find_all(library, roles=("label",)) if n.name.startswith("File:")), "")
+    expect("three.rtl" in file_line and "unsaved" in file_line, f"the library's file line reads {file_line!r}")
+    expect_equal(read_file(path), three, "the library file, not saved since")
+
+    question_text = []
+
+    def discard(session):
+        question = wait_until(
+            lambda: next((w for w in session.frames()
+                          if w.getRoleName() in ("dialog", "alert")
+                          and session.find(w, "Discard", ("push button",), required=False) is not None), None),
+            what="the question about unsaved libraries")
+        question_text.append(" ".join(session.text_of(n) for n in session.find_all(question, roles=("label",))))
+        session.click(session.find(question, "Discard", ("push button",)))
+
+    s.quit(answer=discard)
+    expect(question_text and "Tone Library: three" in question_text[0] and path in question_text[0],
+           f"the question at the end read {question_text!r}")
+    expect_equal(read_file(path), three, "the library file after its changes were discarded")
+
+
 # Text no export may carry: an invented web address or person, or fill-in words.
 PLACEHOLDERS = ("http", "www.", ".invalid", "example.", "todo", "fixme", "lorem", "placeholder", "your name")
 
@@ -875,6 +943,7 @@ JOURNEYS = {
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,
+    "library_change_killed_is_offered_back": library_change_killed_is_offered_back,
     "mixer_tones_and_levels": mixer_tones_and_levels,
     "rename_and_write_tone": rename_and_write_tone,
     "write_tone_then_undo": write_tone_then_undo,

@@ -266,12 +266,15 @@ class Session:
                 return app
         return None
 
-    def quit(self):
+    def quit(self, answer=None):
         """File > Exit, then waits for the program to end; the simulated instrument's memory
-        is in `sim_memory_path` afterwards."""
+        is in `sim_memory_path` afterwards. `answer(session)` answers what the program asks
+        before it ends."""
         if os.path.exists(self.sim_memory_path):
             os.remove(self.sim_memory_path)
         self.menu("&File", "&Exit")
+        if answer is not None:
+            answer(self)
         end = time.monotonic() + STARTUP_DEADLINE
         while self.proc.poll() is None:
             if time.monotonic() > end:

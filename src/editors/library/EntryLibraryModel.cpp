@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace patchora {
 
 EntryLibraryModel::EntryLibraryModel(LibraryList& list, QObject* parent) : QAbstractTableModel(parent), m_list(list) {
-  m_rows = m_list.Filter({});
+  m_rows = m_list.Rows({});
 }
 
 int EntryLibraryModel::rowCount(const QModelIndex& parent) const {
@@ -25,12 +28,20 @@ QVariant EntryLibraryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       if (index.column() == kNumber) return QString::number(entry + 1);
       if (index.column() == kName) return name;
+      if (index.column() == kCategory)
+        return QString::fromStdString(EntryCategoryName(m_list.Kind(), library->entries[static_cast<std::size_t>(entry)]));
+      if (index.column() == kAdded) {
+        const std::int64_t added = m_list.AddedAt(entry);
+        if (added == 0) return {};
+        return QLocale().toString(QDateTime::fromSecsSinceEpoch(added), QStringLiteral("yyyy-MM-dd HH:mm"));
+      }
       if (index.column() == kSend) return QStringLiteral("\u25B6");
       return {};
     case Qt::EditRole: return index.column() == kName ? QVariant(name.trimmed()) : QVariant();
     case Qt::ToolTipRole: return index.column() == kSend ? QVariant(QStringLiteral("Send To Buffer")) : QVariant();
     case Qt::TextAlignmentRole:
-      return index.column() == kName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+      return index.column() == kName || index.column() == kCategory ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                    : QVariant(Qt::AlignCenter);
     default: return {};
   }
 }
@@ -56,7 +67,7 @@ void EntryLibraryModel::SetFilter(const QString& text) {
 
 void EntryLibraryModel::Reset() {
   beginResetModel();
-  m_rows = m_list.Filter(m_filter.toStdString());
+  m_rows = m_list.Rows(m_filter.toStdString());
   endResetModel();
 }
 
@@ -65,8 +76,40 @@ int EntryLibraryModel::EntryAt(int row) const {
 }
 
 int EntryLibraryModel::RowOf(int entry) const {
-  const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), entry);
-  return it != m_rows.end() && *it == entry ? static_cast<int>(it - m_rows.begin()) : -1;
+  const auto it = std::find(m_rows.begin(), m_rows.end(), entry);
+  return it != m_rows.end() ? static_cast<int>(it - m_rows.begin()) : -1;
+}
+
+QVariant EntryLibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  switch (section) {
+    case kNumber: return QStringLiteral("No.");
+    case kName: return QStringLiteral("Name");
+    case kCategory: return QStringLiteral("Category");
+    case kAdded: return QStringLiteral("Date Added");
+    case kSend: return QStringLiteral("Send");
+    default: return {};
+  }
+}
+
+std::optional<EntrySortKey> EntryLibraryModel::SortKeyOf(int column) {
+  switch (column) {
+    case kNumber: return EntrySortKey::Number;
+    case kName: return EntrySortKey::Name;
+    case kCategory: return EntrySortKey::Category;
+    case kAdded: return EntrySortKey::DateAdded;
+    default: return std::nullopt;
+  }
+}
+
+int EntryLibraryModel::ColumnOf(EntrySortKey key) {
+  switch (key) {
+    case EntrySortKey::Number: return kNumber;
+    case EntrySortKey::Name: return kName;
+    case EntrySortKey::Category: return kCategory;
+    case EntrySortKey::DateAdded: return kAdded;
+  }
+  return kNumber;
 }
 
 }  // namespace patchora

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -46,6 +47,9 @@ const QString kToneLoadFilter = QStringLiteral(
     "All readable files (*.rtl *.rtb *.syx *.dat);;Tone Library (*.rtl);;RS Tone Bank File  (*.rtb);;Raw Sysex (*.syx);;"
     "Raw Tone Bank Image (*.dat)");
 
+// Where each window's order of entries is kept, under the window's caption.
+const QString kViewSettingsFile = QStringLiteral("library_view.ini");
+
 // The key of the library's shared file dialogs: its default extension.
 QString FileKey(bool performances) { return performances ? QStringLiteral("rpl") : QStringLiteral("rtl"); }
 
@@ -61,10 +65,11 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
       m_state(state),
       m_list(kind),
       m_model(new EntryLibraryModel(m_list, this)),
-      m_libraries(new QTableWidget(0, 2, this)),
+      m_libraries(new QTableWidget(0, 3, this)),
       m_entries(new QTableView(this)),
       m_filter(new QLineEdit(this)),
-      m_status(new QLabel(this)) {
+      m_status(new QLabel(this)),
+      m_fileLine(new QLabel(this)) {
   const bool performances = kind == EntryKind::Performance;
   setWindowTitle(performances ? kPerformanceLibraryCaption : kToneLibraryCaption);
   setAcceptDrops(true);
@@ -75,8 +80,10 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   m_libraries->setAccessibleName(QStringLiteral("Libraries"));
   m_libraries->horizontalHeader()->hide();
   m_libraries->verticalHeader()->hide();
-  m_libraries->horizontalHeader()->setStretchLastSection(true);
+  // Number, name, and a mark for a library with unsaved changes.
+  m_libraries->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   m_libraries->setColumnWidth(0, 32);
+  m_libraries->setColumnWidth(2, 24);
   m_libraries->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_libraries->setSelectionMode(QAbstractItemView::SingleSelection);
   m_libraries->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,12 +102,19 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   m_entries->setObjectName(QStringLiteral("entryGrid"));
   m_entries->setAccessibleName(performances ? QStringLiteral("Performances") : QStringLiteral("Tones"));
   m_entries->setModel(m_model);
-  m_entries->horizontalHeader()->hide();
   m_entries->verticalHeader()->hide();
   m_entries->verticalHeader()->setDefaultSectionSize(20);
-  m_entries->setColumnWidth(EntryLibraryModel::kNumber, 34);
+  m_entries->setColumnWidth(EntryLibraryModel::kNumber, 40);
   m_entries->setColumnWidth(EntryLibraryModel::kName, 140);
-  m_entries->setColumnWidth(EntryLibraryModel::kSend, 36);
+  m_entries->setColumnWidth(EntryLibraryModel::kCategory, 120);
+  m_entries->setColumnWidth(EntryLibraryModel::kAdded, 120);
+  m_entries->setColumnWidth(EntryLibraryModel::kSend, 40);
+  // A click on a column's header orders the entries by it (the send column has no order).
+  QHeaderView* header = m_entries->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setHighlightSections(false);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int column) { SortByColumn(column); });
   m_entries->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_entries->setSelectionMode(QAbstractItemView::ContiguousSelection);
   m_entries->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -128,6 +142,11 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
   filterRow->addWidget(filterLabel);
   filterRow->addWidget(m_filter);
   lowerLayout->addLayout(filterRow);
+  m_fileLine->setObjectName(QStringLiteral("fileLine"));
+  // Read out by its text ("File: Pads.rtl"), which names the file.
+  m_fileLine->setAccessibleDescription(QStringLiteral("The current library's file"));
+  m_fileLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lowerLayout->addWidget(m_fileLine);
   lowerLayout->addWidget(m_entries);
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(m_libraries);
@@ -159,24 +178,123 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
     if (kind == Kind()) RefreshActions();
   });
 
-  // The libraries listed at the last end; a new one when there were none.
+  // The libraries listed at the last end; a new one when there were none. Unsaved libraries
+  // taken back from the journal of a run that did not end join them.
+  m_list.ReadDates(DatesPath().toStdString());
   m_list.ReadSettings(SettingsPath().toStdString());
+  const auto restored = m_state.files.restoredFromJournal.extract(JournalName().toStdString());
+  const bool restoredAny = !restored.empty() && m_list.RestoreUnsaved(restored.mapped());
   if (m_list.Size() == 0) m_list.AddTop("");
-  if (m_list.Size() > 0) m_list.Select(0);
+  if (!restoredAny && m_list.Size() > 0) m_list.Select(0);
+  {
+    QSettings kept(QDir(m_state.dataFolder).filePath(kViewSettingsFile), QSettings::IniFormat);
+    const EntrySort sort = ParseEntrySort(kept.value(windowTitle() + QStringLiteral("/sort")).toString().toStdString());
+    // The kept order is where the window starts, no step to undo.
+    m_list.StartWithSort(sort);
+  }
+  if (m_state.files.keepInJournal)
+    m_state.files.keepInJournal(JournalName().toStdString(), [this] { return m_list.UnsavedImage(); });
+  connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { ListChanged(); });
   RefreshLibraries();
   RefreshEntries();
+  ShowSort();
   setMinimumWidth(std::max(260, TwipsToPixels(this, 3375)));
-  resize(300, 480);
+  resize(500, 480);
 }
 
 EntryLibraryWindow::~EntryLibraryWindow() {
-  // The program ends: the listed files are remembered (rows without a file are not).
+  if (m_state.files.keepInJournal) m_state.files.keepInJournal(JournalName().toStdString(), {});
+  // The program ends: the listed files are remembered (rows without a file are not), with the
+  // dates of their entries.
   m_list.WriteSettings(SettingsPath().toStdString());
+  m_list.WriteDates(DatesPath().toStdString());
 }
 
 QString EntryLibraryWindow::SettingsPath() const {
   return m_state.dataFolder + (m_list.Kind() == EntryKind::Performance ? QStringLiteral("/pf_lib.ini")
                                                                         : QStringLiteral("/tn_lib.ini"));
+}
+
+QString EntryLibraryWindow::DatesPath() const {
+  return m_state.dataFolder + (m_list.Kind() == EntryKind::Performance ? QStringLiteral("/pf_lib_dates.ini")
+                                                                        : QStringLiteral("/tn_lib_dates.ini"));
+}
+
+QString EntryLibraryWindow::JournalName() const {
+  return m_list.Kind() == EntryKind::Performance ? QStringLiteral("performance-library")
+                                                 : QStringLiteral("tone-library");
+}
+
+void EntryLibraryWindow::SetSort(EntrySort sort) {
+  if (RenameBoxOpen(m_entries)) return;
+  const int selected = SelectedEntry();
+  if (!m_list.SetSort(sort)) return;
+  QSettings kept(QDir(m_state.dataFolder).filePath(kViewSettingsFile), QSettings::IniFormat);
+  kept.setValue(windowTitle() + QStringLiteral("/sort"), QString::fromStdString(FormatEntrySort(sort)));
+  RefreshEntries();
+  SelectEntries(selected, selected >= 0 ? 1 : 0);
+}
+
+void EntryLibraryWindow::SortByColumn(int column) {
+  const auto key = EntryLibraryModel::SortKeyOf(column);
+  if (!key) {
+    ShowSort();
+    return;
+  }
+  const EntrySort now = m_list.Sort();
+  SetSort({*key, now.key == *key && !now.descending});
+  ShowSort();
+}
+
+void EntryLibraryWindow::ShowSort() {
+  const EntrySort sort = m_list.Sort();
+  m_entries->horizontalHeader()->setSortIndicator(EntryLibraryModel::ColumnOf(sort.key),
+                                                  sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  // Ranges of entries (copy, cut, delete) are ranges of the library's order: several rows
+  // are chosen only while the entries are shown in it.
+  const bool libraryOrder = sort.key == EntrySortKey::Number && !sort.descending;
+  m_entries->setSelectionMode(libraryOrder ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+}
+
+void EntryLibraryWindow::ListChanged() {
+  const OpenLibrary* library = m_list.CurrentLibrary();
+  QString line;
+  if (library != nullptr) {
+    line = library->path.empty() ? QStringLiteral("File: none yet")
+                                 : QStringLiteral("File: ") + QFileInfo(QString::fromStdString(library->path)).fileName();
+    if (library->modified) line += QStringLiteral("  (unsaved changes)");
+  }
+  m_fileLine->setText(line);
+  m_fileLine->setToolTip(library ? QDir::toNativeSeparators(QString::fromStdString(library->path)) : QString());
+  for (int r = 0; r < static_cast<int>(m_list.Size()) && r < m_libraries->rowCount(); ++r) {
+    const OpenLibrary& row = m_list.Row(static_cast<std::size_t>(r));
+    auto* mark = new QTableWidgetItem(row.modified ? QStringLiteral("*") : QString());
+    mark->setTextAlignment(Qt::AlignCenter);
+    mark->setToolTip(row.modified ? QStringLiteral("Unsaved changes") : QString());
+    mark->setData(Qt::AccessibleTextRole, row.modified ? QStringLiteral("unsaved changes") : QString());
+    m_libraries->setItem(r, 2, mark);
+  }
+  if (m_state.files.touchJournal) m_state.files.touchJournal(JournalName().toStdString());
+}
+
+QStringList EntryLibraryWindow::UnsavedItems() const {
+  QStringList items;
+  for (int r : m_list.UnsavedRows()) {
+    const OpenLibrary& row = m_list.Row(static_cast<std::size_t>(r));
+    items << QStringLiteral("%1: %2 (%3)")
+                 .arg(windowTitle(), QString::fromStdString(row.name),
+                      row.path.empty() ? QStringLiteral("not saved to a file yet")
+                                       : QDir::toNativeSeparators(QString::fromStdString(row.path)));
+  }
+  return items;
+}
+
+bool EntryLibraryWindow::SaveUnsaved() {
+  for (int r : m_list.UnsavedRows()) {
+    SelectLibrary(r);
+    if (!SaveCurrent()) return false;
+  }
+  return true;
 }
 
 void EntryLibraryWindow::BuildMenus() {
@@ -232,7 +350,8 @@ void EntryLibraryWindow::BuildMenus() {
                     },
                 .enabled = entries, .name = QStringLiteral("libraryCompare")},
                MenuSeparator(),
-               std::move(marks[0]), std::move(marks[1])},
+               std::move(marks[0]), std::move(marks[1]), MenuSeparator(),
+               Submenu(QStringLiteral("Sort &By"), SortRows(), QStringLiteral("sortMenu"))},
               QStringLiteral("editMenu"))};
   if (performances) {
     std::vector<MenuItem> parts;
@@ -262,6 +381,32 @@ void EntryLibraryWindow::BuildMenus() {
   });
 }
 
+std::vector<MenuItem> EntryLibraryWindow::SortRows() {
+  // One row per order, ticked while in force; choosing the one in force turns it round.
+  std::vector<MenuItem> rows;
+  const std::pair<QString, EntrySortKey> keys[] = {{QStringLiteral("&Number"), EntrySortKey::Number},
+                                                   {QStringLiteral("N&ame"), EntrySortKey::Name},
+                                                   {QStringLiteral("&Category"), EntrySortKey::Category},
+                                                   {QStringLiteral("&Date Added"), EntrySortKey::DateAdded}};
+  for (const auto& [text, key] : keys) {
+    rows.push_back({.text = text,
+                    .command = [this, key] { SortByColumn(EntryLibraryModel::ColumnOf(key)); },
+                    .checked = [this, key] { return m_list.Sort().key == key; }});
+  }
+  rows.push_back(MenuSeparator());
+  rows.push_back({.text = QStringLiteral("D&escending"),
+                  .command =
+                      [this] {
+                        EntrySort sort = m_list.Sort();
+                        sort.descending = !sort.descending;
+                        SetSort(sort);
+                        ShowSort();
+                      },
+                  .checked = [this] { return m_list.Sort().descending; },
+                  .name = QStringLiteral("sortDescending")});
+  return rows;
+}
+
 void EntryLibraryWindow::RefreshActions() { m_menus->Refresh(); }
 
 void EntryLibraryWindow::RefreshLibraries() {
@@ -278,6 +423,8 @@ void EntryLibraryWindow::RefreshEntries() {
   m_model->Reset();
   const OpenLibrary* library = m_list.CurrentLibrary();
   m_status->setText(library ? QString::fromStdString(library->path) : QString());
+  ShowSort();
+  ListChanged();
   RefreshActions();
 }
 

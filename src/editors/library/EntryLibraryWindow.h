@@ -2,7 +2,9 @@
 // "Performance Library" and "Tone Library": several library files listed at the top (new rows
 // on top), the entries of the current one below with a filter box, the File and Edit menus,
 // and sending entries into the edit buffer through the editing model, each send one undo
-// step. The list of library files is kept in pf_lib.ini / tn_lib.ini of the data folder.
+// step. The list of library files is kept in pf_lib.ini / tn_lib.ini of the data folder, the
+// dates the entries were added beside it (pf_lib_dates.ini / tn_lib_dates.ini), the order the
+// entries are shown in in library_view.ini. Unsaved libraries go to the session journal.
 #include <QWidget>
 #include <optional>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "app/EditorTable.h"
 #include "app/AppState.h"
+#include "app/UnsavedWork.h"
 #include "export/PatchListing.h"
 #include "library/LibraryList.h"
 
@@ -28,7 +31,7 @@ class EntryLibraryModel;
 
 
 
-class EntryLibraryWindow : public QWidget {
+class EntryLibraryWindow : public QWidget, public UnsavedWork {
   Q_OBJECT
  public:
   EntryLibraryWindow(AppState& state, EntryKind kind, QWidget* parent = nullptr);
@@ -40,6 +43,7 @@ class EntryLibraryWindow : public QWidget {
   QTableView* entryGrid() const { return m_entries; }
   QLineEdit* filterBox() const { return m_filter; }
   QLabel* statusLine() const { return m_status; }
+  QLabel* fileLine() const { return m_fileLine; }
 
   // The shared file dialogs: a path, empty when cancelled; the save dialog also gives the
   // chosen filter (1 library, 2 bank file, 3 raw SysEx).
@@ -77,6 +81,14 @@ class EntryLibraryWindow : public QWidget {
   // "Display in Patch View": the entry grid's rows under the caption and the library's name.
   void ShowInPatchView();
 
+  // The order the entries are shown in: a step of the window's undo, kept across starts.
+  void SetSort(EntrySort sort);
+  // A click on a column header: its order, rising; the column already in force turns round.
+  void SortByColumn(int column);
+
+  QStringList UnsavedItems() const override;
+  bool SaveUnsaved() override;
+
   void SelectEntries(int first, int count);
   int SelectedEntry() const;
   EntryRange SelectedRange() const;
@@ -89,6 +101,7 @@ class EntryLibraryWindow : public QWidget {
 
  private:
   void BuildMenus();
+  std::vector<MenuItem> SortRows();
   void RefreshLibraries();
   void RefreshEntries();
   void RefreshActions();
@@ -97,6 +110,12 @@ class EntryLibraryWindow : public QWidget {
   // library never saved.
   std::optional<SoundOnDisk> OnDisk() const;
   QString SettingsPath() const;
+  QString DatesPath() const;
+  QString JournalName() const;
+  // After every change of the list: the file line, the marks of unsaved libraries and the
+  // session journal.
+  void ListChanged();
+  void ShowSort();
   ClipKind Kind() const { return m_list.Kind() == EntryKind::Performance ? ClipKind::PerformanceParts : ClipKind::Tone; }
 
   AppState& m_state;
@@ -106,6 +125,7 @@ class EntryLibraryWindow : public QWidget {
   QTableView* m_entries;
   QLineEdit* m_filter;
   QLabel* m_status;
+  QLabel* m_fileLine;
   MenuTable* m_menus = nullptr;
   QAction* m_undo = nullptr;
   QAction* m_redo = nullptr;

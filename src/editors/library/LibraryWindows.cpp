@@ -149,7 +149,8 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     question->show();
     return question;
   }
-  if (view == QLatin1String("tone-library")) {
+  // The tone library with preset tones pasted; "-sorted" shows them by category.
+  if (view == QLatin1String("tone-library") || view == QLatin1String("tone-library-sorted")) {
     main->ShowEditorWindow(kToneLibrary);
     auto* window = qobject_cast<EntryLibraryWindow*>(main->editorWindow(kToneLibrary));
     if (window == nullptr) return main;
@@ -157,6 +158,24 @@ QWidget* LibraryScreenshotView(const QString& view, Application& app, MainWindow
     for (int n = 0; n < 12; ++n) tones.push_back(app.state().image().ToneBanks[1][static_cast<std::size_t>(n * 9)].Data);
     app.state().clipboard.Replace(ClipKind::Tone, tones);
     window->Paste();
+    if (view.endsWith(QLatin1String("-sorted"))) window->SetSort({EntrySortKey::Category, false});
+    return window->parentWidget();
+  }
+  // The performance library with the user performances pasted, shown by name.
+  if (view == QLatin1String("performance-library")) {
+    main->ShowEditorWindow(kPerformanceLibrary);
+    auto* window = qobject_cast<EntryLibraryWindow*>(main->editorWindow(kPerformanceLibrary));
+    if (window == nullptr) return main;
+    std::vector<ByteString> performances;
+    for (int n = 0; n < 12; ++n) {
+      const PerformanceRecord& record = app.state().image().PerformanceBanks[0][static_cast<std::size_t>(n)];
+      ByteString entry = record.Common;
+      for (const ByteString& part : record.Parts) entry.insert(entry.end(), part.begin(), part.end());
+      performances.push_back(std::move(entry));
+    }
+    app.state().clipboard.Replace(ClipKind::PerformanceParts, performances);
+    window->Paste();
+    window->SetSort({EntrySortKey::Name, false});
     return window->parentWidget();
   }
   return nullptr;
