@@ -324,6 +324,10 @@ bool ValueGestures::TakesKey(const QKeyEvent& key) const {
 }
 
 bool ValueGestures::KeyPressed(QKeyEvent* key) {
+  if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    PopMenu(m_control->mapToGlobal(m_control->rect().center()));
+    return true;
+  }
   if (!TakesKey(*key) && !arrowKeys) return false;
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
