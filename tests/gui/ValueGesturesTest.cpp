@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include "ValueInput.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "editors/performance/MixerPanel.h"
 #include "editors/performance/PerformanceWindow.h"
 #include "editors/tone/ToneEditor.h"
 #include "kit/EditorForm.h"
@@ -25,6 +27,7 @@
 #include "kit/StepArrows.h"
 #include "kit/ValueControl.h"
 #include "kit/ValueGestures.h"
+#include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/ToneMap.h"
 #include "params/ValueTexts.h"
@@ -251,6 +254,34 @@ class ValueGesturesTest : public QObject {
     const auto bytes = TempoBytes(96);
     QCOMPARE(sent[0].second, (ByteString{bytes[0], bytes[1]}));
     QCOMPARE(tempo->property("text").toString(), QStringLiteral("96 BPM"));
+  }
+
+  void theMixerFadersFollowTheChosenEntry() {
+    Rig rig;
+    MixerPanel mixer(rig.state());
+    mixer.show();
+    QVERIFY(rig.model().Set({BlockRef{BlockKind::Part, 3, 0}, kPartLevelOffset}, 100, nullptr));
+    QVERIFY(rig.model().Set({BlockRef{BlockKind::Part, 3, 0}, kPartPanOffset}, 64, nullptr));
+    test::Pump([&] { return rig.Same({BlockKind::Part, 3, 0}); });
+    rig.ClearSent();
+    // "Level" is chosen: a notch sets part 4's level; typed "R10" sets its pan once "Pan" is.
+    input::Wheel(mixer.fader(3), 120);
+    QCOMPARE(rig.model().Value({BlockRef{BlockKind::Part, 3, 0}, kPartLevelOffset}), std::optional<int>(101));
+    QCOMPARE(mixer.valueLabel(3)->text(), QStringLiteral("101"));
+    QCOMPARE(rig.TakeSent().size(), std::size_t(1));
+    auto* list = mixer.findChild<QListWidget*>(QStringLiteral("mixerParameters"));
+    // The second entry is the pan.
+    input::Click(list->viewport(), Qt::LeftButton, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(input::ChooseContextMenu(mixer.fader(3), QStringLiteral("Type a value...")));
+    QLineEdit* box = mixer.findChild<QLineEdit*>(QStringLiteral("valueEntry"));
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("CNT"));
+    input::Type(box, QStringLiteral("R10"));
+    input::Key(box, Qt::Key_Return);
+    QCOMPARE(rig.model().Value({BlockRef{BlockKind::Part, 3, 0}, kPartPanOffset}), std::optional<int>(74));
+    QCOMPARE(mixer.valueLabel(3)->text(), QStringLiteral("R10"));
+    QCOMPARE(rig.TakeSent().size(), std::size_t(1));
   }
 
   void tabReachesTheValueControlsInLayoutOrderAndNoHiddenWidget() {
