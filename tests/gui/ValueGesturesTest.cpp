@@ -22,6 +22,7 @@
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PerformanceWindow.h"
 #include "editors/tone/ToneEditor.h"
+#include "kit/ClickableLabel.h"
 #include "kit/EditorForm.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/StepArrows.h"
