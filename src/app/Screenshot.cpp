@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <QAction>
 #include <QDockWidget>
@@ -21,6 +24,7 @@
 #include "transfer/MidiSetupWindow.h"
 #include "app/EditorTable.h"
 #include "core/Names.h"
+#include "kit/ValueGestures.h"
 #include "params/ToneMap.h"
 #include "files/DataFiles.h"
 #include "transfer/TransferWindow.h"
@@ -59,6 +63,32 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   }
   if (view == QLatin1String("tones")) {
     main->SelectPart(0);
+    return main;
+  }
+  if (view == QLatin1String("tone-entry") || view == QLatin1String("tone-menu")) {
+    // The tone editor with the cutoff's typed value box, refusing a value out of range, or
+    // with the cutoff's context menu open (a pop-up of its own: the screen is taken).
+    main->SelectPart(0);
+    QTimer::singleShot(kSettleMs / 2, main, [main, view] {
+      QWidget* tone = main->editorWindow(kToneEditor);
+      if (tone == nullptr) return;
+      for (QWidget* control : tone->findChildren<QWidget*>()) {
+        ValueGestures* gestures = ValueGestures::Of(control);
+        if (gestures == nullptr || control->accessibleName() != QLatin1String("Cutoff Frequency") ||
+            control->focusPolicy() == Qt::NoFocus)
+          continue;
+        if (view == QLatin1String("tone-menu")) {
+          const QPoint at = control->rect().center();
+          QContextMenuEvent request(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+          QApplication::sendEvent(control, &request);
+        } else {
+          gestures->OpenEntry();
+          gestures->entryBox()->setText(QStringLiteral("64"));
+          gestures->CommitEntry();
+        }
+        return;
+      }
+    });
     return main;
   }
   if (view == QLatin1String("overview")) {
@@ -177,8 +207,11 @@ void ArrangeScreenshot(Application& app) {
   if (path.isEmpty()) return;
   QObject::connect(&app, &Application::started, &app, [&app, path] {
     QWidget* target = ViewToGrab(app, app.options().screenshotView);
-    QTimer::singleShot(kSettleMs, &app, [&app, target, path] {
-      target->grab().save(path);
+    const bool screen = app.options().screenshotView.endsWith(QLatin1String("-menu"));
+    QTimer::singleShot(kSettleMs, &app, [&app, target, path, screen] {
+      // A pop-up menu is a window of its own: the screen holds it and the window below.
+      if (screen) QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+      else target->grab().save(path);
       // The picture's own pasted entries are no work to keep.
       if (MainWindow* main = app.mainWindow()) main->EndWithoutQuestions();
       QApplication::quit();

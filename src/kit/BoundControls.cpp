@@ -12,6 +12,7 @@
 
 #include "kit/OnOffSwitch.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 #include "core/BlockSizes.h"
 
 namespace patchora {
@@ -142,6 +143,10 @@ QWidget* MakeBoundControl(ParameterBinding* binding, QWidget* parent, const QStr
     default: control = MakeText(binding, parent); break;
   }
   binding->Describe(control);
+  // Bars, faders, switches and menus are typed, wheeled, reset and reached by keyboard.
+  if (control->inherits("patchora::ValueControl") || control->inherits("patchora::OnOffSwitch") ||
+      binding->param().edit == EditKind::ChoiceMenu)
+    ValueGestures::Attach(control, binding);
   return control;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "kit/ValueGestures.h"
+
 namespace patchora {
 
 namespace {
@@ -23,6 +25,7 @@ ChoiceLabel::ChoiceLabel(EditModel& model, BlockResolver block, std::size_t offs
   connect(this, &ClickableLabel::pressed, this, &ChoiceLabel::OpenMenu);
   connect(m_binding, &ParameterBinding::refresh, this, &ChoiceLabel::Redraw);
   m_binding->Describe(this);
+  ValueGestures::Attach(this, m_binding);
   SetColour(kClosedColour);
   Redraw();
 }

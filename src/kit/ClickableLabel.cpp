@@ -2,7 +2,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "kit/FocusFrame.h"
 
 namespace patchora {
 
@@ -38,6 +42,22 @@ void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QLabel::mouseDoubleClickEvent(event);
   event->accept();
   emit doubleClicked();
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && focusPolicy() != Qt::NoFocus && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat()) emit pressed();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void ClickableLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  DrawFocusFrame(painter, rect());
 }
 
 }  // namespace patchora

@@ -17,6 +17,10 @@ class ClickableLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A label that takes focus (a value the keyboard edits) draws the focus frame.
+  void paintEvent(QPaintEvent* event) override;
+  // Space on a label that takes focus is a press.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace patchora

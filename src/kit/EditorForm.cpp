@@ -9,6 +9,7 @@
 #include "kit/StepArrows.h"
 #include "kit/StepBarField.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 
 namespace patchora {
 
@@ -112,6 +113,7 @@ PlacedField MakeField(const FieldSpec& f, const BlockResolver& formBlock, EditMo
       const auto draw = [binding, value] { value->setText(binding->text()); };
       QObject::connect(binding, &ParameterBinding::refresh, value, draw);
       draw();
+      ValueGestures::Attach(value, binding);
       if (f.caption != CaptionSource::None) caption = new ClickableLabel(text, parent);
       placed = {&f, value, value, binding};
       break;

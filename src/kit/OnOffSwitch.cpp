@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include "kit/FocusFrame.h"
+
 namespace patchora {
 
 OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent) {
@@ -35,6 +37,7 @@ void OnOffSwitch::paintEvent(QPaintEvent*) {
   p.drawRect(r);
   const QRect lamp = r.adjusted(4, 4, -4, -4);
   p.fillRect(lamp, isChecked() ? on : off);
+  if (hasFocus()) DrawFocusFrame(p, rect());
 }
 
 }  // namespace patchora

@@ -8,6 +8,7 @@
 
 #include "kit/ControlAccessible.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 
 namespace patchora {
 
@@ -27,6 +28,8 @@ PopupSlider::PopupSlider(EditModel& model, QWidget* parent)
   column->addWidget(m_control, 0, Qt::AlignHCenter);
   hide();
   Wire();
+  m_control->setFocusPolicy(Qt::StrongFocus);
+  new ValueGestures(m_control, {&m_model, [this] { return m_ref; }, [this](int value) { return Store(value); }});
   m_watch = m_model.Observe([this](const Change& change) {
     if (!m_ref || change.kind != Change::Kind::Bytes || !change.Touches(m_ref->block)) return;
     if (change.origin == this) return;
@@ -83,16 +86,22 @@ void PopupSlider::Dismiss() { hide(); }
 QString PopupSlider::panelText() const { return m_panel->text(); }
 
 void PopupSlider::DragTo(int position) {
-  if (!m_ref) return;
-  const int value = m_domain.ValueAt(position);
+  if (m_ref) Store(m_domain.ValueAt(position));
+}
+
+bool PopupSlider::Store(int value) {
+  if (!m_ref) return false;
   if (guard && !guard(*m_ref, value)) {
     QApplication::beep();
     emit dragged(value, false);
-    return;
+    return false;
   }
   const bool stored = m_model.Set(*m_ref, value, this);
+  // The thumb follows a value set by a key or a typed text as well as by the drag.
+  if (const auto now = m_model.Value(*m_ref)) m_control->SetValue(m_domain.PositionOf(*now));
   m_panel->setText(QString::fromStdString(m_model.Text(*m_ref)));
   emit dragged(value, stored);
+  return stored;
 }
 
 void PopupSlider::Redraw() {

@@ -36,12 +36,16 @@ class PopupSlider : public QFrame {
   // The slider position the user dragged to, as the user would: stores value
   // domain().ValueAt(position) unless the guard refuses it.
   void DragTo(int position);
+  // Stores `value` of the bound parameter unless the guard refuses it (with a beep): what a
+  // drag step, a typed value, the wheel and the keys on the slider do. True when stored.
+  bool Store(int value);
 
   // Asked before a value is stored; false refuses it with a beep.
   std::function<bool(const ParamRef& ref, int value)> guard;
 
  signals:
-  // After every drag step: the value and whether it was stored.
+  // After every drag step (and every typed, wheeled or keyed value): the value and whether it
+  // was stored.
   void dragged(int value, bool stored);
 
  protected:

@@ -6,6 +6,7 @@
 
 #include "kit/BoundControls.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 
 namespace patchora {
 
@@ -111,6 +112,19 @@ ArrowBarField::ArrowBarField(EditModel& model, BlockResolver block, std::size_t 
   connect(&m_repeat, &StepRepeat::released, this, &ArrowBarField::ReleaseArrows);
   // Pressing the bar selects its parameter for the arrow keys.
   if (m_bar) connect(m_bar, &ValueControl::dragStarted, this, [this] { m_repeat.Select(m_binding); });
+  // With the bar focused, the arrow keys press its arrows: the bar becomes the selected
+  // parameter and the key goes on to the window, which presses the selected parameter's arrows
+  // and repeats while the key is held.
+  if (auto* gestures = ValueGestures::Of(m_bar)) {
+    gestures->arrowKeys = [this](QKeyEvent*) {
+      m_repeat.Select(m_binding);
+      return false;
+    };
+  }
+  // The number takes the typed value, the wheel and the context menu too; its click keeps
+  // setting the centre, and the bar is the one place of the field in the Tab order.
+  ValueGestures::Attach(m_number, m_binding);
+  m_number->setFocusPolicy(Qt::NoFocus);
   connect(m_number, &QToolButton::clicked, this, [this] {
     m_repeat.Select(m_binding);
     m_binding->Edit(m_centre);

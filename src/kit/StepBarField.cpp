@@ -8,6 +8,7 @@
 
 #include "kit/BoundControls.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 
 namespace patchora {
 
@@ -32,6 +33,7 @@ StepBarField::StepBarField(EditModel& model, BlockResolver block, std::size_t of
   connect(m_binding, &ParameterBinding::refresh, m_bar, drawBar);
   drawBar();
   m_binding->Describe(m_bar);
+  ValueGestures::Attach(m_bar, m_binding);
 
   const QString label = m_binding->label();
   m_down = new QToolButton(this);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/ControlAccessible.h"
+#include "kit/FocusFrame.h"
 #include "kit/Twips.h"
 #include "params/ValueArithmetic.h"
 
@@ -103,9 +104,26 @@ QSize ValueControl::sizeHint() const {
   return Vertical() ? QSize(across, along) : QSize(along, across);
 }
 
+// A tenth of the value change the pointer's move from where Shift took over would make.
+int ValueControl::FineValue(double pixels) const {
+  const double travel = TwipsToPixels(this, TravelTwips());
+  if (travel <= 0 || m_maximum == 0) return m_fineValue;
+  // Vertical controls grow upwards, bars to the right.
+  const double moved = Vertical() ? m_fineFrom - pixels : pixels - m_fineFrom;
+  const int value = m_fineValue + static_cast<int>(std::lround(moved * m_maximum / travel / 10.0));
+  return std::clamp(value, 0, m_maximum);
+}
+
 void ValueControl::TrackMouse(QMouseEvent* event) {
   const double pixels = Vertical() ? event->position().y() : event->position().x();
-  const int value = ValueAtTwips(static_cast<int>(std::lround(PixelsToTwips(this, pixels))));
+  const bool fine = (event->modifiers() & Qt::ShiftModifier) != 0;
+  if (fine && !m_fine) {
+    m_fine = true;
+    m_fineFrom = pixels;
+    m_fineValue = m_value;
+  }
+  if (!fine) m_fine = false;
+  const int value = fine ? FineValue(pixels) : ValueAtTwips(static_cast<int>(std::lround(PixelsToTwips(this, pixels))));
   if (value == m_value) return;
   SetValue(value);
   emit valueEdited(value);
@@ -117,6 +135,7 @@ void ValueControl::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton || m_dragging) return;
   m_dragging = true;
+  m_fine = false;
   if (m_group) m_group->Press(this);
   emit dragStarted();
   TrackMouse(event);
@@ -140,6 +159,7 @@ void ValueControl::paintEvent(QPaintEvent*) {
   const int size = TwipsToPixels(this, kThumbTwips);
   const QRect thumbRect = Vertical() ? QRect(0, thumb, width(), size) : QRect(thumb, 0, size, height());
   painter.fillRect(thumbRect, m_highlighted ? kThumbHighlighted : kThumb);
+  if (hasFocus()) DrawFocusFrame(painter, rect());
 }
 
 void ThumbHighlight::Press(ValueControl* control) {

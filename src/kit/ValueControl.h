@@ -41,7 +41,8 @@ class ValueControl : public QWidget {
  signals:
   // The user dragged the control to a new value.
   void valueEdited(int value);
-  // A press starts a drag and the release ends it: the edits between are one undo step.
+  // A press starts a drag and the release ends it: the edits between are one undo step. While
+  // Shift is held the thumb follows the pointer a tenth as fast (fine drag).
   void dragStarted();
   void dragFinished();
 
@@ -56,6 +57,7 @@ class ValueControl : public QWidget {
   int TravelTwips() const;
   int ThumbFor(int value) const;
   void TrackMouse(QMouseEvent* event);
+  int FineValue(double pixels) const;
 
   ValueControlKind m_kind;
   int m_maximum;
@@ -63,6 +65,10 @@ class ValueControl : public QWidget {
   int m_thumb = 0;
   bool m_highlighted = false;
   bool m_dragging = false;  // the left button went down on the control and is held
+  // Fine drag: the pointer place and the value where Shift took over.
+  bool m_fine = false;
+  double m_fineFrom = 0;
+  int m_fineValue = 0;
   ThumbHighlight* m_group = nullptr;
 };
 

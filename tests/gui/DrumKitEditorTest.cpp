@@ -93,6 +93,27 @@ using test::Pump;
 class DrumKitEditorTest : public QObject {
   Q_OBJECT
  private slots:
+  void aFaderTakesTheWheelAndATypedValueForItsKey() {
+    DrumRig rig(1);
+    rig.ChooseBlock(1);  // LEVEL
+    rig.ChooseOctave(3);  // keys 36-47
+    const std::uint8_t before = rig.Key(2, 37);
+    QVERIFY(before >= 10);
+    input::Wheel(rig.window->fader(1), -120, {}, Qt::ShiftModifier);
+    QCOMPARE(rig.Key(2, 37), std::uint8_t(before - 10));
+    QVERIFY(input::ChooseContextMenu(rig.window->fader(1), QStringLiteral("Type a value...")));
+    auto* box = rig.window->findChild<QLineEdit*>(QStringLiteral("valueEntry"));
+    QVERIFY(box != nullptr);
+    input::Type(box, QStringLiteral("111"));
+    input::Key(box, Qt::Key_Return);
+    QCOMPARE(rig.Key(2, 37), std::uint8_t(111));
+    QCOMPARE(rig.window->valueText(1)->text(), QStringLiteral("111"));
+    const auto sent = rig.out.DataSets();
+    QCOMPARE(sent.size(), std::size_t{2});
+    QCOMPARE(sent[0].first, (SysexAddress{0x03, 0x01, 0x02, 0x25}));
+    QCOMPARE(sent[1].second, ByteString{0x6F});
+  }
+
   void aFaderSetsTheKeyOfTheShownBlockAndSendsOneMessage() {
     DrumRig rig(1);
     rig.ChooseBlock(1);  // LEVEL

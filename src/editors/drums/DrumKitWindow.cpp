@@ -17,6 +17,7 @@
 #include "kit/ControlAccessible.h"
 #include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
+#include "kit/ValueGestures.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
@@ -213,6 +214,24 @@ QWidget* DrumKitWindow::BuildKeys() {
     connect(fader, &ValueControl::valueEdited, this, [this, i](int value) {
       if (!SetDrumKeyValue(i, value)) ShowKeyValues();
     });
+    // A typed value, the wheel, the keys and the context menu for the pad's key; the arrow
+    // keys on a focused fader press its arrows as the window's keys do for the selected pad.
+    fader->setFocusPolicy(Qt::StrongFocus);
+    auto* gestures = new ValueGestures(fader, {&m_model,
+                                               [this, i]() -> std::optional<ParamRef> {
+                                                 const int key = KeyOf(i);
+                                                 if (key < 0) return std::nullopt;
+                                                 return ParamRef{KeyBlockRef(), static_cast<std::size_t>(key)};
+                                               },
+                                               [this, i](int value) {
+                                                 const bool stored = SetDrumKeyValue(i, value);
+                                                 if (!stored) ShowKeyValues();
+                                                 return stored;
+                                               }});
+    gestures->arrowKeys = [this, i](QKeyEvent*) {
+      m_selectedPad = i;
+      return false;
+    };
     auto* value = new QLabel(keys);
     value->setAlignment(Qt::AlignCenter);
     value->setObjectName(QStringLiteral("value%1").arg(i));

@@ -12,6 +12,7 @@
 #include "kit/ControlAccessible.h"
 #include "kit/ClickableLabel.h"
 #include "kit/ValueControl.h"
+#include "kit/ValueGestures.h"
 #include "core/BlockSizes.h"
 #include "editors/performance/PartGridModel.h"
 
@@ -103,6 +104,15 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
       SetMixerValue(p, position);
     });
     connect(m_values[i], &ClickableLabel::pressed, this, [this, p] { ResetFader(p); });
+    // The fader takes a typed value, the wheel, the keys and its context menu for the part's
+    // parameter of the chosen entry.
+    m_faders[i]->setFocusPolicy(Qt::StrongFocus);
+    new ValueGestures(m_faders[i], {&m_state.model, [this, p] { return MixerRef(p); }, [this, p](int value) {
+                                      const auto ref = MixerRef(p);
+                                      const bool stored = ref && m_state.model.Set(*ref, value, this);
+                                      ShowMixerFader(p);
+                                      return stored;
+                                    }});
     faders->addWidget(m_numbers[i], 0, p);
     faders->addWidget(m_faders[i], 1, p, Qt::AlignHCenter);
     faders->addWidget(m_values[i], 2, p);
@@ -130,6 +140,12 @@ bool MixerPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MixerPanel::selectedEntry() const { return m_list->currentRow(); }
+
+std::optional<ParamRef> MixerPanel::MixerRef(int part) const {
+  const int entry = selectedEntry();
+  if (part < 0 || part >= kPartCount || entry < 0) return std::nullopt;
+  return ParamRef{PartBlock(part), MixerParameters()[static_cast<std::size_t>(entry)].offset};
+}
 
 void MixerPanel::SelectEntry(int entry) { m_list->setCurrentRow(entry); }
 

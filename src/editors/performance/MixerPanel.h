@@ -5,6 +5,7 @@
 // on a value label resets it; the faders follow the model's change notices.
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/EditorRegistry.h"
@@ -41,6 +42,8 @@ class MixerPanel : public QWidget {
   ClickableLabel* numberLabel(int part) const { return m_numbers[static_cast<std::size_t>(part)]; }
   // The selected entry; -1 when none is.
   int selectedEntry() const;
+  // The parameter fader `part` shows for the chosen entry; none while no entry is chosen.
+  std::optional<ParamRef> MixerRef(int part) const;
   void SelectEntry(int entry);
   SliderDomain domain() const { return m_domain; }
 
