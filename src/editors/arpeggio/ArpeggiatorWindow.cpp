@@ -33,6 +33,7 @@
 #include "app/MainWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/StepBarField.h"
+#include "kit/Theme.h"
 #include "core/BlockSizes.h"
 #include "params/ParameterMap.h"
 #include "core/LineBreak.h"
@@ -141,7 +142,8 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_grid->setEditTriggers(QAbstractItemView::DoubleClicked);
-  m_grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background-color: #c04000; color: cyan; }"));
+  // The current cell in the theme's highlight colours.
+  SetLook(m_grid, QStringLiteral("list"));
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (c == kSendColumn) ApplySet(r);

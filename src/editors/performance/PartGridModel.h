@@ -37,9 +37,12 @@ class PartGridModel : public QAbstractTableModel {
 
  private:
   void OnChange(const Change& change);
+  void DrawSwitchPictures() const;
 
   EditModel& m_model;
-  std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;  // switch columns only
+  // Switch columns only, drawn in the colours of the theme variant m_picturesVariant.
+  mutable std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;
+  mutable int m_picturesVariant = -1;
   Subscription m_watch;
 };
 
