@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -25,6 +26,21 @@ inline bool Pump(const std::function<bool()>& done, std::chrono::milliseconds li
   const QDeadlineTimer deadline(limit);
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents();
   return done();
+}
+
+// What the theme gives a widget as it is drawn now: the text and background colours and the
+// boldness its style sheet roles set (read from the polished widget, not from its properties).
+inline QColor ShownText(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->palette().color(widget->foregroundRole());
+}
+inline QColor ShownBackground(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->palette().color(widget->backgroundRole());
+}
+inline bool ShownBold(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->font().bold();
 }
 
 class RecordingOutput : public MessageOutput {
