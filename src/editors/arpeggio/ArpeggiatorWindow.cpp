@@ -144,6 +144,15 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
   m_grid->setEditTriggers(QAbstractItemView::DoubleClicked);
   // The current cell in the theme's highlight colours.
   SetLook(m_grid, QStringLiteral("list"));
+  // An empty list says where sets come from instead of showing a blank box.
+  m_emptyHint = new QLabel(QStringLiteral("No arpeggio sets yet: File > Load Arpeggio Set, or Edit > Paste."),
+                           m_grid->viewport());
+  m_emptyHint->setObjectName(QStringLiteral("arpeggioSetsHint"));
+  m_emptyHint->setAlignment(Qt::AlignCenter);
+  m_emptyHint->setWordWrap(true);
+  m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetLook(m_emptyHint, QStringLiteral("hint"));
+  (new QVBoxLayout(m_grid->viewport()))->addWidget(m_emptyHint);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (c == kSendColumn) ApplySet(r);
@@ -340,6 +349,7 @@ void ArpeggiatorWindow::FillGrid(std::optional<int> current) {
   const QSignalBlocker blocker(m_grid);
   m_grid->clearContents();
   m_grid->setRowCount(static_cast<int>(m_sets.size()));
+  m_emptyHint->setVisible(m_sets.empty());
   const QIcon send = style()->standardIcon(QStyle::SP_MediaPlay);
   for (int r = 0; r < m_grid->rowCount(); ++r) {
     auto* number = new QTableWidgetItem(QString::number(m_sets.firstNumber() + r));
