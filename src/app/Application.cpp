@@ -22,6 +22,8 @@
 #include "app/QtScheduler.h"
 #include "files/DataFolderLock.h"
 #include "app/WindowPlacement.h"
+#include "dialogs/SettingsWindow.h"
+#include "kit/Theme.h"
 #include "core/InitialRecords.h"
 #include "files/AtomicFile.h"
 #include "files/BankFileStore.h"
@@ -83,6 +85,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
   m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
   m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
+  ApplyTheme(ThemeChoiceFromKey(m_placement->ThemeKey()));
   m_recentFiles.Read(RecentFilesPath());
   m_dialogs.dataFileDone = [this](DataFileAction, const QString& path) { NoteFileInView(path); };
   m_state.fileDialogs = &m_dialogs;
@@ -250,6 +253,7 @@ void Application::RunStartUp() {
   if (m_systemStatus) m_setup->SetSystemStatus(m_systemStatus());
   m_setup->keyPressed = m_main->keyPressed;
   m_setup->keyReleased = m_main->keyReleased;
+  connect(m_main.get(), &MainWindow::settingsRequested, this, &Application::ShowSettings);
   connect(m_main.get(), &MainWindow::midiSetupRequested, m_setup, [this] {
     m_setup->show();
     m_setup->raise();
@@ -476,6 +480,21 @@ TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
   window->Activate(kind);
   OpenTransferWindow(window, modal);
   return modal ? nullptr : window;
+}
+
+void Application::ShowSettings() {
+  if (m_settingsWindow == nullptr) {
+    m_settingsWindow = new SettingsWindow(m_main.get());
+    // A theme chosen applies at once and is kept for the next start.
+    connect(m_settingsWindow, &SettingsWindow::themeChosen, this, [this](ThemeChoice choice) {
+      ApplyTheme(choice);
+      if (!m_readOnly) m_placement->RememberThemeKey(ThemeChoiceKey(choice));
+    });
+  }
+  m_settingsWindow->ShowThemeChoice(CurrentThemeChoice());
+  m_settingsWindow->show();
+  m_settingsWindow->raise();
+  m_settingsWindow->activateWindow();
 }
 
 }  // namespace patchora

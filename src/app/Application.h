@@ -28,6 +28,7 @@ class IntroWindow;
 class KeyboardPlayer;
 class MainWindow;
 class MidiSetupWindow;
+class SettingsWindow;
 class PortInput;
 class PortOutput;
 class PortRegistry;
@@ -68,6 +69,9 @@ class Application : public QObject {
   Scheduler& scheduler() { return *m_clock; }
   Receiver& receiver() { return *m_receiver; }
   MidiSetupWindow* midiSetup() const { return m_setup; }
+  // The settings window (File > Settings...), built when first shown.
+  void ShowSettings();
+  SettingsWindow* settingsWindow() const { return m_settingsWindow; }
   KeyboardPlayer* keyboardPlayer() const { return m_player.get(); }
   // The built-in simulated instrument behind the "Simulated RS-9 (built in)" port.
   SimulatedPort& simulatedPort() { return *m_simulated; }
@@ -146,6 +150,7 @@ class Application : public QObject {
   std::unique_ptr<MainWindow> m_main;
   std::unique_ptr<IntroWindow> m_intro;  // from StartLater until the main window shows
   MidiSetupWindow* m_setup = nullptr;
+  SettingsWindow* m_settingsWindow = nullptr;
   Subscription m_userRecordWatch;
   std::function<QString()> m_systemStatus;  // the hardware ports' MIDI system, when there are any
 };

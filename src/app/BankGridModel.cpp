@@ -4,15 +4,12 @@
 #include <algorithm>
 
 #include "app/BankSelection.h"
+#include "kit/Theme.h"
 #include "library/ListOperations.h"
 
 namespace patchora {
 
 namespace {
-const QColor kCurrentBackground(128, 64, 0);
-const QColor kCurrentText(0, 255, 255);
-const QColor kCellBackground(0, 0, 0);
-const QColor kCellText(255, 224, 192);
 constexpr int kNumberWidth = 3;
 }  // namespace
 
@@ -106,9 +103,9 @@ QVariant BankGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(index.column() == kNumberColumn ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::BackgroundRole:
-      return current ? kCurrentBackground : kCellBackground;
+      return ThemeColourOf(current ? ThemeColour::Highlight : ThemeColour::CellBackground);
     case Qt::ForegroundRole:
-      return current ? kCurrentText : kCellText;
+      return ThemeColourOf(current ? ThemeColour::HighlightText : ThemeColour::CellText);
     default:
       return {};
   }

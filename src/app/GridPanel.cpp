@@ -15,6 +15,7 @@
 
 #include "app/BankSelection.h"
 #include "kit/OrganizerMenu.h"
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "core/PartReference.h"
 #include "params/PartMap.h"
@@ -26,13 +27,9 @@ namespace {
 
 constexpr int kNumberColumnTwips = 405;
 constexpr int kNameColumnTwips = 1800;
-// A border of its own makes the style draw the dark background the coloured texts need.
-const QString kChosenButtonStyle = QStringLiteral(
-    "QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold;"
-    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
-const QString kOtherButtonStyle = QStringLiteral(
-    "QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold;"
-    " border: 1px solid rgb(96,72,32); padding: 3px 6px; }");
+// The bank buttons take the theme's "bank" look: a border of their own, so the style draws the
+// face their coloured texts need.
+const QString kBankButtonLook = QStringLiteral("bank");
 
 // The rename box over a name cell: at most 12 characters.
 class NameDelegate : public QStyledItemDelegate {
@@ -102,7 +99,7 @@ void GridPanel::BuildOrganizerMenu() {
   button->setFlat(true);
   button->setAutoFillBackground(true);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setStyleSheet(kOtherButtonStyle);
+  SetLook(button, kBankButtonLook);
   m_buttonRow->layout()->addWidget(button);
   m_buttons[Index(GridKind::Organizer)].push_back(button);
   connect(button, &QPushButton::clicked, this,
@@ -167,9 +164,8 @@ void GridPanel::BuildGrid(GridKind kind) {
   view->setColumnWidth(BankGridModel::kNameColumn, TwipsToPixels(view, kNameColumnTwips));
   // The name column takes the rest of a panel made wider than the two columns.
   view->horizontalHeader()->setStretchLastSection(true);
-  view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
-                                     // The selected cell is the current one: drawn in the current cell's colours.
-                                     "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  // The selected cell is the current one: the "grid" look draws it in the current cell's colours.
+  SetLook(view, QStringLiteral("grid"));
   // The keyboard chooses a row by moving to it; the mouse by a click (on the row that is
   // already current too, which runs its selection again), never by a press alone.
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -249,8 +245,10 @@ void GridPanel::AddBankButtons(GridKind kind, const QStringList& captions) {
 
 void GridPanel::ColourBankButtons(GridKind kind, int chosen) {
   const auto& buttons = m_buttons[Index(kind)];
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    buttons[i]->setStyleSheet(static_cast<int>(i) == chosen ? kChosenButtonStyle : kOtherButtonStyle);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SetLook(buttons[i], kBankButtonLook);
+    SetLookState(buttons[i], "chosen", static_cast<int>(i) == chosen);
+  }
 }
 
 int GridPanel::CurrentRow(GridKind kind) const {

@@ -28,6 +28,7 @@
 #include "dialogs/HelpWindow.h"
 #include "kit/KeyCodes.h"
 #include "kit/MenuTable.h"
+#include "kit/Theme.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/PartTabs.h"
 #include "kit/ScreenFit.h"
@@ -48,7 +49,7 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   setObjectName(QStringLiteral("AMAIN"));
   setWindowTitle(kApplicationTitle);
   setAcceptDrops(true);
-  m_area->setBackground(QColor(40, 40, 40));
+  m_area->setBackground(ThemeColourOf(ThemeColour::Workspace));
   // Editors keep their natural size; an area smaller than they are scrolls to them.
   m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -102,6 +103,9 @@ void MainWindow::BuildMenus() {
                 {.text = QStringLiteral("Patch Viewer"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
                  .command = IfAvailable(*this, kPatchViewer, [this] { ShowEditor(editorWindow(kPatchViewer)); }),
                  .keys = kHere, .name = QStringLiteral("patchViewerAction")},
+                MenuSeparator(),
+                {.text = QStringLiteral("Se&ttings..."), .command = [this] { emit settingsRequested(); },
+                 .name = QStringLiteral("settingsAction")},
                 MenuSeparator(),
                 {.text = QStringLiteral("&Exit"), .command = [this] { close(); }}}),
        Submenu(QStringLiteral("&Edit"),
@@ -511,6 +515,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshPartTabToolTips();
   GiveEditorsTheRoom(event);
+  // A new theme: the area behind the editors takes its colour.
+  if (event->type() == QEvent::PaletteChange) m_area->setBackground(ThemeColourOf(ThemeColour::Workspace));
   QMainWindow::changeEvent(event);
 }
 

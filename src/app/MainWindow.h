@@ -124,6 +124,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   void loadRsFileRequested();
   void saveRsFileRequested();
   void midiSetupRequested();
+  void settingsRequested();
   // The receive and transmit windows, reached from the View menu until the editors' own
   // "Receive RS Data" / "Transmit RS Data" items exist.
   void receiveRequested();

@@ -80,7 +80,7 @@ void MainWindow::RefreshPartTab(int part) {
   if (part < 0 || part >= kPartCount) return;
   const ByteString& block = m_state.image().Buffer.Parts[static_cast<std::size_t>(part)];
   if (block.size() == kPartSize)
-    m_tabs->SetColour(part, block[kPartTypeOffset] != kTonePartType ? kDrumPartTabColour : kTonePartTabColour);
+    m_tabs->SetKind(part, block[kPartTypeOffset] != kTonePartType ? PartTabKind::Drum : PartTabKind::Tone);
   m_tabs->SetToolTip(part, QString::number(part + 1) + QLatin1Char(' ') +
                                QString::fromStdString(m_state.image().Buffer.PartToneNames[static_cast<std::size_t>(part)]));
 }

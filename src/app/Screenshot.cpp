@@ -18,6 +18,7 @@
 #include "app/Application.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
+#include "dialogs/SettingsWindow.h"
 #include "dialogs/HelpWindow.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -189,6 +190,10 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
       QMetaObject::invokeMethod(map, "BuildGm64Template");
       return map;
     }
+  }
+  if (view == QLatin1String("settings")) {
+    app.ShowSettings();
+    if (QWidget* settings = app.settingsWindow()) return settings;
   }
   if (view == QLatin1String("find")) {
     // The catalogue's window searching for pianos, as the tool bar's search field shows it.

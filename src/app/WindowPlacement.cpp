@@ -14,6 +14,7 @@ namespace {
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 const QString kPanelWidthKey = QStringLiteral("mainWindow/bankPanelWidth");
 const QString kDialogFolderKey = QStringLiteral("fileDialogs/lastFolder");
+const QString kThemeKey = QStringLiteral("look/theme");
 }  // namespace
 
 WindowPlacement::WindowPlacement(const QString& dataFolder, QObject* parent)
@@ -32,6 +33,13 @@ QString WindowPlacement::DialogFolder() const {
 
 void WindowPlacement::RememberDialogFile(const QString& path) {
   m_settings->setValue(kDialogFolderKey, QFileInfo(path).absolutePath());
+  m_settings->sync();
+}
+
+QString WindowPlacement::ThemeKey() const { return m_settings->value(kThemeKey).toString(); }
+
+void WindowPlacement::RememberThemeKey(const QString& key) {
+  m_settings->setValue(kThemeKey, key);
   m_settings->sync();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the frame keeps between runs outside the settings file, in a file of its own in the data
-// folder: the main window's place and size, the bank panel's width, and the folder the file
-// dialogs last used.
+// folder: the main window's place and size, the bank panel's width, the folder the file
+// dialogs last used, and the look chosen in the settings window.
 #include <QObject>
 #include <QString>
 
@@ -26,6 +26,10 @@ class WindowPlacement : public QObject {
   // Gives the window its last place and size; the panel takes its last width when shown.
   void Restore(QMainWindow& window, QDockWidget& panel);
   void Save(const QMainWindow& window, const QDockWidget& panel);
+
+  // The theme chosen (Auto when none was).
+  QString ThemeKey() const;
+  void RememberThemeKey(const QString& key);
 
  private:
   QString m_dataFolder;

@@ -2,14 +2,10 @@
 
 #include <QMenu>
 
+#include "kit/Theme.h"
 #include "kit/ValueGestures.h"
 
 namespace patchora {
-
-namespace {
-const QColor kClosedColour(255, 140, 0);  // orange
-const QColor kOpenColour(255, 255, 0);    // yellow
-}  // namespace
 
 ChoiceLabel::ChoiceLabel(EditModel& model, BlockResolver block, std::size_t offset, QStringList entries,
                          QWidget* parent)
@@ -19,14 +15,15 @@ ChoiceLabel::ChoiceLabel(EditModel& model, BlockResolver block, std::size_t offs
   for (int i = 0; i < m_entries.size(); ++i)
     connect(m_menu->addAction(m_entries[i]), &QAction::triggered, this, [this, i] { Choose(i); });
   connect(m_menu, &QMenu::aboutToShow, this, [this] {
-    if (!m_keepsColour) SetColour(kOpenColour);
+    if (!m_keepsColour) SetOpen(true);
   });
-  connect(m_menu, &QMenu::aboutToHide, this, [this] { SetColour(kClosedColour); });
+  connect(m_menu, &QMenu::aboutToHide, this, [this] { SetOpen(false); });
   connect(this, &ClickableLabel::pressed, this, &ChoiceLabel::OpenMenu);
   connect(m_binding, &ParameterBinding::refresh, this, &ChoiceLabel::Redraw);
   m_binding->Describe(this);
   ValueGestures::Attach(this, m_binding);
-  SetColour(kClosedColour);
+  SetLook(this, QStringLiteral("opener"));
+  SetOpen(false);
   Redraw();
 }
 
@@ -35,12 +32,10 @@ void ChoiceLabel::OpenMenu() { m_menu->popup(mapToGlobal(QPoint(0, height()))); 
 void ChoiceLabel::Choose(int index) {
   if (index < 0 || index >= m_entries.size()) return;
   if (m_binding->Edit(index)) setText(m_entries[index]);
-  SetColour(kClosedColour);
+  SetOpen(false);
 }
 
-void ChoiceLabel::SetColour(const QColor& colour) {
-  setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
-}
+void ChoiceLabel::SetOpen(bool open) { SetLookState(this, "open", open); }
 
 void ChoiceLabel::Redraw() {
   const std::optional<int> value = m_binding->value();

@@ -33,7 +33,8 @@ class ChoiceLabel : public ClickableLabel {
   void Redraw();
 
  private:
-  void SetColour(const QColor& colour);
+  // The theme draws the label in its open colour while the menu is up.
+  void SetOpen(bool open);
 
   ParameterBinding* m_binding;
   QMenu* m_menu;

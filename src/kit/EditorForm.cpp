@@ -8,6 +8,7 @@
 #include "kit/ClickableLabel.h"
 #include "kit/StepArrows.h"
 #include "kit/StepBarField.h"
+#include "kit/Theme.h"
 #include "kit/ValueControl.h"
 #include "kit/ValueGestures.h"
 
@@ -131,7 +132,7 @@ PlacedField MakeField(const FieldSpec& f, const BlockResolver& formBlock, EditMo
   }
   Mark(placed.widget, f.offset);
   if (!f.objectName.isEmpty()) placed.widget->setObjectName(f.objectName);
-  if (!f.style.isEmpty()) placed.control->setStyleSheet(f.style);
+  if (!f.look.isEmpty()) SetLook(placed.control, f.look);
   return placed;
 }
 

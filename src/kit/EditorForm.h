@@ -54,7 +54,7 @@ struct FieldSpec {
   BlockResolver block{};    // empty: the form's block
   bool menuEntries = false;  // a choice menu offers the texts of the map's pop-up menu (ParameterSpec::menu)
   QString objectName{};     // the field's object name, where tests or the window find it by name
-  QString style{};          // the control's style sheet, declared with the form
+  QString look{};           // the control's role in the theme (SetLook), declared with the form
   Qt::Alignment alignment{};  // the control's alignment in its grid cell
 };
 

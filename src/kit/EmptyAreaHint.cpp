@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMdiArea>
 
+#include "kit/Theme.h"
+
 namespace patchora {
 
 EmptyAreaHint::EmptyAreaHint(QMdiArea* area) : QLabel(kEmptyAreaHintText, area->viewport()), m_area(area) {
@@ -12,7 +14,7 @@ EmptyAreaHint::EmptyAreaHint(QMdiArea* area) : QLabel(kEmptyAreaHintText, area->
   setAlignment(Qt::AlignCenter);
   setWordWrap(true);
   setMargin(24);
-  setStyleSheet(QStringLiteral("QLabel { color: rgb(200,200,200); }"));
+  SetLook(this, QStringLiteral("hint"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(area->viewport()->rect());
   area->viewport()->installEventFilter(this);

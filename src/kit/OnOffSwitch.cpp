@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "kit/FocusFrame.h"
+#include "kit/Theme.h"
 
 namespace patchora {
 
@@ -29,14 +30,13 @@ void OnOffSwitch::SetValue(int value) {
 
 void OnOffSwitch::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QColor on(255, 255, 0), off(60, 60, 60);
   QRect r = rect().adjusted(1, 1, -1, -1);
   if (isDown()) r.translate(1, 1);
-  p.fillRect(r, QColor(20, 20, 20));
-  p.setPen(isDown() ? QColor(120, 120, 120) : QColor(211, 147, 39));
+  p.fillRect(r, ThemeColourOf(ThemeColour::Display));
+  p.setPen(ThemeColourOf(isDown() ? ThemeColour::SwitchFrameDown : ThemeColour::SwitchFrame));
   p.drawRect(r);
   const QRect lamp = r.adjusted(4, 4, -4, -4);
-  p.fillRect(lamp, isChecked() ? on : off);
+  p.fillRect(lamp, ThemeColourOf(isChecked() ? ThemeColour::LampOn : ThemeColour::LampOff));
   if (hasFocus()) DrawFocusFrame(p, rect());
 }
 

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "kit/Theme.h"
+
 namespace patchora {
 
 PartTabs::PartTabs(QWidget* parent) : QWidget(parent) {
@@ -21,22 +23,25 @@ PartTabs::PartTabs(QWidget* parent) : QWidget(parent) {
     tab->setMinimumWidth(26);
     connect(tab, &QToolButton::clicked, this, [this, p] { emit partClicked(p); });
     m_tabs[static_cast<std::size_t>(p)] = tab;
-    m_colours[static_cast<std::size_t>(p)] = kTonePartTabColour;
+    m_kinds[static_cast<std::size_t>(p)] = PartTabKind::Tone;
+    SetLook(tab, QStringLiteral("partTab"));
     layout->addWidget(tab);
   }
   for (int p = 0; p < kPartCount; ++p) Restyle(p);
 }
 
 void PartTabs::Restyle(int part) {
-  const Rgb bg = m_colours[static_cast<std::size_t>(part)];
-  const QColor text = textColour(part);
-  m_tabs[static_cast<std::size_t>(part)]->setStyleSheet(
-      QStringLiteral("QToolButton { background: rgb(%1,%2,%3); color: %4; border: 1px solid rgb(20,20,20);"
-                     " font-weight: bold; padding: 2px 4px; }")
-          .arg(bg.r)
-          .arg(bg.g)
-          .arg(bg.b)
-          .arg(text.name()));
+  QToolButton* tab = m_tabs[static_cast<std::size_t>(part)];
+  SetLookState(tab, "drum", kind(part) == PartTabKind::Drum);
+  SetLookState(tab, "chosen", part == m_selected);
+}
+
+QColor PartTabs::colour(int part) const {
+  return ThemeColourOf(kind(part) == PartTabKind::Drum ? ThemeColour::DrumPartTab : ThemeColour::TonePartTab);
+}
+
+QColor PartTabs::textColour(int part) const {
+  return ThemeColourOf(part == m_selected ? ThemeColour::SelectedTabText : ThemeColour::OtherTabText);
 }
 
 void PartTabs::SetSelected(int part) {
@@ -47,9 +52,9 @@ void PartTabs::SetSelected(int part) {
   Restyle(part);
 }
 
-void PartTabs::SetColour(int part, Rgb colour) {
+void PartTabs::SetKind(int part, PartTabKind kind) {
   if (part < 0 || part >= kPartCount) return;
-  m_colours[static_cast<std::size_t>(part)] = colour;
+  m_kinds[static_cast<std::size_t>(part)] = kind;
   Restyle(part);
 }
 

@@ -11,16 +11,9 @@ class QToolButton;
 
 namespace patchora {
 
-// Part tab background: drum part (part type byte non-zero) or tone part.
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-inline constexpr Rgb kDrumPartTabColour{85, 69, 36};
-inline constexpr Rgb kTonePartTabColour{38, 85, 49};
-
-inline const QColor kSelectedTabText(255, 255, 0);
-inline const QColor kOtherTabText(211, 147, 39);
+// Part tab background by part type: drum part (part type byte non-zero) or tone part; the
+// theme holds both colours.
+enum class PartTabKind { Tone, Drum };
 
 class PartTabs : public QWidget {
   Q_OBJECT
@@ -28,9 +21,11 @@ class PartTabs : public QWidget {
   explicit PartTabs(QWidget* parent = nullptr);
   void SetSelected(int part);
   int selected() const { return m_selected; }
-  void SetColour(int part, Rgb colour);
-  Rgb colour(int part) const { return m_colours[static_cast<std::size_t>(part)]; }
-  QColor textColour(int part) const { return part == m_selected ? kSelectedTabText : kOtherTabText; }
+  void SetKind(int part, PartTabKind kind);
+  PartTabKind kind(int part) const { return m_kinds[static_cast<std::size_t>(part)]; }
+  // The colours the theme gives the tab now.
+  QColor colour(int part) const;
+  QColor textColour(int part) const;
   void SetToolTip(int part, const QString& text);
   QToolButton* tab(int part) const { return m_tabs[static_cast<std::size_t>(part)]; }
 
@@ -40,7 +35,7 @@ class PartTabs : public QWidget {
  private:
   void Restyle(int part);
   std::array<QToolButton*, kPartCount> m_tabs{};
-  std::array<Rgb, kPartCount> m_colours{};
+  std::array<PartTabKind, kPartCount> m_kinds{};
   int m_selected = 0;
 };
 

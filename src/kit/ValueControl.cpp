@@ -6,6 +6,7 @@
 
 #include "kit/ControlAccessible.h"
 #include "kit/FocusFrame.h"
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "params/ValueArithmetic.h"
 
@@ -14,9 +15,6 @@ namespace patchora {
 namespace {
 constexpr int kThumbTwips = 150;
 constexpr int kControlBreadthTwips = 300;
-const QColor kTrack(40, 40, 40);
-const QColor kThumb(211, 147, 39);
-const QColor kThumbHighlighted(255, 255, 128);
 }  // namespace
 
 ValueControl::ValueControl(ValueControlKind kind, int maximum, QWidget* parent)
@@ -154,11 +152,11 @@ void ValueControl::mouseMoveEvent(QMouseEvent* event) {
 
 void ValueControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), kTrack);
+  painter.fillRect(rect(), ThemeColourOf(ThemeColour::Track));
   const int thumb = TwipsToPixels(this, m_thumb);
   const int size = TwipsToPixels(this, kThumbTwips);
   const QRect thumbRect = Vertical() ? QRect(0, thumb, width(), size) : QRect(thumb, 0, size, height());
-  painter.fillRect(thumbRect, m_highlighted ? kThumbHighlighted : kThumb);
+  painter.fillRect(thumbRect, ThemeColourOf(m_highlighted ? ThemeColour::ThumbHighlighted : ThemeColour::Thumb));
   if (hasFocus()) DrawFocusFrame(painter, rect());
 }
 

@@ -37,6 +37,7 @@
 #include "params/ToneMap.h"
 #include <QGridLayout>
 #include "kit/ValueControl.h"
+#include "kit/Theme.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "midi/Receiver.h"
@@ -67,6 +68,9 @@ QAction* Action(test::ProgramRig& rig, const char* name) { return rig.main().fin
 class EditorKitTest : public QObject {
   Q_OBJECT
  private slots:
+  // The windows are drawn as the program draws them: with the theme applied.
+  void initTestCase() { ApplyTheme(ThemeChoice::Dark); }
+
   void anEditShowsInEveryControlOfTheByteAndSendsOnce() {
     KitRig rig;
     BoundField first(rig.state.model, CurrentPartBlock(BlockKind::PartTone), kCutoff);
@@ -291,7 +295,7 @@ class EditorKitTest : public QObject {
                             {{.offset = kCommonChorusTypeOffset, .columnSpan = 2, .kind = FieldKind::Choice,
                               .caption = CaptionSource::None},
                              {.offset = kCommonChorusLevelOffset, .row = 1, .kind = FieldKind::ValueLabel,
-                              .caption = CaptionSource::Bare, .style = QStringLiteral("color: #ffffff;")},
+                              .caption = CaptionSource::Bare, .look = QStringLiteral("value")},
                              {.offset = kCommonTransposeSwitchOffset, .row = 2, .kind = FieldKind::Control,
                               .caption = CaptionSource::Bare, .alignment = Qt::AlignLeft}}};
     QWidget window;
@@ -324,7 +328,7 @@ class EditorKitTest : public QObject {
     QVERIFY(title != nullptr && value != nullptr);
     QCOMPARE(title->text(), QStringLiteral("Level"));
     QCOMPARE(value->accessibleName(), QStringLiteral("Chorus Level"));
-    QCOMPARE(value->styleSheet(), QStringLiteral("color: #ffffff;"));
+    QCOMPARE(test::ShownText(value), ThemeColourOf(ThemeColour::Value));
     QCOMPARE(cell(title), QList<int>({1, 0, 1, 1}));
     QCOMPARE(cell(value), QList<int>({1, 1, 1, 1}));
     QSignalSpy titlePressed(title, &ClickableLabel::pressed);

@@ -22,6 +22,7 @@
 #include "RealInput.h"
 #include "app/EditorTable.h"
 #include "kit/PartTabs.h"
+#include "kit/Theme.h"
 #include "app/GridPanel.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"
@@ -353,7 +354,7 @@ class EditorLinksTest : public QObject {
       int found = -1;
       const auto& buttons = grid->bankButtons(GridKind::Tone);
       for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->styleSheet().contains(QStringLiteral("rgb(255,255,128)"))) {
+        if (test::ShownText(buttons[i]) == ThemeColourOf(ThemeColour::ChosenButtonText)) {
           if (found >= 0) return -2;
           found = static_cast<int>(i);
         }

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -29,6 +30,21 @@ inline bool Pump(const std::function<bool()>& done, std::chrono::milliseconds li
 
 // Ends the event loop's turn: the views draw the model's changes of a turn once, on the next.
 inline void NextTurn() { QCoreApplication::processEvents(); }
+
+// What the theme gives a widget as it is drawn now: the text and background colours and the
+// boldness its style sheet roles set (read from the polished widget, not from its properties).
+inline QColor ShownText(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->palette().color(widget->foregroundRole());
+}
+inline QColor ShownBackground(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->palette().color(widget->backgroundRole());
+}
+inline bool ShownBold(QWidget* widget) {
+  widget->ensurePolished();
+  return widget->font().bold();
+}
 
 class RecordingOutput : public MessageOutput {
  public:

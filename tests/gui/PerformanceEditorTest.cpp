@@ -16,6 +16,7 @@
 #include "kit/OnOffSwitch.h"
 #include "kit/PopupSlider.h"
 #include "kit/ValueControl.h"
+#include "kit/Theme.h"
 #include "core/Dumps.h"
 #include "editors/clipboard/ClipboardWindows.h"
 #include "editors/performance/MixerPanel.h"
@@ -111,7 +112,7 @@ class PerformanceEditorTest : public QObject {
       test::input::Click(window.sliderLabel(c.offset));
       QVERIFY2(window.slider()->isVisible(), c.text);
       QCOMPARE(window.slider()->domain().maximum, c.maximum);
-      QVERIFY(window.sliderLabel(c.offset)->styleSheet().contains(QStringLiteral("bold")));
+      QVERIFY(test::ShownBold(window.sliderLabel(c.offset)));
       rig.TakeSent();
       QVERIFY2(test::input::ClickValue(window.slider()->control(), c.position), c.text);
       QCOMPARE(window.sliderLabel(c.offset)->text(), QString::fromLatin1(c.text));
@@ -128,7 +129,7 @@ class PerformanceEditorTest : public QObject {
     test::input::Click(window.sliderLabel(65));
     QCOMPARE(window.slider()->control()->value(), 108);
     // Only one label is bold at a time.
-    QVERIFY(!window.sliderLabel(25)->styleSheet().contains(QStringLiteral("bold")));
+    QVERIFY(!test::ShownBold(window.sliderLabel(25)));
   }
 
   void aSliderDragIsOneStepAndAReleaseOutsidePutsItAway() {
@@ -293,16 +294,17 @@ class PerformanceEditorTest : public QObject {
     window.show();
     ChoiceLabel* mode = window.choiceLabel(74);
     ChoiceLabel* octave = window.choiceLabel(67);
-    const QString orange = mode->styleSheet();
-    QVERIFY(orange.contains(QStringLiteral("#ff8c00")));
+    const QColor orange = ThemeColourOf(ThemeColour::Opener);
+    QVERIFY(orange != ThemeColourOf(ThemeColour::OpenerOpen));
+    QCOMPARE(test::ShownText(mode), orange);
     test::input::Click(mode);
     QVERIFY(mode->menu()->isVisible());
-    QVERIFY(mode->styleSheet().contains(QStringLiteral("#ffff00")));
+    QCOMPARE(test::ShownText(mode), ThemeColourOf(ThemeColour::OpenerOpen));
     QVERIFY(test::input::ClickEntry(mode->menu(), QStringLiteral("SPLIT")));
-    QCOMPARE(mode->styleSheet(), orange);
+    QCOMPARE(test::ShownText(mode), orange);
     test::input::Click(octave);
     QVERIFY(octave->menu()->isVisible());
-    QCOMPARE(octave->styleSheet(), orange);  // the octave label keeps its colour
+    QCOMPARE(test::ShownText(octave), orange);  // the octave label keeps its colour
     octave->menu()->close();
   }
 
@@ -323,15 +325,15 @@ class PerformanceEditorTest : public QObject {
     QCOMPARE(played, 3);
     QCOMPARE(window.keyboardPart(), 3);
     QCOMPARE(window.clipboardPart(), 3);
-    QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#33ff33")));
-    for (int p : {0, 2, 15}) QVERIFY(window.partLine(p)->styleSheet().contains(QStringLiteral("#00e5ff")));
+    QCOMPARE(test::ShownText(window.partLine(3)), ThemeColourOf(ThemeColour::PartLineSelected));
+    for (int p : {0, 2, 15}) QCOMPARE(test::ShownText(window.partLine(p)), ThemeColourOf(ThemeColour::PartLine));
     // Shown again after the mixer or the part editor chose part 8 to play, line 8 is green.
     rig.state().keyboard.keyboardPart = [] { return 7; };
     window.hide();
     window.show();
     QCOMPARE(window.keyboardPart(), 7);
-    QVERIFY(window.partLine(7)->styleSheet().contains(QStringLiteral("#33ff33")));
-    QVERIFY(window.partLine(3)->styleSheet().contains(QStringLiteral("#00e5ff")));
+    QCOMPARE(test::ShownText(window.partLine(7)), ThemeColourOf(ThemeColour::PartLineSelected));
+    QCOMPARE(test::ShownText(window.partLine(3)), ThemeColourOf(ThemeColour::PartLine));
     // A part block from elsewhere redraws its line.
     part[0] = 2;
     part[2] = 127;

@@ -22,6 +22,7 @@
 #include "kit/ClickableLabel.h"
 #include "app/EditorTable.h"
 #include "kit/PopupSlider.h"
+#include "kit/Theme.h"
 #include "core/InitialRecords.h"
 #include "core/SysexCodec.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
@@ -117,12 +118,12 @@ class PerformanceLinksTest : public QObject {
   // arpeggiator; the labels are yellow while it is shown and orange again once it hid itself.
   void theArpeggiatorOpensAndItsHidingRestoresTheLabels() {
     LinkRig rig;
-    const auto labelsAre = [&rig](const char* colour) {
+    const auto labelsAre = [&rig](ThemeColour colour) {
       for (ClickableLabel* l : rig.performance->arpeggioLabels())
-        if (!l->styleSheet().contains(QLatin1String(colour))) return false;
+        if (test::ShownText(l) != ThemeColourOf(colour)) return false;
       return rig.performance->arpeggioLabels().size() == 3;
     };
-    QVERIFY(labelsAre("#ff8c00"));
+    QVERIFY(labelsAre(ThemeColour::Opener));
     QGroupBox* area = nullptr;
     for (QGroupBox* box : rig.performance->findChildren<QGroupBox*>())
       if (box->title() == QStringLiteral("Arpeggio")) area = box;
@@ -147,13 +148,13 @@ class PerformanceLinksTest : public QObject {
       QVERIFY2(rig.TakeSent().empty(), what);  // the arpeggiator shows the common without sending
       QVERIFY2(rig.Shown(kArpeggiator), what);
       QVERIFY2(!rig.performance->slider()->isVisible(), what);
-      QVERIFY2(labelsAre("#ffff00"), what);
+      QVERIFY2(labelsAre(ThemeColour::OpenerOpen), what);
       auto* arpeggiator = qobject_cast<ArpeggiatorWindow*>(rig.main().builtEditorWindow(kArpeggiator));
       QCOMPARE(arpeggiator->styleList()->currentRow(), int(rig.program().Buffer.PerformanceCommon[62]));
       // Back to the performance editor: the arpeggiator hides itself.
       input::Click(rig.performance->namePanel());
       QVERIFY2(!rig.Shown(kArpeggiator), what);
-      QVERIFY2(labelsAre("#ff8c00"), what);
+      QVERIFY2(labelsAre(ThemeColour::Opener), what);
     }
     // A press elsewhere in the area opens nothing.
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() - 3));

@@ -26,6 +26,7 @@
 #include "app/MainWindow.h"
 #include "transfer/MidiSetupWindow.h"
 #include "kit/PartTabs.h"
+#include "kit/Theme.h"
 #include "transfer/TransferWindow.h"
 #include "core/InitialRecords.h"
 #include "core/Names.h"
@@ -297,10 +298,11 @@ class StartUpTest : public QObject {
     ClickRecord(main, GridKind::Performance, 6);
     QCOMPARE(inst.Current.CurrentPerformanceNumber, 6);
     for (int p = 0; p < kPartCount; ++p)
-      QCOMPARE(main->partTabs()->colour(p), (p == 9 || p == 3) ? kDrumPartTabColour : kTonePartTabColour);
+      QCOMPARE(test::ShownBackground(main->partTabs()->tab(p)),
+               ThemeColourOf((p == 9 || p == 3) ? ThemeColour::DrumPartTab : ThemeColour::TonePartTab));
     input::Click(main->partTabs()->tab(9));
-    QCOMPARE(main->partTabs()->textColour(9), kSelectedTabText);
-    QCOMPARE(main->partTabs()->textColour(0), kOtherTabText);
+    QCOMPARE(test::ShownText(main->partTabs()->tab(9)), ThemeColourOf(ThemeColour::SelectedTabText));
+    QCOMPARE(test::ShownText(main->partTabs()->tab(0)), ThemeColourOf(ThemeColour::OtherTabText));
     QCOMPARE(inst.Current.CurrentDrumKit, 0);
   }
 

@@ -28,6 +28,7 @@
 #include "app/MainWindow.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/ValueControl.h"
+#include "kit/Theme.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "editors/library/FavouriteDialog.h"
@@ -88,6 +89,9 @@ void ClickRow(QListWidget* list, int row) {
 class SystemWindowTest : public QObject {
   Q_OBJECT
  private slots:
+  // The windows are drawn as the program draws them: with the theme applied.
+  void initTestCase() { ApplyTheme(ThemeChoice::Dark); }
+
   void theMasterTuneReadsOnlyTheStandardTuning() {
     SystemRig rig;
     auto* tune = qobject_cast<QLabel*>(rig.Field(2)->control());
@@ -160,7 +164,8 @@ class SystemWindowTest : public QObject {
     QCOMPARE(dialog->list()->currentRow(), 2);
     QCOMPARE(dialog->list()->count(), 128);
     QVERIFY(rig.out.sysex.empty());
-    QVERIFY(rig.window.favouritePanel(2)->styleSheet().contains(QStringLiteral("#00ffff")));
+    QCOMPARE(test::ShownBackground(rig.window.favouritePanel(2)), ThemeColourOf(ThemeColour::FavouritePressed));
+    QCOMPARE(test::ShownBackground(rig.window.favouritePanel(1)), ThemeColourOf(ThemeColour::FavouritePlain));
 
     input::Click(dialog->bankButton(0));
     QCOMPARE(dialog->list()->item(9)->text(), QStringLiteral("U:009 User Ten    "));

@@ -33,6 +33,7 @@
 #include "app/MainWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/StepBarField.h"
+#include "kit/Theme.h"
 #include "core/BlockSizes.h"
 #include "params/ParameterMap.h"
 #include "core/LineBreak.h"
@@ -141,7 +142,17 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_grid->setEditTriggers(QAbstractItemView::DoubleClicked);
-  m_grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background-color: #c04000; color: cyan; }"));
+  // The current cell in the theme's highlight colours.
+  SetLook(m_grid, QStringLiteral("list"));
+  // An empty list says where sets come from instead of showing a blank box.
+  m_emptyHint = new QLabel(QStringLiteral("No arpeggio sets yet: File > Load Arpeggio Set, or Edit > Paste."),
+                           m_grid->viewport());
+  m_emptyHint->setObjectName(QStringLiteral("arpeggioSetsHint"));
+  m_emptyHint->setAlignment(Qt::AlignCenter);
+  m_emptyHint->setWordWrap(true);
+  m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetLook(m_emptyHint, QStringLiteral("hint"));
+  (new QVBoxLayout(m_grid->viewport()))->addWidget(m_emptyHint);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (c == kSendColumn) ApplySet(r);
@@ -338,6 +349,7 @@ void ArpeggiatorWindow::FillGrid(std::optional<int> current) {
   const QSignalBlocker blocker(m_grid);
   m_grid->clearContents();
   m_grid->setRowCount(static_cast<int>(m_sets.size()));
+  m_emptyHint->setVisible(m_sets.empty());
   const QIcon send = style()->standardIcon(QStyle::SP_MediaPlay);
   for (int r = 0; r < m_grid->rowCount(); ++r) {
     auto* number = new QTableWidgetItem(QString::number(m_sets.firstNumber() + r));

@@ -95,6 +95,7 @@ class ArpeggiatorWindow : public QWidget {
   QLabel* m_headers[3]{};
   std::vector<StepBarField*> m_bars;
   QTableWidget* m_grid = nullptr;
+  QLabel* m_emptyHint = nullptr;  // over the set grid while it is empty
   ArpeggioSetList m_sets;
   bool m_loading = false;
   Subscription m_watch;

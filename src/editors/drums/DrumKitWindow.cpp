@@ -17,6 +17,7 @@
 #include "kit/ControlAccessible.h"
 #include "kit/EditorForm.h"
 #include "kit/EditorSupport.h"
+#include "kit/Theme.h"
 #include "kit/ValueGestures.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
@@ -38,7 +39,6 @@ constexpr int kHighestKey = 127;
 constexpr int kNoteOnStatus = 0x90;
 constexpr int kNoteOffStatus = 0x80;
 constexpr int kDefaultVelocity = 100;
-const QColor kNameColour(255, 255, 160);
 
 QString CommonLabel(std::size_t offset) { return QString::fromStdString(ParameterLabel(MapKind::DrumCommon, offset)); }
 
@@ -131,9 +131,7 @@ QWidget* DrumKitWindow::BuildHeader() {
   m_name->setAccessibleName(CommonLabel(kDrumNameOffset));
   m_name->setToolTip(QStringLiteral("Double-click to rename"));
   m_name->setAutoFillBackground(true);
-  QPalette palette = m_name->palette();
-  palette.setColor(QPalette::Window, kNameColour);
-  m_name->setPalette(palette);
+  SetLook(m_name, QStringLiteral("nameField"));
   m_name->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * static_cast<int>(kNameLength));
   m_name->installEventFilter(this);
   m_renameBox = new QLineEdit(this);

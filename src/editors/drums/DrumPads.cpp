@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "kit/ControlAccessible.h"
+#include "kit/Theme.h"
 #include "params/ValueTexts.h"
 
 namespace patchora {
@@ -56,9 +57,8 @@ void DrumPads::DrawPressed(int pad, bool pressed) {
   if (pad < 0 || pad >= kPads) return;
   QLabel* p = this->pad(pad);
   p->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
-  QPalette palette = p->palette();
-  palette.setColor(QPalette::Window, pressed ? QColor(255, 255, 128) : QColor(224, 224, 224));
-  p->setPalette(palette);
+  SetLook(p, QStringLiteral("pad"));
+  SetLookState(p, "pressed", pressed);
 }
 
 void DrumPads::Play(int pad) {

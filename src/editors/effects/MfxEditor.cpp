@@ -18,6 +18,7 @@
 #include "kit/ControlAccessible.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "kit/ValueControl.h"
 #include "core/BlockSizes.h"
@@ -158,6 +159,16 @@ QWidget* MfxEditor::BuildRows() {
     grid->addWidget(row.bar, j - 1, 1);
     grid->addWidget(row.value, j - 1, 2);
   }
+  // A type without parameters (THROUGH) says so in place of rows, not a blank area.
+  m_noParameters = new QLabel(QStringLiteral("This type passes the sound through unchanged: it has no parameters. "
+                                             "Choose another type from the list to set its parameters."),
+                              panel);
+  m_noParameters->setObjectName(QStringLiteral("mfxNoParameters"));
+  m_noParameters->setWordWrap(true);
+  m_noParameters->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  m_noParameters->hide();
+  SetLook(m_noParameters, QStringLiteral("hint"));
+  grid->addWidget(m_noParameters, 0, 0, 2, 3);
   grid->setVerticalSpacing(TwipsToPixels(this, 60));
   grid->setRowStretch(kMfxMaxParameters, 1);
   return panel;
@@ -246,6 +257,7 @@ void MfxEditor::ShowWorkingCopy() {
 void MfxEditor::SetUpRows(int type) {
   m_rowsType = type;
   const int count = MfxParameterCount(type);
+  m_noParameters->setVisible(count == 0);
   for (int j = 1; j <= kMfxMaxParameters; ++j) {
     Row& row = m_rows[static_cast<std::size_t>(j - 1)];
     const auto parameter = MfxParameterDescriptor(type, j);

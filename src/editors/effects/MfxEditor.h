@@ -129,6 +129,7 @@ class MfxEditor : public QWidget {
   QLabel* m_ownerLabel = nullptr;
   QListWidget* m_types = nullptr;
   std::array<Row, 12> m_rows{};
+  QLabel* m_noParameters = nullptr;  // shown for a type without parameters
   QWidget* m_master = nullptr;
   MfxSetGrid* m_grid = nullptr;
   QMenu* m_editMenu = nullptr;

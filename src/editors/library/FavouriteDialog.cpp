@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kit/EditorSupport.h"
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "params/SystemMap.h"
@@ -25,8 +26,6 @@ constexpr double kOkGapTwips = 120;          // "OK" sits this far below the lis
 constexpr double kMarginTwips = 60;
 constexpr double kButtonTwips = 300;
 constexpr int kTitleBarButtons = 4;  // the window icon and three buttons, each a title bar high
-const QString kShownBank = QStringLiteral("background-color: #ffffc0");  // light yellow
-const QString kOtherBank = QStringLiteral("background-color: #ffa040");  // orange
 
 const BlockRef kSystem{BlockKind::System};
 
@@ -85,8 +84,11 @@ void FavouriteDialog::Open(int favourite, QWidget* beside) {
 
 void FavouriteDialog::ShowBank(int bank) {
   m_bank = bank == 0 ? 0 : 1;
-  bankButton(m_bank)->setStyleSheet(kShownBank);
-  bankButton(1 - m_bank)->setStyleSheet(kOtherBank);
+  // The shown bank's button light yellow, the other orange: the theme's "favouriteBank" look.
+  for (int b = 0; b < 2; ++b) {
+    SetLook(bankButton(b), QStringLiteral("favouriteBank"));
+    SetLookState(bankButton(b), "chosen", b == m_bank);
+  }
   const QSignalBlocker blocker(m_list);
   m_list->clear();
   for (int n = 0; n < kBankSize; ++n)

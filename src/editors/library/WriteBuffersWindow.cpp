@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "kit/Theme.h"
 #include "dialogs/MessageWindow.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"
@@ -193,11 +194,11 @@ void WriteBuffersWindow::ShowKitLine(int kit) { m_kitLines->item(kit, kName)->se
 
 void WriteBuffersWindow::PaintToneLines() {
   // The selected line green, the others darker green.
-  const QBrush selected(QColor(140, 230, 140)), other(QColor(40, 120, 40));
   for (int p = 0; p < kPartCount; ++p)
     for (int c = kTarget; c <= kName; ++c) {
-      m_toneLines->item(p, c)->setBackground(p == m_toneLine ? selected : other);
-      m_toneLines->item(p, c)->setForeground(p == m_toneLine ? QBrush(Qt::black) : QBrush(Qt::white));
+      const bool chosen = p == m_toneLine;
+      m_toneLines->item(p, c)->setBackground(ThemeColourOf(chosen ? ThemeColour::LineChosen : ThemeColour::LineOther));
+      m_toneLines->item(p, c)->setForeground(ThemeColourOf(chosen ? ThemeColour::LineChosenText : ThemeColour::LineOtherText));
     }
 }
 

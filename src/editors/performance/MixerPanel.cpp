@@ -53,11 +53,6 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
     : QWidget(parent), m_state(state), m_keys(keys), m_list(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Mixer"));
   setAutoFillBackground(true);
-  QPalette dark = palette();
-  dark.setColor(QPalette::Window, QColor(32, 40, 48));
-  setPalette(dark);
-  setStyleSheet(QStringLiteral("QLabel { color: #e0e0e0; }"
-                               "QListWidget { background: #101820; color: #e0e0e0; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 4, 6, 4);
   m_list->setObjectName(QStringLiteral("mixerParameters"));

@@ -7,6 +7,7 @@
 
 #include "core/BlockSizes.h"
 #include "core/PartReference.h"
+#include "kit/Theme.h"
 #include "params/PartMap.h"
 
 namespace patchora {
@@ -21,10 +22,10 @@ QIcon SwitchPicture(const QString& letter, const QColor& lit, bool on) {
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(on ? lit : QColor(60, 60, 60));
-  painter.setPen(QColor(20, 20, 20));
+  painter.setBrush(on ? lit : ThemeColourOf(ThemeColour::LampOff));
+  painter.setPen(ThemeColourOf(ThemeColour::TabBorder));
   painter.drawRoundedRect(QRectF(1, 1, 20, 14), 4, 4);
-  painter.setPen(on ? Qt::black : QColor(150, 150, 150));
+  painter.setPen(ThemeColourOf(on ? ThemeColour::LampOnText : ThemeColour::LampOffText));
   painter.drawText(QRectF(1, 1, 20, 14), Qt::AlignCenter, letter);
   return QIcon(picture);
 }
@@ -63,13 +64,21 @@ PartGridModel::PartGridModel(EditModel& model, QObject* parent)
       m_namesChanged([this] {
         emit dataChanged(index(0, kPartGridReferenceColumn), index(kPartCount - 1, kPartGridNameColumn));
       }) {
+  DrawSwitchPictures();
+  m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
+}
+
+void PartGridModel::DrawSwitchPictures() const {
+  // Drawn again when the theme's variant changed since.
+  const int variant = static_cast<int>(CurrentThemeVariant());
+  if (variant == m_picturesVariant) return;
+  m_picturesVariant = variant;
   for (int c = 0; c < kPartGridColumns; ++c) {
     if (!IsPartGridSwitchColumn(c)) continue;
     const QColor lit = QColor::fromRgb(static_cast<QRgb>(Column(c).lamp));
     for (int on = 0; on < 2; ++on)
       m_switchPictures[static_cast<std::size_t>(c)][static_cast<std::size_t>(on)] = SwitchPicture(PartGridHeader(c), lit, on != 0);
   }
-  m_watch = m_model.Observe([this](const Change& change) { OnChange(change); });
 }
 
 int PartGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kPartCount; }
@@ -105,6 +114,7 @@ QVariant PartGridModel::data(const QModelIndex& index, int role) const {
       const ByteString& data = m_model.Block({BlockKind::Part, part, 0});
       const auto offset = PartGridOffset(column);
       if (!offset || *offset >= data.size()) return {};
+      DrawSwitchPictures();
       return m_switchPictures[static_cast<std::size_t>(column)][data[*offset] != 0 ? 1 : 0];
     }
     case Qt::AccessibleTextRole:
@@ -113,7 +123,7 @@ QVariant PartGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == kPartGridNameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     case Qt::BackgroundRole:
-      return column == kPartGridNumberColumn ? QVariant(QBrush(QColor(60, 70, 90))) : QVariant();
+      return column == kPartGridNumberColumn ? QVariant(QBrush(ThemeColourOf(ThemeColour::RowHeader))) : QVariant();
     default:
       return {};
   }

@@ -42,9 +42,12 @@ class PartGridModel : public QAbstractTableModel {
 
  private:
   void OnChange(const Change& change);
+  void DrawSwitchPictures() const;
 
   EditModel& m_model;
-  std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;  // switch columns only
+  // Switch columns only, drawn in the colours of the theme variant m_picturesVariant.
+  mutable std::array<std::array<QIcon, 2>, kPartGridColumns> m_switchPictures;
+  mutable int m_picturesVariant = -1;
   // The names of the tones and kits the parts play, told to the views once per turn.
   OncePerTurn m_namesChanged;
   Subscription m_watch;

@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "kit/MenuTable.h"
 #include "kit/PopupSlider.h"
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "core/Dumps.h"
@@ -89,12 +90,12 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   m_grid->setModel(m_model);
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #d9d0a0; }"));
+  SetLook(m_grid->horizontalHeader(), QStringLiteral("gridHeader"));
+
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setStyleSheet(QStringLiteral("QTableView { background: #101820; color: #e0e0e0; gridline-color: #405060; }"
-                                       "QTableView::item:selected { background: #b35900; color: #00ffff; }"));
+  SetLook(m_grid, QStringLiteral("grid"));
   m_grid->verticalHeader()->setDefaultSectionSize(20);
   // Only the left button acts on a cell (eventFilter).
   m_grid->viewport()->installEventFilter(this);

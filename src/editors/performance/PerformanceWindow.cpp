@@ -27,6 +27,7 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "kit/PopupSlider.h"
+#include "kit/Theme.h"
 #include "kit/ValueControl.h"
 #include "core/BlockSizes.h"
 #include "core/Dumps.h"
@@ -51,16 +52,16 @@ namespace {
 
 const BlockRef kCommon{BlockKind::PerformanceCommon};
 const BlockRef kSystem{BlockKind::System};
-const QString kPartLineNormal = QStringLiteral("color: #00e5ff; font-family: monospace;");
-const QString kPartLineSelected = QStringLiteral("color: #33ff33; font-family: monospace;");
-// Labels that open another window (the multi-effect's type, the arpeggio lists): orange; the
-// arpeggio labels yellow while the arpeggiator they open is shown.
-const QString kOpenerStyle = QStringLiteral("color: #ff8c00; font-weight: bold;");
-const QString kOpenerShownStyle = QStringLiteral("color: #ffff00; font-weight: bold;");
+// Part lines in the theme's part line colour, the keyboard part's line in its selected colour
+// (state "chosen").
+const QString kPartLineLook = QStringLiteral("partLine");
+// Labels that open another window (the multi-effect's type, the arpeggio lists): the opener
+// look; the arpeggio labels in its open colour while the arpeggiator they open is shown.
+const QString kOpenerLook = QStringLiteral("opener");
 
-// The values the pop-up slider edits: white, bold while the slider is theirs.
-const QString kSliderValueStyle = QStringLiteral("color: #ffffff;");
-const QString kSliderValueBoundStyle = QStringLiteral("color: #ffffff; font-weight: bold;");
+// The values the pop-up slider edits: the value look, bold while the slider is theirs
+// (state "chosen").
+const QString kSliderValueLook = QStringLiteral("value");
 
 // The rows of the areas. Captions are the map's labels without their group (the area's
 // caption names it); choices offer the map's pop-up menus; numbers are value labels the
@@ -72,11 +73,11 @@ FieldSpec ChoiceRow(std::size_t offset, int row, CaptionSource caption = Caption
 }
 FieldSpec SliderRow(std::size_t offset, int row) {
   return {.offset = offset, .row = row, .kind = FieldKind::ValueLabel, .caption = CaptionSource::Bare,
-          .style = kSliderValueStyle};
+          .look = kSliderValueLook};
 }
 FieldSpec ArpeggioRow(std::size_t offset, int row) {
   return {.offset = offset, .row = row, .kind = FieldKind::ValueLabel, .caption = CaptionSource::Bare,
-          .style = kOpenerStyle};
+          .look = kOpenerLook};
 }
 FieldSpec SwitchRow(std::size_t offset, int row, BlockResolver block = {}) {
   // The master switches are the system's; the window spells their captions out.
@@ -178,15 +179,8 @@ PerformanceWindow::PerformanceWindow(AppState& state, MainWindow& main, QWidget*
       m_thumbs(std::make_unique<ThumbHighlight>()) {
   setWindowTitle(QStringLiteral("Performance"));
   setAutoFillBackground(true);
-  QPalette dark = palette();
-  dark.setColor(QPalette::Window, QColor(28, 36, 48));
-  setPalette(dark);
-  setStyleSheet(QStringLiteral("QGroupBox { background: #1c2430; color: #e0e0e0; }"
-                               "QGroupBox { font-weight: bold; border: 1px solid #506070; margin-top: 16px;"
-                               " padding-top: 6px; }"
-                               "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                               " left: 8px; padding: 0 3px; color: #9fd3ff; }"
-                               "QLabel { color: #e0e0e0; }"));
+  // Framed areas with their captions in the theme's caption colour.
+  SetLook(this, QStringLiteral("areas"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 0, 6, 6);
   m_slider = new PopupSlider(state.model, this);
@@ -400,7 +394,7 @@ QWidget* PerformanceWindow::BuildNameArea() {
   m_name->setToolTip(QStringLiteral("Double-click to rename"));
   m_name->setFrameShape(QFrame::Panel);
   m_name->setFrameShadow(QFrame::Sunken);
-  m_name->setStyleSheet(QStringLiteral("font: bold 16pt monospace; color: #ffd27f; padding: 2px;"));
+  SetLook(m_name, QStringLiteral("name"));
   m_renameBox = new QLineEdit(this);
   m_renameBox->setObjectName(QStringLiteral("renameBox"));
   m_renameBox->setMaxLength(static_cast<int>(kNameLength));
@@ -419,7 +413,7 @@ QWidget* PerformanceWindow::BuildNameArea() {
   m_currentLine->setObjectName(QStringLiteral("currentPerformance"));
   const std::string_view current = SystemMap()[kSystemCurrentBankOffset].label;
   m_currentLine->setAccessibleName(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
-  m_currentLine->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
+  SetLook(m_currentLine, QStringLiteral("note"));
   grid->addWidget(m_name, 0, 0, 1, 3);
   grid->addWidget(m_currentLine, 1, 0, 1, 3);
   const struct {
@@ -441,7 +435,7 @@ QWidget* PerformanceWindow::BuildNameArea() {
   for (const auto& b : buttons) {
     auto* button = new QPushButton(QString::fromLatin1(b.text));
     button->setObjectName(QString::fromLatin1(b.text).toLower() + QStringLiteral("Button"));
-    if (QLatin1String(b.text) == QLatin1String("WRITE")) button->setStyleSheet(QStringLiteral("color: #c0c000;"));
+    if (QLatin1String(b.text) == QLatin1String("WRITE")) SetLook(button, QStringLiteral("command"));
     if (b.action) {
       connect(button, &QPushButton::clicked, this, [this, action = b.action] {
         m_slider->Dismiss();
@@ -450,7 +444,7 @@ QWidget* PerformanceWindow::BuildNameArea() {
     } else {
       button->setEnabled(false);
       button->setToolTip(kNotAvailableYet);
-      button->setStyleSheet(QStringLiteral("color: #c0c000;"));
+      SetLook(button, QStringLiteral("command"));
     }
     grid->addWidget(button, 2, c++);
   }
@@ -465,7 +459,7 @@ QWidget* PerformanceWindow::BuildEffectArea() {
   auto* typeBinding = new ParameterBinding(m_state.model, FixedBlock(kCommon), kCommonMfxOffset, type);
   type->setAccessibleName(QStringLiteral("Performance Multi Effect"));
   type->setToolTip(QStringLiteral("Performance Multi Effect"));
-  type->setStyleSheet(kOpenerStyle);
+  SetLook(type, kOpenerLook);
   const auto draw = [type, typeBinding] { type->setText(typeBinding->text()); };
   connect(typeBinding, &ParameterBinding::refresh, type, draw);
   draw();
@@ -567,8 +561,11 @@ void PerformanceWindow::ShowCurrentPerformanceLine() {
 }
 
 void PerformanceWindow::PaintPartLines() {
-  for (int p = 0; p < kPartCount; ++p)
-    m_partLines[static_cast<std::size_t>(p)]->setStyleSheet(p == m_keyboardPart ? kPartLineSelected : kPartLineNormal);
+  for (int p = 0; p < kPartCount; ++p) {
+    QLabel* line = m_partLines[static_cast<std::size_t>(p)];
+    SetLook(line, kPartLineLook);
+    SetLookState(line, "chosen", p == m_keyboardPart);
+  }
 }
 
 void PerformanceWindow::PressPartLine(int part) {
@@ -614,7 +611,7 @@ void PerformanceWindow::OpenArpeggiator() {
 }
 
 void PerformanceWindow::PaintArpeggioLabels(bool open) {
-  for (ClickableLabel* label : m_arpeggioLabels) label->setStyleSheet(open ? kOpenerShownStyle : kOpenerStyle);
+  for (ClickableLabel* label : m_arpeggioLabels) SetLookState(label, "open", open);
 }
 
 bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -637,9 +634,9 @@ bool PerformanceWindow::eventFilter(QObject* watched, QEvent* event) {
 void PerformanceWindow::BindSlider(std::size_t offset) {
   ClickableLabel* label = sliderLabel(offset);
   if (label == nullptr) return;
-  if (m_boldLabel) m_boldLabel->setStyleSheet(kSliderValueStyle);
+  if (m_boldLabel) SetLookState(m_boldLabel, "chosen", false);
   m_boldLabel = label;
-  label->setStyleSheet(kSliderValueBoundStyle);
+  SetLookState(label, "chosen", true);
   m_slider->Bind({kCommon, offset}, label);
 }
 

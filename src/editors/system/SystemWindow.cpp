@@ -17,6 +17,7 @@
 #include "kit/EditorForm.h"
 #include "kit/MenuTable.h"
 #include "kit/BoundControls.h"
+#include "kit/Theme.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
 #include "app/MainWindow.h"
@@ -28,10 +29,8 @@ namespace patchora {
 namespace {
 
 const BlockRef kSystem{BlockKind::System};
-const QString kFavouritePlain =
-    QStringLiteral("background-color: #80e080; color: black; border: 1px solid gray; padding: 2px; text-align: left");
-const QString kFavouritePressed =
-    QStringLiteral("background-color: #00ffff; color: black; border: 1px solid gray; padding: 2px; text-align: left");
+// The favourite panels: the theme's "favourite" look, the pressed one in its pressed colour.
+const QString kFavouriteLook = QStringLiteral("favourite");
 constexpr int kTuneBarMinimum = 24;
 constexpr int kTuneBarMaximum = 2024;
 constexpr int kTuneBarStandard = 1024;
@@ -80,6 +79,8 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
   tuneBar->setValue(kTuneBarStandard);
   tuneBar->setEnabled(false);
   tuneBar->setAccessibleName(tune.binding->label());
+  // Drawn as the editors' value bars are: the theme's track and thumb.
+  SetLook(tuneBar, QStringLiteral("bar"));
   tuneRow->addWidget(tuneBar, 1);
   column->addLayout(tuneRow);
 
@@ -92,7 +93,7 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
   for (int i = 0; i < kFavouriteCount; ++i) {
     auto* panel = new QPushButton(this);
     panel->setObjectName(QStringLiteral("favourite%1").arg(i + 1));
-    panel->setStyleSheet(kFavouritePlain);
+    SetLook(panel, kFavouriteLook);
     panel->setAccessibleName(QStringLiteral("Favourite %1").arg(i + 1));
     panel->setToolTip(panel->accessibleName());
     connect(panel, &QPushButton::clicked, this, [this, i] { OpenFavourite(i); });
@@ -181,7 +182,7 @@ void SystemWindow::OpenFavourite(int favourite) {
 }
 
 void SystemWindow::ColourFavourites(int pressed) {
-  for (int i = 0; i < kFavouriteCount; ++i) favouritePanel(i)->setStyleSheet(i == pressed ? kFavouritePressed : kFavouritePlain);
+  for (int i = 0; i < kFavouriteCount; ++i) SetLookState(favouritePanel(i), "pressed", i == pressed);
 }
 
 void SystemWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "kit/Theme.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "params/ToneMap.h"
@@ -51,9 +52,9 @@ QSize EnvelopeDiagram::sizeHint() const { return {TwipsToPixels(this, kWidthTwip
 
 void EnvelopeDiagram::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(20, 20, 20));
+  painter.fillRect(rect(), ThemeColourOf(ThemeColour::CurveBackground));
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 255, 255), 2));
+  painter.setPen(QPen(ThemeColourOf(ThemeColour::Curve), 2));
   const auto c = corners();
   const auto px = [this](const QPoint& t) { return QPointF(TwipsToPixels(this, t.x()), TwipsToPixels(this, t.y())); };
   for (std::size_t i = 0; i + 1 < c.size(); ++i) painter.drawLine(px(c[i]), px(c[i + 1]));

@@ -25,6 +25,7 @@
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "kit/KeyCodes.h"
+#include "kit/Theme.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
 #include "editors/tone/EnvelopeDiagram.h"
@@ -38,8 +39,8 @@ namespace patchora {
 
 namespace {
 
-const QString kPanelStyle = QStringLiteral(
-    "QLabel { background: rgb(20,20,20); color: rgb(0,255,255); border: 1px solid rgb(96,72,32); padding: 2px 4px; }");
+// The head's text panels look like the instrument's display.
+const QString kPanelLook = QStringLiteral("display");
 
 // The source preset tone, a text panel of the head.
 const FormSpec kSourceForm{QStringLiteral("toneSourceForm"),
@@ -47,14 +48,14 @@ const FormSpec kSourceForm{QStringLiteral("toneSourceForm"),
                            {{.offset = kToneSourceLastOffset,
                              .kind = FieldKind::Text,
                              .objectName = QStringLiteral("toneSource"),
-                             .style = kPanelStyle}}};
+                             .look = kPanelLook}}};
 
 // The tone's MFX type over the part's MFX switch and the three master switches.
 const FormSpec kSwitchForm{
     QStringLiteral("toneSwitches"),
     CurrentPartBlock(BlockKind::PartTone),
     {{.offset = kToneMfxOffset, .columnSpan = 2, .kind = FieldKind::Text, .objectName = QStringLiteral("toneMfx"),
-      .style = kPanelStyle},
+      .look = kPanelLook},
      {.offset = kPartMfxSwitchOffset, .row = 1, .caption = CaptionSource::Caption,
       .block = CurrentPartBlock(BlockKind::Part)},
      {.offset = kSystemMfxSwitchOffset, .row = 1, .column = 1, .caption = CaptionSource::Caption,
@@ -134,14 +135,14 @@ QWidget* ToneEditor::BuildHead() {
   m_partNumber = new QLabel(head);
   m_partNumber->setObjectName(QStringLiteral("partNumber"));
   m_partNumber->setAccessibleName(QStringLiteral("Part"));
-  m_partNumber->setStyleSheet(kPanelStyle);
+  SetLook(m_partNumber, kPanelLook);
   m_partNumber->setMinimumWidth(m_partNumber->fontMetrics().horizontalAdvance(QStringLiteral("16")) + 14);
   m_partNumber->setAlignment(Qt::AlignCenter);
 
   auto* name = new ParameterBinding(model, CurrentPartBlock(BlockKind::PartTone), kToneNameOffset, this);
   m_name = new QLabel(QStringLiteral("TONE"), head);
   m_name->setObjectName(QStringLiteral("toneName"));
-  m_name->setStyleSheet(kPanelStyle);
+  SetLook(m_name, kPanelLook);
   m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
   m_name->setAccessibleName(name->label());
   m_name->setToolTip(QStringLiteral("Rename"));
@@ -171,7 +172,7 @@ QWidget* ToneEditor::BuildHead() {
   connect(m_write, &QPushButton::clicked, this, &ToneEditor::WriteTone);
   m_drumKit = new QLabel(QStringLiteral("D R U M   K I T"), head);
   m_drumKit->setObjectName(QStringLiteral("drumKitLabel"));
-  m_drumKit->setStyleSheet(QStringLiteral("QLabel { color: rgb(255,128,0); font-weight: bold; }"));
+  SetLook(m_drumKit, QStringLiteral("drumKitCaption"));
   m_drumKit->hide();
 
   row->addWidget(m_partNumber);

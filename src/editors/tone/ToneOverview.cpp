@@ -12,6 +12,7 @@
 #include "kit/EditorSupport.h"
 #include "app/EditorTable.h"
 #include "kit/KeyCodes.h"
+#include "kit/Theme.h"
 #include "app/MainWindow.h"
 #include "core/BlockSizes.h"
 #include "core/Names.h"
@@ -26,10 +27,6 @@ namespace {
 
 static_assert(ToneOverview::kColumns == static_cast<int>(kToneOverviewColumns.size()));
 
-const QColor kLampOn(255, 255, 0);
-const QColor kLampOff(60, 60, 60);
-const QColor kLampOnText(0, 0, 0);
-const QColor kLampOffText(160, 160, 160);
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -86,9 +83,7 @@ ToneOverview::ToneOverview(EditorContext& context, QWidget* parent)
   m_grid->setToolTip(QStringLiteral("Double Click to Display "));
   m_grid->setAccessibleName(QStringLiteral("Tones"));
   m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
-  m_grid->setStyleSheet(QStringLiteral("QTableWidget { background: black; color: rgb(211,147,39);"
-                                       " gridline-color: rgb(64,48,32); }"
-                                       "QTableWidget::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  SetLook(m_grid, QStringLiteral("grid"));
   for (int p = 0; p < kPartCount; ++p)
     for (int c = 0; c < kColumns; ++c) m_grid->setItem(p, c, new QTableWidgetItem);
   connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -129,8 +124,8 @@ void ToneOverview::FillRow(int part) {
         // A lamp: lit for on.
         const bool on = tone[column.offset] != 0;
         item->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-        item->setBackground(on ? kLampOn : kLampOff);
-        item->setForeground(on ? kLampOnText : kLampOffText);
+        item->setBackground(ThemeColourOf(on ? ThemeColour::LampOn : ThemeColour::LampOff));
+        item->setForeground(ThemeColourOf(on ? ThemeColour::LampOnText : ThemeColour::LampOffText));
         break;
       }
     }

@@ -14,6 +14,7 @@
 #include "app/BankGridModel.h"
 #include "app/BankSelection.h"
 #include "kit/EditorSupport.h"
+#include "kit/Theme.h"
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "kit/KeyCodes.h"
@@ -32,12 +33,12 @@ namespace {
 constexpr int kNumberColumnTwips = 405;
 constexpr int kNameColumnTwips = 1800;
 constexpr int kMinimumWidthTwips = 3375;
-const QString kChosenStyle = QStringLiteral(
-    "QPushButton { color: rgb(255,255,128); background: rgb(48,48,48); font-weight: bold;"
-    " border: 1px solid rgb(96,72,32); padding: 3px 4px; }");
-const QString kNormalStyle = QStringLiteral(
-    "QPushButton { color: rgb(211,147,39); background: rgb(48,48,48); font-weight: bold;"
-    " border: 1px solid rgb(96,72,32); padding: 3px 4px; }");
+const QString kButtonLook = QStringLiteral("selectorBank");
+
+void ColourButton(QPushButton* button, bool chosen) {
+  SetLook(button, kButtonLook);
+  SetLookState(button, "chosen", chosen);
+}
 
 }  // namespace
 
@@ -118,8 +119,7 @@ BankGridView* ToneSelector::BuildList(BankGridModel* model) {
                                 view->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
   view->setColumnWidth(BankGridModel::kNameColumn, TwipsToPixels(view, kNameColumnTwips));
   view->horizontalHeader()->setStretchLastSection(true);
-  view->setStyleSheet(QStringLiteral("QTableView { background: black; gridline-color: rgb(64,48,32); }"
-                                     "QTableView::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }"));
+  SetLook(view, QStringLiteral("grid"));
   return view;
 }
 
@@ -137,8 +137,8 @@ void ToneSelector::HideSelf() {
 }
 
 void ToneSelector::ColourButtons(int bank, int kit) {
-  for (int b = 0; b < kBankButtons; ++b) m_banks[static_cast<std::size_t>(b)]->setStyleSheet(b == bank ? kChosenStyle : kNormalStyle);
-  for (int k = 0; k < kDrumButtons; ++k) m_drums[static_cast<std::size_t>(k)]->setStyleSheet(k == kit ? kChosenStyle : kNormalStyle);
+  for (int b = 0; b < kBankButtons; ++b) ColourButton(m_banks[static_cast<std::size_t>(b)], b == bank);
+  for (int k = 0; k < kDrumButtons; ++k) ColourButton(m_drums[static_cast<std::size_t>(k)], k == kit);
 }
 
 void ToneSelector::MarkToneRow(int row) {

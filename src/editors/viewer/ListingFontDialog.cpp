@@ -9,21 +9,12 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "kit/Theme.h"
+
 namespace patchora {
 
 namespace {
 
-// The sixteen colours of a font dialog's colour list, by name.
-struct NamedColour {
-  const char* name;
-  QRgb rgb;
-};
-constexpr NamedColour kColours[] = {
-    {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
-    {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
-    {"Silver", 0xc0c0c0}, {"Red", 0xff0000},    {"Lime", 0x00ff00},  {"Yellow", 0xffff00},
-    {"Blue", 0x0000ff},   {"Fuchsia", 0xff00ff}, {"Aqua", 0x00ffff}, {"White", 0xffffff},
-};
 constexpr int kSwatchPixels = 12;
 
 QIcon Swatch(const QColor& colour) {
@@ -45,8 +36,10 @@ ListingFontDialog::ListingFontDialog(const QFont& font, const QColor& colour, QW
 
   m_colours->setObjectName(QStringLiteral("colourList"));
   m_colours->setAccessibleName(QStringLiteral("Colour"));
-  for (const NamedColour& c : kColours) m_colours->addItem(Swatch(QColor(c.rgb)), QString::fromLatin1(c.name), QColor(c.rgb));
-  int current = m_colours->findData(QColor(colour.rgb()));
+  // The sixteen colours of a font dialog's colour list, by name.
+  for (const NamedTextColour& c : ListingTextColours())
+    m_colours->addItem(Swatch(c.colour), QString::fromLatin1(c.name), c.colour);
+  int current = m_colours->findData(QColor::fromRgb(colour.rgb()));
   if (current < 0) {
     // A colour of its own stays on offer under its code.
     m_colours->addItem(Swatch(colour), colour.name(), colour);
