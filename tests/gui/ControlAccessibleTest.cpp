@@ -243,6 +243,7 @@ class ControlAccessibleTest : public QObject {
     QCOMPARE(value->currentValue().toInt(), target);
     QCOMPARE(b.shown(), QString::fromStdString(m_rig.state.model.Text(*b.ref)));
     m_rig.state.model.Undo();
+    test::NextTurn();  // the control redraws the undone value on the next turn
     QCOMPARE(Value(*b.ref), before);
     QCOMPARE(value->currentValue().toInt(), before);
 

@@ -151,13 +151,9 @@ class WriteToLocationTest : public QObject {
     if (written) {
       QCOMPARE(ToneName(rig, location), QStringLiteral("Dark Choir"));
       QCOMPARE(rig.main().statusBar()->currentMessage(), QStringLiteral("Written to U:%1").arg(location + 1, 3, 10, QLatin1Char('0')));
-      // Part 1 plays the tone from where it was written: the performance editor's part line
-      // names the location.
-      QCOMPARE(ByteString(rig.program().Buffer.Parts[0].begin(), rig.program().Buffer.Parts[0].begin() + 3),
-               (ByteString{0, 0, static_cast<std::uint8_t>(location)}));
-      auto& performance = rig.Editor<PerformanceWindow>(kPerformanceEditor);
-      QCOMPARE(performance.partLine(0)->text().simplified(),
-               QStringLiteral("U:%1 Dark Choir").arg(location + 1, 3, 10, QLatin1Char('0')));
+      // The part keeps its tone reference: a write stores the tone, it does not move the part.
+      const ByteString reference(rig.program().Buffer.Parts[0].begin(), rig.program().Buffer.Parts[0].begin() + 3);
+      QVERIFY(reference != (ByteString{0, 0, static_cast<std::uint8_t>(location)}));
     } else {
       QCOMPARE(rig.program().ToneBanks[0][static_cast<std::size_t>(location)].Data, before);
       QVERIFY(window->isVisible());
