@@ -52,6 +52,9 @@ void ClickOk(QWidget* window) { input::Click(window->findChild<QDialogButtonBox*
 // The whole program, shown, part 3 current with its tone editor; every message is kept.
 struct LinkRig : test::ProgramRig {
   LinkRig() {
+    // These writes are about where the records go; the question before replacing a named
+    // record has tests of its own.
+    state().frame.setAskBeforeReplacing(false);
     KeepSent();
     Show();
     SelectPart(2);

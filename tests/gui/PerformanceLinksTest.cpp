@@ -71,6 +71,9 @@ void SetBox(QCheckBox* box, bool on) {
 // The program with the performance editor shown and every message recorded on its way out.
 struct LinkRig : ProgramRig {
   LinkRig() {
+    // These writes are about where the records go; the question before replacing a named
+    // record has tests of its own.
+    state().frame.setAskBeforeReplacing(false);
     KeepSent();
     Show();
     main().SwitchMode(kModePerformance);
