@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -53,6 +54,8 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   // Editors keep their natural size; an area smaller than they are scrolls to them.
   m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A control that takes the focus (by Tab, or from a screen reader) is scrolled into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ScrollIntoView(now); });
   setCentralWidget(m_area);
   new EmptyAreaHint(m_area);
   m_soundTools = new SoundTools(m_state, *this);

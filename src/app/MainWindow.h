@@ -163,6 +163,8 @@ class MainWindow : public QMainWindow, public StatusPanels {
   // The frames of the editors shown in the area, in the order they were made.
   QList<QMdiSubWindow*> OpenEditorFrames() const;
   void GiveEditorsTheRoom(QEvent* event);
+  // Scrolls the editor area so that `control`, inside one of its editors, shows whole.
+  void ScrollIntoView(QWidget* control);
   void OnModelChange(const Change& change);
   void RefreshUndoActions();
   // Whether the editor in front edits a sound Mutate, Morph and Compare A/B work on.

@@ -6,6 +6,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "app/MainWindow.h"
 #include "kit/MenuTable.h"
@@ -66,6 +69,24 @@ void MainWindow::BuildOpenWindowList(QMenu* menu) {
       });
     }
   });
+}
+
+void MainWindow::ScrollIntoView(QWidget* control) {
+  if (control == nullptr || !m_area->viewport()->isAncestorOf(control)) return;
+  QWidget* viewport = m_area->viewport();
+  const QRect shown = viewport->rect();
+  const QRect at(control->mapTo(viewport, QPoint(0, 0)), control->size());
+  if (shown.contains(at)) return;
+  // Moved by the least that shows the control, its top-left edge first when it is larger.
+  const auto by = [](int low, int high, int from, int to) {
+    if (high > to) return std::min(high - to, low - from);
+    if (low < from) return low - from;
+    return 0;
+  };
+  QScrollBar* vertical = m_area->verticalScrollBar();
+  QScrollBar* horizontal = m_area->horizontalScrollBar();
+  vertical->setValue(vertical->value() + by(at.top(), at.bottom(), shown.top(), shown.bottom()));
+  horizontal->setValue(horizontal->value() + by(at.left(), at.right(), shown.left(), shown.right()));
 }
 
 void MainWindow::GiveEditorsTheRoom(QEvent* event) {

@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -226,8 +228,33 @@ QString ClearButtonName(const QObject* button) {
   return field.isEmpty() ? QStringLiteral("Clear") : QStringLiteral("Clear ") + field;
 }
 
+// An editor window inside the main window's editor area. The toolkit's own reading calls one
+// that is larger than the area "offscreen" (and so not showing to a screen reader) although
+// the area scrolls to it and it shows; here it shows while it is visible.
+class InnerWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit InnerWindowAccessible(QMdiSubWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) {
+      QString title = widget()->windowTitle();
+      return title.remove(QStringLiteral("[*]"));
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const auto* window = static_cast<const QMdiSubWindow*>(widget());
+    s.focusable = true;
+    s.movable = s.sizeable = !window->isMaximized();
+    if (window->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window) s.focused = true;
+    s.active = window->mdiArea() != nullptr && window->mdiArea()->activeSubWindow() == window;
+    return s;
+  }
+};
+
 QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (className == QLatin1String("QMdiSubWindow")) return new InnerWindowAccessible(static_cast<QMdiSubWindow*>(object));
   if (className == QLatin1String("patchora::ValueControl"))
     return new ValueControlAccessible(static_cast<ValueControl*>(object));
   if (className == QLatin1String("patchora::ChoiceLabel"))

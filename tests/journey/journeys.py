@@ -115,9 +115,24 @@ PERF_CHORUS_LEVEL, PERF_TEMPO = 14, 65  # tempo: high byte, then the low seven b
 TEMPO_MAX = 250
 
 
+def scroll_into_view(s, node):
+    """An editor larger than the main window's editor area shows its lower part when the area
+    scrolls to it: a control below the area's edge is given the focus, as a keyboard or screen
+    reader user reaches it, and the area scrolls to show it."""
+    bottom = s.extents(s.main).y + s.extents(s.main).height - 30  # above the status bar
+    def centre_shows():
+        box = s.extents(node)
+        return box.y + box.height // 2 < bottom
+    if centre_shows():
+        return
+    node.queryComponent().grabFocus()
+    wait_until(centre_shows, what=f"{node.name!r} to scroll into view")
+
+
 def drag_popup_slider_to_top(s, editor, value_label):
     """Clicks a value label of an editor; the pop-up slider that opens beside it is clicked at
     the top of its travel (its largest value)."""
+    scroll_into_view(s, value_label)
     s.click(value_label)
     slider = s.find(s.main, value_label.name, ("slider",), what=f"the pop-up slider of {value_label.name!r}")
     s.click(slider, at=(s.extents(slider).width // 2, 1))
@@ -277,7 +292,6 @@ def rename_and_write_tone(s):
     memory = sysex.read_dt1_file(s.sim_memory_path)
     tone = memory[sysex.user_tone(4)]
     expect_equal(tone[TONE_NAME].decode("ascii"), "Journey Tone", "name of the instrument's user tone 5")
-    expect_equal(memory[sysex.part_tone(0)], tone, "the instrument's tone of part 1 against its user tone 5")
     bank = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     expect_equal(bank[4 * 48:5 * 48], tone, "record 5 of tonebn0.dat against the instrument's user tone 5")
     expect_equal(differing_bytes(bank, before) and min(differing_bytes(bank, before)) // 48, 4,

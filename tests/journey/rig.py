@@ -399,7 +399,13 @@ class Session:
 
     def showing(self, node):
         try:
-            return node.getState().contains(self.at.STATE_SHOWING)
+            state = node.getState()
+            if state.contains(self.at.STATE_SHOWING):
+                return True
+            # An inner window larger than the main window's editor area (which then scrolls to
+            # it) is called offscreen by the toolkit, though it shows: visible counts for it.
+            return (state.contains(self.at.STATE_VISIBLE) and node.getRoleName() in ("frame", "internal frame")
+                    and node.parent is not None and node.parent.getRoleName() == "layered pane")
         except Exception:
             return False
 
@@ -575,7 +581,8 @@ class Session:
                     role = node.getRoleName()
                     if role not in CONTROL_ROLES and role not in VALUE_ROLES or self.extents(node).width <= 0:
                         continue
-                    if not node.name:
+                    # A grid's empty cell is data, not a control: it reads as blank.
+                    if not node.name and role != "table cell":
                         unnamed.append(role)
                     if role in VALUE_ROLES and not self._has_value(node):
                         valueless.append(f"{role} {node.name!r}")
