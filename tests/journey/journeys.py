@@ -430,6 +430,21 @@ def dismiss_messages(s, within=3):
     return texts
 
 
+def start_answering_yes(s):
+    """Starts the program again and answers Yes to the question it asks at start; returns the
+    question's text (a list of one, empty when nothing was asked)."""
+    asked = []
+
+    def accept(session):
+        question = wait_until(lambda: next((w for w in session.frames() if w.getRoleName() in ("dialog", "alert")), None),
+                              what="the question at start")
+        asked.append(" ".join(n.name for n in session.find_all(question, roles=("label",))))
+        session.click(session.find(question, "Yes", ("push button",)))
+
+    s.start(at_start=accept)
+    return asked
+
+
 def killed_mid_edit_is_offered_back(s):
     """Edits the cutoff of part 1's tone, kills the program (SIGKILL) a little later and starts
     it again: it offers the session back, and once accepted the edit buffer is the edited one,
@@ -448,15 +463,7 @@ def killed_mid_edit_is_offered_back(s):
     expect(edited != before, "the journal does not hold the edits")
     s.kill()
 
-    asked = []
-
-    def accept(session):
-        question = wait_until(lambda: next((w for w in session.frames() if w.getRoleName() in ("dialog", "alert")), None),
-                              what="the question at start")
-        asked.append(" ".join(n.name for n in session.find_all(question, roles=("label",))))
-        session.click(session.find(question, "Yes", ("push button",)))
-
-    s.start(at_start=accept)
+    asked = start_answering_yes(s)
     expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
     expect(not os.path.exists(journal), "the journal was kept after it was restored")
     s.quit()
@@ -497,15 +504,7 @@ def library_change_killed_is_offered_back(s):
     expect(os.path.exists(journal), "no journal of the library change in the data folder")
     s.kill()
 
-    asked = []
-
-    def accept(session):
-        question = wait_until(lambda: next((w for w in session.frames() if w.getRoleName() in ("dialog", "alert")), None),
-                              what="the question at start")
-        asked.append(" ".join(n.name for n in session.find_all(question, roles=("label",))))
-        session.click(session.find(question, "Yes", ("push button",)))
-
-    s.start(at_start=accept)
+    asked = start_answering_yes(s)
     expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
     expect(not os.path.exists(journal), "the journal was kept after it was restored")
     library = open_library(s)
