@@ -3,10 +3,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
-#include <QPixmap>
 
 #include "core/BlockSizes.h"
 #include "core/PartReference.h"
+#include "kit/DrawnIcon.h"
 #include "kit/Theme.h"
 #include "params/PartMap.h"
 
@@ -18,16 +18,14 @@ const PartGridColumn& Column(int column) { return kPartGridColumnTable[static_ca
 
 // One pair of pictures for each switch column: its letter on a lamp, lit when on.
 QIcon SwitchPicture(const QString& letter, const QColor& lit, bool on) {
-  QPixmap picture(22, 16);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(on ? lit : ThemeColourOf(ThemeColour::LampOff));
-  painter.setPen(ThemeColourOf(ThemeColour::TabBorder));
-  painter.drawRoundedRect(QRectF(1, 1, 20, 14), 4, 4);
-  painter.setPen(ThemeColourOf(on ? ThemeColour::LampOnText : ThemeColour::LampOffText));
-  painter.drawText(QRectF(1, 1, 20, 14), Qt::AlignCenter, letter);
-  return QIcon(picture);
+  return DrawnIcon(QSize(22, 16), [&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(on ? lit : ThemeColourOf(ThemeColour::LampOff));
+    painter.setPen(ThemeColourOf(ThemeColour::TabBorder));
+    painter.drawRoundedRect(QRectF(1, 1, 20, 14), 4, 4);
+    painter.setPen(ThemeColourOf(on ? ThemeColour::LampOnText : ThemeColour::LampOffText));
+    painter.drawText(QRectF(1, 1, 20, 14), Qt::AlignCenter, letter);
+  });
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPixmap>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/DrawnIcon.h"
 #include "kit/Theme.h"
 
 namespace patchora {
@@ -17,10 +18,13 @@ namespace {
 
 constexpr int kSwatchPixels = 12;
 
-QIcon Swatch(const QColor& colour) {
-  QPixmap picture(kSwatchPixels, kSwatchPixels);
-  picture.fill(colour);
-  return QIcon(picture);
+// A square of the colour in the middle of the list's icon place: a picture of the place's
+// whole size is shown as it is at any scale, never enlarged to fill the place.
+QIcon Swatch(const QColor& colour, QSize place) {
+  return DrawnIcon(place, [&](QPainter& painter) {
+    const QRect square(0, 0, kSwatchPixels, kSwatchPixels);
+    painter.fillRect(square.translated(QRect(QPoint(), place).center() - square.center()), colour);
+  });
 }
 
 }  // namespace
@@ -38,11 +42,11 @@ ListingFontDialog::ListingFontDialog(const QFont& font, const QColor& colour, QW
   m_colours->setAccessibleName(QStringLiteral("Colour"));
   // The sixteen colours of a font dialog's colour list, by name.
   for (const NamedTextColour& c : ListingTextColours())
-    m_colours->addItem(Swatch(c.colour), QString::fromLatin1(c.name), c.colour);
+    m_colours->addItem(Swatch(c.colour, m_colours->iconSize()), QString::fromLatin1(c.name), c.colour);
   int current = m_colours->findData(QColor::fromRgb(colour.rgb()));
   if (current < 0) {
     // A colour of its own stays on offer under its code.
-    m_colours->addItem(Swatch(colour), colour.name(), colour);
+    m_colours->addItem(Swatch(colour, m_colours->iconSize()), colour.name(), colour);
     current = m_colours->count() - 1;
   }
   m_colours->setCurrentIndex(current);
