@@ -1,6 +1,6 @@
 // A Find result taken further than the edit buffer, over the whole program and its built-in
-// instrument: pasted into a tone library from the result's right-click menu and from the
-// button's menu (one library undo step each, the library then unsaved), and written to a user
+// instrument: pasted into a tone library from the result's right-click menu and by the
+// button (one library undo step each, the library then unsaved), and written to a user
 // location through the write window (replace question, bank file, instrument, Edit > Undo).
 #include <QLabel>
 #include <QLineEdit>
@@ -116,22 +116,21 @@ class FindResultDestinationsTest : public QObject {
     QVERIFY(w->statusText().contains(QStringLiteral("entry 1")));
     const std::size_t listed = library->list().Size();
 
-    // The button's menu lists that library, ticked as the current one; the second result goes
-    // after the first.
-    input::ClickCell(w->results(), Rig::Row(w, QStringLiteral("Found Lead")));
-    QPushButton* paste = nullptr;
-    for (auto* b : w->findChildren<QPushButton*>())
-      if (b->text() == QStringLiteral("Paste into Library")) paste = b;
-    QVERIFY(paste != nullptr && paste->isEnabled());
+    // The row menu lists that library, ticked as the one the window shows; the button pastes
+    // the second result after the first, into that library.
     const QString name = QString::fromStdString(current->name);
     bool ticked = false;
-    QVERIFY(input::detail::WithPopup([&] { input::Click(paste); },
-                                     [&](QMenu* menu) {
-                                       QAction* listed = input::Entry(menu, name);
-                                       ticked = listed != nullptr && listed->isChecked();
-                                       input::ClickEntry(menu, name);
-                                     }));
+    QVERIFY(input::detail::WithPopup(
+        [&] { input::RightClick(w->results()->viewport(), w->results()->visualRect(Rig::Row(w, QStringLiteral("Found Lead"))).center()); },
+        [&](QMenu* menu) {
+          QAction* libraries = input::Entry(menu, QStringLiteral("Paste into Library"));
+          if (libraries != nullptr && libraries->menu() != nullptr)
+            for (QAction* a : libraries->menu()->actions()) ticked = ticked || (a->text() == name && a->isChecked());
+          menu->close();
+        }));
     QVERIFY(ticked);
+    input::ClickCell(w->results(), Rig::Row(w, QStringLiteral("Found Lead")));
+    QVERIFY(input::ClickButton(w, QStringLiteral("Paste into Library")));
     current = library->list().CurrentLibrary();
     QCOMPARE(current->entries.size(), std::size_t{2});
     QCOMPARE(current->entries[1], MakeTone(ToneShape{"Found Lead", 110}));

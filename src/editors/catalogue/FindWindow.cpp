@@ -78,7 +78,6 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
       m_removeTags(new QPushButton(QStringLiteral("Remove Tags"), this)),
       m_compare(new QPushButton(QStringLiteral("Compare"), this)),
       m_paste(new QPushButton(QStringLiteral("Paste into Library"), this)),
-      m_pasteMenu(new QMenu(this)),
       m_write(new QPushButton(QStringLiteral("Write to User Location..."), this)),
       m_addFolder(new QPushButton(QStringLiteral("Add Folder..."), this)),
       m_status(new QLabel(this)),
@@ -153,10 +152,9 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   actions->addStretch(1);
   m_compare->setToolTip(QStringLiteral("Compare the edit buffer's sound with the chosen one"));
   m_compare->setVisible(m_main != nullptr);
-  m_paste->setToolTip(QStringLiteral("Add the chosen tone or performance to a library"));
-  m_paste->setMenu(m_pasteMenu);
-  m_pasteMenu->setObjectName(QStringLiteral("pasteIntoLibraryMenu"));
-  m_pasteMenu->setTitle(QStringLiteral("Paste into Library"));
+  // The button takes the library the library window shows; the result's right-click menu
+  // offers every library of the window and a new one.
+  m_paste->setToolTip(QStringLiteral("Add the chosen tone or performance to the library the library window shows"));
   m_write->setToolTip(QStringLiteral("Store the chosen sound in a user location of the instrument"));
   auto* tagRow = new QHBoxLayout;
   tagRow->addWidget(m_tags, 1);
@@ -195,7 +193,7 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   connect(m_tags, &QLineEdit::returnPressed, this, &FindWindow::AddTags);
   connect(m_removeTags, &QPushButton::clicked, this, &FindWindow::RemoveTags);
   connect(m_compare, &QPushButton::clicked, this, &FindWindow::OpenInCompare);
-  connect(m_pasteMenu, &QMenu::aboutToShow, this, [this] { FillLibraryMenu(m_pasteMenu); });
+  connect(m_paste, &QPushButton::clicked, this, &FindWindow::PasteIntoShownLibrary);
   connect(m_write, &QPushButton::clicked, this, &FindWindow::WriteToUserLocation);
   connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
   connect(m_addFolder, &QPushButton::clicked, this, &FindWindow::AddFolder);
@@ -458,6 +456,15 @@ void FindWindow::FillLibraryMenu(QMenu* menu) {
     }
   menu->addSeparator();
   menu->addAction(QStringLiteral("New Library"), this, [this] { PasteIntoLibrary(-1); });
+}
+
+void FindWindow::PasteIntoShownLibrary() {
+  const auto entry = Current();
+  int row = -1;  // no library listed: a new one
+  if (entry && HasLibrary(entry->kind) && m_destinations.libraries)
+    for (const LibraryChoice& library : m_destinations.libraries(entry->kind))
+      if (library.current) row = library.row;
+  PasteIntoLibrary(row);
 }
 
 void FindWindow::PasteIntoLibrary(int row) {

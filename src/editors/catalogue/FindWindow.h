@@ -105,6 +105,8 @@ class FindWindow : public QWidget {
   // The libraries of the chosen result's kind and "New Library", each pasting the result.
   void FillLibraryMenu(QMenu* menu);
   void PasteIntoLibrary(int row);
+  // Into the library the kind's library window shows (a new one when it lists none).
+  void PasteIntoShownLibrary();
   void WriteToUserLocation();
   // The result's commands that suit its kind.
   void UpdateActions();
@@ -141,7 +143,6 @@ class FindWindow : public QWidget {
   QPushButton* m_removeTags;
   QPushButton* m_compare;
   QPushButton* m_paste;
-  QMenu* m_pasteMenu;
   QPushButton* m_write;
   QPushButton* m_addFolder;
   QLabel* m_status;
