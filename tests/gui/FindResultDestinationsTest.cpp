@@ -24,6 +24,7 @@
 #include "editors/library/EntryLibraryWindow.h"
 #include "editors/library/WriteToLocationWindow.h"
 #include "files/AtomicFile.h"
+#include "library/MfxSets.h"
 
 using namespace patchora;
 namespace input = patchora::test::input;
@@ -189,6 +190,28 @@ class FindResultDestinationsTest : public QObject {
     QCOMPARE(r.program.program().ToneBanks[0][kLocation].Data, toneBefore);
     QVERIFY(r.program.clock.RunUntil([&] { return r.program.instrument().ToneBanks[0][kLocation].Data == toneBefore; },
                                      std::chrono::seconds(5)));
+  }
+
+  // A named multi-effect of an .mfx file is found with its type as its category; it has no
+  // place in the edit buffer, a library or a user location, so those commands are greyed out.
+  void anMfxSetIsFoundButGoesNowhereElse() {
+    Rig r;
+    MfxSetList sets;
+    MfxBlock block(kMfxBlockSize, 0);
+    block[kMfxTypeOffset] = 12;
+    sets.Assign({MfxSetEntry::Make("Wide Shimmer", block)}, 0);
+    QVERIFY(SaveMfxSetFile(std::filesystem::path(r.program.dir.filePath(QStringLiteral("fx.mfx")).toStdString()), sets));
+    FindWindow* w = r.Find(QStringLiteral("shimmer"));
+    QVERIFY(w != nullptr);
+    QTRY_VERIFY(Rig::Row(w, QStringLiteral("Wide Shimmer")).isValid());
+    const QModelIndex row = Rig::Row(w, QStringLiteral("Wide Shimmer"));
+    QCOMPARE(row.siblingAtColumn(CatalogueResultsModel::kKind).data().toString(), QStringLiteral("MFX"));
+    QCOMPARE(row.siblingAtColumn(CatalogueResultsModel::kCategory).data().toString(), QStringLiteral("TREMOLO CHORUS"));
+    input::ClickCell(w->results(), row);
+    for (const char* text : {"Send to Buffer", "Compare", "Paste into Library", "Write to User Location..."})
+      QVERIFY2(!input::ClickButton(w, QString::fromLatin1(text)), text);
+    QVERIFY(input::ClickButton(w, QStringLiteral("Find Similar")));
+    QCOMPARE(w->view(), FindWindow::View::Similar);
   }
 };
 

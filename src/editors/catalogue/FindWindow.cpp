@@ -441,7 +441,7 @@ void FindWindow::UpdateActions() {
   m_send->setEnabled(HasBufferPlace(kind));
   m_compare->setEnabled(HasBufferPlace(kind));
   m_write->setEnabled(HasBufferPlace(kind) && m_destinations.writeToUserLocation != nullptr);
-  m_paste->setEnabled(entry && HasLibrary(kind) && m_destinations.pasteIntoLibrary != nullptr);
+  m_paste->setEnabled(HasLibrary(kind) && m_destinations.pasteIntoLibrary != nullptr);
 }
 
 void FindWindow::FillLibraryMenu(QMenu* menu) {
