@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue of every sound on disk: an SQLite file in the data folder that indexes every
-// tone, performance and drum kit of the RS files, .syx backups and library files in the data
-// folder and in the folders the user added. Tags and favourites live here only; the RS files
+// tone, performance and drum kit of the RS files, .syx backups and library files, and every
+// named multi-effect and arpeggio set of the MFX and arpeggio set files, in the data folder and
+// in the folders the user added. Tags and favourites live here only; the RS files
 // are never written. Indexing is incremental (a file whose size and time are unchanged is not
 // read again), follows renamed files by their content, and a damaged catalogue file is set
 // aside and rebuilt from the files.

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/BlockSizes.h"
+#include "params/Arpeggio.h"
+#include "params/MfxCatalogue.h"
 #include "params/ParameterMap.h"
+#include "params/PerformanceMap.h"
 
 namespace patchora {
 
@@ -138,6 +141,51 @@ double BlockDistance(MapKind kind, std::span<const std::uint8_t> a, std::span<co
   return total;
 }
 
+// Two named multi-effects: apart as far as can be when their types differ, else the mean of
+// the type's parameters, each over its own range.
+double MfxDistance(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  const std::size_t at = kNameLength;
+  const int type = a[at + kMfxTypeOffset];
+  if (type != b[at + kMfxTypeOffset]) return 1;
+  const int count = MfxParameterCount(type);
+  if (count == 0) return 0;
+  double total = 0;
+  for (int j = 1; j <= count; ++j) {
+    const auto parameter = MfxParameterDescriptor(type, j);
+    const double span = parameter ? std::max(1, parameter->maximum) : 127.0;
+    const std::size_t offset = at + static_cast<std::size_t>(j);
+    total += std::min(1.0, std::abs(a[offset] - b[offset]) / span);
+  }
+  return total / count;
+}
+
+// Two arpeggio sets: the ten settings as the performance common's arpeggio parameters, each
+// counting the same (style, motif, beat pattern and sync source as categories).
+double ArpeggioDistance(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  static const std::vector<PlannedParameter> plan = [] {
+    std::vector<PlannedParameter> parameters;
+    const auto map = ParameterMapOf(MapKind::PerformanceCommon);
+    for (std::size_t offset = kCommonArpeggioOffset; offset < kCommonArpeggioOffset + kArpeggioSettingsSize; ++offset) {
+      const ParameterSpec& param = map[offset];
+      if (param.lead != offset || param.rule == TextRule::Hidden) continue;
+      PlannedParameter p{kNameLength + offset - kCommonArpeggioOffset, ParameterWidth(MapKind::PerformanceCommon, offset),
+                         Compare::Numeric, 1.0, 0};
+      const ValueRange range = ValueRangeOf(param);
+      p.span = std::max(1, range.maximum - range.minimum);
+      if (param.rule == TextRule::List || param.rule == TextRule::OnOff) p.compare = Compare::Category;
+      parameters.push_back(p);
+    }
+    return parameters;
+  }();
+  if (plan.empty()) return 0;
+  double total = 0;
+  for (const auto& p : plan) {
+    if (p.compare == Compare::Category) total += ValueAt(a, p) == ValueAt(b, p) ? 0 : 1;
+    else total += std::min(1.0, std::abs(ValueAt(a, p) - ValueAt(b, p)) / p.span);
+  }
+  return total / static_cast<double>(plan.size());
+}
+
 }  // namespace
 
 double GroupWeight(std::string_view group) {
@@ -172,6 +220,8 @@ double SoundDistance(SoundKind kind, std::span<const std::uint8_t> a, std::span<
       }
       return total / (1 + kKeys.size());
     }
+    case SoundKind::Mfx: return MfxDistance(a, b);
+    case SoundKind::Arpeggio: return ArpeggioDistance(a, b);
   }
   return 1;
 }

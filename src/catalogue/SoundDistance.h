@@ -3,7 +3,9 @@
 // view shows counts, grouped (the source or part references, the multi-effect, named groups
 // such as Chorus or Arpeggio, else each parameter on its own) and the groups weighted. Choices
 // (the MFX type, list values, references) count as categories: equal or not. A differing MFX
-// type makes the whole multi-effect group differ; equal types compare its parameters.
+// type makes the whole multi-effect group differ; equal types compare its parameters. Two MFX
+// sets compare the same way (another type: as far apart as can be); two arpeggio sets compare
+// their ten settings, each counting the same.
 #include <cstdint>
 #include <span>
 

@@ -14,7 +14,11 @@
 #include "files/DataFileKinds.h"
 #include "files/RawBankImages.h"
 #include "library/EntryLibraryFiles.h"
+#include "library/MfxSets.h"
 #include "library/SoundCategory.h"
+#include "params/Arpeggio.h"
+#include "params/MfxCatalogue.h"
+#include "params/ValueLists.h"
 #include "params/ParameterMap.h"
 #include "params/PartMap.h"
 #include "params/names/ToneCategories.h"
@@ -39,6 +43,8 @@ std::size_t NameOffset(SoundKind kind) {
     case SoundKind::Tone: return kToneNameOffset;
     case SoundKind::Performance: return kPerformanceNameOffset;
     case SoundKind::DrumKit: return kDrumNameOffset;
+    case SoundKind::Mfx:
+    case SoundKind::Arpeggio: return 0;  // the set's name leads its record
   }
   return 0;
 }
@@ -49,12 +55,31 @@ std::string ThreeDigits(int n) {
   return text;
 }
 
+// A type name without its number ("05 STEREO EQ" gives "STEREO EQ").
+std::string WithoutNumber(std::string_view name) {
+  const std::size_t blank = name.find(' ');
+  return std::string(blank == std::string_view::npos ? name : name.substr(blank + 1));
+}
+
 // A tone takes the category of the preset tone it derives from; a performance that of the
-// first tone part playing a preset tone; a drum kit is a drum kit.
+// first tone part playing a preset tone; a drum kit is a drum kit; a multi-effect is of its
+// type, an arpeggio set of its style.
 void Categorise(CatalogueSound& sound) {
   if (sound.kind == SoundKind::DrumKit) {
     sound.category = "Drum Kit";
     sound.group = "DRUMS";
+    return;
+  }
+  if (sound.kind == SoundKind::Mfx) {
+    sound.category = WithoutNumber(MfxTypeName(sound.bytes[kNameLength + kMfxTypeOffset]));
+    sound.group = "MFX";
+    return;
+  }
+  if (sound.kind == SoundKind::Arpeggio) {
+    static const std::vector<std::string> styles = ArpStyleNames();
+    const std::size_t style = sound.bytes[kNameLength + kArpSettingsStyle];
+    if (style < styles.size()) sound.category = styles[style];
+    sound.group = "ARPEGGIO";
     return;
   }
   const ToneCategory* category =
@@ -160,15 +185,17 @@ void ReadSysexSounds(std::span<const std::uint8_t> bytes, const std::string& pre
   }
 }
 
+// Records of one size back to back, placed by number from `firstNumber` on (a bank's records
+// from 1, a set file's from 0 as its grid shows them).
 void ReadRecords(SoundKind kind, std::span<const std::uint8_t> bytes, std::string_view placeWord,
-                 std::vector<CatalogueSound>& out) {
+                 std::vector<CatalogueSound>& out, int firstNumber = 1) {
   const std::size_t size = SoundSize(kind);
   for (std::size_t k = 0; (k + 1) * size <= bytes.size(); ++k) {
     const auto record = bytes.subspan(k * size, size);
     if (HasByteAbove7F(record)) continue;
     CatalogueSound sound;
     sound.kind = kind;
-    sound.place = std::string(placeWord) + " " + ThreeDigits(static_cast<int>(k) + 1);
+    sound.place = std::string(placeWord) + " " + ThreeDigits(static_cast<int>(k) + firstNumber);
     sound.bytes.assign(record.begin(), record.end());
     Finish(sound, out);
   }
@@ -181,6 +208,8 @@ std::string_view SoundKindName(SoundKind kind) {
     case SoundKind::Tone: return "tone";
     case SoundKind::Performance: return "performance";
     case SoundKind::DrumKit: return "drum kit";
+    case SoundKind::Mfx: return "mfx";
+    case SoundKind::Arpeggio: return "arpeggio";
   }
   return "";
 }
@@ -190,6 +219,8 @@ bool ParseSoundKind(std::string_view text, SoundKind& kind) {
   if (t == "tone") kind = SoundKind::Tone;
   else if (t == "performance" || t == "perf") kind = SoundKind::Performance;
   else if (t == "drum kit" || t == "drum" || t == "drumkit" || t == "drum-kit" || t == "kit") kind = SoundKind::DrumKit;
+  else if (t == "mfx") kind = SoundKind::Mfx;
+  else if (t == "arpeggio" || t == "arp") kind = SoundKind::Arpeggio;
   else return false;
   return true;
 }
@@ -199,6 +230,8 @@ std::size_t SoundSize(SoundKind kind) {
     case SoundKind::Tone: return kToneRecordSize;
     case SoundKind::Performance: return kPerformanceRecordSize;
     case SoundKind::DrumKit: return kDrumKitRecordSize;
+    case SoundKind::Mfx: return kMfxSetEntrySize;
+    case SoundKind::Arpeggio: return kArpeggioSetSize;
   }
   return 0;
 }
@@ -222,8 +255,8 @@ std::string SoundName(SoundKind kind, std::span<const std::uint8_t> bytes) {
 }
 
 bool IsCatalogueFile(const std::filesystem::path& path) {
-  static constexpr std::array<std::string_view, 10> kExtensions{".rsa", ".rpb", ".rtb", ".rdk", ".rbf",
-                                                                ".syx", ".dat", "._bl", ".rpl", ".rtl"};
+  static constexpr std::array<std::string_view, 12> kExtensions{".rsa", ".rpb", ".rtb", ".rdk", ".rbf", ".syx",
+                                                                ".dat", "._bl", ".rpl", ".rtl", ".mfx", ".arp"};
   const std::string ext = LowerAscii(path.extension().string());
   return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
 }
@@ -251,6 +284,13 @@ std::vector<CatalogueSound> ReadCatalogueSounds(const std::filesystem::path& pat
       sound.bytes = std::move(entry);
       Finish(sound, out);
     }
+    return out;
+  }
+  if (ext == ".mfx" || ext == ".arp") {
+    // A set file holds whole records back to back and nothing else.
+    const SoundKind kind = ext == ".mfx" ? SoundKind::Mfx : SoundKind::Arpeggio;
+    if (bytes.size() % SoundSize(kind) != 0) return out;
+    ReadRecords(kind, bytes, "Set", out, 0);
     return out;
   }
   if (!bytes.empty() && bytes.front() != 0xF0) {

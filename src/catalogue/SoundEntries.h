@@ -1,7 +1,8 @@
 #pragma once
 // The sounds a file holds, read for the catalogue: every tone, performance and drum kit of an
-// RS data file, a .syx backup, a raw bank file of the data folder or a library file, each with
-// its place in the file, its name, its category and a hash of its sound bytes.
+// RS data file, a .syx backup, a raw bank file of the data folder or a library file, and every
+// named multi-effect of an MFX set file (.mfx) and arpeggio set of an arpeggio set file (.arp),
+// each with its place in the file, its name, its category and a hash of its sound bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,14 +15,16 @@
 
 namespace patchora {
 
-enum class SoundKind { Tone, Performance, DrumKit };
+enum class SoundKind { Tone, Performance, DrumKit, Mfx, Arpeggio };
 
-// "tone", "performance", "drum kit"; and back (also "drum", "drumkit", "kit"); without case.
+// "tone", "performance", "drum kit", "mfx", "arpeggio"; and back (also "drum", "drumkit",
+// "kit", "arp"); without case.
 std::string_view SoundKindName(SoundKind kind);
 bool ParseSoundKind(std::string_view text, SoundKind& kind);
 
 // The bytes of one sound of each kind: a tone block (48); a performance common and its 16
-// parts (603); a drum kit's block 0 and key blocks 1-4 (549).
+// parts (603); a drum kit's block 0 and key blocks 1-4 (549); an MFX set entry, its name and
+// MFX block (33); an arpeggio set, its name and ten settings (22).
 std::size_t SoundSize(SoundKind kind);
 
 struct CatalogueSound {
@@ -29,8 +32,10 @@ struct CatalogueSound {
   int position = 0;   // 1-based, in the order the file holds the sounds
   std::string place;  // where in the file: "User tone 005", "Snapshot 2 part 3 tone"
   std::string name;   // the 12-character name without its trailing blanks
-  std::string category;  // tone category entry ("Acoustic Piano"), "Drum Kit", or empty
-  std::string group;     // the category's group ("PIANOS"), or empty
+  // Tone category entry ("Acoustic Piano"), "Drum Kit", the MFX type ("STEREO EQ"), the
+  // arpeggio style ("ARP MIX"), or empty.
+  std::string category;
+  std::string group;  // the category's group ("PIANOS", "DRUMS", "MFX", "ARPEGGIO"), or empty
   ByteString bytes;      // SoundSize(kind) bytes
   std::string hash;      // SoundHash(kind, bytes)
 };
@@ -42,12 +47,13 @@ std::string SoundHash(SoundKind kind, std::span<const std::uint8_t> bytes);
 std::string SoundName(SoundKind kind, std::span<const std::uint8_t> bytes);
 
 // Whether the catalogue reads files of this name (by extension: rsa rpb rtb rdk rbf syx dat
-// _bl rpl rtl, without case).
+// _bl rpl rtl mfx arp, without case).
 bool IsCatalogueFile(const std::filesystem::path& path);
 
 // The sounds in a file's bytes. What a file is follows from its extension and length: a
 // buffer library (._bl, snapshots of 2985 bytes), a tone or performance library (.rtl, .rpl),
-// a raw bank image (6144, 77184, 1098 bytes), else SysEx: every sound DT1 message, grouped
+// a raw bank image (6144, 77184, 1098 bytes), an MFX or arpeggio set file (.mfx, .arp: whole
+// records of 33 or 22 bytes, else nothing), else SysEx: every sound DT1 message, grouped
 // into sounds by address. Unsound messages are passed over; a sound missing some of its
 // blocks is completed with initial blocks. Bytes that hold no sound give none.
 std::vector<CatalogueSound> ReadCatalogueSounds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -37,6 +37,8 @@ std::vector<Stretch> BufferStretches(const Selections& current, SoundKind kind) 
       }
       break;
     }
+    case SoundKind::Mfx:
+    case SoundKind::Arpeggio: break;  // sets of the librarian windows, no sound of the edit buffer
   }
   return stretches;
 }
@@ -52,6 +54,7 @@ bool SendSoundToBuffer(EditModel& model, SoundKind kind, std::span<const std::ui
   for (const Stretch& s : BufferStretches(model.image().Current, kind))
     blocks.emplace_back(s.block, ByteString(bytes.begin() + static_cast<std::ptrdiff_t>(s.at),
                                             bytes.begin() + static_cast<std::ptrdiff_t>(s.at + s.size)));
+  if (blocks.empty()) return false;
   const std::string what = SoundToBufferStepName(name);
   model.BeginStep(what);
   bool ok = true;
@@ -62,6 +65,7 @@ bool SendSoundToBuffer(EditModel& model, SoundKind kind, std::span<const std::ui
 
 ByteString BufferSoundBytes(const Instrument& inst, SoundKind kind) {
   ByteString bytes;
+  if (BufferStretches(inst.Current, kind).empty()) return bytes;
   for (const Stretch& s : BufferStretches(inst.Current, kind)) {
     const ByteString* block = BlockData(inst, s.block);
     if (block == nullptr || block->size() != s.size) return {};

@@ -14,7 +14,8 @@ namespace patchora {
 // The undo step's name: "Catalogue: Warm Pad".
 std::string SoundToBufferStepName(const std::string& name);
 
-// False, nothing changed, when the bytes are not a whole sound of the kind.
+// False, nothing changed, when the bytes are not a whole sound of the kind or the kind has no
+// place in the edit buffer (MFX and arpeggio sets).
 bool SendSoundToBuffer(EditModel& model, SoundKind kind, std::span<const std::uint8_t> bytes, const std::string& name,
                        Origin origin);
 

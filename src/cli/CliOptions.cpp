@@ -77,7 +77,7 @@ std::string UsageText() {
          "         [--layout banks|instruments] [--template gm64|gm88|expanded]\n"
          "         [--kit U1|U2|1-20] [--channel C]\n"
          "                                without --from: the banks of the data folder\n"
-         "  find [QUERY] [--kind tone|performance|drum] [--tag T] [--favourites]\n"
+         "  find [QUERY] [--kind tone|performance|drum|mfx|arpeggio] [--tag T] [--favourites]\n"
          "                                the sounds of the catalogue whose name, category, file\n"
          "                                name or tag holds QUERY: FILE:ENTRY, kind, name,\n"
          "                                category, tags and * for a favourite, tab separated;\n"
@@ -197,8 +197,8 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       }
     } else if (arg == "--kind") {
       const auto v = value();
-      if (!v || (*v != "tone" && *v != "performance" && *v != "drum"))
-        return fail("--kind takes tone, performance or drum");
+      if (!v || (*v != "tone" && *v != "performance" && *v != "drum" && *v != "mfx" && *v != "arpeggio"))
+        return fail("--kind takes tone, performance, drum, mfx or arpeggio");
       o.kind = *v;
     } else if (arg == "--tag") {
       const auto v = value();

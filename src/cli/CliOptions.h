@@ -41,7 +41,7 @@ struct CliOptions {
   int showIndex = 0;  // 1-based number given on the command line
   int showPart = 0;   // 1-based part for --part N P
   // The catalogue's commands.
-  std::string kind;         // --kind tone|performance|drum
+  std::string kind;         // --kind tone|performance|drum|mfx|arpeggio
   std::string tag;          // --tag T
   bool favourites = false;  // --favourites
   int count = 10;           // --count N: how many similar sounds

@@ -8,6 +8,7 @@
 #include "editors/drums/DrumKitWindow.h"
 #include "editors/drums/DrumMapWindow.h"
 #include "editors/effects/MfxEditor.h"
+#include "editors/library/FindDestinations.h"
 #include "editors/library/LibraryWindows.h"
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PartWindow.h"
@@ -42,7 +43,7 @@ EditorRegistry EditorWindows() {
                  {kBufferLibrary, MakeBufferLibraryWindow},
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
                  {kToneLibrary, MakeToneLibraryWindow},
-                 {kFindWindow, MakeFindWindow},
+                 {kFindWindow, MakeFindWindowWithDestinations},
                  {kLibraryFolders, MakeLibraryFoldersWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();

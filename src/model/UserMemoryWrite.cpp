@@ -24,10 +24,48 @@ int SourceCount(UserLocationKind kind) {
   return kind == UserLocationKind::Tone ? kPartCount : kind == UserLocationKind::DrumKit ? kTemporaryDrumKits : 1;
 }
 
+std::size_t RecordSize(UserLocationKind kind) {
+  switch (kind) {
+    case UserLocationKind::Tone: return kToneSize;
+    case UserLocationKind::Performance: return kPerformanceCommonSize + static_cast<std::size_t>(kPartCount) * kPartSize;
+    case UserLocationKind::DrumKit: return kDrumBlock0Size + static_cast<std::size_t>(kDrumBlocksPerKit - 1) * kDrumKeyBlockSize;
+  }
+  return 0;
+}
+
+// The user location's blocks cut from a whole record, the first one carrying `name`.
+std::optional<std::vector<BlockWrite>> RecordBlocks(const UserLocationWrite& w) {
+  if (w.record.size() != RecordSize(w.kind)) return std::nullopt;
+  const auto piece = [&w](std::size_t at, std::size_t size) {
+    return ByteString(w.record.begin() + static_cast<std::ptrdiff_t>(at),
+                      w.record.begin() + static_cast<std::ptrdiff_t>(at + size));
+  };
+  std::vector<BlockWrite> blocks;
+  switch (w.kind) {
+    case UserLocationKind::Tone: blocks.push_back({{BlockKind::UserTone, w.location, 0}, w.record}); break;
+    case UserLocationKind::Performance:
+      blocks.push_back({{BlockKind::UserPerformanceCommon, w.location, 0}, piece(0, kPerformanceCommonSize)});
+      for (int p = 0; p < kPartCount; ++p)
+        blocks.push_back({{BlockKind::UserPart, w.location, p},
+                          piece(kPerformanceCommonSize + static_cast<std::size_t>(p) * kPartSize, kPartSize)});
+      break;
+    case UserLocationKind::DrumKit:
+      blocks.push_back({{BlockKind::UserDrumBlock, w.location, 0}, piece(0, kDrumBlock0Size)});
+      for (int b = 1; b < kDrumBlocksPerKit; ++b)
+        blocks.push_back({{BlockKind::UserDrumBlock, w.location, b},
+                          piece(kDrumBlock0Size + static_cast<std::size_t>(b - 1) * kDrumKeyBlockSize, kDrumKeyBlockSize)});
+      break;
+  }
+  const std::size_t offset = NamedBlock(w.kind, 0).second;
+  if (!SetName(blocks.front().data, offset, w.name)) return std::nullopt;
+  return blocks;
+}
+
 // The blocks one write stores: the named buffer block first, then the user location's blocks.
 std::optional<std::vector<BlockWrite>> BlocksOf(const EditModel& model, const UserLocationWrite& w) {
-  if (w.location < 0 || w.location >= LocationCount(w.kind) || w.source < 0 || w.source >= SourceCount(w.kind))
-    return std::nullopt;
+  if (w.location < 0 || w.location >= LocationCount(w.kind)) return std::nullopt;
+  if (!w.record.empty()) return RecordBlocks(w);
+  if (w.source < 0 || w.source >= SourceCount(w.kind)) return std::nullopt;
   const auto [block, offset] = NamedBlock(w.kind, w.source);
   ByteString named = model.Block(block);
   if (named.size() != BlockSize(block) || !SetName(named, offset, w.name)) return std::nullopt;

@@ -16,12 +16,16 @@ namespace patchora {
 inline constexpr std::string_view kWriteToUserMemory = "Write to User Memory";
 
 // One user location to write: from tone of part `source` (0-15), the performance (source 0)
-// or temporary kit `source` (0-1), to user location `location`, under `name`.
+// or temporary kit `source` (0-1), to user location `location`, under `name`. A write that
+// carries `record` stores those bytes instead and leaves the edit buffer alone: a whole record
+// as the catalogue keeps it (a tone 48 bytes, a performance's common and 16 parts 603, a drum
+// kit's block 0 and key blocks 1-4 549); `source` is then not used.
 struct UserLocationWrite {
   UserLocationKind kind = UserLocationKind::Tone;
   int source = 0;
   int location = 0;
   std::string name;
+  ByteString record = {};
 };
 
 // A location written, with the messages that carry it to the instrument (its user location
@@ -51,7 +55,8 @@ std::string WrittenText(const std::vector<UserLocationWritten>& written);
 
 // For each write in order: `name` (made 12 characters) goes into the buffer block that carries
 // the name (the part's tone, the performance common, block 0 of the kit), and the buffer's
-// blocks are copied into the user location. Nothing is sent here. A write whose source or
+// blocks are copied into the user location; a write with a record stores the record under the
+// name instead. Nothing is sent here. A write whose source or
 // location is out of range or whose blocks are not whole is passed over; the others form
 // one undo step named `what`. Returns the locations written, in order.
 std::vector<UserLocationWritten> WriteUserLocations(EditModel& model, const std::vector<UserLocationWrite>& writes,

@@ -5,12 +5,55 @@
 #include "catalogue/CatalogueTestSupport.h"
 #include "catalogue/SoundDistance.h"
 #include "files/RawBankImages.h"
+#include "library/MfxSets.h"
+#include "params/Arpeggio.h"
 
 namespace patchora {
 namespace {
 
 using testing::MakeTone;
 using testing::ToneShape;
+
+// Named multi-effects: the same settings under another name, a small and a large change of a
+// parameter, another type altogether.
+TEST(SoundDistance, MfxSetsAndArpeggioSetsComeInTheirOrder) {
+  const auto mfx = [](int type, int value) {
+    MfxBlock block(kMfxBlockSize, 0);
+    block[kMfxTypeOffset] = static_cast<std::uint8_t>(type);
+    block[kMfxFirstParameterOffset] = static_cast<std::uint8_t>(value);
+    return MfxSetEntry::Make("Fx", block).Bytes();
+  };
+  const auto arp = [](int style, int tempo, int octaves) {
+    ArpeggioSettings settings{};
+    settings[kArpSettingsStyle] = static_cast<std::uint8_t>(style);
+    settings[kArpSettingsTempoHigh] = static_cast<std::uint8_t>(tempo / 128);
+    settings[kArpSettingsTempoLow] = static_cast<std::uint8_t>(tempo % 128);
+    settings[5] = static_cast<std::uint8_t>(octaves);
+    return ArpeggioSetRecord(ArpeggioSet{"Arp", settings});
+  };
+  struct Case {
+    SoundKind kind;
+    ByteString base;
+    std::vector<ByteString> nearestFirst;
+  };
+  const std::vector<Case> cases{
+      {SoundKind::Mfx, mfx(12, 10), {mfx(12, 10), mfx(12, 12), mfx(12, 90), mfx(13, 10)}},
+      {SoundKind::Arpeggio, arp(3, 120, 1), {arp(3, 120, 1), arp(3, 125, 1), arp(3, 240, 1), arp(7, 120, 1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(SoundKindName(c.kind)));
+    double previous = -1;
+    for (const auto& other : c.nearestFirst) {
+      const double d = SoundDistance(c.kind, c.base, other);
+      EXPECT_GT(d, previous);
+      EXPECT_LE(d, 1.0);
+      EXPECT_DOUBLE_EQ(d, SoundDistance(c.kind, other, c.base));
+      previous = d;
+    }
+    EXPECT_DOUBLE_EQ(SoundDistance(c.kind, c.base, c.nearestFirst.front()), 0.0);
+  }
+  EXPECT_DOUBLE_EQ(SoundDistance(SoundKind::Mfx, mfx(12, 10), mfx(13, 10)), 1.0);
+}
 
 TEST(SoundDistance, KnownTonesComeInTheirOrder) {
   const ByteString base = MakeTone(ToneShape{"Base"});

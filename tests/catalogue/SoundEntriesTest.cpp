@@ -4,6 +4,9 @@
 #include "catalogue/CatalogueTestSupport.h"
 #include "files/RawBankImages.h"
 #include "library/EntryLibraryFiles.h"
+#include "library/MfxSets.h"
+#include "params/Arpeggio.h"
+#include "params/ValueLists.h"
 
 namespace patchora {
 namespace {
@@ -19,7 +22,31 @@ struct FileCase {
   std::size_t tones, performances, kits;
   const char* firstPlace;
   const char* lastPlace;
+  std::size_t mfx = 0, arpeggios = 0;
 };
+
+// A named multi-effect of `type` with its first parameter at `value`, as an .mfx file holds it.
+ByteString MfxRecord(const char* name, int type, int value = 0) {
+  MfxBlock block(kMfxBlockSize, 0);
+  block[kMfxTypeOffset] = static_cast<std::uint8_t>(type);
+  block[kMfxFirstParameterOffset] = static_cast<std::uint8_t>(value);
+  return MfxSetEntry::Make(name, block).Bytes();
+}
+
+// An arpeggio set of `style` at `tempo`, as an .arp file holds it.
+ByteString ArpeggioRecord(const char* name, int style, int tempo = 120) {
+  ArpeggioSettings settings{};
+  settings[kArpSettingsStyle] = static_cast<std::uint8_t>(style);
+  settings[kArpSettingsTempoHigh] = static_cast<std::uint8_t>(tempo / 128);
+  settings[kArpSettingsTempoLow] = static_cast<std::uint8_t>(tempo % 128);
+  return ArpeggioSetRecord(ArpeggioSet{name, settings});
+}
+
+ByteString Joined(const std::vector<ByteString>& records) {
+  ByteString out;
+  for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
 
 std::size_t CountOf(const std::vector<CatalogueSound>& sounds, SoundKind kind) {
   return static_cast<std::size_t>(std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.kind == kind; }));
@@ -45,6 +72,13 @@ TEST(SoundEntries, EveryKindOfFileGivesItsSoundsInFileOrder) {
        "Performance 001", "Performance 128"},
       {"tone library", "lib.rtl", rtl, 3, 0, 0, "Entry 001", "Entry 003"},
       {"system only", "s.syx", BuildFileImage(inst, "r_s"), 0, 0, 0, nullptr, nullptr},
+      {"MFX set file", "fx.mfx", Joined({MfxRecord("Wide Chorus", 12), MfxRecord("Hall", 3), MfxRecord("Dry", 0)}), 0, 0, 0,
+       "Set 000", "Set 002", 3, 0},
+      {"MFX set file cut short", "cut.mfx", ByteString(65, 0x20), 0, 0, 0, nullptr, nullptr},
+      {"arpeggio set file", "up.arp", Joined({ArpeggioRecord("Up Run", 1), ArpeggioRecord("Funky", 20, 98)}), 0, 0, 0,
+       "Set 000", "Set 001", 0, 2},
+      // The arpeggiator also reads a bank's performances; the catalogue has them from the bank.
+      {"bank bytes named .arp", "bank.arp", BuildPerformanceBankImage(inst.PerformanceBanks[0]), 0, 0, 0, nullptr, nullptr},
       {"no sound data", "junk.syx", ByteString(100, 0x20), 0, 0, 0, nullptr, nullptr},
   };
   for (const auto& c : cases) {
@@ -53,6 +87,8 @@ TEST(SoundEntries, EveryKindOfFileGivesItsSoundsInFileOrder) {
     EXPECT_EQ(CountOf(sounds, SoundKind::Tone), c.tones);
     EXPECT_EQ(CountOf(sounds, SoundKind::Performance), c.performances);
     EXPECT_EQ(CountOf(sounds, SoundKind::DrumKit), c.kits);
+    EXPECT_EQ(CountOf(sounds, SoundKind::Mfx), c.mfx);
+    EXPECT_EQ(CountOf(sounds, SoundKind::Arpeggio), c.arpeggios);
     if (c.firstPlace == nullptr) continue;
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.front().place, c.firstPlace);
@@ -126,10 +162,33 @@ TEST(SoundEntries, HashLeavesTheNameOutAndCategoryFollowsTheSourceTone) {
   }
 }
 
+// A set's name, its type or style as its category, and a hash that leaves the name out.
+TEST(SoundEntries, SetsAreNamedCategorisedAndHashedWithoutTheirNames) {
+  const auto fx = ReadCatalogueSounds("fx.mfx", Joined({MfxRecord("Wide Chorus", 12, 40), MfxRecord("Copy", 12, 40)}));
+  ASSERT_EQ(fx.size(), 2u);
+  EXPECT_EQ(fx[0].name, "Wide Chorus");
+  EXPECT_EQ(std::string(MfxTypeName(12)), "12 " + fx[0].category);
+  EXPECT_EQ(fx[0].group, "MFX");
+  EXPECT_EQ(fx[0].hash, fx[1].hash);
+  const auto arps = ReadCatalogueSounds("a.arp", Joined({ArpeggioRecord("Up Run", 1), ArpeggioRecord("Up Again", 1, 121)}));
+  ASSERT_EQ(arps.size(), 2u);
+  EXPECT_EQ(arps[1].name, "Up Again");
+  EXPECT_EQ(arps[0].category, ArpStyleNames()[1]);
+  EXPECT_EQ(arps[0].group, "ARPEGGIO");
+  EXPECT_NE(arps[0].hash, arps[1].hash);
+  SoundKind kind{};
+  for (const auto& [text, expected] : {std::pair{"MFX", SoundKind::Mfx}, {"arp", SoundKind::Arpeggio}, {"Arpeggio", SoundKind::Arpeggio}}) {
+    ASSERT_TRUE(ParseSoundKind(text, kind)) << text;
+    EXPECT_EQ(kind, expected);
+    EXPECT_TRUE(ParseSoundKind(SoundKindName(kind), kind));
+    EXPECT_EQ(kind, expected);
+  }
+}
+
 TEST(SoundEntries, CatalogueFilesAreKnownByExtension) {
-  for (const char* name : {"a.rsa", "b.RTB", "c.syx", "d._bl", "e.rpl", "tonebn1.dat", "f.rbf"})
+  for (const char* name : {"a.rsa", "b.RTB", "c.syx", "d._bl", "e.rpl", "tonebn1.dat", "f.rbf", "g.mfx", "h.ARP"})
     EXPECT_TRUE(IsCatalogueFile(name)) << name;
-  for (const char* name : {"Patchora.ini", "x.r_s", "catalogue.db", "notes.txt", "arp.arp"})
+  for (const char* name : {"Patchora.ini", "x.r_s", "catalogue.db", "notes.txt"})
     EXPECT_FALSE(IsCatalogueFile(name)) << name;
 }
 

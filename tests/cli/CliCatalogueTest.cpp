@@ -6,6 +6,8 @@
 
 #include "catalogue/CatalogueTestSupport.h"
 #include "cli/Commands.h"
+#include "library/MfxSets.h"
+#include "params/Arpeggio.h"
 
 namespace patchora::cli {
 namespace {
@@ -69,6 +71,41 @@ TEST_F(CliCatalogueTest, FindTagAndSimilarWorkOnTheDataFolder) {
   EXPECT_THAT(lines[0], HasSubstr("\tWarm Keys\t"));
   EXPECT_THAT(lines[1], HasSubstr("\tCold Lead\t"));
   EXPECT_LT(std::stod(lines[0]), std::stod(lines[1]));
+}
+
+// MFX and arpeggio set files are kinds of their own: found by kind, similar within it.
+TEST_F(CliCatalogueTest, SetFilesAreFoundByTheirKind) {
+  MfxSetList fx;
+  MfxBlock chorus(kMfxBlockSize, 0), hall(kMfxBlockSize, 0), chorus2(kMfxBlockSize, 0);
+  chorus[kMfxTypeOffset] = 12;
+  chorus2[kMfxTypeOffset] = 12;
+  chorus2[kMfxFirstParameterOffset] = 5;
+  hall[kMfxTypeOffset] = 3;
+  fx.Assign({MfxSetEntry::Make("Wide Chorus", chorus), MfxSetEntry::Make("Warm Hall", hall),
+             MfxSetEntry::Make("Chorus Two", chorus2)},
+            0);
+  ASSERT_TRUE(SaveMfxSetFile(m_dir / "fx.mfx", fx));
+  ArpeggioSettings up{};
+  up[kArpSettingsTempoLow] = 100;
+  WriteDataFile(m_dir / "runs.arp", ArpeggioSetFile({ArpeggioSet{"Warm Run", up}}));
+
+  struct Case {
+    const char* kind;
+    std::vector<std::string> found;  // "position kind name", in order
+  };
+  for (const auto& c : {Case{"mfx", {"fx.mfx:2\tmfx\tWarm Hall"}}, Case{"arpeggio", {"runs.arp:1\tarpeggio\tWarm Run"}},
+                        Case{"tone", {"mine.rtb:2\ttone\tWarm Keys", "mine.rtb:1\ttone\tWarm Pad"}}}) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(Run({"find", "warm", "--kind", c.kind}), kExitOk) << err.str();
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), c.found.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], HasSubstr(c.found[i]));
+  }
+  ASSERT_EQ(Run({"similar", (m_dir / "fx.mfx").string() + ":1", "--count", "5"}), kExitOk) << err.str();
+  const auto similar = Lines(out.str());
+  ASSERT_EQ(similar.size(), 2u);
+  EXPECT_THAT(similar[0], HasSubstr("\tChorus Two\t"));
+  EXPECT_THAT(similar[1], HasSubstr("\tWarm Hall\t"));
 }
 
 TEST_F(CliCatalogueTest, BadSoundsAndWordsSayWhat) {

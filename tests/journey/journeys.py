@@ -714,6 +714,42 @@ def find_compare_copy(s):
     expect_equal(after[TONE_CUTOFF], tone[TONE_CUTOFF], "the instrument's cutoff of part 1")
 
 
+def find_paste_save_library(s):
+    """A new tone library is made in the tone library window; a tone of a library file in the
+    data folder is found in the Find window and pasted into it with "Paste into Library"; the
+    library shows it as unsaved, and saving it as a tone library file writes exactly the found
+    tone's bytes."""
+    s.quit()
+    preset = read_file(os.path.join(s.data_dir, "tonebn1.dat"))
+    tone = bytearray(preset[12 * 48:13 * 48])
+    tone[TONE_NAME] = b"Journey Keep"
+    tone[TONE_CUTOFF] = 7 if tone[TONE_CUTOFF] != 7 else 11
+    with open(os.path.join(s.data_dir, "journey.rtl"), "wb") as f:
+        f.write(bytes(tone) + preset[30 * 48:31 * 48])
+    s.start()
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    s.menu("&LIBRARIAN", window=s.window("Tones"))
+    s.menu("&File", "&New", window=s.window("Tone Library"))
+    s.menu("&View", "Find Sounds")
+    window = s.window("Find")
+    s.set_text(s.find(window, "Search", ("text",)), "journey keep")
+    wait_until(lambda: found_rows(s, window) == ["Journey Keep"], what="the library's tone found by its name")
+    click_found(s, window, "Journey Keep")
+    s.click(s.find(window, "Paste into Library", ("push button",)))
+    library = s.window("Tone Library")
+    wait_until(lambda: [r.strip() for r in library_rows(s, library)] == ["Journey Keep"],
+               what="the found tone as the new library's only entry")
+    wait_until(lambda: s.find(library, roles=("label",), required=False,
+                              match=lambda n: "unsaved changes" in n.name),
+               what="the library marked as holding unsaved changes")
+    path = os.path.join(s.files_dir, "found.rtl")
+    s.menu("&File", "&Save Tone Library File", window=library)
+    file_dialog(s, path, "Tone Library")
+    expect(not dismiss_messages(s, 2), "a message after saving found.rtl")
+    wait_until(lambda: os.path.exists(path), what="found.rtl written")
+    expect_equal(read_file(path), bytes(tone), "the saved library's bytes")
+
+
 # Every window the main window's menus open: the menu path, and the window's caption (None for
 # a caption that shows changing state, such as the MIDI setup's connection text).
 MAIN_MENU_WINDOWS = [
@@ -953,6 +989,7 @@ JOURNEYS = {
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "compare_copy_value": compare_copy_value,
     "find_compare_copy": find_compare_copy,
+    "find_paste_save_library": find_paste_save_library,
     "tone_library_filter_save_reopen": tone_library_filter_save_reopen,
     "export_cubase_and_cakewalk": export_cubase_and_cakewalk,
     "killed_mid_edit_is_offered_back": killed_mid_edit_is_offered_back,

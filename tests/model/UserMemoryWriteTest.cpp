@@ -125,6 +125,49 @@ TEST_F(UserMemoryWrite, SeveralLocationsAreOneStepAndRefusedOnesArePassedOver) {
   EXPECT_EQ(inst.Buffer.PartTones[3], before.Buffer.PartTones[3]);
 }
 
+// A whole record given with the write (a catalogued sound) goes into the user location under
+// the typed name; the edit buffer stays as it was, and a record of the wrong length is refused.
+TEST_F(UserMemoryWrite, AGivenRecordIsStoredUnderTheNameAndTheBufferIsLeftAlone) {
+  struct RecordCase {
+    const char* what;
+    UserLocationKind kind;
+    int location;
+    std::size_t size;
+    std::size_t nameOffset;
+    std::vector<BlockRef> targets;
+  };
+  std::vector<RecordCase> cases{{"a tone", UserLocationKind::Tone, 4, 48, kToneNameOffset, {{BlockKind::UserTone, 4, 0}}},
+                                {"a performance", UserLocationKind::Performance, 10, 603, kPerformanceNameOffset, {}},
+                                {"a drum kit", UserLocationKind::DrumKit, 1, 549, kDrumNameOffset, {}}};
+  cases[1].targets.push_back({BlockKind::UserPerformanceCommon, 10, 0});
+  for (int p = 0; p < kPartCount; ++p) cases[1].targets.push_back({BlockKind::UserPart, 10, p});
+  for (int b = 0; b < kDrumBlocksPerKit; ++b) cases[2].targets.push_back({BlockKind::UserDrumBlock, 1, b});
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Instrument before = inst;
+    ByteString record(c.size);
+    for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>((i * 7 + 3) % 100);
+    EXPECT_TRUE(WriteUserLocations(model, {{c.kind, 0, c.location, "Found", ByteString(c.size - 1, 0)}}, nullptr).empty());
+    const auto written = WriteUserLocations(model, {{c.kind, 99, c.location, "Found", record}}, &origin);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].messages, BuildUserLocationDump(inst, c.kind, c.location));
+    ByteString stored;
+    for (const BlockRef& target : c.targets) {
+      const ByteString& block = model.Block(target);
+      stored.insert(stored.end(), block.begin(), block.end());
+    }
+    ByteString expected = record;
+    ASSERT_TRUE(SetName(expected, c.nameOffset, "Found"));
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(inst.Buffer.PartTones, before.Buffer.PartTones);
+    EXPECT_EQ(inst.Buffer.PerformanceCommon, before.Buffer.PerformanceCommon);
+    EXPECT_TRUE(out.sysex.empty());
+    model.Undo();
+    for (const BlockRef& target : c.targets) EXPECT_EQ(model.Block(target), *BlockData(before, target));
+    out.sysex.clear();
+  }
+}
+
 TEST_F(UserMemoryWrite, NothingWrittenIsNoStep) {
   const std::size_t steps = model.UndoCount();
   EXPECT_TRUE(WriteUserLocations(model, {{UserLocationKind::Tone, -1, 0, "x"}}, nullptr).empty());

@@ -12,6 +12,8 @@ QString KindText(SoundKind kind) {
     case SoundKind::Tone: return QStringLiteral("Tone");
     case SoundKind::Performance: return QStringLiteral("Performance");
     case SoundKind::DrumKit: return QStringLiteral("Drum Kit");
+    case SoundKind::Mfx: return QStringLiteral("MFX");
+    case SoundKind::Arpeggio: return QStringLiteral("Arpeggio");
   }
   return {};
 }

@@ -49,6 +49,8 @@ QString PlaceText(SoundKind kind, const Selections& current) {
     case SoundKind::Tone: return QStringLiteral("the tone of part %1").arg(current.CurrentPart + 1);
     case SoundKind::Performance: return QStringLiteral("the buffer's performance");
     case SoundKind::DrumKit: return QStringLiteral("drum kit %1").arg(current.CurrentDrumKit + 1);
+    case SoundKind::Mfx:
+    case SoundKind::Arpeggio: break;
   }
   return {};
 }
@@ -75,6 +77,8 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
       m_addTags(new QPushButton(QStringLiteral("Add Tags"), this)),
       m_removeTags(new QPushButton(QStringLiteral("Remove Tags"), this)),
       m_compare(new QPushButton(QStringLiteral("Compare"), this)),
+      m_paste(new QPushButton(QStringLiteral("Paste into Library"), this)),
+      m_write(new QPushButton(QStringLiteral("Write to User Location..."), this)),
       m_addFolder(new QPushButton(QStringLiteral("Add Folder..."), this)),
       m_status(new QLabel(this)),
       m_progress(new QProgressBar(this)) {
@@ -97,6 +101,8 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   m_kind->addItem(QStringLiteral("Tones"), static_cast<int>(SoundKind::Tone));
   m_kind->addItem(QStringLiteral("Performances"), static_cast<int>(SoundKind::Performance));
   m_kind->addItem(QStringLiteral("Drum Kits"), static_cast<int>(SoundKind::DrumKit));
+  m_kind->addItem(QStringLiteral("MFX Sets"), static_cast<int>(SoundKind::Mfx));
+  m_kind->addItem(QStringLiteral("Arpeggio Sets"), static_cast<int>(SoundKind::Arpeggio));
   m_tagFilter->setObjectName(QStringLiteral("findTag"));
   m_tagFilter->setAccessibleName(QStringLiteral("Tag"));
   m_tagFilter->setPlaceholderText(QStringLiteral("tag"));
@@ -142,10 +148,14 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   m_tags->setPlaceholderText(QStringLiteral("tags, separated by commas"));
   // The result's commands on one row, its tags and the folders on the next.
   auto* actions = new QHBoxLayout;
-  for (QPushButton* b : {m_send, m_compare, m_similar, m_favourite}) actions->addWidget(b);
+  for (QPushButton* b : {m_send, m_compare, m_paste, m_write, m_similar, m_favourite}) actions->addWidget(b);
   actions->addStretch(1);
   m_compare->setToolTip(QStringLiteral("Compare the edit buffer's sound with the chosen one"));
   m_compare->setVisible(m_main != nullptr);
+  // The button takes the library the library window shows; the result's right-click menu
+  // offers every library of the window and a new one.
+  m_paste->setToolTip(QStringLiteral("Add the chosen tone or performance to the library the library window shows"));
+  m_write->setToolTip(QStringLiteral("Store the chosen sound in a user location of the instrument"));
   auto* tagRow = new QHBoxLayout;
   tagRow->addWidget(m_tags, 1);
   tagRow->addWidget(m_addTags);
@@ -183,6 +193,9 @@ FindWindow::FindWindow(AppState& state, MainWindow* main, QWidget* parent)
   connect(m_tags, &QLineEdit::returnPressed, this, &FindWindow::AddTags);
   connect(m_removeTags, &QPushButton::clicked, this, &FindWindow::RemoveTags);
   connect(m_compare, &QPushButton::clicked, this, &FindWindow::OpenInCompare);
+  connect(m_paste, &QPushButton::clicked, this, &FindWindow::PasteIntoShownLibrary);
+  connect(m_write, &QPushButton::clicked, this, &FindWindow::WriteToUserLocation);
+  connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
   connect(m_addFolder, &QPushButton::clicked, this, &FindWindow::AddFolder);
   connect(m_table, &QTableView::doubleClicked, this, &FindWindow::SendToBuffer);
   connect(m_table, &QWidget::customContextMenuRequested, this, &FindWindow::ShowContextMenu);
@@ -309,6 +322,7 @@ void FindWindow::Refresh() {
           break;
         }
     SetStatus(m_notice.isEmpty() ? what : m_notice + QStringLiteral(" ") + what);
+    UpdateActions();
   } catch (const std::exception& e) {
     SetStatus(QStringLiteral("The catalogue is busy: ") + QString::fromUtf8(e.what()));
   }
@@ -411,6 +425,65 @@ void FindWindow::OpenInCompare() {
   CompareWithEntry(*m_main, m_catalogue->SoundBytes(entry->id), QString::fromStdString(entry->name));
 }
 
+namespace {
+
+bool HasLibrary(SoundKind kind) { return kind == SoundKind::Tone || kind == SoundKind::Performance; }
+bool HasBufferPlace(SoundKind kind) {
+  return kind == SoundKind::Tone || kind == SoundKind::Performance || kind == SoundKind::DrumKit;
+}
+
+}  // namespace
+
+void FindWindow::UpdateActions() {
+  const auto entry = Current();
+  // Without a chosen result each command says so; a kind without a place is greyed out.
+  const SoundKind kind = entry ? entry->kind : SoundKind::Tone;
+  m_send->setEnabled(HasBufferPlace(kind));
+  m_compare->setEnabled(HasBufferPlace(kind));
+  m_write->setEnabled(HasBufferPlace(kind) && m_destinations.writeToUserLocation != nullptr);
+  m_paste->setEnabled(HasLibrary(kind) && m_destinations.pasteIntoLibrary != nullptr);
+}
+
+void FindWindow::FillLibraryMenu(QMenu* menu) {
+  menu->clear();
+  const auto entry = Current();
+  if (!entry || !HasLibrary(entry->kind) || !m_destinations.pasteIntoLibrary) return;
+  if (m_destinations.libraries)
+    for (const LibraryChoice& library : m_destinations.libraries(entry->kind)) {
+      QAction* action = menu->addAction(library.name, this, [this, row = library.row] { PasteIntoLibrary(row); });
+      action->setCheckable(true);
+      action->setChecked(library.current);
+    }
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("New Library"), this, [this] { PasteIntoLibrary(-1); });
+}
+
+void FindWindow::PasteIntoShownLibrary() {
+  const auto entry = Current();
+  int row = -1;  // no library listed: a new one
+  if (entry && HasLibrary(entry->kind) && m_destinations.libraries)
+    for (const LibraryChoice& library : m_destinations.libraries(entry->kind))
+      if (library.current) row = library.row;
+  PasteIntoLibrary(row);
+}
+
+void FindWindow::PasteIntoLibrary(int row) {
+  const auto entry = Current();
+  if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
+  if (!HasLibrary(entry->kind) || !m_destinations.pasteIntoLibrary)
+    return SetStatus(QStringLiteral("Only tones and performances go into a library."));
+  const QString said = m_destinations.pasteIntoLibrary(entry->kind, row, m_catalogue->SoundBytes(entry->id));
+  SetStatus(said.isEmpty() ? QStringLiteral("%1 could not be pasted.").arg(QString::fromStdString(entry->name)) : said);
+}
+
+void FindWindow::WriteToUserLocation() {
+  const auto entry = Current();
+  if (!entry) return SetStatus(QStringLiteral("Choose a sound first."));
+  if (!HasBufferPlace(entry->kind) || !m_destinations.writeToUserLocation)
+    return SetStatus(QStringLiteral("Only tones, performances and drum kits go into a user location."));
+  m_destinations.writeToUserLocation(entry->kind, m_catalogue->SoundBytes(entry->id), QString::fromStdString(entry->name));
+}
+
 void FindWindow::AddFolder() {
   if (m_state.dataFolder.isEmpty()) return SetStatus(QStringLiteral("There is no data folder to keep the catalogue in."));
   if (m_state.files.setInputDelivery) m_state.files.setInputDelivery(false);
@@ -429,8 +502,15 @@ void FindWindow::ShowContextMenu(const QPoint& at) {
   m_table->setCurrentIndex(index);
   const auto entry = Current();
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Send to Buffer"), this, &FindWindow::SendToBuffer);
-  if (m_main != nullptr) menu.addAction(QStringLiteral("Open in Compare"), this, &FindWindow::OpenInCompare);
+  const bool inBuffer = entry && HasBufferPlace(entry->kind);
+  menu.addAction(QStringLiteral("Send to Buffer"), this, &FindWindow::SendToBuffer)->setEnabled(inBuffer);
+  if (m_main != nullptr)
+    menu.addAction(QStringLiteral("Open in Compare"), this, &FindWindow::OpenInCompare)->setEnabled(inBuffer);
+  QMenu* libraries = menu.addMenu(QStringLiteral("Paste into Library"));
+  libraries->setEnabled(entry && HasLibrary(entry->kind) && m_destinations.pasteIntoLibrary != nullptr);
+  FillLibraryMenu(libraries);
+  menu.addAction(QStringLiteral("Write to User Location..."), this, &FindWindow::WriteToUserLocation)
+      ->setEnabled(inBuffer && m_destinations.writeToUserLocation != nullptr);
   menu.addAction(QStringLiteral("Find Similar"), this, &FindWindow::FindSimilar);
   menu.addAction(entry && entry->favourite ? QStringLiteral("Not a Favourite") : QStringLiteral("Favourite"), this,
                  &FindWindow::ToggleFavourite);

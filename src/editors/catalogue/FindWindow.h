@@ -2,12 +2,16 @@
 // The "Find" window: every sound on disk one search away. A search field (name, category,
 // file name or tag), a kind and a tag filter, and the views "Results", "Favourites" and
 // "Duplicates"; a result goes to the edit buffer (one undo step) or into the compare window
-// beside the edit buffer's sound, gets tags (or loses them) or a favourite mark, or leads to the sounds most similar to it, shown with their distance. The catalogue is
+// beside the edit buffer's sound, is pasted into a tone or performance library or written to
+// a user location, gets tags (or loses them) or a favourite mark, or leads to the sounds most
+// similar to it, shown with their distance. The catalogue is
 // brought up to date in the background when the window opens and whenever the indexed
 // folders change.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "kit/MenuTable.h"
@@ -16,6 +20,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -28,6 +33,26 @@ struct EditorContext;
 class MainWindow;
 class CatalogueIndexer;
 class CatalogueResultsModel;
+
+// A library a result can be pasted into: its row in its window's list and its name.
+struct LibraryChoice {
+  int row = -1;
+  QString name;
+  bool current = false;  // the library the window shows
+};
+
+// Where a result goes beyond the edit buffer and Compare, given by the librarian windows
+// (they build on this window's catalogue marks, so it does not reach them itself).
+struct ResultDestinations {
+  // The libraries listed in the library window of a tone or performance; none for other kinds.
+  std::function<std::vector<LibraryChoice>(SoundKind)> libraries;
+  // Appends the sound to library `row` of that window (-1: a new library) as one step of its
+  // undo and shows the window; the status line's text, empty when nothing was pasted.
+  std::function<QString(SoundKind, int row, const ByteString& sound)> pasteIntoLibrary;
+  // Opens the write window for the sound: a user location chosen, the name typed, the
+  // replace question, one undo step.
+  std::function<void(SoundKind, const ByteString& sound, const QString& name)> writeToUserLocation;
+};
 
 class FindWindow : public QWidget {
   Q_OBJECT
@@ -47,6 +72,7 @@ class FindWindow : public QWidget {
   void FoldersChanged();
   // A tag or favourite mark was given elsewhere: the results are read again.
   void CatalogueChanged() { Refresh(); }
+  void SetDestinations(ResultDestinations destinations) { m_destinations = std::move(destinations); }
 
   QLineEdit* searchBox() const { return m_search; }
   QTableView* results() const { return m_table; }
@@ -76,6 +102,14 @@ class FindWindow : public QWidget {
   void AddTags();
   void RemoveTags();
   void OpenInCompare();
+  // The libraries of the chosen result's kind and "New Library", each pasting the result.
+  void FillLibraryMenu(QMenu* menu);
+  void PasteIntoLibrary(int row);
+  // Into the library the kind's library window shows (a new one when it lists none).
+  void PasteIntoShownLibrary();
+  void WriteToUserLocation();
+  // The result's commands that suit its kind.
+  void UpdateActions();
   void AddFolder();
   void WatchFolders();
   void ShowContextMenu(const QPoint& at);
@@ -90,6 +124,7 @@ class FindWindow : public QWidget {
   SoundKind m_similarKind = SoundKind::Tone;
   ByteString m_similarBytes;     // the edit buffer's sound similar sounds are shown for
   QString m_notice;
+  ResultDestinations m_destinations;
 
   QLineEdit* m_search;
   QComboBox* m_kind;
@@ -107,6 +142,8 @@ class FindWindow : public QWidget {
   QPushButton* m_addTags;
   QPushButton* m_removeTags;
   QPushButton* m_compare;
+  QPushButton* m_paste;
+  QPushButton* m_write;
   QPushButton* m_addFolder;
   QLabel* m_status;
   QProgressBar* m_progress;

@@ -550,6 +550,17 @@ void EntryLibraryWindow::Paste() {
   SelectEntries(pasted.first, pasted.count);
 }
 
+EntryRange EntryLibraryWindow::PasteInto(int row, const std::vector<ByteString>& entries) {
+  if (RenameBoxOpen(m_entries)) return {};
+  if (row < 0 || row >= static_cast<int>(m_list.Size())) New();
+  else if (row != m_list.Current()) SelectLibrary(row);
+  if (m_list.CurrentLibrary() == nullptr) return {};
+  const EntryRange pasted = m_list.Paste(entries, -1);
+  RefreshEntries();
+  SelectEntries(pasted.first, pasted.count);
+  return pasted;
+}
+
 void EntryLibraryWindow::Cut() {
   if (RenameBoxOpen(m_entries)) return;
   Copy();

@@ -65,6 +65,9 @@ class EntryLibraryWindow : public QWidget, public UnsavedWork {
   void SelectLibrary(int row);
   void Copy();
   void Paste();
+  // Appends `entries` to library `row` (made current first; -1: a new library on top) as one
+  // step of its undo; the library then shows unsaved changes. The pasted entries, selected.
+  EntryRange PasteInto(int row, const std::vector<ByteString>& entries);
   void Cut();
   void Delete();
   // The current library's own edits since it was read, made or saved (the edit buffer's undo

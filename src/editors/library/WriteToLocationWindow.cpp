@@ -37,10 +37,12 @@ std::pair<BlockRef, std::size_t> NamedBlock(const Instrument& inst, UserLocation
 
 }  // namespace
 
-WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind kind, QWidget* parent)
+WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind kind, QWidget* parent,
+                                             std::optional<RecordToWrite> record)
     : QDialog(parent),
       m_state(state),
       m_kind(kind),
+      m_record(std::move(record)),
       m_locations(new QListWidget(this)),
       m_name(new QLineEdit(this)),
       m_prompt(new QLabel(QStringLiteral("Select New Location:"), this)) {
@@ -59,7 +61,8 @@ WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind k
   m_locations->setAccessibleName(QStringLiteral("User locations"));
   m_prompt->setBuddy(m_locations);
   const auto [block, offset] = NamedBlock(inst, kind);
-  m_name->setText(QString::fromStdString(NameAt(state.model.Block(block), offset)).trimmed());
+  m_name->setText(m_record ? m_record->name.trimmed()
+                           : QString::fromStdString(NameAt(state.model.Block(block), offset)).trimmed());
   m_name->setMaxLength(kTypedNameLength);
   m_name->setAccessibleName(QStringLiteral("Name"));
   m_name->setToolTip(QStringLiteral("Name"));
@@ -74,6 +77,8 @@ WriteToLocationWindow::WriteToLocationWindow(AppState& state, UserLocationKind k
     reject();
     WriteBuffers(m_state, parentWidget());
   });
+  // A given record is no part of the edit buffer's sounds.
+  buffers->setVisible(!m_record);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_name);
@@ -99,7 +104,8 @@ void WriteToLocationWindow::Write() {
   const int source = m_kind == UserLocationKind::Tone      ? inst.Current.CurrentPart
                      : m_kind == UserLocationKind::DrumKit ? inst.Current.CurrentDrumKit
                                                            : 0;
-  const std::vector<UserLocationWrite> writes{{m_kind, source, n, m_name->text().toStdString()}};
+  const std::vector<UserLocationWrite> writes{
+      {m_kind, source, n, m_name->text().toStdString(), m_record ? m_record->bytes : ByteString()}};
   // Declined: the window stays for another location.
   if (!ConfirmReplacing(m_state, writes, this)) return;
   SendQueue queue;
@@ -110,6 +116,14 @@ void WriteToLocationWindow::Write() {
 
 WriteToLocationWindow* WriteToLocation(AppState& state, UserLocationKind kind, QWidget* parent) {
   auto* window = new WriteToLocationWindow(state, kind, parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->open();
+  return window;
+}
+
+WriteToLocationWindow* WriteRecordToLocation(AppState& state, UserLocationKind kind, RecordToWrite record,
+                                             QWidget* parent) {
+  auto* window = new WriteToLocationWindow(state, kind, parent, std::move(record));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->open();
   return window;
