@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
@@ -154,6 +156,67 @@ class WindowFitTest : public QObject {
  private slots:
   void initTestCase() { m_font = QApplication::font(); }
   void cleanup() { QApplication::setFont(m_font); }
+
+  // Each dialog the menus open shows beside its parent window: whole on the screen, touching or
+  // over the parent's frame, its top at the parent's top unless that would put its bottom
+  // below the screen's.
+  void dialogsOpenBesideTheirParents() {
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
+    main.show();
+    Settle();
+    main.ShowEditorWindow(kToneEditor);
+    Settle();
+    const QList<QStringList> paths{
+        {QStringLiteral("&Help"), QStringLiteral("About")},
+        {QStringLiteral("&Help"), QStringLiteral("Help Contents")},
+        {QStringLiteral("&File"), QStringLiteral("Se&ttings...")},
+        {QStringLiteral("&View"), QStringLiteral("Receive RS Data")},
+        {QStringLiteral("&File"), QStringLiteral("&Load  RS Data File")},
+        {QStringLiteral("&Midi Setup ")},
+        {QStringLiteral("&Edit"), QStringLiteral("&Mutate...")},
+        {QStringLiteral("&Edit"), QStringLiteral("M&orph...")},
+    };
+    QStringList faults;
+    for (const QStringList& path : paths) {
+      const QString what = path.join(QStringLiteral(" > "));
+      QPointer<QWidget> opened;
+      bool seen = false;
+      const auto look = [&] {
+        if (seen) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->windowType() == Qt::Dialog && w->parentWidget() != nullptr) opened = w;
+        if (opened == nullptr) return;
+        seen = true;
+        Settle();
+        const QRect frame = opened->frameGeometry();
+        const QRect parent = opened->parentWidget()->window()->frameGeometry();
+        const QRect screen = opened->screen()->availableGeometry();
+        const auto at = [](const QRect& r) {
+          return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QString where = QStringLiteral("%1 (%2) at %3, parent at %4, screen %5")
+                                  .arg(what, opened->objectName(), at(frame), at(parent), at(screen));
+        if (!screen.contains(frame)) faults << where + QStringLiteral(": reaches past the screen");
+        if (!parent.adjusted(-1, -1, 1, 1).intersects(frame)) faults << where + QStringLiteral(": away from its parent");
+        if (frame.top() != parent.top() && frame.bottom() != screen.bottom())
+          faults << where + QStringLiteral(": not level with its parent's top");
+        opened->close();
+      };
+      QTimer poll;
+      poll.setInterval(0);
+      connect(&poll, &QTimer::timeout, look);
+      poll.start();
+      const bool chosen = path.size() == 1 ? test::input::ClickBarEntry(&main, path.first())
+                                           : test::input::ChooseMenu(&main, path);
+      if (!chosen) faults << what + QStringLiteral(": no such menu entry");
+      test::Pump([&] { return seen; }, std::chrono::milliseconds(2000));
+      poll.stop();
+      if (!seen) faults << what + QStringLiteral(": no dialog opened");
+      Settle();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+  }
 
   void everyWindowFitsItsScreen_data() {
     QTest::addColumn<double>("fontScale");
