@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -28,7 +29,9 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "dialogs/AboutWindow.h"
+#include "kit/ChoiceLabel.h"
 #include "dialogs/HelpWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "transfer/MidiSetupWindow.h"
 #include "transfer/TransferWindow.h"
 
@@ -68,6 +71,13 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
 // The room a control's text has, and the width the text needs; 0 room for what is not checked.
 std::pair<int, int> TextRoom(const QWidget* w) {
   const QFontMetrics metrics = w->fontMetrics();
+  // A choice label shows one of its menu's entries at a time: it has room for the widest.
+  if (auto* choice = qobject_cast<const ChoiceLabel*>(w)) {
+    int widest = 0;
+    for (const QAction* entry : choice->menu()->actions()) widest = std::max(widest, WidestLine(metrics, Shown(entry->text())));
+    const int indent = choice->indent() > 0 ? choice->indent() : 0;
+    return {choice->contentsRect().width() - 2 * choice->margin() - indent, widest};
+  }
   if (auto* label = qobject_cast<const QLabel*>(w)) {
     const bool rich = label->textFormat() == Qt::RichText ||
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -159,8 +169,11 @@ class WindowFitTest : public QObject {
 
   // Each dialog the menus open shows beside its parent window: whole on the screen, touching or
   // over the parent's frame, its top at the parent's top unless that would put its bottom
-  // below the screen's.
+  // below the screen's; and its controls show their whole texts.
+  void dialogsOpenBesideTheirParents_data() { FontScales(); }
   void dialogsOpenBesideTheirParents() {
+    QFETCH(double, fontScale);
+    UseFontScale(fontScale);
     test::ProgramRig rig({.fetchBuffer = false});
     MainWindow& main = rig.main();
     main.show();
@@ -201,6 +214,7 @@ class WindowFitTest : public QObject {
         if (!parent.adjusted(-1, -1, 1, 1).intersects(frame)) faults << where + QStringLiteral(": away from its parent");
         if (frame.top() != parent.top() && frame.bottom() != screen.bottom())
           faults << where + QStringLiteral(": not level with its parent's top");
+        for (const QString& fault : Faults(opened)) faults << what + QStringLiteral(": ") + fault;
         opened->close();
       };
       QTimer poll;
@@ -218,16 +232,29 @@ class WindowFitTest : public QObject {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
-  void everyWindowFitsItsScreen_data() {
-    QTest::addColumn<double>("fontScale");
-    QTest::newRow("desktop font") << 1.0;
-    QTest::newRow("font one and a half times") << 1.5;
+  // The message window and the About window take the size of their contents: they cannot be
+  // resized and show no size grip.
+  void messageWindowsHaveNoGrip() {
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
+    main.show();
+    Settle();
+    ShowMessage(QStringLiteral("A short message."), false, &main);
+    QVERIFY(test::input::ChooseMenu(&main, {QStringLiteral("&Help"), QStringLiteral("About")}));
+    Settle();
+    const QList<QWidget*> windows{main.findChild<MessageWindow*>(), main.findChild<AboutWindow*>()};
+    for (QWidget* window : windows) {
+      QVERIFY(window != nullptr && window->isVisible());
+      QCOMPARE(window->minimumSize(), window->maximumSize());
+      for (const QSizeGrip* grip : window->findChildren<QSizeGrip*>())
+        QVERIFY2(!grip->isVisible(), qPrintable(window->objectName()));
+    }
   }
+
+  void everyWindowFitsItsScreen_data() { FontScales(); }
   void everyWindowFitsItsScreen() {
     QFETCH(double, fontScale);
-    QFont font = m_font;
-    font.setPointSizeF(m_font.pointSizeF() * fontScale);
-    QApplication::setFont(font);
+    UseFontScale(fontScale);
     test::ProgramRig rig({.fetchBuffer = false});
     MainWindow& main = rig.main();
     main.show();
@@ -279,6 +306,17 @@ class WindowFitTest : public QObject {
   }
 
  private:
+  static void FontScales() {
+    QTest::addColumn<double>("fontScale");
+    QTest::newRow("desktop font") << 1.0;
+    QTest::newRow("font one and a half times") << 1.5;
+  }
+  void UseFontScale(double scale) {
+    QFont font = m_font;
+    font.setPointSizeF(m_font.pointSizeF() * scale);
+    QApplication::setFont(font);
+  }
+
   QFont m_font;
 };
 
