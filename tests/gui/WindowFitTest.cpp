@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
@@ -271,7 +272,13 @@ class WindowFitTest : public QObject {
       QWidget* window = main.builtEditorWindow(e.id);
       if (window == nullptr) continue;
       window->show();
+      // The drum map shows a map built from a template, as its Create menu makes it.
+      if (e.id == kDrumMapEditor) QMetaObject::invokeMethod(window, "BuildGm64Template");
       check(window->isWindow() ? window : &main, e.id);
+      // A table opens showing all its columns: its window asks for their room.
+      for (const QTableView* table : window->findChildren<QTableView*>())
+        if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
+          faults << QStringLiteral("%1: %2 needs a horizontal scroll bar").arg(e.id, Describe(table));
       if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->hide();
       else window->hide();
     }
