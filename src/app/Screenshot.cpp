@@ -124,7 +124,8 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     return main->findChild<HelpWindow*>();
   }
   if (view == QLatin1String("about")) {
-    main->ShowAbout();
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == QLatin1String("About")) a->trigger();
     if (auto* about = main->findChild<AboutWindow*>()) return about;
   }
   if (view == QLatin1String("message")) {

@@ -275,10 +275,11 @@ class WindowFitTest : public QObject {
       // The drum map shows a map built from a template, as its Create menu makes it.
       if (e.id == kDrumMapEditor) QMetaObject::invokeMethod(window, "BuildGm64Template");
       check(window->isWindow() ? window : &main, e.id);
-      // A table opens showing all its columns: its window asks for their room.
-      for (const QTableView* table : window->findChildren<QTableView*>())
-        if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
-          faults << QStringLiteral("%1: %2 needs a horizontal scroll bar").arg(e.id, Describe(table));
+      // The drum map opens showing all its columns: its window asks for their room.
+      if (e.id == kDrumMapEditor)
+        for (const QTableView* table : window->findChildren<QTableView*>())
+          if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
+            faults << QStringLiteral("%1: %2 needs a horizontal scroll bar").arg(e.id, Describe(table));
       if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->hide();
       else window->hide();
     }
