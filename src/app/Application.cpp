@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/Resources.h"
 #include "kit/ControlAccessible.h"
+#include "kit/ScreenFit.h"
 #include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "files/DataFolderLock.h"
@@ -73,6 +74,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
       m_clock(clock ? clock : m_scheduler.get()) {
   RegisterResources();
   InstallControlAccessibility();
+  InstallDialogPlacement();
   m_state.dataFolder = ResolveDataFolder(m_options.dataDir, &m_seedTrouble);
   m_state.clock = m_clock;
   QDir().mkpath(m_state.dataFolder);

@@ -19,7 +19,9 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "dialogs/SettingsWindow.h"
+#include "dialogs/AboutWindow.h"
 #include "dialogs/HelpWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "transfer/MidiSetupWindow.h"
@@ -120,6 +122,15 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
   if (view == QLatin1String("help")) {
     main->ShowHelp();
     return main->findChild<HelpWindow*>();
+  }
+  if (view == QLatin1String("about")) {
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == QLatin1String("About")) a->trigger();
+    if (auto* about = main->findChild<AboutWindow*>()) return about;
+  }
+  if (view == QLatin1String("message")) {
+    ShowMessage(QStringLiteral("The instrument did not answer."), false, main);
+    if (auto* message = main->findChild<MessageWindow*>()) return message;
   }
   if (view == QLatin1String("setup")) {
     app.midiSetup()->show();

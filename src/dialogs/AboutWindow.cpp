@@ -31,6 +31,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(picture);
   layout->addWidget(text);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
+  // The window takes the size of its contents and cannot be resized (so the window system gives
+  // it no grip).
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutWindow::changeEvent(QEvent* event) {

@@ -23,7 +23,11 @@ MessageWindow::MessageWindow(const QString& text, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_label);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
-  setMinimumWidth(280);
+  // The window takes the size of its text and button and cannot be resized (so the window system
+  // gives it no grip); a short message still opens at least 280 pixels wide.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  const QMargins margins = layout->contentsMargins();
+  m_label->setMinimumWidth(280 - margins.left() - margins.right());
 }
 
 QString MessageWindow::text() const { return m_label->text(); }

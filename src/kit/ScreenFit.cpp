@@ -1,5 +1,6 @@
 #include "kit/ScreenFit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -57,13 +58,53 @@ void PlaceBesideParent(QWidget& window) {
   // A window not shown yet has no frame: it will get one like its parent's.
   QSize frame = window.frameGeometry().size() - window.geometry().size();
   if (frame.isNull() && parent != nullptr) frame = parent->frameGeometry().size() - parent->geometry().size();
-  // A window not sized yet opens at its size hint, as showing it would give it.
-  const QSize own = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+  // A window not sized yet opens at its size hint, as showing it would give it; one being shown
+  // has its size.
+  const bool sized = window.testAttribute(Qt::WA_Resized) || window.isVisible();
+  const QSize own = sized ? window.size() : window.sizeHint();
   const QSize size = own.expandedTo(window.minimumSizeHint()) + frame;
   const QRect place = parent != nullptr ? BesideParent(size, parent->frameGeometry(), available)
                                         : ClampToScreen(QRect(window.frameGeometry().topLeft(), size), available);
   window.resize(place.size() - frame);
   window.move(place.topLeft());
+}
+
+namespace {
+
+// Places each dialog window as it is shown, before the window system maps it.
+class DialogPlacement : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (m_showing || event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    // A window its code moved keeps that place; the toolkit's own centring does not count
+    // as a move.
+    if (!window->isWindow() || window->windowType() != Qt::Dialog || window->testAttribute(Qt::WA_Moved)) return false;
+    // The window takes its show event first, for some (a message box) set their final size there;
+    // then it is placed, still before it is mapped.
+    m_showing = true;
+    QCoreApplication::sendEvent(window, event);
+    m_showing = false;
+    PlaceBesideParent(*window);
+    return true;
+  }
+
+ private:
+  bool m_showing = false;
+};
+
+}  // namespace
+
+void InstallDialogPlacement() {
+  auto* app = QCoreApplication::instance();
+  const QString name = QStringLiteral("dialogPlacement");
+  if (app == nullptr || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+  auto* placement = new DialogPlacement(app);
+  placement->setObjectName(name);
+  app->installEventFilter(placement);
 }
 
 }  // namespace patchora

@@ -1,6 +1,6 @@
 #pragma once
 // Window sizes and places that follow the screen: the main window's first size as a share of
-// the screen, any window kept whole on its screen, and a dialog placed beside its parent.
+// the screen, any window kept whole on its screen, and dialogs placed beside their parents.
 #include <QRect>
 
 class QWidget;
@@ -31,5 +31,10 @@ void KeepWholeOnScreen(QWidget& window);
 // Moves the top-level `window` beside its parent window, on the parent's screen; a window
 // without a parent is kept whole on its screen.
 void PlaceBesideParent(QWidget& window);
+
+// From now on every dialog window the program shows (message boxes, file dialogs, the program's
+// own dialogs) opens beside its parent window unless its code placed it itself. Installed once
+// on the application; later calls do nothing.
+void InstallDialogPlacement();
 
 }  // namespace patchora

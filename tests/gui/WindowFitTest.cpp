@@ -10,12 +10,16 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
@@ -26,7 +30,9 @@
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
 #include "dialogs/AboutWindow.h"
+#include "kit/ChoiceLabel.h"
 #include "dialogs/HelpWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "transfer/MidiSetupWindow.h"
 #include "transfer/TransferWindow.h"
 
@@ -66,6 +72,13 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
 // The room a control's text has, and the width the text needs; 0 room for what is not checked.
 std::pair<int, int> TextRoom(const QWidget* w) {
   const QFontMetrics metrics = w->fontMetrics();
+  // A choice label shows one of its menu's entries at a time: it has room for the widest.
+  if (auto* choice = qobject_cast<const ChoiceLabel*>(w)) {
+    int widest = 0;
+    for (const QAction* entry : choice->menu()->actions()) widest = std::max(widest, WidestLine(metrics, Shown(entry->text())));
+    const int indent = choice->indent() > 0 ? choice->indent() : 0;
+    return {choice->contentsRect().width() - 2 * choice->margin() - indent, widest};
+  }
   if (auto* label = qobject_cast<const QLabel*>(w)) {
     const bool rich = label->textFormat() == Qt::RichText ||
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -155,16 +168,94 @@ class WindowFitTest : public QObject {
   void initTestCase() { m_font = QApplication::font(); }
   void cleanup() { QApplication::setFont(m_font); }
 
-  void everyWindowFitsItsScreen_data() {
-    QTest::addColumn<double>("fontScale");
-    QTest::newRow("desktop font") << 1.0;
-    QTest::newRow("font one and a half times") << 1.5;
+  // Each dialog the menus open shows beside its parent window: whole on the screen, touching or
+  // over the parent's frame, its top at the parent's top unless that would put its bottom
+  // below the screen's; and its controls show their whole texts.
+  void dialogsOpenBesideTheirParents_data() { FontScales(); }
+  void dialogsOpenBesideTheirParents() {
+    QFETCH(double, fontScale);
+    UseFontScale(fontScale);
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
+    main.show();
+    Settle();
+    main.ShowEditorWindow(kToneEditor);
+    Settle();
+    const QList<QStringList> paths{
+        {QStringLiteral("&Help"), QStringLiteral("About")},
+        {QStringLiteral("&Help"), QStringLiteral("Help Contents")},
+        {QStringLiteral("&File"), QStringLiteral("Se&ttings...")},
+        {QStringLiteral("&View"), QStringLiteral("Receive RS Data")},
+        {QStringLiteral("&File"), QStringLiteral("&Load  RS Data File")},
+        {QStringLiteral("&Midi Setup ")},
+        {QStringLiteral("&Edit"), QStringLiteral("&Mutate...")},
+        {QStringLiteral("&Edit"), QStringLiteral("M&orph...")},
+    };
+    QStringList faults;
+    for (const QStringList& path : paths) {
+      const QString what = path.join(QStringLiteral(" > "));
+      QPointer<QWidget> opened;
+      bool seen = false;
+      const auto look = [&] {
+        if (seen) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->windowType() == Qt::Dialog && w->parentWidget() != nullptr) opened = w;
+        if (opened == nullptr) return;
+        seen = true;
+        Settle();
+        const QRect frame = opened->frameGeometry();
+        const QRect parent = opened->parentWidget()->window()->frameGeometry();
+        const QRect screen = opened->screen()->availableGeometry();
+        const auto at = [](const QRect& r) {
+          return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QString where = QStringLiteral("%1 (%2) at %3, parent at %4, screen %5")
+                                  .arg(what, opened->objectName(), at(frame), at(parent), at(screen));
+        if (!screen.contains(frame)) faults << where + QStringLiteral(": reaches past the screen");
+        if (!parent.adjusted(-1, -1, 1, 1).intersects(frame)) faults << where + QStringLiteral(": away from its parent");
+        if (frame.top() != parent.top() && frame.bottom() != screen.bottom())
+          faults << where + QStringLiteral(": not level with its parent's top");
+        for (const QString& fault : Faults(opened)) faults << what + QStringLiteral(": ") + fault;
+        opened->close();
+      };
+      QTimer poll;
+      poll.setInterval(0);
+      connect(&poll, &QTimer::timeout, look);
+      poll.start();
+      const bool chosen = path.size() == 1 ? test::input::ClickBarEntry(&main, path.first())
+                                           : test::input::ChooseMenu(&main, path);
+      if (!chosen) faults << what + QStringLiteral(": no such menu entry");
+      test::Pump([&] { return seen; }, std::chrono::milliseconds(2000));
+      poll.stop();
+      if (!seen) faults << what + QStringLiteral(": no dialog opened");
+      Settle();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
+
+  // The message window and the About window take the size of their contents: they cannot be
+  // resized and show no size grip.
+  void messageWindowsHaveNoGrip() {
+    test::ProgramRig rig({.fetchBuffer = false});
+    MainWindow& main = rig.main();
+    main.show();
+    Settle();
+    ShowMessage(QStringLiteral("A short message."), false, &main);
+    QVERIFY(test::input::ChooseMenu(&main, {QStringLiteral("&Help"), QStringLiteral("About")}));
+    Settle();
+    const QList<QWidget*> windows{main.findChild<MessageWindow*>(), main.findChild<AboutWindow*>()};
+    for (QWidget* window : windows) {
+      QVERIFY(window != nullptr && window->isVisible());
+      QCOMPARE(window->minimumSize(), window->maximumSize());
+      for (const QSizeGrip* grip : window->findChildren<QSizeGrip*>())
+        QVERIFY2(!grip->isVisible(), qPrintable(window->objectName()));
+    }
+  }
+
+  void everyWindowFitsItsScreen_data() { FontScales(); }
   void everyWindowFitsItsScreen() {
     QFETCH(double, fontScale);
-    QFont font = m_font;
-    font.setPointSizeF(m_font.pointSizeF() * fontScale);
-    QApplication::setFont(font);
+    UseFontScale(fontScale);
     test::ProgramRig rig({.fetchBuffer = false});
     MainWindow& main = rig.main();
     main.show();
@@ -181,7 +272,14 @@ class WindowFitTest : public QObject {
       QWidget* window = main.builtEditorWindow(e.id);
       if (window == nullptr) continue;
       window->show();
+      // The drum map shows a map built from a template, as its Create menu makes it.
+      if (e.id == kDrumMapEditor) QMetaObject::invokeMethod(window, "BuildGm64Template");
       check(window->isWindow() ? window : &main, e.id);
+      // The drum map opens showing all its columns: its window asks for their room.
+      if (e.id == kDrumMapEditor)
+        for (const QTableView* table : window->findChildren<QTableView*>())
+          if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
+            faults << QStringLiteral("%1: %2 needs a horizontal scroll bar").arg(e.id, Describe(table));
       if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->hide();
       else window->hide();
     }
@@ -216,6 +314,17 @@ class WindowFitTest : public QObject {
   }
 
  private:
+  static void FontScales() {
+    QTest::addColumn<double>("fontScale");
+    QTest::newRow("desktop font") << 1.0;
+    QTest::newRow("font one and a half times") << 1.5;
+  }
+  void UseFontScale(double scale) {
+    QFont font = m_font;
+    font.setPointSizeF(m_font.pointSizeF() * scale);
+    QApplication::setFont(font);
+  }
+
   QFont m_font;
 };
 

@@ -12,6 +12,7 @@ device controller, XTest under Xvfb); keys are typed the same way. Every wait po
 deadline. On a failure the rig saves a screenshot into the output folder and prints the
 accessible tree of the active windows.
 """
+import collections
 import ctypes
 import os
 import re
@@ -23,6 +24,7 @@ import tempfile
 import time
 
 SCREEN_W, SCREEN_H = 1280, 720
+_Box = collections.namedtuple("_Box", "x y width height")
 KEY_ESCAPE, KEY_RETURN, KEY_TAB, KEY_F4 = 0xFF1B, 0xFF0D, 0xFF09, 0xFFC1
 # Key codes of the left Control and Alt keys in the X server's standard key map.
 MODIFIER_CONTROL, MODIFIER_ALT = 37, 64
@@ -559,19 +561,16 @@ class Session:
         """Prints (once per window) the showing controls without an accessible name, the value
         controls that expose no value and whether the window reaches past the screen. The
         checks PATCHORA_JOURNEY_STRICT names ("names", "values", "screen", separated by commas;
-        "names,values" when it is not set) fail the journey. `also` names a window that has the
+        all three when it is not set) fail the journey. `also` names a window that has the
         caption of one checked before."""
         key = window.name + "/" + window.getRoleName() + "/" + also
         if key in self.reported:
             return
         self.reported.add(key)
-        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "names,values").split(","))
+        strict = set(os.environ.get("PATCHORA_JOURNEY_STRICT", "names,values,screen").split(","))
         problems = []
         try:
-            box = self.extents(window)
-            if box.x < 0 or box.y < 0 or box.x + box.width > SCREEN_W or box.y + box.height > SCREEN_H:
-                text = (f"window {window.name!r} reaches past the {SCREEN_W}x{SCREEN_H} screen: "
-                        f"{box.x},{box.y} {box.width}x{box.height}")
+            for text in self._past_the_screen(window):
                 print("NOTE " + text)
                 if "screen" in strict:
                     problems.append(text)
@@ -603,6 +602,55 @@ class Session:
             print(f"NOTE window {window.name!r} could not be checked: {error}")
         if problems:
             raise JourneyFailure("; ".join(problems))
+
+    def _past_the_screen(self, window):
+        """What of `window` reaches past the screen: the window itself, and each editor window
+        in the main window's editor area (its own or one inside it) by the part the area shows
+        of it, with the area itself. The area scrolls to the rest of an editor larger than it
+        (the window fit test checks that it does)."""
+        faults = []
+
+        def past(role, name, box):
+            if box.x < 0 or box.y < 0 or box.x + box.width > SCREEN_W or box.y + box.height > SCREEN_H:
+                faults.append(f"{role} {name!r} reaches past the {SCREEN_W}x{SCREEN_H} screen: "
+                              f"{box.x},{box.y} {box.width}x{box.height}")
+
+        for node, _ in self.walk(window, showing_only=True):
+            inner = self._editor_area_of(node)
+            if node is not window and inner is None:
+                continue
+            box = self.extents(node)
+            if box.width <= 0 or box.height <= 0:
+                continue
+            if inner is None:
+                past(node.getRoleName(), node.name, box)
+                continue
+            area = self.extents(inner)
+            past("editor area of", node.name, area)
+            left, top = max(box.x, area.x), max(box.y, area.y)
+            right = min(box.x + box.width, area.x + area.width)
+            bottom = min(box.y + box.height, area.y + area.height)
+            if right > left and bottom > top:
+                past(node.getRoleName(), node.name, _Box(left, top, right - left, bottom - top))
+        return faults
+
+    @staticmethod
+    def _editor_area_of(node):
+        """The main window's editor area (a layered pane on the bus) when `node` is an editor's
+        window in it (the window, or the frame holding it); None for any other node."""
+        try:
+            if node.getRoleName() not in ("frame", "internal frame"):
+                return None
+            parent = node.parent
+            for _ in range(2):
+                if parent is None:
+                    return None
+                if parent.getRoleName() == "layered pane":
+                    return parent
+                parent = parent.parent
+        except Exception:
+            pass
+        return None
 
     @staticmethod
     def _has_value(node):

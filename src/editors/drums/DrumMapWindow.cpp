@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,10 +51,32 @@ std::optional<DrumMapLevel> LevelOf(int column) {
 
 QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
 
+// Rows the map shows when it opens, and the fewest it can be made to show.
+constexpr int kShownRows = 16;
+constexpr int kFewestRows = 4;
+
+// The map's grid asks for the room of all its columns and a vertical scroll bar, measured when
+// the layout asks (the style and the font in use by then), and for `kShownRows` rows.
+class MapGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+  QSize sizeHint() const override { return Room(kShownRows); }
+  QSize minimumSizeHint() const override { return Room(kFewestRows); }
+
+ private:
+  QSize Room(int rows) const {
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    return {frame + horizontalHeader()->length() + bar, frame + header + rows * verticalHeader()->defaultSectionSize()};
+  }
+};
+
 }  // namespace
 
 DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_grid(new QTableWidget(0, kColumnCount, this)), m_edit(new QLineEdit) {
+    : QWidget(parent), m_state(state), m_grid(new MapGrid(0, kColumnCount, this)), m_edit(new QLineEdit) {
   setObjectName(kDrumMapEditor);
   setWindowTitle(QStringLiteral("Cubase Drum Map Editor"));
   auto* layout = new QVBoxLayout(this);
@@ -65,7 +88,6 @@ DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
   m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
   // The columns keep their widths unless the screen's font would cut their texts.
   const QStringList widest{QStringLiteral("128"), {}, QStringLiteral("Close HiHat"), QStringLiteral("128T"),
                            QStringLiteral("C#-1"), QStringLiteral("128T"), QStringLiteral("C#-1"), {},
@@ -78,10 +100,7 @@ DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
                                              fontMetrics().horizontalAdvance(widest[c]) + 12);
     m_grid->setColumnWidth(c, pixels);
     if (pixels == 0) m_grid->setColumnHidden(c, true);
-    width += pixels;
   }
-  m_grid->setMinimumWidth(width);
-  setMinimumWidth(width + 2 * layout->contentsMargins().left());
   m_grid->viewport()->installEventFilter(this);
   m_edit->setParent(m_grid->viewport());
   m_edit->setObjectName(QStringLiteral("drumMapEditBox"));
@@ -92,7 +111,6 @@ DrumMapWindow::DrumMapWindow(AppState& state, QWidget* parent)
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &DrumMapWindow::HideEditBox);
   connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DrumMapWindow::HideEditBox);
   BuildMenus();
-  resize(width + 24, 480);
 }
 
 void DrumMapWindow::BuildMenus() {
