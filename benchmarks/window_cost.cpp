@@ -8,6 +8,7 @@
 //                              (goal: at most 10)
 //   worst_window_us_per_block  the costliest window shown on its own, less the main window alone
 //                              (goal: at most 2); the window is named in the label
+//   us_per_block:ID            each window shown on its own, less the main window alone
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -140,16 +141,19 @@ void BM_ReceiveUserMemoryWindowCost(benchmark::State& state) {
   }
   double base = 0, all = 0, worst = 0;
   QString worstId;
+  std::vector<std::pair<QString, double>> each;
   for (auto _ : state) {
     program.HideAll();
     base = program.Median();
     for (const QString& id : program.windows()) program.Show(id);
     all = program.Median();
     worst = 0;
+    each.clear();
     for (const QString& id : program.windows()) {
       program.HideAll();
       program.Show(id);
       const double cost = program.Median() - base;
+      each.emplace_back(id, cost);
       if (cost > worst) {
         worst = cost;
         worstId = id;
@@ -166,6 +170,7 @@ void BM_ReceiveUserMemoryWindowCost(benchmark::State& state) {
   state.counters["extra_us_per_block_goal"] = kGoalExtraUs;
   state.counters["worst_window_us_per_block"] = worst;
   state.counters["worst_window_us_per_block_goal"] = kGoalWindowUs;
+  for (const auto& [id, cost] : each) state.counters["us_per_block:" + id.toStdString()] = cost;
   state.SetLabel("costliest window: " + worstId.toStdString());
 }
 BENCHMARK(BM_ReceiveUserMemoryWindowCost)->Iterations(1)->Unit(benchmark::kSecond);

@@ -65,7 +65,23 @@ open(f"{corpus}/FuzzPerformanceLibrary/one-entry.rpl", "wb").write(entry(0))
 open(f"{corpus}/FuzzPerformanceLibrary/two-entries.rpl", "wb").write(entry(1) + entry(2))
 open(f"{corpus}/FuzzPerformanceLibrary/bank-start", "wb").write(rpb[:1000])
 PY
-seed FuzzRawBankImages "$work/data/tonebn0.dat" "$work/data/perfbn0.dat" "$work/data/drumbn0.dat"
+# The raw bank reader takes the small drum kit file whole and the banks as short descriptions:
+# a kind (0 performances, 1 tones, 2 drum kits), a record number and the image's bytes from that
+# record on (see fuzz/FuzzRawBankImages.cpp).
+seed FuzzRawBankImages "$work/data/drumbn0.dat"
+python3 - "$work/data" fuzz/corpus/FuzzRawBankImages <<'PY'
+import sys
+data, corpus = sys.argv[1], sys.argv[2]
+read = lambda name: open(f"{data}/{name}", "rb").read()
+def described(name, kind, record, body):
+    open(f"{corpus}/{name}", "wb").write(bytes([kind, record]) + body)
+perf, tones, kits = read("perfbn0.dat"), read("tonebn0.dat"), read("drumbn0.dat")
+described("performances-start", 0, 0, perf[:2 * 603])
+described("performances-last", 0, 127, perf[127 * 603:])
+described("tones-start", 1, 0, tones[:4 * 48])
+described("tones-last", 1, 127, tones[127 * 48:])
+described("drum-kit-second", 2, 1, kits[549:])
+PY
 seed FuzzDispatchIncomingSysex "$messages"/*
 seed FuzzMessageAssembler "$messages"/*
 printf '[Editor]\n0\n0\n1\n2\n0\n1\n0\nscript.txt\n' > "$work/Patchora.ini"

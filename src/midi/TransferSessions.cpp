@@ -74,72 +74,55 @@ void ReceiveSession::ChainEnded() {
   if (m_automatic && m_kind == TransferKind::AllBuffer) Close();
 }
 
-// ---- Transmit window ------------------------------------------------------------------
+// ---- Paced sends ----------------------------------------------------------------------
 
-TransmitSession::TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out,
-                                 TransferView& view)
-    : m_inst(inst), m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, kTransmitTick) {}
+PacedSend::PacedSend(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick)
+    : m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, tick), m_tick(tick) {}
 
-TransmitSession::~TransmitSession() { StopTimer(); }
+PacedSend::~PacedSend() { StopTimer(); }
 
-void TransmitSession::Activate(TransferKind kind) {
-  m_open = true;
-  m_kind = kind;
-  m_progress = 0;
-  m_view.TransferStatus("");
-  m_view.TransferProgress(0, m_maximum);
-}
-
-void TransmitSession::Start() {
-  if (!m_open || Running()) return;
+void PacedSend::Begin(int maximum) {
   SetCaption(kCaptionStop);
-  m_maximum = static_cast<int>(BuildTransmitQueue(m_queue, m_inst, m_kind));
+  m_maximum = maximum;
   m_progress = 0;
   m_refused = 0;
   m_portLost = false;
   m_stalled = false;
   m_view.TransferProgress(0, m_maximum);
-  m_timer = m_clock.StartTimer(kTransmitTick, [this] { Tick(); });
+  m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
 }
 
-std::string TransmitSession::NotSentText(const char* why) const {
+std::string PacedSend::NotSentText(const char* why) const {
   // An entry the output still holds has not gone out.
   const int sent = m_progress - (m_out.Sending() ? 1 : 0);
   return std::string(why) + ": " + std::to_string(sent) + " of " + std::to_string(m_maximum) +
          " entries sent, the rest not sent";
 }
 
-void TransmitSession::Tick() {
+void PacedSend::Tick() {
   if (m_out.Lost()) {
-    // Nothing sent would arrive: the transfer ends, says why and how far it came, and its
-    // button closes the window.
+    // Nothing sent would arrive: the send ends.
     StopTimer();
     m_portLost = true;
-    m_view.TransferStatus(NotSentText(kOutputLostText));
-    SetCaption(kCaptionExit);
+    PortWentAway();
     return;
   }
-  if (m_caption != kCaptionStop) {  // cancelled: the rest stays queued
+  if (m_caption != kCaptionStop) {  // stopped: the rest stays queued
     StopTimer();
-    SetCaption(kCaptionCancel);
-    m_view.TransferStatus("");
+    Stopped();
     return;
   }
   m_stalled = m_out.Stalled();
   if (m_stalled) {
     // The backend takes nothing: nothing more is handed to it, the window says so, and the
-    // transfer goes on once the backend takes messages again, or ends with Stop.
+    // send goes on once the backend takes messages again, or ends with Stop.
     m_view.TransferStatus(kOutputStalledText);
-    Rearm(m_clock, m_timer, kTransmitTick, [this] { Tick(); });
+    Rearm(m_clock, m_timer, m_tick, [this] { Tick(); });
     return;
   }
   if (m_queue.Empty()) {
-    // The last entry has left the cable: the window says so and its button closes it.
     StopTimer();
-    m_view.TransferProgress(m_maximum, m_maximum);
-    m_view.TransferStatus(m_refused > 0 ? std::to_string(m_refused) + " entries refused as unsafe (a byte above 7Fh)"
-                                        : TransmittedText(m_kind));
-    SetCaption(kCaptionExit);
+    AllSent();
     return;
   }
   if (m_out.Sending()) {
@@ -159,17 +142,67 @@ void TransmitSession::Tick() {
   Rearm(m_clock, m_timer, m_sender.WaitBeforeNext(), [this] { Tick(); });
 }
 
+bool PacedSend::EndStalled() {
+  if (!m_stalled || !Running()) return false;
+  StopTimer();
+  SetCaption(kCaptionCancel);
+  m_view.TransferStatus(NotSentText(kOutputStalledText));
+  return true;
+}
+
+void PacedSend::StopTimer() {
+  if (m_timer != 0) m_clock.StopTimer(m_timer);
+  m_timer = 0;
+}
+
+void PacedSend::SetCaption(const std::string& caption) {
+  m_caption = caption;
+  m_view.TransferCaption(caption);
+}
+
+// ---- Transmit window ------------------------------------------------------------------
+
+TransmitSession::TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out,
+                                 TransferView& view)
+    : PacedSend(queue, clock, out, view, kTransmitTick), m_inst(inst) {}
+
+void TransmitSession::Activate(TransferKind kind) {
+  m_open = true;
+  m_kind = kind;
+  m_progress = 0;
+  m_view.TransferStatus("");
+  m_view.TransferProgress(0, m_maximum);
+}
+
+void TransmitSession::Start() {
+  if (!m_open || Running()) return;
+  Begin(static_cast<int>(BuildTransmitQueue(m_queue, m_inst, m_kind)));
+}
+
+void TransmitSession::PortWentAway() {
+  // Says why and how far it came, and the button closes the window.
+  m_view.TransferStatus(NotSentText(kOutputLostText));
+  SetCaption(kCaptionExit);
+}
+
+void TransmitSession::Stopped() {
+  SetCaption(kCaptionCancel);
+  m_view.TransferStatus("");
+}
+
+void TransmitSession::AllSent() {
+  // The last entry has left the cable: the window says so and its button closes it.
+  m_view.TransferProgress(m_maximum, m_maximum);
+  m_view.TransferStatus(m_refused > 0 ? std::to_string(m_refused) + " entries refused as unsafe (a byte above 7Fh)"
+                                      : TransmittedText(m_kind));
+  SetCaption(kCaptionExit);
+}
+
 void TransmitSession::Cancel() {
-  if (m_stalled && Running()) {
-    // Stopped while the output takes nothing: the transfer ends now and says how far it came.
-    StopTimer();
-    SetCaption(kCaptionCancel);
-    m_view.TransferStatus(NotSentText(kOutputStalledText));
-    return;
-  }
+  if (EndStalled()) return;
   m_progress = 0;
   m_view.TransferProgress(0, m_maximum);
-  if (m_caption == kCaptionCancel || m_caption == kCaptionExit) {
+  if (Caption() == kCaptionCancel || Caption() == kCaptionExit) {
     StopTimer();
     m_open = false;
     m_view.CloseTransferWindow();
@@ -202,55 +235,47 @@ std::string TransmitSession::SendingText(const SendQueueEntry& entry) const {
   return {};
 }
 
-void TransmitSession::StopTimer() {
-  if (m_timer != 0) m_clock.StopTimer(m_timer);
-  m_timer = 0;
-}
-
-void TransmitSession::SetCaption(const std::string& caption) {
-  m_caption = caption;
-  m_view.TransferCaption(caption);
-}
-
 // ---- Simple and quick send windows ----------------------------------------------------
 
 QueueSendSession::QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view,
                                    Micros tick)
-    : m_queue(queue), m_clock(clock), m_out(out), m_view(view), m_sender(clock, out, tick), m_tick(tick) {}
-
-QueueSendSession::~QueueSendSession() {
-  if (m_timer != 0) m_clock.StopTimer(m_timer);
-}
+    : PacedSend(queue, clock, out, view, tick) {}
 
 void QueueSendSession::Start() {
-  if (m_timer != 0) return;
+  if (Running()) return;
   m_open = true;
-  m_progress = 0;
-  m_refused = 0;
-  m_portLost = false;
-  m_maximum = static_cast<int>(m_queue.Size());
-  m_view.TransferProgress(0, m_maximum);
-  m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
+  m_completed = false;
+  Begin(static_cast<int>(m_queue.Size()));
 }
 
-void QueueSendSession::Tick() {
-  if (m_out.Lost()) {
-    m_portLost = true;
-    m_view.TransferStatus(kOutputLostText);
-  }
-  if (m_queue.Empty() || m_portLost) {
-    m_clock.StopTimer(m_timer);
-    m_timer = 0;
-    m_open = false;
-    m_view.CloseTransferWindow();
+void QueueSendSession::Cancel() {
+  if (!m_open || EndStalled()) return;
+  if (Caption() == kCaptionStop) {
+    SetCaption(kCaptionCancel);  // the timer stops at its next tick
     return;
   }
-  if (m_sender.Ready()) {
-    if (!m_sender.Send(m_queue.Front().bytes)) ++m_refused;
-    m_queue.PopFront();
-    m_view.TransferProgress(++m_progress, m_maximum);
-  }
-  Rearm(m_clock, m_timer, m_sender.WaitBeforeNext(), [this] { Tick(); });
+  Close();
+}
+
+void QueueSendSession::PortWentAway() {
+  m_view.TransferStatus(kOutputLostText);
+  Close();
+}
+
+void QueueSendSession::Stopped() { m_view.TransferStatus(""); }
+
+void QueueSendSession::AllSent() {
+  m_completed = true;
+  Close();
+}
+
+// The windows show no text while the entries go; a stall said before is taken back.
+std::string QueueSendSession::SendingText(const SendQueueEntry& /*entry*/) const { return {}; }
+
+void QueueSendSession::Close() {
+  StopTimer();
+  m_open = false;
+  m_view.CloseTransferWindow();
 }
 
 }  // namespace patchora

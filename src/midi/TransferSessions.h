@@ -71,91 +71,115 @@ class ReceiveSession {
 // receive window's end of the same kind ("TONE USER BANK SENT!").
 std::string TransmittedText(TransferKind kind);
 
-// Sends the queue entry by entry: each as soon as the cable is free and a tick (42 ms) has
-// passed since the previous one began (PacedSender). When the last entry has left the cable
-// the window shows TransmittedText, the bar full and the button "Exit"; a cancelled
-// transmission ends with an empty status and "Cancel".
-class TransmitSession {
+// What the transmit, simple send and quick send windows share: the queue's entries handed to
+// the output one at a time, each once the cable is free and a tick has passed since the
+// previous began (PacedSender), with at most one entry on its way to the backend. An output
+// that takes nothing is reported ("MIDI OUT stalled") and waited for; Stop while it is stalled
+// ends the send at once saying how far it came. The windows differ in how they end.
+class PacedSend {
  public:
-  TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view);
-  ~TransmitSession();
-  TransmitSession(const TransmitSession&) = delete;
-  TransmitSession& operator=(const TransmitSession&) = delete;
+  PacedSend(const PacedSend&) = delete;
+  PacedSend& operator=(const PacedSend&) = delete;
 
-  void Activate(TransferKind kind);
-  void SelectKind(TransferKind kind) { m_kind = kind; }
   void SetExtraGapPerMessage(Micros gap) { m_sender.SetExtraGapPerMessage(gap); }
-  void Start();
-  void Cancel();
-
-  bool IsOpen() const { return m_open; }
   bool Running() const { return m_timer != 0; }
   const std::string& Caption() const { return m_caption; }
   int Progress() const { return m_progress; }
   // Entries the output refused as unsafe (a byte above 7Fh inside a message).
   int RefusedEntries() const { return m_refused; }
-  // The output's port went away during the transfer, which then stopped.
+  // The output's port went away during the send, which then stopped.
   bool PortLost() const { return m_portLost; }
-  // The output takes no messages: the transfer waits (and says so) until it does or is stopped.
+  // The output takes no messages: the send waits (and says so) until it does or is stopped.
   bool Stalled() const { return m_stalled; }
 
- private:
-  void Tick();
-  std::string NotSentText(const char* why) const;
+ protected:
+  PacedSend(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
+  virtual ~PacedSend();
+
+  // Sends the queue's `maximum` entries from the next tick on; the button reads "Stop".
+  void Begin(int maximum);
+  // Stop pressed while the output is stalled: the send ends now, says how far it came and
+  // the button reads "Cancel". False (nothing done) when the send is not stalled.
+  bool EndStalled();
   void StopTimer();
   void SetCaption(const std::string& caption);
-  std::string SendingText(const SendQueueEntry& entry) const;
+  std::string NotSentText(const char* why) const;
 
-  const Instrument& m_inst;
+  // How the send ends: the port went away (m_portLost is set), Stop was pressed (the rest
+  // stays queued), or the last entry went.
+  virtual void PortWentAway() = 0;
+  virtual void Stopped() = 0;
+  virtual void AllSent() = 0;
+  // The status shown while `entry` goes out.
+  virtual std::string SendingText(const SendQueueEntry& entry) const = 0;
+
   SendQueue& m_queue;
   Scheduler& m_clock;
   MessageOutput& m_out;
   TransferView& m_view;
-  PacedSender m_sender;
-  TransferKind m_kind = TransferKind::AllBuffer;
-  Scheduler::TimerId m_timer = 0;
-  bool m_open = false;
-  std::string m_caption = kCaptionCancel;
   int m_progress = 0;
   int m_maximum = 0;
   int m_refused = 0;
   bool m_portLost = false;
-  bool m_stalled = false;
-};
-
-// The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue
-// holds, each entry once the cable is free and a tick has passed since the previous began,
-// then close.
-class QueueSendSession {
- public:
-  QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
-  ~QueueSendSession();
-  QueueSendSession(const QueueSendSession&) = delete;
-  QueueSendSession& operator=(const QueueSendSession&) = delete;
-
-  void SetExtraGapPerMessage(Micros gap) { m_sender.SetExtraGapPerMessage(gap); }
-  void Start();
-  bool IsOpen() const { return m_open; }
-  int Progress() const { return m_progress; }
-  int RefusedEntries() const { return m_refused; }
-  // The output's port went away; the session stopped and closed.
-  bool PortLost() const { return m_portLost; }
 
  private:
   void Tick();
 
-  SendQueue& m_queue;
-  Scheduler& m_clock;
-  MessageOutput& m_out;
-  TransferView& m_view;
   PacedSender m_sender;
   Micros m_tick;
   Scheduler::TimerId m_timer = 0;
+  std::string m_caption = kCaptionCancel;
+  bool m_stalled = false;
+};
+
+// The transmit window: sends one kind of data (TransferKind). When the last entry has left
+// the cable the window shows TransmittedText, the bar full and the button "Exit"; a cancelled
+// transmission ends with an empty status and "Cancel"; a lost port says what was not sent and
+// the button reads "Exit".
+class TransmitSession : public PacedSend {
+ public:
+  TransmitSession(const Instrument& inst, SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view);
+
+  void Activate(TransferKind kind);
+  void SelectKind(TransferKind kind) { m_kind = kind; }
+  void Start();
+  void Cancel();
+  bool IsOpen() const { return m_open; }
+
+ private:
+  void PortWentAway() override;
+  void Stopped() override;
+  void AllSent() override;
+  std::string SendingText(const SendQueueEntry& entry) const override;
+
+  const Instrument& m_inst;
+  TransferKind m_kind = TransferKind::AllBuffer;
   bool m_open = false;
-  int m_progress = 0;
-  int m_maximum = 0;
-  int m_refused = 0;
-  bool m_portLost = false;
+};
+
+// The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue
+// holds, then close. Stop ends the send like the transmit window's: at the next tick, or at
+// once while the output is stalled; the window then stays open with "Cancel", which closes it.
+class QueueSendSession : public PacedSend {
+ public:
+  QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
+
+  void Start();
+  // "Stop" while sending, "Cancel" (closes) once stopped.
+  void Cancel();
+  bool IsOpen() const { return m_open; }
+  // Every entry of the queue went out.
+  bool Completed() const { return m_completed; }
+
+ private:
+  void PortWentAway() override;
+  void Stopped() override;
+  void AllSent() override;
+  std::string SendingText(const SendQueueEntry& entry) const override;
+  void Close();
+
+  bool m_open = false;
+  bool m_completed = false;
 };
 
 }  // namespace patchora

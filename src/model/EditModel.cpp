@@ -70,7 +70,7 @@ void Subscription::Cancel() {
 }
 
 EditModel::EditModel(Instrument& inst, MessageOutput& out)
-    : m_inst(inst), m_out(out), m_serial(NextSerial()), m_observers(std::make_shared<std::vector<Observer>>()) {}
+    : m_inst(inst), m_out(out), m_serial(NextSerial()), m_observers(std::make_shared<ObserverList>()) {}
 
 EditModel::~EditModel() = default;
 
@@ -443,22 +443,50 @@ void EditModel::ReplaySide(const UndoStep& step, bool undo) {
 
 Subscription EditModel::Observe(std::function<void(const Change&)> observer) {
   const int id = m_nextObserver++;
-  m_observers->push_back(Observer{id, std::move(observer)});
-  std::weak_ptr<std::vector<Observer>> list = m_observers;
-  return Subscription([list, id] {
-    if (auto observers = list.lock())
-      std::erase_if(*observers, [id](const Observer& o) { return o.id == id; });
+  ObserverList& list = *m_observers;
+  (list.telling > 0 ? list.added : list.live).push_back(Observer{id, std::move(observer)});
+  std::weak_ptr<ObserverList> held = m_observers;
+  return Subscription([held, id] {
+    const auto list = held.lock();
+    if (!list) return;
+    const auto same = [id](const Observer& o) { return o.id == id; };
+    if (list->telling == 0) {
+      std::erase_if(list->live, same);
+      return;
+    }
+    // The observer may be the one being told: its call stays in place until the notice ends.
+    for (std::vector<Observer>* observers : {&list->live, &list->added})
+      if (const auto it = std::find_if(observers->begin(), observers->end(), same); it != observers->end()) {
+        it->id = 0;
+        list->ended = true;
+      }
   });
 }
 
 void EditModel::Notify(const Change& change) {
-  // A copy: an observer may end its own or another observation while it is told.
-  const std::vector<Observer> observers = *m_observers;
-  for (const Observer& o : observers) {
-    const bool stillObserving = std::any_of(m_observers->begin(), m_observers->end(),
-                                            [&](const Observer& current) { return current.id == o.id; });
-    if (stillObserving) o.call(change);
+  const std::shared_ptr<ObserverList> list = m_observers;
+  // Observers that begin while this notice is told do not hear it; those that end before
+  // their turn do not either.
+  const std::size_t live = list->live.size();
+  const std::size_t added = list->added.size();
+  ++list->telling;
+  for (std::size_t i = 0; i < live; ++i)
+    if (list->live[i].id != 0) list->live[i].call(change);
+  // Observers that began while an outer notice was told hear this inner one too.
+  for (std::size_t i = 0; i < added; ++i) {
+    if (list->added[i].id == 0) continue;
+    const auto call = list->added[i].call;  // the list may grow while it runs
+    call(change);
   }
+  if (--list->telling > 0) return;
+  const auto ended = [](const Observer& o) { return o.id == 0; };
+  if (list->ended) {
+    std::erase_if(list->live, ended);
+    std::erase_if(list->added, ended);
+  }
+  list->ended = false;
+  for (Observer& o : list->added) list->live.push_back(std::move(o));
+  list->added.clear();
 }
 
 std::string EditModel::StepName(const BlockRef& block, std::size_t offset) const {

@@ -225,10 +225,20 @@ class EditModel {
   std::string m_stepName;
   int m_editorMode = 0;
   struct Observer {
-    int id;
+    int id;  // 0: the observation ended while a notice was being told
     std::function<void(const Change&)> call;
   };
-  std::shared_ptr<std::vector<Observer>> m_observers;
+  // The observers in the order they began. While a notice is told the list of `live` ones
+  // keeps its places (an observer may end its own observation or begin another while it is
+  // told): an ending one is marked, a beginning one waits in `added`, and both are settled
+  // once the outermost notice has been told. A notice costs one call per observer.
+  struct ObserverList {
+    std::vector<Observer> live;
+    std::vector<Observer> added;
+    int telling = 0;
+    bool ended = false;
+  };
+  std::shared_ptr<ObserverList> m_observers;
   int m_nextObserver = 1;
 };
 

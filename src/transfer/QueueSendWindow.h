@@ -2,7 +2,8 @@
 // The simple send window (42 ms a string) and the quick send window (10 ms a string): a
 // progress bar that follows the send queue while its strings go out, one per tick, closing
 // itself when the queue is empty. It is modal but runs no event loop of its own, so the
-// caller goes on in `sent`, called once the last string has gone.
+// caller goes on in `sent`, called once the last string has gone. A stalled output is said
+// under the bar ("MIDI OUT stalled"), and Stop ends the send as in the transmit window.
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -12,27 +13,46 @@
 #include "midi/SendQueue.h"
 #include "midi/TransferSessions.h"
 
+class QLabel;
 class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
 
 namespace patchora {
 
 class QueueSendWindow : public QDialog, public TransferView {
   Q_OBJECT
  public:
-  // The window takes over `queue`'s strings.
+  // The window takes over `queue`'s strings. It deletes itself when closed.
   QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutput& out, Micros tick, QWidget* parent = nullptr);
   ~QueueSendWindow() override;
 
   // Shows the window and starts sending; `sent` runs when the queue is empty, then the window
-  // closes and deletes itself.
+  // closes. A send that was stopped or lost its port does not run it.
   void Start(std::function<void()> sent);
 
+  int progressValue() const;
+  int progressMaximum() const;
+  QString statusText() const;
+  QPushButton* cancelButton() const { return m_cancel; }
+
   void TransferProgress(int value, int maximum) override;
+  void TransferStatus(const std::string& text) override;
+  void TransferCaption(const std::string& caption) override;
   void CloseTransferWindow() override;
+
+ protected:
+  // The column the window's parts stand in, for a window that shows more.
+  QVBoxLayout* column() const { return m_column; }
+  QProgressBar* progressBar() const { return m_progress; }
+  void done(int result) override;
 
  private:
   SendQueue m_queue;
+  QVBoxLayout* m_column;
   QProgressBar* m_progress;
+  QLabel* m_status;
+  QPushButton* m_cancel;
   std::unique_ptr<QueueSendSession> m_session;
   std::function<void()> m_sent;
 };

@@ -19,6 +19,10 @@
 #include "RealInput.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/EditorTable.h"
+#include "editors/performance/PartWindow.h"
+#include "transfer/QueueSendWindow.h"
+#include "transfer/SimpleSendWindow.h"
 #include "transfer/TransferWindow.h"
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
@@ -387,6 +391,60 @@ class TransferKindsTest : public QObject {
     QCOMPARE(stopped, QStringLiteral("MIDI OUT stalled: 0 of 128 entries sent, the rest not sent"));
     QCOMPARE(caption, QStringLiteral("Cancel"));
     QVERIFY(!changedAfterStop);
+  }
+
+  // The simple send window (the part editor's Send All) and the quick send window (a library's
+  // send) on an output whose backend stops taking messages: each goes on answering, says
+  // "MIDI OUT stalled", and Stop ends the send saying nothing was sent; the window stays
+  // with "Cancel", which closes it, and the quick send's follow-up never runs.
+  void theSendWindowsReportAStalledOutputAndStopEndsTheSend() {
+    for (const bool quick : {false, true}) {
+      FrozenRig rig;
+      rig.backend->Shut(true);
+      bool followedUp = false;
+      QueueSendWindow* window = nullptr;
+      int entries = 0;
+      if (quick) {
+        SendQueue queue;
+        for (int n = 0; n < 4; ++n) queue.Push(BuildBufferDump(rig.program(), "part", n));
+        entries = 4;
+        window = OpenQuickSendWindow(std::move(queue), *rig.state().clock, rig.state().Output(), &rig.main(),
+                                     [&] { followedUp = true; });
+      } else {
+        rig.Show();
+        PartWindow& parts = rig.Editor<PartWindow>(kPartEditor);
+        QVERIFY(input::ClickBarEntry(&parts, QStringLiteral("Send All")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* simple = qobject_cast<SimpleSendWindow*>(w); simple != nullptr && simple->isVisible()) window = simple;
+        entries = kPartCount;
+      }
+      QVERIFY(window != nullptr);
+      const QPointer<QueueSendWindow> alive(window);
+      QCOMPARE(window->cancelButton()->text(), QStringLiteral("Stop"));
+      QVERIFY(Pump([&] {
+        rig.clock.AdvanceBy(kTick);
+        return rig.backend->Holding();
+      }));
+      bool answered = false;
+      QTimer::singleShot(0, window, [&] { answered = true; });
+      QVERIFY(Pump([&] {
+        rig.clock.AdvanceBy(kTick);
+        return window->statusText() == QLatin1String("MIDI OUT stalled");
+      }, std::chrono::seconds(10)));
+      QVERIFY(answered);
+      input::Click(window->cancelButton());  // "Stop"
+      QCOMPARE(window->statusText(), QStringLiteral("MIDI OUT stalled: 0 of %1 entries sent, the rest not sent").arg(entries));
+      QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
+      const QString stopped = window->statusText();
+      rig.backend->Shut(false);
+      rig.clock.AdvanceBy(kTick * 10);
+      QCOMPARE(window->statusText(), stopped);
+      QCOMPARE(window->progressValue(), 1);
+      QVERIFY(window->isVisible());
+      input::Click(window->cancelButton());  // "Cancel"
+      QVERIFY(Pump([&] { return alive.isNull() || !alive->isVisible(); }));
+      QVERIFY(!followedUp);
+    }
   }
 };
 

@@ -314,9 +314,54 @@ TEST(QueueSendSession, SendsTheQueueThenCloses) {
   ASSERT_TRUE(rig.clock.RunUntil([&] { return !send.IsOpen(); }, std::chrono::seconds(5)));
   EXPECT_EQ(rig.view.progress.back(), std::make_pair(16, 16));
   EXPECT_EQ(rig.view.closed, 1);
+  EXPECT_TRUE(send.Completed());
   EXPECT_EQ(rig.device.BytesLost(), 0u);
   for (int p = 0; p < kPartCount; ++p)
     EXPECT_EQ(rig.device.Memory().Buffer.Parts[static_cast<std::size_t>(p)], rig.image.Buffer.Parts[static_cast<std::size_t>(p)]);
+}
+
+// The simple and quick send windows end like the transmit window: a stalled output is said and
+// gets nothing more, Stop while it is stalled ends the send at once saying how far it came,
+// Stop otherwise ends it at the next tick; either way the rest stays queued, the send is not
+// complete, and a second Cancel closes the window.
+TEST(QueueSendSession, AStalledOutputIsReportedAndStopEndsTheSendWithoutCompletingIt) {
+  struct StallingOutput : RecordingOutput {
+    bool Stalled() const override { return stalled; }
+    bool stalled = false;
+  };
+  for (const bool stallFirst : {true, false}) {
+    ManualScheduler clock;
+    StallingOutput out;
+    out.forward = [&](const ByteString&) { out.stalled = stallFirst && out.sysex.size() >= 2; };
+    RecordingTransferView view;
+    SendQueue queue;
+    for (int i = 0; i < 6; ++i) queue.Push(SysexOfSize(20));
+    QueueSendSession session(queue, clock, out, view, kQuickSendTick);
+    session.Start();
+    EXPECT_EQ(session.Caption(), kCaptionStop);
+    clock.AdvanceBy(milliseconds(25));
+    EXPECT_EQ(out.sysex.size(), 2u);
+    if (stallFirst) {
+      clock.AdvanceBy(std::chrono::seconds(1));
+      EXPECT_TRUE(session.Stalled());
+      EXPECT_EQ(out.sysex.size(), 2u);
+      EXPECT_EQ(view.statuses.back(), kOutputStalledText);
+    }
+    session.Cancel();
+    EXPECT_EQ(session.Caption(), kCaptionCancel);
+    clock.AdvanceBy(std::chrono::seconds(1));
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(out.sysex.size(), 2u);
+    EXPECT_EQ(queue.Size(), 4u);
+    EXPECT_EQ(view.statuses.back(), stallFirst ? std::string(kOutputStalledText) + ": 2 of 6 entries sent, the rest not sent"
+                                               : std::string());
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_EQ(view.closed, 0);
+    session.Cancel();
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_FALSE(session.Completed());
+    EXPECT_EQ(view.closed, 1);
+  }
 }
 
 }  // namespace

@@ -301,6 +301,31 @@ TEST_F(Model, AnObserverMayEndItsObservationWhileBeingTold) {
   EXPECT_EQ(calls, 1);
 }
 
+// Observers begun and ended while a notice is told: one begun during a notice hears the notices
+// told inside it and every later one, but not that notice; one ended before its turn is not told;
+// the others are told once each, in the order they began.
+TEST_F(Model, ObserversBegunOrEndedWhileANoticeIsToldHearFromTheNextNotice) {
+  std::vector<std::string> heard;
+  Subscription later, ended, begun;
+  bool nested = false, began = false;
+  Subscription first = model.Observe([&](const Change& c) {
+    heard.push_back("first " + std::to_string(c.first));
+    if (std::exchange(began, true)) return;
+    begun = model.Observe([&](const Change& c2) { heard.push_back("begun " + std::to_string(c2.first)); });
+    ended.Cancel();
+    if (!nested) {
+      nested = true;
+      model.Set({tone3, 44}, 5, nullptr);  // told inside the outer notice
+    }
+  });
+  ended = model.Observe([&](const Change&) { heard.push_back("ended"); });
+  later = model.Observe([&](const Change& c) { heard.push_back("later " + std::to_string(c.first)); });
+  model.Set({tone3, 43}, 70, nullptr);
+  model.Set({tone3, 43}, 71, nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 43", "first 44", "later 44", "begun 44", "later 43", "first 43",
+                                             "later 43", "begun 43"}));
+}
+
 TEST_F(Model, UniversalMessagesGoOutAsTheyAreAndNothingElseDoes) {
   ASSERT_TRUE(model.SendUniversal(GeneralMidi2On()));
   ASSERT_TRUE(model.SendUniversal(MasterVolume(100)));

@@ -8,9 +8,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/AppState.h"
 #include "app/EditorMenus.h"
@@ -37,7 +39,12 @@ CompareWindow::CompareWindow(AppState& state, QWidget* parent) : QWidget(parent)
     if (change.kind != Change::Kind::Bytes) return;
     // A change made elsewhere (an undo, an edit, a receive) ends the report of the last copy.
     if (change.origin != this) m_copied.clear();
-    ScheduleRecompare();
+    // A hidden window compares again when it is shown.
+    if (isVisible()) {
+      ScheduleRecompare();
+    } else {
+      m_stale = true;
+    }
   });
   CompareWithStored(CompareKind::Tone);
 }
@@ -45,6 +52,11 @@ CompareWindow::CompareWindow(AppState& state, QWidget* parent) : QWidget(parent)
 CompareWindow::~CompareWindow() = default;
 
 QSize CompareWindow::sizeHint() const { return kInitialSize; }
+
+void CompareWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (std::exchange(m_stale, false)) ScheduleRecompare();
+}
 
 void CompareWindow::BuildControls() {
   auto* column = new QVBoxLayout(this);

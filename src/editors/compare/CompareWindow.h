@@ -57,6 +57,7 @@ class CompareWindow : public QWidget {
 
  protected:
   QSize sizeHint() const override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
@@ -78,6 +79,7 @@ class CompareWindow : public QWidget {
   CompareFilter m_filter;
   Subscription m_watch;
   bool m_pending = false;
+  bool m_stale = false;  // a change came while the window was hidden
   QString m_copied;  // what the last copy did, told with the next comparison
 };
 
