@@ -111,6 +111,19 @@ QVariant BankGridModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QVariant BankGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Horizontal) {
+    if (section == kNumberColumn) return QStringLiteral("Number");
+    if (section == kNameColumn) return QStringLiteral("Name");
+    return {};
+  }
+  const int record = RecordAt(section);
+  if (role == Qt::AccessibleTextRole && record >= 0) return NumberText(record);
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 bool BankGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !IsUserName(index)) return false;
   const RenameTarget target = m_kind == GridKind::Performance ? RenameTarget::Performance
@@ -147,6 +160,8 @@ void BankGridModel::RefreshNames() {
   }
   if (rowCount() == 0) return;
   emit dataChanged(this->index(0, kNumberColumn), this->index(rowCount() - 1, kNameColumn));
+  // Another tone bank numbers its rows anew.
+  if (m_kind == GridKind::Tone) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void BankGridModel::RefreshRow(int record) {

@@ -78,6 +78,7 @@ GridPanel::GridPanel(AppState& state, QWidget* parent)
   ColourBankButtons(GridKind::Performance, state.image().Current.CurrentPerformanceBank);
   ColourBankButtons(GridKind::Tone, state.image().Current.CurrentToneBank);
   ColourBankButtons(GridKind::Drum, 0);
+  NameGrid(GridKind::Organizer, 0);
   BuildOrganizerMenu();
   ShowGrid(GridKind::Performance);
   // The tone bank chosen anywhere (the tone selector, the organizer) is this grid's bank too.
@@ -141,6 +142,7 @@ void GridPanel::CancelPendingClick() {
 
 void GridPanel::FillOrganizerList(std::string_view code) {
   m_models[Index(GridKind::Organizer)]->SetOrganizerList(CategoryRunningNumbers(code));
+  NameGrid(GridKind::Organizer, 0, code);
   ShowGrid(GridKind::Organizer);
   m_views[Index(GridKind::Organizer)]->scrollToTop();
 }
@@ -243,7 +245,27 @@ void GridPanel::AddBankButtons(GridKind kind, const QStringList& captions) {
   }
 }
 
+void GridPanel::NameGrid(GridKind kind, int bank, std::string_view category) {
+  QString name;
+  switch (kind) {
+    case GridKind::Performance:
+      name = bank == 0 ? QStringLiteral("User Performances") : QStringLiteral("Preset Performances");
+      break;
+    case GridKind::Tone:
+      name = bank == 0 ? QStringLiteral("User Tones") : QStringLiteral("Preset Tones P%1").arg(bank);
+      break;
+    case GridKind::Drum: name = QStringLiteral("Drum Kits"); break;
+    case GridKind::Organizer:
+      name = QStringLiteral("Preset Tones");
+      for (const ToneCategory& c : ToneCategories())
+        if (c.code == category) name += QStringLiteral(": ") + QString::fromUtf8(c.entry.data(), static_cast<qsizetype>(c.entry.size()));
+      break;
+  }
+  m_views[Index(kind)]->setAccessibleName(name);
+}
+
 void GridPanel::ColourBankButtons(GridKind kind, int chosen) {
+  NameGrid(kind, chosen);
   const auto& buttons = m_buttons[Index(kind)];
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     SetLook(buttons[i], kBankButtonLook);

@@ -80,6 +80,8 @@ class GridPanel : public QWidget {
   QWidget* BuildFilteredPage(GridKind kind, BankGridView* view);
   void AddBankButtons(GridKind kind, const QStringList& captions);
   void ColourBankButtons(GridKind kind, int chosen);
+  // The grid's accessible name after the bank it shows ("User Tones", "Preset Tones P2").
+  void NameGrid(GridKind kind, int bank, std::string_view category = {});
   void OnRowChosen(GridKind kind, int row);
   void BuildOrganizerMenu();
   void RequestRowMenu(GridKind kind, const QPoint& position);

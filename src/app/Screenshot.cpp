@@ -220,7 +220,12 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
 
 void ArrangeScreenshot(Application& app) {
   const QString path = app.options().screenshotPath;
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) {
+    // A view without a picture is shown and left open, for a look at it (its accessible tree).
+    if (!app.options().screenshotView.isEmpty())
+      QObject::connect(&app, &Application::started, &app, [&app] { ViewToGrab(app, app.options().screenshotView); });
+    return;
+  }
   QObject::connect(&app, &Application::started, &app, [&app, path] {
     QWidget* target = ViewToGrab(app, app.options().screenshotView);
     const bool screen = app.options().screenshotView.endsWith(QLatin1String("-menu"));

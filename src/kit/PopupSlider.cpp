@@ -28,7 +28,7 @@ PopupSlider::PopupSlider(EditModel& model, QWidget* parent)
   column->addWidget(m_control, 0, Qt::AlignHCenter);
   hide();
   Wire();
-  m_control->setFocusPolicy(Qt::StrongFocus);
+  m_control->setFocusPolicy(Qt::NoFocus);
   new ValueGestures(m_control, {&m_model, [this] { return m_ref; }, [this](int value) { return Store(value); }});
   m_watch = m_model.Observe([this](const Change& change) {
     if (!m_ref || change.kind != Change::Kind::Bytes || !change.Touches(m_ref->block)) return;
@@ -82,6 +82,16 @@ bool PopupSlider::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PopupSlider::Dismiss() { hide(); }
+
+void PopupSlider::showEvent(QShowEvent* event) {
+  m_control->setFocusPolicy(Qt::StrongFocus);
+  QFrame::showEvent(event);
+}
+
+void PopupSlider::hideEvent(QHideEvent* event) {
+  m_control->setFocusPolicy(Qt::NoFocus);
+  QFrame::hideEvent(event);
+}
 
 QString PopupSlider::panelText() const { return m_panel->text(); }
 

@@ -50,6 +50,10 @@ class PopupSlider : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The slider takes the focus only while it shows: a window that gives the focus to its
+  // first control never gives it to the put-away slider.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Wire();

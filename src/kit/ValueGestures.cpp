@@ -89,6 +89,12 @@ ValueGestures::ValueGestures(QWidget* control, Target target)
     connect(bar, &ValueControl::valueEdited, this, &ValueGestures::ShowDragValue);
 }
 
+ValueGestures::ValueGestures(QWidget* control, std::function<std::optional<Facts>()> facts,
+                             std::function<bool(int value)> set)
+    : ValueGestures(control, Target{nullptr, {}, std::move(set)}) {
+  m_facts = std::move(facts);
+}
+
 ValueGestures* ValueGestures::Attach(QWidget* control, ParameterBinding* binding) {
   if (control == nullptr || binding == nullptr || !IsValueParameter(binding->param())) return nullptr;
   control->setFocusPolicy(Qt::StrongFocus);
@@ -104,90 +110,94 @@ void ValueGestures::AddMenuEntry(const QString& text, std::function<void()> run)
   m_extra.emplace_back(text, std::move(run));
 }
 
-QString ValueGestures::CurrentText() const {
-  const auto ref = m_target.ref();
-  return ref ? QString::fromStdString(m_target.model->Text(*ref)) : QString();
+std::optional<ValueGestures::Facts> ValueGestures::FactsNow() const {
+  if (m_facts) return m_facts();
+  const auto ref = m_target.ref ? m_target.ref() : std::nullopt;
+  if (!ref) return std::nullopt;
+  const MapKind kind = MapKindOf(ref->block);
+  const ParameterDomain d = DomainOf(kind, ref->offset);
+  Facts facts;
+  facts.value = m_target.model->Value(*ref);
+  facts.minimum = d.minimum;
+  facts.maximum = d.maximum;
+  facts.bigStep = BigStep(kind, ref->offset);
+  facts.initial = InitialValue(kind, ref->offset);
+  facts.label = QString::fromStdString(ParameterLabel(kind, ref->offset));
+  facts.text = QString::fromStdString(m_target.model->Text(*ref));
+  if (facts.initial)
+    facts.initialText = QString::fromStdString(ShownText(kind, InitialBlock(kind), ref->offset, &m_target.model->instrument()));
+  facts.kindKey = ValueKindKey(kind, ref->offset);
+  EditModel* model = m_target.model;
+  facts.read = [model, ref = *ref, kind](std::string_view typed) {
+    return ReadTypedValue(kind, model->Block(ref.block), ref.offset, typed, &model->instrument());
+  };
+  return facts;
 }
 
 bool ValueGestures::SetTo(int value) {
-  const auto ref = m_target.ref();
-  if (!ref) return false;
-  const ParameterDomain d = DomainOf(MapKindOf(ref->block), ref->offset);
-  value = std::clamp(value, d.minimum, d.maximum);
-  if (m_target.model->Value(*ref) == value) return false;
+  const auto facts = FactsNow();
+  if (!facts) return false;
+  value = std::clamp(value, facts->minimum, facts->maximum);
+  if (facts->value == value) return false;
   return m_target.set(value);
 }
 
 bool ValueGestures::Step(int steps) {
-  const auto ref = m_target.ref();
-  if (!ref) return false;
-  const auto now = m_target.model->Value(*ref);
-  if (!now) return false;
-  return SetTo(*now + steps);
-}
-
-int ValueGestures::BigStepOfTarget() const {
-  const auto ref = m_target.ref();
-  return ref ? BigStep(MapKindOf(ref->block), ref->offset) : 10;
+  const auto facts = FactsNow();
+  return facts && facts->value && SetTo(*facts->value + steps);
 }
 
 bool ValueGestures::Reset() {
-  const auto ref = m_target.ref();
-  if (!ref) return false;
-  const auto initial = InitialValue(MapKindOf(ref->block), ref->offset);
-  return initial && SetTo(*initial);
+  const auto facts = FactsNow();
+  return facts && facts->initial && SetTo(*facts->initial);
 }
 
 void ValueGestures::Copy() const {
-  const auto ref = m_target.ref();
-  if (!ref) return;
-  const auto value = m_target.model->Value(*ref);
-  if (!value) return;
+  const auto facts = FactsNow();
+  if (!facts || !facts->value) return;
   auto* data = new QMimeData;
-  data->setText(CurrentText());
-  const std::string kind = ValueKindKey(MapKindOf(ref->block), ref->offset);
-  data->setData(kValueMimeType, QByteArray::fromStdString(kind + '\n' + std::to_string(*value)));
+  data->setText(facts->text);
+  data->setData(kValueMimeType, QByteArray::fromStdString(facts->kindKey + '\n' + std::to_string(*facts->value)));
   QApplication::clipboard()->setMimeData(data);
 }
 
 namespace {
 
-// The value a clipboard holds for a parameter of `kind`: a value copied from a control of the
-// same kind, or a text that reads as one of its values.
-std::optional<int> ClipboardValue(const EditModel& model, const ParamRef& ref) {
+// The value the clipboard holds for a value of `facts`' kind: a value copied from a control of
+// the same kind, or a text that reads as one of its values.
+std::optional<int> ClipboardValue(const ValueGestures::Facts& facts) {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (data == nullptr) return std::nullopt;
-  const MapKind kind = MapKindOf(ref.block);
   if (data->hasFormat(kValueMimeType)) {
     const QList<QByteArray> lines = data->data(kValueMimeType).split('\n');
-    if (lines.size() == 2 && lines[0].toStdString() == ValueKindKey(kind, ref.offset)) {
+    if (lines.size() == 2 && lines[0].toStdString() == facts.kindKey) {
       bool ok = false;
       const int value = lines[1].toInt(&ok);
       if (ok) return value;
     }
     return std::nullopt;
   }
-  if (!data->hasText()) return std::nullopt;
-  return ReadTypedValue(kind, model.Block(ref.block), ref.offset, data->text().toStdString(), &model.instrument()).value;
+  if (!data->hasText() || !facts.read) return std::nullopt;
+  return facts.read(data->text().toStdString()).value;
 }
 
 }  // namespace
 
 bool ValueGestures::CanPaste() const {
-  const auto ref = m_target.ref();
-  return ref && ClipboardValue(*m_target.model, *ref).has_value();
+  const auto facts = FactsNow();
+  return facts && ClipboardValue(*facts).has_value();
 }
 
 bool ValueGestures::Paste() {
-  const auto ref = m_target.ref();
-  if (!ref) return false;
-  const auto value = ClipboardValue(*m_target.model, *ref);
+  const auto facts = FactsNow();
+  if (!facts) return false;
+  const auto value = ClipboardValue(*facts);
   return value && SetTo(*value);
 }
 
 void ValueGestures::OpenEntry() {
-  const auto ref = m_target.ref();
-  if (!ref || !m_target.model->Value(*ref)) return;
+  const auto facts = FactsNow();
+  if (!facts || !facts->value) return;
   QWidget* window = m_control->window();
   if (!m_box) {
     auto* box = new EntryBox(window, [this] { CloseEntry(); });
@@ -202,10 +212,9 @@ void ValueGestures::OpenEntry() {
     m_message->setWordWrap(true);
     m_message->hide();
   }
-  const QString label = QString::fromStdString(ParameterLabel(MapKindOf(ref->block), ref->offset));
-  m_box->setAccessibleName(label);
-  m_box->setToolTip(QStringLiteral("Type a value for %1; Enter sets it, Escape leaves it").arg(label));
-  m_box->setText(CurrentText());
+  m_box->setAccessibleName(facts->label);
+  m_box->setToolTip(QStringLiteral("Type a value for %1; Enter sets it, Escape leaves it").arg(facts->label));
+  m_box->setText(facts->text);
   m_box->selectAll();
   const int width = std::max(m_control->width(), m_box->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
   QPoint at = m_control->mapTo(window, QPoint(0, 0));
@@ -240,21 +249,19 @@ void ValueGestures::Refuse(const QString& message) {
 
 bool ValueGestures::CommitEntry() {
   if (!m_box || !m_box->isVisible()) return false;
-  const auto ref = m_target.ref();
-  if (!ref) {
+  const auto facts = FactsNow();
+  if (!facts || !facts->read) {
     CloseEntry();
     return false;
   }
   const QString typed = m_box->text();
-  const TypedValue read = ReadTypedValue(MapKindOf(ref->block), m_target.model->Block(ref->block), ref->offset,
-                                         typed.toStdString(), &m_target.model->instrument());
+  const TypedValue read = facts->read(typed.toStdString());
   if (!read.value) {
     Refuse(QString::fromStdString(read.message));
     return false;
   }
-  if (m_target.model->Value(*ref) != read.value && !m_target.set(*read.value)) {
-    const QString label = QString::fromStdString(ParameterLabel(MapKindOf(ref->block), ref->offset));
-    Refuse(QStringLiteral("%1 does not take %2 here.").arg(label, typed.trimmed()));
+  if (facts->value != *read.value && !m_target.set(*read.value)) {
+    Refuse(QStringLiteral("%1 does not take %2 here.").arg(facts->label, typed.trimmed()));
     return false;
   }
   CloseEntry();
@@ -270,7 +277,9 @@ void ValueGestures::CloseEntry() {
 }
 
 void ValueGestures::ShowDragValue() {
-  QToolTip::showText(m_control->mapToGlobal(QPoint(m_control->width() / 2, -m_control->height())), CurrentText(),
+  const auto facts = FactsNow();
+  if (!facts) return;
+  QToolTip::showText(m_control->mapToGlobal(QPoint(m_control->width() / 2, -m_control->height())), facts->text,
                      m_control);
 }
 
@@ -278,22 +287,15 @@ void ValueGestures::PopMenu(const QPoint& global) {
   auto* menu = new QMenu(m_control);
   menu->setObjectName(QStringLiteral("valueMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto ref = m_target.ref();
-  const bool held = ref && m_target.model->Value(*ref).has_value();
+  const auto facts = FactsNow();
+  const bool held = facts && facts->value;
   // The box opens once the menu has closed and given the focus back, so the box keeps it.
   QAction* type = menu->addAction(QStringLiteral("Type a value..."), this,
                                   [this] { QMetaObject::invokeMethod(this, &ValueGestures::OpenEntry, Qt::QueuedConnection); });
   type->setEnabled(held);
   QAction* reset = menu->addAction(QStringLiteral("Reset"), this, [this] { Reset(); });
   reset->setEnabled(held);
-  if (held) {
-    const auto initial = InitialValue(MapKindOf(ref->block), ref->offset);
-    if (initial) {
-      ByteString block = InitialBlock(MapKindOf(ref->block));
-      reset->setText(QStringLiteral("Reset (%1)").arg(QString::fromStdString(
-          ShownText(MapKindOf(ref->block), block, ref->offset, &m_target.model->instrument()))));
-    }
-  }
+  if (held && facts->initial) reset->setText(QStringLiteral("Reset (%1)").arg(facts->initialText));
   menu->addSeparator();
   menu->addAction(QStringLiteral("Copy value"), this, [this] { Copy(); })->setEnabled(held);
   menu->addAction(QStringLiteral("Paste value"), this, [this] { Paste(); })->setEnabled(held && CanPaste());
@@ -344,14 +346,16 @@ bool ValueGestures::KeyPressed(QKeyEvent* key) {
       Step(up ? 1 : -1);
       return true;
     }
-    case Qt::Key_PageUp: Step(BigStepOfTarget()); return true;
-    case Qt::Key_PageDown: Step(-BigStepOfTarget()); return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      const auto facts = FactsNow();
+      if (facts) Step(key->key() == Qt::Key_PageUp ? facts->bigStep : -facts->bigStep);
+      return true;
+    }
     case Qt::Key_Home:
     case Qt::Key_End: {
-      const auto ref = m_target.ref();
-      if (!ref) return true;
-      const ParameterDomain d = DomainOf(MapKindOf(ref->block), ref->offset);
-      SetTo(key->key() == Qt::Key_Home ? d.minimum : d.maximum);
+      const auto facts = FactsNow();
+      if (facts) SetTo(key->key() == Qt::Key_Home ? facts->minimum : facts->maximum);
       return true;
     }
     default: return false;
@@ -384,7 +388,8 @@ bool ValueGestures::eventFilter(QObject* watched, QEvent* event) {
       m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
       if (notches != 0) {
         const bool big = (wheel->modifiers() & Qt::ShiftModifier) != 0;
-        Step(notches * (big ? BigStepOfTarget() : 1));
+        const auto facts = FactsNow();
+        if (facts) Step(notches * (big ? facts->bigStep : 1));
       }
       return true;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/EditModel.h"
+#include "params/TypedValue.h"
 
 class QKeyEvent;
 class QMenu;
@@ -31,6 +32,22 @@ inline constexpr const char* kValueMimeType = "application/x-patchora-value";
 class ValueGestures : public QObject {
   Q_OBJECT
  public:
+  // What the gestures know of the value a control edits now: the parameter map's account of a
+  // parameter, or the window's own for a value the map does not describe (a multi-effect
+  // parameter, whose meaning follows the effect type).
+  struct Facts {
+    std::optional<int> value;  // none while the parameter's block is not held
+    int minimum = 0;
+    int maximum = 0;
+    int bigStep = 10;  // Shift+wheel, Page Up and Page Down
+    std::optional<int> initial;
+    QString label;        // "Cutoff Frequency"
+    QString text;         // the value as the control shows it
+    QString initialText;  // the initial value as shown
+    std::string kindKey;  // values of the same key paste into each other
+    std::function<TypedValue(std::string_view typed)> read;
+  };
+
   // The parameter a control edits now, and how a value is set (true when stored).
   struct Target {
     EditModel* model = nullptr;
@@ -39,6 +56,9 @@ class ValueGestures : public QObject {
   };
 
   ValueGestures(QWidget* control, Target target);
+  // A control whose value the map does not describe: `facts` tells what it edits now (none
+  // while it shows no value) and `set` sets a value (true when stored).
+  ValueGestures(QWidget* control, std::function<std::optional<Facts>()> facts, std::function<bool(int value)> set);
 
   // Gives `control` the gestures of its binding's parameter and makes it take focus by Tab and
   // click; none (null) for a parameter that is not a value (a name, a reference, the
@@ -78,12 +98,13 @@ class ValueGestures : public QObject {
   bool TakesKey(const QKeyEvent& key) const;
   void PopMenu(const QPoint& global);
   void ShowDragValue();
-  int BigStepOfTarget() const;
-  QString CurrentText() const;
+  // The facts of the value the control edits now; none while it shows no value.
+  std::optional<Facts> FactsNow() const;
   void Refuse(const QString& message);
 
   QWidget* m_control;
   Target m_target;
+  std::function<std::optional<Facts>()> m_facts;  // for a value outside the map
   std::vector<std::pair<QString, std::function<void()>>> m_extra;
   QPointer<QLineEdit> m_box;
   QPointer<QLabel> m_message;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <vector>
 
 namespace patchora {
@@ -69,10 +70,11 @@ std::vector<ValueText> ShownValues(MapKind kind, const ByteString& block, std::s
 
 }  // namespace
 
-TypedValue ReadTypedValue(MapKind kind, const ByteString& block, std::size_t offset, std::string_view typed,
-                          const Instrument* names) {
-  const std::string label = ParameterLabel(kind, offset);
-  const std::vector<ValueText> shown = ShownValues(kind, block, offset, names);
+namespace {
+
+// Reads `typed` against `shown` (every value in ascending order with its text) for the
+// parameter named `label`; `note` lets a plain note number through.
+TypedValue ReadAmong(const std::string& label, const std::vector<ValueText>& shown, std::string_view typed, bool note) {
   if (shown.empty()) return {std::nullopt, label + " cannot be typed."};
   const std::string range = shown.front().text + " to " + shown.back().text;
   const std::string folded = Folded(typed);
@@ -91,8 +93,7 @@ TypedValue ReadTypedValue(MapKind kind, const ByteString& block, std::size_t off
       found = s.value;
     }
     if (carriers == 1) return {found, {}};
-    const auto map = ParameterMapOf(kind);
-    if (map[map[offset].lead].rule == TextRule::Note) {
+    if (note) {
       if (*number >= shown.front().value && *number <= shown.back().value) return {*number, {}};
       return {std::nullopt, std::string(typed) + " is out of range: " + label + " goes from " + range + "."};
     }
@@ -109,6 +110,25 @@ TypedValue ReadTypedValue(MapKind kind, const ByteString& block, std::size_t off
       return {std::nullopt, std::string(typed) + " is out of range: " + label + " goes from " + range + "."};
   }
   return {std::nullopt, "\"" + std::string(typed) + "\" is not a value of " + label + " (" + range + ")."};
+}
+
+}  // namespace
+
+TypedValue ReadTypedValue(MapKind kind, const ByteString& block, std::size_t offset, std::string_view typed,
+                          const Instrument* names) {
+  const auto map = ParameterMapOf(kind);
+  const bool note = offset < map.size() && map[map[offset].lead].rule == TextRule::Note;
+  return ReadAmong(ParameterLabel(kind, offset), ShownValues(kind, block, offset, names), typed, note);
+}
+
+TypedValue ReadTypedValueOf(const std::string& label, int minimum, int maximum,
+                            const std::function<std::string(int value)>& text, std::string_view typed) {
+  std::vector<ValueText> shown;
+  for (int v = minimum; v <= maximum; ++v) {
+    std::string t = text(v);
+    if (!t.empty()) shown.push_back({v, std::move(t)});
+  }
+  return ReadAmong(label, shown, typed, false);
 }
 
 std::optional<int> InitialValue(MapKind kind, std::size_t offset) {

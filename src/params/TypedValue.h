@@ -4,6 +4,7 @@
 // parameter, so whatever a view writes can be typed back. Also the value a parameter starts
 // from and the steps the wheel and the page keys take.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ struct TypedValue {
 // message that names the parameter and its range.
 TypedValue ReadTypedValue(MapKind kind, const ByteString& block, std::size_t offset, std::string_view typed,
                           const Instrument* names = nullptr);
+
+// Reads `typed` for a value outside the parameter map (a multi-effect parameter) named `label`,
+// whose values `minimum`-`maximum` show as `text` gives them (a value without a text is
+// skipped), by the same rules as ReadTypedValue.
+TypedValue ReadTypedValueOf(const std::string& label, int minimum, int maximum,
+                            const std::function<std::string(int value)>& text, std::string_view typed);
 
 // The value the parameter that owns `offset` holds in its kind's initial block.
 std::optional<int> InitialValue(MapKind kind, std::size_t offset);

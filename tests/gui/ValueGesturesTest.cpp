@@ -2,9 +2,11 @@
 // events on the shown program: a typed value (context menu, Enter, F2), the wheel with and
 // without Shift, the page and arrow keys, a fine drag with Shift, Reset and Copy/Paste from
 // the context menu, and the Tab order. Each edit is one undo step and one message to the
-// instrument; a typed value out of range is refused with its message; keys typed into the
-// value box reach no shortcut and choose no part.
+// instrument, on the tone editor's controls, the multi-effects window's long bars and the
+// arpeggiator's bars alike; a typed value out of range is refused with its message; keys typed
+// into the value box reach no shortcut and choose no part.
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,7 +20,11 @@
 #include "RealInput.h"
 #include "ValueInput.h"
 #include "app/EditorTable.h"
+#include "app/GridPanel.h"
 #include "app/MainWindow.h"
+#include "core/SysexAddress.h"
+#include "editors/arpeggio/ArpeggiatorWindow.h"
+#include "editors/effects/MfxEditor.h"
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PerformanceWindow.h"
 #include "editors/tone/ToneEditor.h"
@@ -26,8 +32,12 @@
 #include "kit/EditorForm.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/StepArrows.h"
+#include "kit/StepBarField.h"
 #include "kit/ValueControl.h"
 #include "kit/ValueGestures.h"
+#include "params/MfxCatalogue.h"
+#include "params/MfxOwner.h"
+#include "params/MfxValueText.h"
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/ToneMap.h"
@@ -40,19 +50,45 @@ namespace {
 namespace input = test::input;
 using Sends = std::vector<std::pair<SysexAddress, ByteString>>;
 
-// The program with its instrument; part 3's tone editor shown.
+const BlockRef kCommon{BlockKind::PerformanceCommon};
+const BlockRef kTone3{BlockKind::PartTone, 2, 0};
+// The performance's multi-effect is a stereo equalizer: its Low Gain (-15 to +15 dB) and its
+// Level (0-127) are the window's second and eleventh bars.
+constexpr int kEqualizerType = 1;
+constexpr int kLowGain = 2;
+constexpr int kEqualizerLevel = 11;
+const std::size_t kMfxAt = MfxOwnerPlaceOf(MfxOwner::Performance, 0, 0).offset;
+const ParamRef kLowGainByte{kCommon, kMfxAt + kLowGain};
+const ParamRef kLevelByte{kCommon, kMfxAt + kEqualizerLevel};
+
+bool IsMfxByte(const ParamRef& ref) {
+  return ref.block.kind == BlockKind::PerformanceCommon && ref.offset >= kMfxAt && ref.offset < kMfxAt + kMfxBlockSize;
+}
+
+// The program with its instrument; part 3's tone editor shown, the performance's multi-effect
+// the stereo equalizer.
 struct Rig : test::ProgramRig {
   Rig() {
     KeepSent();
     Show();
     SelectPart(2);
     editor = qobject_cast<ToneEditor*>(main().editorWindow(kToneEditor));
+    QVERIFY(model().Apply(kCommon, {{kMfxAt, InitialMfxBlock(kEqualizerType)}}, nullptr, "MFX Type"));
+    test::Pump([&] { return Same(kCommon); });
     ClearSent();
   }
-  void SetTone(std::size_t byte, std::uint8_t value) {
-    QVERIFY(model().Set({BlockRef{BlockKind::PartTone, 2, 0}, byte}, value, nullptr));
-    test::Pump([&] { return Same({BlockKind::PartTone, 2, 0}); });
+  // Stores `value` as the instrument's too; nothing kept as sent.
+  void Set(const ParamRef& ref, int value) {
+    QVERIFY(IsMfxByte(ref) ? model().SetByte(ref, static_cast<std::uint8_t>(value), nullptr)
+                : model().Set(ref, value, nullptr));
+    test::Pump([&] { return Same(ref.block); });
     ClearSent();
+  }
+  void SetTone(std::size_t byte, std::uint8_t value) { Set({kTone3, byte}, value); }
+  // The stored value: a multi-effect byte as it is, a parameter as the map reads it.
+  int Stored(const ParamRef& ref) {
+    if (IsMfxByte(ref)) return model().Block(ref.block)[ref.offset];
+    return model().Value(ref).value_or(-1);
   }
   int Tone(std::size_t byte) { return program().Buffer.PartTones[2][byte]; }
   ValueControl* Bar(std::size_t byte) { return editor->offsetField(byte)->bar(); }
@@ -62,6 +98,14 @@ struct Rig : test::ProgramRig {
     if (auto* field = qobject_cast<BoundField*>(placed)) return field->control();
     return placed;
   }
+  // Bar `number` of the multi-effects window, opened for the performance.
+  ValueControl* MfxBar(int number) {
+    MfxEditor* mfx = OpenMfxEditor(main(), MfxOwner::Performance);
+    test::input::Show(mfx);
+    return mfx->bar(number);
+  }
+  // The bar of an arpeggiator parameter, its window shown.
+  ValueControl* ArpBar(std::size_t offset) { return Editor<ArpeggiatorWindow>(kArpeggiator).bar(offset)->bar(); }
   QLineEdit* Box() { return main().findChild<QLineEdit*>(QStringLiteral("valueEntry")); }
   QLabel* BoxMessage() { return main().findChild<QLabel*>(QStringLiteral("valueEntryMessage")); }
   // Keyboard focus on `control` as a user gets it without changing the value: the typed value
@@ -84,17 +128,26 @@ struct Rig : test::ProgramRig {
     input::Key(Box(), Qt::Key_Return);
     return true;
   }
+  // Types `text` into `control`'s value box opened from its context menu.
+  bool TypeFromMenu(QWidget* control, const QString& text) {
+    if (!input::ChooseContextMenu(control, QStringLiteral("Type a value..."))) return false;
+    input::Type(Box(), text);
+    input::Key(Box(), Qt::Key_Return);
+    return Box()->isHidden();
+  }
 
   ToneEditor* editor = nullptr;
 };
 
 struct Gesture {
   const char* name;
-  std::size_t byte;     // the tone parameter
-  std::uint8_t before;  // its value before the gesture
+  ParamRef param;  // the parameter (or multi-effect byte) the gesture edits
+  int before;      // its value before the gesture
   std::function<bool(Rig&)> act;
   int after;  // the stored value after it
 };
+
+QString MfxText(int rule, int value) { return QString::fromStdString(MfxValueText(rule, value)); }
 
 }  // namespace
 
@@ -102,7 +155,8 @@ class ValueGesturesTest : public QObject {
   Q_OBJECT
  private slots:
   void eachGestureIsOneEditSentOnce() {
-    const auto cutoff = kToneCutoffOffset;
+    const ParamRef cutoff{kTone3, kToneCutoffOffset};
+    const ParamRef lfoFilter{kTone3, kToneLfoFilterSwitchOffset}, chorus{kTone3, kToneSendChorusOffset};
     const Gesture kGestures[] = {
         {"typed from the context menu", cutoff, 64,
          [](Rig& r) {
@@ -114,20 +168,20 @@ class ValueGesturesTest : public QObject {
          39},
         {"typed after Enter", cutoff, 64, [](Rig& r) { return r.TypeWithKey(r.Bar(kToneCutoffOffset), Qt::Key_Return, "+10"); }, 74},
         {"typed after F2", cutoff, 64, [](Rig& r) { return r.TypeWithKey(r.Bar(kToneCutoffOffset), Qt::Key_F2, "63"); }, 127},
-        {"typed into a switch", kToneLfoFilterSwitchOffset, 0,
+        {"typed into a switch", lfoFilter, 0,
          [](Rig& r) { return r.TypeWithKey(r.Control(kToneLfoFilterSwitchOffset), Qt::Key_F2, "on"); }, 1},
         {"wheel up a notch over the bar", cutoff, 64, [](Rig& r) { input::Wheel(r.Bar(kToneCutoffOffset), 120); return true; }, 65},
         {"wheel over the number", cutoff, 64,
          [](Rig& r) { input::Wheel(r.editor->offsetField(kToneCutoffOffset)->number(), -120); return true; }, 63},
         {"Shift+wheel down", cutoff, 64,
          [](Rig& r) { input::Wheel(r.Bar(kToneCutoffOffset), -120, {}, Qt::ShiftModifier); return true; }, 54},
-        {"wheel over a send bar", kToneSendChorusOffset, 100,
+        {"wheel over a send bar", chorus, 100,
          [](Rig& r) { input::Wheel(r.Control(kToneSendChorusOffset), 120); return true; }, 101},
         {"Page Up", cutoff, 64, [](Rig& r) { return r.Focus(r.Bar(kToneCutoffOffset)) && (input::Key(r.Bar(kToneCutoffOffset), Qt::Key_PageUp), true); }, 74},
         {"End", cutoff, 64, [](Rig& r) { return r.Focus(r.Bar(kToneCutoffOffset)) && (input::Key(r.Bar(kToneCutoffOffset), Qt::Key_End), true); }, 127},
-        {"Home on a send", kToneSendChorusOffset, 100,
+        {"Home on a send", chorus, 100,
          [](Rig& r) { return r.Focus(r.Control(kToneSendChorusOffset)) && (input::Key(r.Control(kToneSendChorusOffset), Qt::Key_Home), true); }, 0},
-        {"Up on a send", kToneSendChorusOffset, 100,
+        {"Up on a send", chorus, 100,
          [](Rig& r) { return r.Focus(r.Control(kToneSendChorusOffset)) && (input::Key(r.Control(kToneSendChorusOffset), Qt::Key_Up), true); }, 101},
         {"Right on the focused offset bar presses its arrow", cutoff, 64,
          [](Rig& r) {
@@ -138,21 +192,51 @@ class ValueGesturesTest : public QObject {
          65},
         {"context menu Reset", cutoff, 20,
          [](Rig& r) { return input::ChooseContextMenu(r.Bar(kToneCutoffOffset), QStringLiteral("Reset (0)")); }, 64},
-        {"Space on a focused switch", kToneLfoFilterSwitchOffset, 1,
+        {"Space on a focused switch", lfoFilter, 1,
          [](Rig& r) { return r.Focus(r.Control(kToneLfoFilterSwitchOffset)) && (input::Key(r.Control(kToneLfoFilterSwitchOffset), Qt::Key_Space), true); }, 0},
+        // The multi-effects window's long bars: the type's own texts and steps.
+        {"typed into a multi-effect bar", kLowGainByte, 15,
+         [](Rig& r) { return r.TypeFromMenu(r.MfxBar(kLowGain), MfxText(2, 18)); }, 18},
+        {"wheel over a multi-effect bar", kLevelByte, 100, [](Rig& r) { input::Wheel(r.MfxBar(kEqualizerLevel), 120); return true; }, 101},
+        {"Shift+wheel over a multi-effect bar", kLevelByte, 100,
+         [](Rig& r) { input::Wheel(r.MfxBar(kEqualizerLevel), -120, {}, Qt::ShiftModifier); return true; }, 90},
+        {"End on a focused multi-effect bar", kLowGainByte, 15,
+         [](Rig& r) {
+           ValueControl* bar = r.MfxBar(kLowGain);
+           return r.Focus(bar) && (input::Key(bar, Qt::Key_End), true);
+         },
+         30},
+        {"multi-effect bar's context menu Reset", kLevelByte, 100,
+         [](Rig& r) { return input::ChooseContextMenu(r.MfxBar(kEqualizerLevel), QStringLiteral("Reset (127)")); }, 127},
+        // The arpeggiator's bars; the tempo goes out as its two bytes.
+        {"Shift+wheel over the arpeggiator's tempo", {kCommon, kCommonTempoOffset}, 120,
+         [](Rig& r) { input::Wheel(r.ArpBar(kCommonTempoOffset), 120, {}, Qt::ShiftModifier); return true; }, 130},
+        {"wheel over the arpeggiator's shuffle", {kCommon, kCommonShuffleRateOffset}, 60,
+         [](Rig& r) { input::Wheel(r.ArpBar(kCommonShuffleRateOffset), -120); return true; }, 59},
+        {"Page Up on the arpeggiator's focused accent", {kCommon, kCommonAccentRateOffset}, 50,
+         [](Rig& r) {
+           ValueControl* bar = r.ArpBar(kCommonAccentRateOffset);
+           return r.Focus(bar) && (input::Key(bar, Qt::Key_PageUp), true);
+         },
+         60},
     };
     for (const Gesture& g : kGestures) {
       Rig rig;
-      rig.SetTone(g.byte, g.before);
+      rig.Set(g.param, g.before);
       const std::size_t undo = rig.model().UndoCount();
       QVERIFY2(g.act(rig), g.name);
-      QVERIFY2(test::Pump([&] { return rig.Tone(g.byte) == g.after; }), g.name);
+      QVERIFY2(test::Pump([&] { return rig.Stored(g.param) == g.after; }), g.name);
+      // One message at the parameter's address holding what is now stored there.
       const Sends sent = rig.Sent();
       QVERIFY2(sent.size() == 1, g.name);
-      QVERIFY2(sent[0].first == (SysexAddress{0x02, 0x02, 0x00, std::uint8_t(g.byte)}), g.name);
-      QVERIFY2(sent[0].second == ByteString{std::uint8_t(g.after)}, g.name);
+      QVERIFY2(sent[0].first == AddressOf(g.param.block, static_cast<std::uint8_t>(g.param.offset)), g.name);
+      const ByteString& block = rig.model().Block(g.param.block);
+      QVERIFY2(!sent[0].second.empty() && sent[0].second ==
+                   ByteString(block.begin() + static_cast<std::ptrdiff_t>(g.param.offset),
+                              block.begin() + static_cast<std::ptrdiff_t>(g.param.offset + sent[0].second.size())),
+               g.name);
       QVERIFY2(rig.model().UndoCount() == undo + 1, g.name);
-      QVERIFY2(rig.Same({BlockKind::PartTone, 2, 0}), g.name);
+      QVERIFY2(rig.Same(g.param.block), g.name);
     }
   }
 
@@ -303,6 +387,54 @@ class ValueGesturesTest : public QObject {
         if (now == rig.Bar(byte)) bars.insert(now);
     }
     QCOMPARE(bars.size(), 3);
+  }
+
+  // The bank table had the focus when its panel was closed; then each editor is shown as a
+  // user shows it and Tab goes round its window: the focus never rests on a widget that is
+  // not shown (the closed panel's table, a page of another editor).
+  void tabNeverRestsOnAHiddenWidget() {
+    Rig rig;
+    QVERIFY(rig.Menu({QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
+    QDockWidget* banks = rig.main().gridDock();
+    BankGridView* table = rig.main().gridPanel()->view(GridKind::Performance);
+    QVERIFY(test::Pump([&] { return table->isVisible(); }));
+    input::ClickCell(table, table->model()->index(3, BankGridModel::kNameColumn));
+    QVERIFY(test::Pump([&] { return table->hasFocus(); }));
+    QAbstractButton* close = banks->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(close != nullptr);
+    input::Click(close);
+    QVERIFY(test::Pump([&] { return !banks->isVisible(); }));
+
+    const auto shownFocus = [](const QString& where) -> bool {
+      QWidget* now = QApplication::focusWidget();
+      if (now == nullptr || (now->isVisible() && now->window()->isVisible())) return true;
+      QString chain;
+      for (QWidget* w = now; w != nullptr; w = w->parentWidget())
+        chain += QStringLiteral(" < %1 %2%3").arg(w->metaObject()->className(), w->objectName(), w->isHidden() ? QStringLiteral(" (hidden)") : QString());
+      qWarning("%s: focus on a hidden widget%s", qPrintable(where), qPrintable(chain));
+      return false;
+    };
+    const std::pair<QString, std::function<bool()>> kShows[] = {
+        {QStringLiteral("the tone editor"), [&] { return rig.SelectPart(4); }},
+        {QStringLiteral("PERF"), [&] { return input::ClickButton(&rig.main(), QStringLiteral("PERF")); }},
+        {QStringLiteral("TONES"), [&] { return input::ClickButton(&rig.main(), QStringLiteral("TONES")); }},
+        {QStringLiteral("DRUMS"), [&] { return input::ClickButton(&rig.main(), QStringLiteral("DRUMS")); }},
+        {QStringLiteral("SYSTEM"), [&] { return input::ClickButton(&rig.main(), QStringLiteral("SYSTEM")); }},
+        {QStringLiteral("View > Arpeggiator"), [&] { return rig.Menu({QStringLiteral("&View"), QStringLiteral("Arpeggiator")}); }},
+        {QStringLiteral("View > Multi-Effects"),
+         [&] { return rig.Menu({QStringLiteral("&View"), QStringLiteral("Multi-Effects")}); }},
+    };
+    for (const auto& [name, show] : kShows) {
+      QVERIFY2(show(), qPrintable(name));
+      input::Turn();
+      QVERIFY(shownFocus(name + QStringLiteral(" shown")));
+      for (int i = 0; i < 60; ++i) {
+        QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &rig.main();
+        input::Key(from, Qt::Key_Tab);
+        QVERIFY(shownFocus(name + QStringLiteral(", Tab %1").arg(i + 1)));
+      }
+      QVERIFY2(!table->hasFocus(), qPrintable(name));
+    }
   }
 };
 

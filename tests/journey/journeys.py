@@ -378,11 +378,17 @@ PART_LEVEL = 3
 
 
 def tone_bank_grid(s, bank_button):
-    """View > Tone Banks with a bank button pressed; the grid that shows."""
+    """View > Tone Banks with a bank button pressed; the grid that shows, read by the name of
+    its bank, its columns by theirs."""
     s.menu("&View", "Tone Banks")
     dock = s.window("Banks")
     s.click(s.find(dock, bank_button, ("push button",)))
-    return s.find(dock, roles=("table",), what="the tone grid")
+    name = "User Tones" if bank_button == "USER" else f"Preset Tones {bank_button}"
+    grid = s.find(dock, name, ("table",), what=f"the tone grid {name!r}")
+    table = grid.queryTable()
+    expect_equal([table.getColumnDescription(c) for c in range(table.nColumns)], ["Number", "Name"],
+                 f"the columns of {name!r}")
+    return grid
 
 
 def mixer_tones_and_levels(s):

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "params/MfxCatalogue.h"
+#include "params/MfxValueText.h"
 #include "params/PartMap.h"
 #include "params/PerformanceMap.h"
 #include "params/ToneMap.h"
@@ -123,6 +125,37 @@ TEST(TypedValue, InitialValuesStepsAndKindsComeFromTheMap) {
   EXPECT_NE(ValueKindKey(MapKind::Part, kPartLevelOffset), ValueKindKey(MapKind::Part, kPartPanOffset));
   EXPECT_NE(ValueKindKey(MapKind::Part, kPartLevelOffset), ValueKindKey(MapKind::Tone, kToneCutoffOffset));
   EXPECT_EQ(ValueKindKey(MapKind::Tone, kToneCutoffOffset), ValueKindKey(MapKind::Tone, kToneResonanceOffset));
+}
+
+// The multi-effects window's values are typed as its texts show them, type by type: every
+// shown text reads back to the first value that shows it; a number past the texts' numbers is
+// out of range.
+TEST(TypedValue, EveryMultiEffectTextReadsBackToItsValue) {
+  int read = 0;
+  for (int type = 0; type < kMfxTypeCount; ++type)
+    for (int j = 1; j <= MfxParameterCount(type); ++j) {
+      const auto p = MfxParameterDescriptor(type, j);
+      ASSERT_TRUE(p.has_value());
+      const auto text = [rule = p->textRule](int v) { return MfxValueText(rule, v); };
+      for (int v = 0; v <= p->maximum; ++v) {
+        const std::string shown = text(v);
+        if (shown.empty()) continue;
+        int first = 0;
+        while (text(first) != shown) ++first;
+        EXPECT_EQ(ReadTypedValueOf(std::string(p->label), 0, p->maximum, text, shown).value, first)
+            << type << "/" << j << " " << shown;
+        ++read;
+      }
+    }
+  EXPECT_GT(read, 1000);
+  // The stereo equalizer's Level (0-127): typed plainly, refused past its end.
+  const auto level = MfxParameterDescriptor(1, 11);
+  ASSERT_TRUE(level.has_value());
+  const auto text = [rule = level->textRule](int v) { return MfxValueText(rule, v); };
+  EXPECT_EQ(ReadTypedValueOf("Level", 0, level->maximum, text, " 100 ").value, 100);
+  const TypedValue refused = ReadTypedValueOf("Level", 0, level->maximum, text, "200");
+  EXPECT_FALSE(refused.value.has_value());
+  EXPECT_EQ(refused.message, "200 is out of range: Level goes from 0 to 127.");
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ ArpeggiatorWindow::ArpeggiatorWindow(AppState& state, MainWindow* main, QWidget*
   m_grid = new QTableWidget(0, 3, this);
   m_grid->setObjectName(QStringLiteral("arpeggioSets"));
   m_grid->setAccessibleName(QStringLiteral("Arpeggio Sets"));
+  // Not drawn: what a screen reader calls the columns.
+  m_grid->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Send")});
   m_grid->horizontalHeader()->hide();
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);

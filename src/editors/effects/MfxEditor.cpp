@@ -155,6 +155,15 @@ QWidget* MfxEditor::BuildRows() {
     connect(row.bar, &ValueControl::valueEdited, this, [this, j](int value) { EditParameter(j, value); });
     connect(row.bar, &ValueControl::dragStarted, this, [this] { m_model.BeginStep("MFX"); });
     connect(row.bar, &ValueControl::dragFinished, this, [this] { m_model.EndStep(); });
+    // The gestures of every value control: a typed value, the wheel, the keys, the context
+    // menu; each change one step (an owner made whole for it included).
+    row.bar->setFocusPolicy(Qt::StrongFocus);
+    new ValueGestures(row.bar, [this, j] { return ParameterFacts(j); }, [this, j](int value) {
+      m_model.BeginStep("MFX");
+      const bool edited = EditParameter(j, value);
+      m_model.EndStep();
+      return edited;
+    });
     grid->addWidget(row.caption, j - 1, 0);
     grid->addWidget(row.bar, j - 1, 1);
     grid->addWidget(row.value, j - 1, 2);
@@ -319,17 +328,41 @@ void MfxEditor::ChooseType(int type) {
   m_model.SetWithFollowers({place.block, place.offset}, m_working, this, "MFX Type");
 }
 
-void MfxEditor::EditParameter(int number, int value) {
-  if (number < 1 || number > MfxParameterCount(m_rowsType)) return;
+bool MfxEditor::EditParameter(int number, int value) {
+  if (number < 1 || number > MfxParameterCount(m_rowsType)) return false;
   const auto parameter = MfxParameterDescriptor(m_rowsType, number);
   value = std::clamp(value, 0, parameter->maximum);
   const auto at = static_cast<std::size_t>(number);
-  if (m_working[at] == value) return;
-  if (!EnsureOwner("MFX Parameter")) return ShowWorkingCopy();
+  if (m_working[at] == value) return false;
+  if (!EnsureOwner("MFX Parameter")) {
+    ShowWorkingCopy();
+    return false;
+  }
   m_working[at] = static_cast<std::uint8_t>(value);
   ShowParameter(number);
   const MfxOwnerPlace place = Place();
-  m_model.SetByte({place.block, place.offset + at}, static_cast<std::uint8_t>(value), this);
+  return m_model.SetByte({place.block, place.offset + at}, static_cast<std::uint8_t>(value), this);
+}
+
+std::optional<ValueGestures::Facts> MfxEditor::ParameterFacts(int number) const {
+  if (number < 1 || number > MfxParameterCount(m_rowsType)) return std::nullopt;
+  const auto parameter = MfxParameterDescriptor(m_rowsType, number);
+  if (!parameter) return std::nullopt;
+  const int rule = parameter->textRule;
+  const auto text = [rule](int value) { return MfxValueText(rule, value); };
+  ValueGestures::Facts facts;
+  facts.value = m_working[static_cast<std::size_t>(number)];
+  facts.maximum = parameter->maximum;
+  facts.initial = parameter->initial;
+  facts.label = Q(parameter->label).trimmed();
+  facts.text = QString::fromStdString(text(*facts.value));
+  facts.initialText = QString::fromStdString(text(parameter->initial));
+  // Parameters of the same rule and range mean the same values, whatever their type.
+  facts.kindKey = "mfx:" + std::to_string(rule) + ':' + std::to_string(parameter->maximum);
+  facts.read = [label = facts.label.toStdString(), maximum = parameter->maximum, text](std::string_view typed) {
+    return ReadTypedValueOf(label, 0, maximum, text, typed);
+  };
+  return facts;
 }
 
 void MfxEditor::OnModelChange(const Change& change) {

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/EditorRegistry.h"
+#include "kit/ValueGestures.h"
 #include "library/MfxSets.h"
 #include "model/EditModel.h"
 #include "params/MfxOwner.h"
@@ -53,9 +55,10 @@ class MfxEditor : public QWidget {
   void Activate();
   void Deactivate();
 
-  // The user picks a type / drags bar j (1-12) to `value`, as the widgets report them.
+  // The user picks a type / drags bar j (1-12) to `value`, as the widgets report them; an
+  // edit is true when it changed the parameter.
   void ChooseType(int type);
-  void EditParameter(int number, int value);
+  bool EditParameter(int number, int value);
 
   // The set list: an entry applied to the owner; files loaded and saved as the menus do.
   void ApplyMfxSetEntry(const MfxSetEntry& entry);
@@ -108,6 +111,9 @@ class MfxEditor : public QWidget {
   void ShowWorkingCopy();
   void SetUpRows(int type);
   void ShowParameter(int number);
+  // What the value gestures of bar `number` know of its parameter; none while the type has no
+  // such parameter.
+  std::optional<ValueGestures::Facts> ParameterFacts(int number) const;
   void OnModelChange(const Change& change);
   void HideWindow();
   void HookSubWindow();

@@ -27,6 +27,8 @@ MfxSetGrid::MfxSetGrid(MfxSetList& list, Clipboard& clipboard, QWidget* parent)
     : QTableWidget(0, 3, parent), m_list(list), m_clipboard(clipboard) {
   setObjectName(QStringLiteral("mfxSetGrid"));
   setAccessibleName(QStringLiteral("MultiFX Sets"));
+  // Not drawn: what a screen reader calls the columns.
+  setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Apply")});
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setColumnWidth(kNumberColumn, TwipsToPixels(this, kNumberWidthTwips));
@@ -64,6 +66,7 @@ void MfxSetGrid::ShowList() {
     auto* picture = new QTableWidgetItem(apply, QString());
     picture->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     picture->setToolTip(QStringLiteral("Apply"));
+    picture->setData(Qt::AccessibleTextRole, QStringLiteral("Apply"));
     setItem(row, kApplyColumn, picture);
   }
   m_filling = false;

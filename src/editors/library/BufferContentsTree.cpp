@@ -12,6 +12,8 @@ BufferContentsTree::BufferContentsTree(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("contentsTree"));
   setAccessibleName(QStringLiteral("Contents"));
   setHeaderHidden(true);
+  // Not drawn: what a screen reader calls the column.
+  setHeaderLabel(QStringLiteral("Contents"));
   setRootIsDecorated(true);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   m_filling = true;

@@ -30,6 +30,8 @@ QVariant BufferLibraryModel::data(const QModelIndex& index, int role) const {
       if (index.column() == kName) return QString::fromStdString(m_library.Name(at)).trimmed();
       return {};
     case Qt::ToolTipRole:
+    // The send button's picture read out as what it does.
+    case Qt::AccessibleTextRole:
       if (index.column() == kSend)
         return QStringLiteral("Send ") + QString::fromStdString(m_library.Name(at)).trimmed() + QStringLiteral(" To RS");
       return {};
@@ -41,6 +43,10 @@ QVariant BufferLibraryModel::data(const QModelIndex& index, int role) const {
 
 QVariant BufferLibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
+  // The position column has no caption drawn and the name column the library's: a screen
+  // reader hears what they hold.
+  if (role == Qt::AccessibleTextRole && (section == kPosition || section == kName))
+    return section == kPosition ? QStringLiteral("Position") : QStringLiteral("Name");
   if (role == Qt::DisplayRole) {
     switch (section) {
       case kName: return QStringLiteral("  RS-BUFFER");

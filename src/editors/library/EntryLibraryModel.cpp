@@ -39,6 +39,9 @@ QVariant EntryLibraryModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::EditRole: return index.column() == kName ? QVariant(name.trimmed()) : QVariant();
     case Qt::ToolTipRole: return index.column() == kSend ? QVariant(QStringLiteral("Send To Buffer")) : QVariant();
+    // The send button's picture read out as what it does.
+    case Qt::AccessibleTextRole:
+      return index.column() == kSend ? QVariant(QStringLiteral("Send %1 To Buffer").arg(name.trimmed())) : QVariant();
     case Qt::TextAlignmentRole:
       return index.column() == kName || index.column() == kCategory ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                                     : QVariant(Qt::AlignCenter);

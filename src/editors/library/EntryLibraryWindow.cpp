@@ -78,6 +78,8 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
 
   m_libraries->setObjectName(QStringLiteral("libraryList"));
   m_libraries->setAccessibleName(QStringLiteral("Libraries"));
+  // Not drawn: what a screen reader calls the columns.
+  m_libraries->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Unsaved")});
   m_libraries->horizontalHeader()->hide();
   m_libraries->verticalHeader()->hide();
   // Number, name, and a mark for a library with unsaved changes.
