@@ -637,6 +637,17 @@ def click_found(s, window, name):
     s.click(table.queryTable().getAccessibleAt(rows.index(name), 1))
 
 
+def find_and_choose(s, field, text, name, what):
+    """Opens the Find window from the View menu, types `text` into its `field` ("Search" or
+    "Tag"), waits until `name` is the only result and chooses it; returns the window."""
+    s.menu("&View", "Find Sounds")
+    window = s.window("Find")
+    s.set_text(s.find(window, field, ("text",)), text)
+    wait_until(lambda: found_rows(s, window) == [name], what=what)
+    click_found(s, window, name)
+    return window
+
+
 def catalogue_tag_find_send(s):
     """A tone library saved into the data folder is found from the tool bar's search field;
     the tone is tagged, found again by its tag (also after a restart) and sent to the edit
@@ -665,11 +676,7 @@ def catalogue_tag_find_send(s):
 
     s.quit()
     s.start()
-    s.menu("&View", "Find Sounds")
-    window = s.window("Find")
-    s.set_text(s.find(window, "Tag", ("text",)), "journey-tag")
-    wait_until(lambda: found_rows(s, window) == ["Journey Pad"], what="the tone found by its tag after a restart")
-    click_found(s, window, "Journey Pad")
+    window = find_and_choose(s, "Tag", "journey-tag", "Journey Pad", "the tone found by its tag after a restart")
     s.click(s.find(window, "Send to Buffer", ("push button",)))
     s.quit()
     memory = sysex.read_dt1_file(s.sim_memory_path)
@@ -692,11 +699,7 @@ def find_compare_copy(s):
     with open(library, "wb") as f:
         f.write(bytes(tone) + preset[20 * 48:21 * 48])
     s.start()
-    s.menu("&View", "Find Sounds")
-    window = s.window("Find")
-    s.set_text(s.find(window, "Search", ("text",)), "journey far")
-    wait_until(lambda: found_rows(s, window) == ["Journey Far"], what="the library's tone found by its name")
-    click_found(s, window, "Journey Far")
+    window = find_and_choose(s, "Search", "journey far", "Journey Far", "the library's tone found by its name")
     s.click(s.find(window, "Compare", ("push button",)))
     compare = s.window("Compare")
     wait_until(lambda: s.find(compare, roles=("label",), required=False,
@@ -736,11 +739,7 @@ def find_paste_save_library(s):
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.menu("&LIBRARIAN", window=s.window("Tones"))
     s.menu("&File", "&New", window=s.window("Tone Library"))
-    s.menu("&View", "Find Sounds")
-    window = s.window("Find")
-    s.set_text(s.find(window, "Search", ("text",)), "journey keep")
-    wait_until(lambda: found_rows(s, window) == ["Journey Keep"], what="the library's tone found by its name")
-    click_found(s, window, "Journey Keep")
+    window = find_and_choose(s, "Search", "journey keep", "Journey Keep", "the library's tone found by its name")
     s.click(s.find(window, "Paste into Library", ("push button",)))
     library = s.window("Tone Library")
     wait_until(lambda: [r.strip() for r in library_rows(s, library)] == ["Journey Keep"],
