@@ -6,9 +6,11 @@
 //   base_us_per_block          the main window alone
 //   extra_us_per_block         every editor and library window shown, less the main window alone
 //                              (goal: at most 10)
-//   worst_window_us_per_block  the costliest window shown on its own, less the main window alone
+//   worst_window_us_per_block  the costliest window shown on its own, less every window hidden
 //                              (goal: at most 2); the window is named in the label
-//   us_per_block:ID            each window shown on its own, less the main window alone
+//   hidden_windows_us_per_block every window built and hidden, less the main window alone before
+//                              any was built (hidden windows should do no work for a block)
+//   us_per_block:ID            each window shown on its own, less every window built and hidden
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -139,7 +141,7 @@ void BM_ReceiveUserMemoryWindowCost(benchmark::State& state) {
     state.SkipWithError("the program did not go on line");
     return;
   }
-  double base = 0, all = 0, worst = 0;
+  double base = 0, all = 0, hidden = 0, worst = 0;
   QString worstId;
   std::vector<std::pair<QString, double>> each;
   for (auto _ : state) {
@@ -147,19 +149,24 @@ void BM_ReceiveUserMemoryWindowCost(benchmark::State& state) {
     base = program.Median();
     for (const QString& id : program.windows()) program.Show(id);
     all = program.Median();
+    // Every window is built now: what they cost while hidden is measured on its own, and each
+    // window shown alone is measured against that, so the cost of the others' hidden state (and
+    // the drift of a program that has received many times) is not charged to it.
+    program.HideAll();
+    hidden = program.Median();
     worst = 0;
     each.clear();
     for (const QString& id : program.windows()) {
       program.HideAll();
       program.Show(id);
-      const double cost = program.Median() - base;
+      const double cost = program.Median() - hidden;
       each.emplace_back(id, cost);
       if (cost > worst) {
         worst = cost;
         worstId = id;
       }
     }
-    if (base < 0 || all < 0) {
+    if (base < 0 || all < 0 || hidden < 0) {
       state.SkipWithError("a receive did not end");
       return;
     }
@@ -168,6 +175,7 @@ void BM_ReceiveUserMemoryWindowCost(benchmark::State& state) {
   state.counters["base_us_per_block"] = base;
   state.counters["extra_us_per_block"] = all - base;
   state.counters["extra_us_per_block_goal"] = kGoalExtraUs;
+  state.counters["hidden_windows_us_per_block"] = hidden - base;
   state.counters["worst_window_us_per_block"] = worst;
   state.counters["worst_window_us_per_block_goal"] = kGoalWindowUs;
   for (const auto& [id, cost] : each) state.counters["us_per_block:" + id.toStdString()] = cost;

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "app/AppState.h"
@@ -37,6 +38,9 @@ CompareWindow::CompareWindow(AppState& state, QWidget* parent) : QWidget(parent)
   BuildControls();
   m_watch = m_state.model.Observe([this](const Change& change) {
     if (change.kind != Change::Kind::Bytes) return;
+    // A block the comparison does not read leaves it and its report as they are (a receive
+    // changes thousands).
+    if (!m_watchAll && std::find(m_watched.begin(), m_watched.end(), change.block) == m_watched.end()) return;
     // A change made elsewhere (an undo, an edit, a receive) ends the report of the last copy.
     if (change.origin != this) m_copied.clear();
     // A hidden window compares again when it is shown.
@@ -184,6 +188,14 @@ void CompareWindow::Recompare() {
     if (!*side || (*side)->Held()) continue;
     missing << QString::fromStdString((*side)->sound.title);
     box->Fetch(m_state.image(), m_state.link);
+  }
+  // Tone rows read only the tone's own bytes; other kinds name the records they refer to.
+  m_watchAll = !a || !b || !missing.isEmpty() || a->sound.kind != b->sound.kind ||
+               a->sound.kind != CompareKindName(CompareKind::Tone);
+  m_watched.clear();
+  if (!m_watchAll) {
+    m_watched = a->blocks;
+    m_watched.insert(m_watched.end(), b->blocks.begin(), b->blocks.end());
   }
   std::string why;
   const auto comparison = a && b ? CompareSides(*a, *b, &why) : std::nullopt;

@@ -6,6 +6,7 @@
 // the selected rows, their group or all - through the editing model: sent to the instrument
 // and one undo step.
 #include <QWidget>
+#include <vector>
 
 #include "editors/compare/CompareTableModel.h"
 #include "kit/MenuTable.h"
@@ -80,6 +81,10 @@ class CompareWindow : public QWidget {
   Subscription m_watch;
   bool m_pending = false;
   bool m_stale = false;  // a change came while the window was hidden
+  // The blocks of the image the last comparison read; empty with m_watchAll when any change
+  // may alter it (a side missing or not whole, or rows that name other records).
+  std::vector<BlockRef> m_watched;
+  bool m_watchAll = true;
   QString m_copied;  // what the last copy did, told with the next comparison
 };
 
