@@ -91,7 +91,23 @@ seed FuzzBufferLibrary "$work/demo/demo.rbf"
 cp "$work/demo/demo.rbf" fuzz/corpus/FuzzBufferLibrary/one-entry._bl
 seed FuzzToneLibrary "$work/bank.rtb"
 seed FuzzMfxSetReader "$work/bank.rtb" "$work/data/tonebn0.dat"
-seed FuzzArpeggioSetList "$work/bank.rpb" "$work/data/perfbn0.dat"
+# The arpeggiator's list takes set files whole and the banks as short descriptions: a form (0 the
+# raw preset image, 1 the SysEx dump), a record number and the bank's bytes from that record on
+# (see fuzz/FuzzArpeggioSetList.cpp).
+mkdir -p fuzz/corpus/FuzzArpeggioSetList
+python3 - "$work" fuzz/corpus/FuzzArpeggioSetList <<'PY'
+import sys
+work, corpus = sys.argv[1], sys.argv[2]
+perf, dump = open(f"{work}/data/perfbn0.dat", "rb").read(), open(f"{work}/bank.rpb", "rb").read()
+def write(name, data):
+    open(f"{corpus}/{name}", "wb").write(data)
+# A set file: each record a name and the ten settings of a performance.
+write("sets-3", b"".join(perf[r * 603:r * 603 + 12] + perf[r * 603 + 62:r * 603 + 72] for r in range(3)))
+write("preset-image-start", bytes([0, 0]) + perf[:2 * 603])
+write("preset-image-last", bytes([0, 127]) + perf[127 * 603:])
+write("dump-start", bytes([1, 0]) + dump[:2 * 807])
+write("dump-last", bytes([1, 127]) + dump[127 * 807:])
+PY
 # The message targets take a first byte of their own before the stream.
 for f in fuzz/corpus/FuzzMessageAssembler/*; do { printf '\x07'; cat "$f"; } > "$f.tmp" && mv "$f.tmp" "$f"; done
 ls -R fuzz/corpus | head -40
