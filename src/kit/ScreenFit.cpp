@@ -2,7 +2,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -105,6 +109,16 @@ void InstallDialogPlacement() {
   auto* placement = new DialogPlacement(app);
   placement->setObjectName(name);
   app->installEventFilter(placement);
+}
+
+QSize TableRoom(const QTableView& table, int rows) {
+  const int frame = 2 * table.frameWidth();
+  const int bar = table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table.verticalScrollBar());
+  const QHeaderView* columns = table.horizontalHeader();
+  const int header = columns->isHidden() ? 0 : columns->sizeHint().height();
+  const QHeaderView* numbers = table.verticalHeader();
+  const int numberWidth = numbers->isHidden() ? 0 : numbers->sizeHint().width();
+  return {frame + numberWidth + columns->length() + bar, frame + header + rows * numbers->defaultSectionSize()};
 }
 
 }  // namespace patchora

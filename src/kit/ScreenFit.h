@@ -3,6 +3,7 @@
 // the screen, any window kept whole on its screen, and dialogs placed beside their parents.
 #include <QRect>
 
+class QTableView;
 class QWidget;
 
 namespace patchora {
@@ -36,5 +37,10 @@ void PlaceBesideParent(QWidget& window);
 // own dialogs) opens beside its parent window unless its code placed it itself. Installed once
 // on the application; later calls do nothing.
 void InstallDialogPlacement();
+
+// The room `table` needs to show all its columns (as wide as they are now, with the style and
+// font in use) beside a vertical scroll bar, and `rows` rows of its default height: what a table
+// asks of its layout so that its window opens showing every column.
+QSize TableRoom(const QTableView& table, int rows);
 
 }  // namespace patchora

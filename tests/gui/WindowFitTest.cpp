@@ -275,9 +275,10 @@ class WindowFitTest : public QObject {
       // The drum map shows a map built from a template, as its Create menu makes it.
       if (e.id == kDrumMapEditor) QMetaObject::invokeMethod(window, "BuildGm64Template");
       check(window->isWindow() ? window : &main, e.id);
-      // The drum map opens showing all its columns: its window asks for their room.
-      if (e.id == kDrumMapEditor)
-        for (const QTableView* table : window->findChildren<QTableView*>())
+      // The drum map and the libraries' entries open showing all their columns: their windows
+      // ask for the room.
+      for (const QTableView* table : window->findChildren<QTableView*>())
+        if (table->objectName() == QLatin1String("drumMapGrid") || table->objectName() == QLatin1String("entryGrid"))
           if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
             faults << QStringLiteral("%1: %2 needs a horizontal scroll bar").arg(e.id, Describe(table));
       if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->hide();

@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "app/EditorTable.h"
 #include "kit/MenuTable.h"
+#include "kit/ScreenFit.h"
 #include "kit/Twips.h"
 #include "core/BlockSizes.h"
 #include "editors/library/SaveDialog.h"
@@ -61,16 +62,8 @@ class MapGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
 
-  QSize sizeHint() const override { return Room(kShownRows); }
-  QSize minimumSizeHint() const override { return Room(kFewestRows); }
-
- private:
-  QSize Room(int rows) const {
-    const int frame = 2 * frameWidth();
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
-    return {frame + horizontalHeader()->length() + bar, frame + header + rows * verticalHeader()->defaultSectionSize()};
-  }
+  QSize sizeHint() const override { return TableRoom(*this, kShownRows); }
+  QSize minimumSizeHint() const override { return TableRoom(*this, kFewestRows); }
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "kit/MenuTable.h"
 #include "kit/ClipboardWatch.h"
 #include "dialogs/MessageWindow.h"
+#include "kit/ScreenFit.h"
 #include "kit/Twips.h"
 #include "editors/library/EntryLibraryModel.h"
 #include "editors/library/GridRenameBox.h"
@@ -34,6 +35,17 @@
 
 namespace patchora {
 namespace {
+
+// The entries' grid asks for the room of all its columns, so the window opens showing every
+// column at any font and scale; it still shrinks, with a scroll bar.
+class EntryGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+  QSize sizeHint() const override { return TableRoom(*this, kShownEntryRows); }
+
+ private:
+  static constexpr int kShownEntryRows = 12;
+};
 
 const QString kPerformanceFilter = QStringLiteral(
     "Performance Library (*.rpl);;RS Performance Bank File  (*.rpb);;Raw Sysex (*.syx)");
@@ -66,7 +78,7 @@ EntryLibraryWindow::EntryLibraryWindow(AppState& state, EntryKind kind, QWidget*
       m_list(kind),
       m_model(new EntryLibraryModel(m_list, this)),
       m_libraries(new QTableWidget(0, 3, this)),
-      m_entries(new QTableView(this)),
+      m_entries(new EntryGrid(this)),
       m_filter(new QLineEdit(this)),
       m_status(new QLabel(this)),
       m_fileLine(new QLabel(this)) {
