@@ -1,6 +1,7 @@
 // The "RS-Buffer Library" window: its grid and filter box over the list, loading by length,
 // the save rules, the contents tree's renames, receive and add, and sending an entry through
 // the quick send window into the instrument and the edit buffer.
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,14 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(rig.GridNames().size(), 4);
     QCOMPARE(rig.window.SelectedEntry(), 2);
     QCOMPARE(rig.window.filterBox()->accessibleName(), QStringLiteral("Filter by name"));
+    // A screen reader hears every column by what it holds, whatever its drawn caption.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(rig.window.grid());
+    QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+    QStringList columns;
+    for (int c = 0; c < grid->childCount(); ++c)
+      if (grid->child(c)->role() == QAccessible::ColumnHeader) columns << grid->child(c)->text(QAccessible::Name);
+    QCOMPARE(columns, (QStringList{QStringLiteral("Position"), QStringLiteral("Name"), QStringLiteral("Send"),
+                                   QStringLiteral("Indicator")}));
   }
 
   void aFileOfAnOddLengthLoadsNothing() {

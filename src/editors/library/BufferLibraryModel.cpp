@@ -43,10 +43,12 @@ QVariant BufferLibraryModel::data(const QModelIndex& index, int role) const {
 
 QVariant BufferLibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  // The position column has no caption drawn and the name column the library's: a screen
-  // reader hears what they hold.
-  if (role == Qt::AccessibleTextRole && (section == kPosition || section == kName))
+  // The position column has no caption drawn, the name column the library's and the indicator
+  // a letter: a screen reader hears what they hold.
+  if (role == Qt::AccessibleTextRole && (section == kPosition || section == kName || section == kIndicator)) {
+    if (section == kIndicator) return QStringLiteral("Indicator");
     return section == kPosition ? QStringLiteral("Position") : QStringLiteral("Name");
+  }
   if (role == Qt::DisplayRole) {
     switch (section) {
       case kName: return QStringLiteral("  RS-BUFFER");
