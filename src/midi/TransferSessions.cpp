@@ -258,8 +258,9 @@ void QueueSendSession::Cancel() {
 }
 
 void QueueSendSession::PortWentAway() {
-  m_view.TransferStatus(kOutputLostText);
-  Close();
+  // Like the transmit window: says why and how far it came, and the button closes the window.
+  m_view.TransferStatus(NotSentText(kOutputLostText));
+  SetCaption(kCaptionExit);
 }
 
 void QueueSendSession::Stopped() { m_view.TransferStatus(""); }

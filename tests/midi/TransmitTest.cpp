@@ -364,5 +364,29 @@ TEST(QueueSendSession, AStalledOutputIsReportedAndStopEndsTheSendWithoutCompleti
   }
 }
 
+// A lost port ends the simple and quick sends as it ends the transmit window: what was and was
+// not sent is said, the window stays open with "Exit", and the send is not complete.
+TEST(QueueSendSession, ALostPortEndsTheSendSayingWhatWasNotSent) {
+  struct LosingOutput : RecordingOutput {
+    bool Lost() const override { return sysex.size() >= 2; }
+  };
+  ManualScheduler clock;
+  LosingOutput out;
+  RecordingTransferView view;
+  SendQueue queue;
+  for (int i = 0; i < 6; ++i) queue.Push(SysexOfSize(20));
+  QueueSendSession session(queue, clock, out, view, kQuickSendTick);
+  session.Start();
+  clock.AdvanceBy(std::chrono::seconds(1));
+  EXPECT_FALSE(session.Running());
+  EXPECT_EQ(out.sysex.size(), 2u);
+  EXPECT_EQ(view.statuses.back(), std::string(kOutputLostText) + ": 2 of 6 entries sent, the rest not sent");
+  EXPECT_EQ(session.Caption(), kCaptionExit);
+  EXPECT_EQ(view.closed, 0);
+  session.Cancel();
+  EXPECT_EQ(view.closed, 1);
+  EXPECT_FALSE(session.Completed());
+}
+
 }  // namespace
 }  // namespace patchora::test
