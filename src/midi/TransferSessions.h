@@ -160,12 +160,13 @@ class TransmitSession : public PacedSend {
 // The simple send window (42 ms) and the quick send window (10 ms): send whatever the queue
 // holds, then close. Stop ends the send like the transmit window's: at the next tick, or at
 // once while the output is stalled; the window then stays open with "Cancel", which closes it.
+// A lost port ends it saying how far it came, the window open with "Exit", which closes it.
 class QueueSendSession : public PacedSend {
  public:
   QueueSendSession(SendQueue& queue, Scheduler& clock, MessageOutput& out, TransferView& view, Micros tick);
 
   void Start();
-  // "Stop" while sending, "Cancel" (closes) once stopped.
+  // "Stop" while sending, "Cancel" (closes) once stopped, "Exit" (closes) after a lost port.
   void Cancel();
   bool IsOpen() const { return m_open; }
   // Every entry of the queue went out.
