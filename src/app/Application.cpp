@@ -3,6 +3,7 @@
 #include "transfer/SimpleSendWindow.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,12 +12,14 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/GridPanel.h"
 #include "dialogs/IntroWindow.h"
 #include "app/MainWindow.h"
 #include "app/Resources.h"
+#include "app/TerminationSignal.h"
 #include "kit/ControlAccessible.h"
 #include "kit/ScreenFit.h"
 #include "dialogs/MessageWindow.h"
@@ -32,6 +35,9 @@
 #include "files/DataFolder.h"
 #include "files/PresetDrumKits.h"
 #include "files/SessionJournal.h"
+#include "library/LibraryJournalNames.h"
+#include "library/LibraryList.h"
+#include "app/EditorTable.h"
 #include "transfer/MidiSetupWindow.h"
 #include "transfer/TransferWindow.h"
 #include "midi/ChannelInput.h"
@@ -44,6 +50,7 @@
 #include "midi/RequestChains.h"
 #include "midi/SendQueue.h"
 #include "sim/SimMemory.h"
+#include "sim/SimMemoryFile.h"
 #include "sim/SimulatedPort.h"
 #ifdef PATCHORA_HAVE_RTMIDI
 #include "midi/rtmidi/RtMidiBackend.h"
@@ -55,6 +62,8 @@ namespace {
 constexpr int kStartDelayMs = 20;
 // How long a message of a finished job stays in the status bar.
 constexpr int kStatusMessageTime = 8000;
+// A temporary file of a write this much older is a leftover of a save that never ended.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
 const QString kAlreadyRunning = QStringLiteral("PATCHORA IS ALREADY RUNNING!");
 const QString kCommandLineWriting =
     QStringLiteral("A patchora-cli command is writing this data folder. Start PATCHORA again when it has finished.");
@@ -84,6 +93,8 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
   m_dialogs.lastPaths = &m_lastPaths;
+  if (const QString damaged = WindowPlacement::KeepDamagedFile(m_state.dataFolder); !damaged.isEmpty())
+    m_seedTrouble << damaged;  // told first at start-up, with the seeding's trouble
   m_placement = std::make_unique<WindowPlacement>(m_state.dataFolder);
   m_dialogs.startFolder = [this] { return m_placement->DialogFolder(); };
   m_dialogs.fileUsed = [this](const QString& path) { m_placement->RememberDialogFile(path); };
@@ -107,6 +118,12 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   });
   WireState();
   BuildPorts();
+  // SIGTERM ends the program as File > Exit does, saving what File > Exit saves.
+  m_termination = std::make_unique<TerminationSignal>();
+  connect(m_termination.get(), &TerminationSignal::received, this, [this] {
+    if (m_main && m_main->isVisible()) m_main->close();
+    else QCoreApplication::quit();
+  });
 }
 
 void Application::BuildPorts() {
@@ -183,6 +200,9 @@ void Application::WireState() {
 bool Application::Acquire() {
   switch (m_lock->Acquire()) {
     case DataFolderLockState::Held:
+      // Temporary files of a save that was killed part way are the program's own leftovers:
+      // with the folder's lock held, none of them is being written.
+      RemoveStaleTemporaryFiles(std::filesystem::path(m_state.dataFolder.toStdString()), kStaleTemporaryAge);
       return true;
     case DataFolderLockState::Busy:
       ShowMessage(m_lock->Holder() == kCommandLineLockName ? kCommandLineWriting : kAlreadyRunning);
@@ -265,6 +285,7 @@ void Application::RunStartUp() {
     m_startUpMessages << QString::fromStdString(*damaged);
     ShowMessage(m_startUpMessages.last(), true, m_main.get());
   }
+  KeepBuiltInInstrument();
   m_setup->Load(FirstStartSettings());
   m_state.files.scriptPath = [this] { return QString::fromStdString(m_setup->setup().Settings().ScriptPath); };
   m_state.files.setScriptPath = [this](const QString& path) { m_setup->setup().SetScriptPath(path.toStdString()); };
@@ -309,22 +330,46 @@ void Application::RunStartUp() {
       m_journal->Keep(name, std::move(contents));
     };
     m_state.files.touchJournal = [this](const std::string& name) { m_journal->Touch(name); };
-    // Libraries taken back stay in the journal until their window takes them over.
-    for (const auto& restored : m_state.files.restoredFromJournal) {
-      const std::string name = restored.first;
-      m_journal->Keep(name, [this, name] {
-        const auto it = m_state.files.restoredFromJournal.find(name);
-        return it != m_state.files.restoredFromJournal.end() ? it->second : ByteString();
-      });
-    }
   }
   m_main->gridPanel()->RefreshAllNames();
   m_main->RefreshPartTabToolTips();
+  m_bufferWatch = m_state.model.Observe([this](const Change& c) {
+    if (c.kind != Change::Kind::Bytes) return;
+    switch (c.block.kind) {
+      case BlockKind::PerformanceCommon:
+      case BlockKind::Part:
+      case BlockKind::PartTone:
+      case BlockKind::TempDrumBlock: m_bufferChanged = true; break;
+      default: break;
+    }
+  });
 
   LoadCommandLineFile();
   m_main->show();
+  if (m_journal) TakeBackRestoredLibraries();
   if (m_intro) m_intro->close();
   emit started();
+}
+
+void Application::KeepBuiltInInstrument() {
+  // The built-in instrument stays on between runs as a real one does: its memory comes back
+  // from the data folder, and is kept there after changes and at exit.
+  SimulatedInstrument& sim = m_simulated->Instrument();
+  const std::filesystem::path file = std::filesystem::path(m_state.dataFolder.toStdString()) / kSimMemoryFileName;
+  if (auto damaged = LoadSimMemory(sim, file)) {
+    m_startUpMessages << QString::fromStdString(*damaged);
+    ShowMessage(m_startUpMessages.last(), true, m_main.get());
+  }
+  if (!m_readOnly) {
+    m_simMemory = std::make_unique<SimMemoryKeeper>(sim, *m_clock, file);
+    m_simulated->SetMemoryWatch([this] { m_simMemory->Changed(); });
+  }
+  m_setup->OfferBuiltInReset([this] {
+    ResetSimMemory(m_simulated->Instrument());
+    if (m_simMemory) m_simMemory->Flush();
+    if (m_state.frame.showStatus)
+      m_state.frame.showStatus(QStringLiteral("The built-in instrument holds its power-on memory again."));
+  });
 }
 
 MidiSettings Application::FirstStartSettings() {
@@ -398,7 +443,17 @@ void Application::Shutdown() {
     m_setup->Deactivate();
   }
   // The journal goes once the buffer is kept; when it could not be, the next start offers it.
-  if (!m_readOnly && (m_store->WriteBufferFile() || SaveBufferElsewhere()) && m_journal) m_journal->Close();
+  // A data folder that cannot be written keeps nothing: a buffer changed in this session is
+  // offered to be saved elsewhere, as when the write fails.
+  if (m_readOnly) {
+    if (m_bufferChanged) SaveBufferElsewhere();
+  } else if ((m_store->WriteBufferFile() || SaveBufferElsewhere()) && m_journal) {
+    m_journal->Close();
+  }
+  if (m_simMemory) {
+    m_simulated->SetMemoryWatch({});
+    m_simMemory->Flush();
+  }
   // What the built-in instrument holds at the end, for checks from outside the program.
   if (!m_options.simMemoryOut.isEmpty()) {
     const SimulatedInstrument& sim = m_simulated->Instrument();
@@ -410,21 +465,53 @@ void Application::Shutdown() {
 
 void Application::OfferJournal() {
   const std::filesystem::path folder(m_state.dataFolder.toStdString());
-  const auto found = SessionJournal::Find(folder);
-  if (found) {
-    const QString path = QDir(m_state.dataFolder).filePath(QString::fromUtf8(kJournalFileName.data(), kJournalFileName.size()));
-    const QString when = QLocale().toString(QFileInfo(path).lastModified(), QStringLiteral("d MMM HH:mm"));
-    const auto answer = QMessageBox::question(
-        m_main.get(), kApplicationTitle,
-        QStringLiteral("PATCHORA did not end normally last time.%1Restore the session of %2?")
-            .arg(kMessageLineBreak, when),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
-      if (!found->image.empty()) LoadDataImage(found->image, m_state.model.image(), DispatchTo(m_state));
-      m_state.files.restoredFromJournal = found->kept;
-    }
+  // Journals of the libraries are checked as their windows read them.
+  const JournalFound found =
+      SessionJournal::Find(folder, [](const std::string& name, std::span<const std::uint8_t> bytes) -> std::string {
+        const auto kind = LibraryJournalKind(name);
+        if (!kind || LibraryList::IsUnsavedImage(*kind, bytes)) return {};
+        return "it holds no unsaved libraries";
+      });
+  for (const std::string& text : found.damaged) {
+    m_startUpMessages << QString::fromStdString(text);
+    ShowMessage(m_startUpMessages.last(), true, m_main.get());
   }
-  SessionJournal::Remove(folder);
+  if (!found.HasSession()) return;
+  const auto written = std::chrono::file_clock::to_sys(found.written);
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::milliseconds>(written.time_since_epoch()).count());
+  const QString when = QLocale().toString(at, QStringLiteral("d MMM HH:mm"));
+  const auto answer = QMessageBox::question(
+      m_main.get(), kApplicationTitle,
+      QStringLiteral("PATCHORA did not end normally last time.%1Restore the session of %2?").arg(kMessageLineBreak, when),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  if (answer != QMessageBox::Yes) {
+    SessionJournal::Remove(folder);
+    return;
+  }
+  // The journal files stay as they are: they hold the restored session until it is saved or
+  // changed again, so a second crash before any edit still offers it.
+  if (!found.image.empty()) LoadDataImage(found.image, m_state.model.image(), DispatchTo(m_state));
+  m_state.files.restoredFromJournal = found.kept;
+}
+
+void Application::TakeBackRestoredLibraries() {
+  // A library window takes its restored libraries as it is built: built now, hidden, its
+  // unsaved libraries are asked about at exit wherever the window is.
+  std::vector<std::string> names;
+  for (const auto& restored : m_state.files.restoredFromJournal) names.push_back(restored.first);
+  for (const std::string& name : names) {
+    if (const auto kind = LibraryJournalKind(name))
+      m_main->editorWindow(*kind == EntryKind::Performance ? kPerformanceLibrary : kToneLibrary);
+  }
+  // Anything no window took stays in the journal as it was.
+  for (const auto& restored : m_state.files.restoredFromJournal) {
+    const std::string name = restored.first;
+    m_journal->Keep(name, [this, name] {
+      const auto it = m_state.files.restoredFromJournal.find(name);
+      return it != m_state.files.restoredFromJournal.end() ? it->second : ByteString();
+    });
+  }
 }
 
 bool Application::SaveBufferElsewhere() {

@@ -38,6 +38,8 @@ class Scheduler;
 class SendQueue;
 class SimpleSendWindow;
 class SimulatedPort;
+class SimMemoryKeeper;
+class TerminationSignal;
 class TransferWindow;
 class WindowPlacement;
 enum class TransferKind;
@@ -108,6 +110,8 @@ class Application : public QObject {
   // An Everything receive or transmission in its modal window; true when it ran to its end.
   bool RunEverythingTransfer(TransferDirection direction);
   MidiSettings FirstStartSettings();
+  // The built-in instrument's memory read from the data folder and kept there.
+  void KeepBuiltInInstrument();
   void CompleteEditBuffer();
   void LoadCommandLineFile();
   DataFileLoadResult LoadFile(const QString& path);
@@ -121,6 +125,8 @@ class Application : public QObject {
   bool SaveBufferElsewhere();
   // A journal a run that did not end cleanly left: offered back, then removed.
   void OfferJournal();
+  // The libraries taken back from the journal go to their windows (built now).
+  void TakeBackRestoredLibraries();
 
   ProgramOptions m_options;
   EditorRegistry m_editors;
@@ -139,6 +145,7 @@ class Application : public QObject {
   std::unique_ptr<SessionJournal> m_journal;  // from the end of the start-up, unless read-only
   std::unique_ptr<SendQueue> m_queue;
   std::shared_ptr<SimulatedPort> m_simulated;
+  std::unique_ptr<SimMemoryKeeper> m_simMemory;  // unless read-only
   std::unique_ptr<PortRegistry> m_registry;
   std::unique_ptr<PortInput> m_input;
   std::unique_ptr<PortInput> m_keyboardInput;
@@ -152,6 +159,9 @@ class Application : public QObject {
   MidiSetupWindow* m_setup = nullptr;
   SettingsWindow* m_settingsWindow = nullptr;
   Subscription m_userRecordWatch;
+  Subscription m_bufferWatch;  // from the end of the start-up
+  bool m_bufferChanged = false;  // the edit buffer changed since the start-up
+  std::unique_ptr<TerminationSignal> m_termination;
   std::function<QString()> m_systemStatus;  // the hardware ports' MIDI system, when there are any
 };
 

@@ -353,6 +353,12 @@ void MainWindow::MutateActiveSound() { m_soundTools->OpenMutate(m_soundTools->Ac
 void MainWindow::MorphActiveSound() { m_soundTools->OpenMorph(m_soundTools->ActiveEditor()); }
 void MainWindow::CompareActiveSound() { m_soundTools->ToggleCompare(m_soundTools->ActiveEditor()); }
 
+namespace {
+const QString kUndoLimitNotice = QStringLiteral("Undo holds the newest %1 MB of edits: the oldest steps are let go.")
+                                     .arg(UndoHistory::kByteLimit >> 20);
+constexpr int kUndoLimitNoticeTime = 20000;
+}  // namespace
+
 void MainWindow::RefreshUndoActions() {
   const EditModel& model = m_state.model;
   m_undo->setEnabled(model.CanUndo());
@@ -361,6 +367,12 @@ void MainWindow::RefreshUndoActions() {
   m_redo->setEnabled(model.CanRedo());
   m_redo->setText(model.CanRedo() ? QStringLiteral("Redo ") + QString::fromStdString(model.RedoText())
                                   : QStringLiteral("Redo"));
+  // The history's limit is far past a session's edits; reached, it is said once.
+  if (model.UndoStepsLetGo() > 0 && !m_undoLimitTold) {
+    m_undoLimitTold = true;
+    statusBar()->showMessage(kUndoLimitNotice, kUndoLimitNoticeTime);
+    m_undo->setToolTip(kUndoLimitNotice);
+  }
 }
 
 void MainWindow::UndoEdit() {

@@ -193,6 +193,7 @@ class MainWindow : public QMainWindow, public StatusPanels {
   Subscription m_modelWatch;
   int m_mfxTarget = kMfxTargetPerformance;
   bool m_shutDown = false;
+  bool m_undoLimitTold = false;
 };
 
 }  // namespace patchora

@@ -2,11 +2,16 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <string>
 #include <QMainWindow>
 #include <QSettings>
 
 #include "kit/ScreenFit.h"
+#include "files/AtomicFile.h"
+#include "files/DamagedFile.h"
 
 namespace patchora {
 
@@ -25,6 +30,42 @@ WindowPlacement::WindowPlacement(const QString& dataFolder, QObject* parent)
 }
 
 WindowPlacement::~WindowPlacement() = default;
+
+QString WindowPlacement::KeepDamagedFile(const QString& dataFolder) {
+  const QString path = QDir(dataFolder).filePath(kWindowPlacementFileName);
+  QFile file(path);
+  if (!file.exists()) return {};
+  std::string why;
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = "it cannot be read";
+  } else {
+    const QByteArray bytes = file.read(kLargestSettingsFile + 1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (bytes.size() > static_cast<qsizetype>(kLargestSettingsFile)) why = "it is too long";
+    else if (utf8.hasError()) why = "it is no text";
+    for (const QChar c : text) {
+      if (!why.empty()) break;
+      if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+        why = "it holds bytes no settings file holds";
+    }
+    int number = 0;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+      ++number;
+      if (!why.empty()) break;
+      const QString line = raw.trimmed();
+      if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+      const bool group = line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
+      if (!group && line.indexOf(QLatin1Char('=')) <= 0) why = "line " + std::to_string(number) + " is no setting";
+    }
+  }
+  file.close();
+  if (why.empty()) return {};
+  const std::string text = KeepDamagedCopy(path.toStdString(), why, "The window starts from its first-start place.");
+  if (QFile::exists(path + QString::fromLatin1(kDamagedSuffix.data(), static_cast<qsizetype>(kDamagedSuffix.size()))))
+    QFile::remove(path);
+  return QString::fromStdString(text);
+}
 
 QString WindowPlacement::DialogFolder() const {
   const QString folder = m_settings->value(kDialogFolderKey).toString();

@@ -19,6 +19,11 @@ class WindowPlacement : public QObject {
   explicit WindowPlacement(const QString& dataFolder, QObject* parent = nullptr);
   ~WindowPlacement() override;
 
+  // A file of the data folder's that is no settings text (bytes no text holds, lines neither
+  // a group nor a key) is copied aside and removed before it is read, so the window starts
+  // from its defaults; the message says so. Nothing for a sound or missing file.
+  static QString KeepDamagedFile(const QString& dataFolder);
+
   // The folder a file dialog opens in: the folder of the last file used, else the data folder.
   QString DialogFolder() const;
   void RememberDialogFile(const QString& path);

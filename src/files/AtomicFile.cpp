@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -16,12 +17,23 @@
 namespace patchora {
 namespace {
 
+constexpr std::string_view kTemporaryTag = ".tmp-";
+
 // A name next to the target that no other writer picks at the same time.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   std::random_device random;
   const unsigned tag = random();
-  std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(tag);
+  std::string name = "." + path.filename().string() + std::string(kTemporaryTag) + std::to_string(tag);
   return path.parent_path() / name;
+}
+
+// Whether `name` is one TemporaryPathFor gives: a dot, the target's name, the tag and digits.
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t tag = name.rfind(kTemporaryTag);
+  if (name.size() < 2 || name.front() != '.' || tag == std::string::npos || tag < 2) return false;
+  const std::string digits = name.substr(tag + kTemporaryTag.size());
+  return !digits.empty() && digits.size() <= 10 &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool WriteAndSync(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes) {
@@ -51,6 +63,21 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
   if (!ok) std::filesystem::remove(temporary, ec);
   return ok;
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                                      std::filesystem::file_time_type::duration olderThan) {
+  std::size_t removed = 0;
+  std::error_code error;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || !IsTemporaryName(it->path().filename().string())) continue;
+    const auto written = it->last_write_time(ignored);
+    if (ignored || now - written < olderThan) continue;
+    if (std::filesystem::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
 }
 
 std::optional<ByteString> ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes,

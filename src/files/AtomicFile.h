@@ -24,6 +24,12 @@ struct AtomicWriteOptions {
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const AtomicWriteOptions& options = {});
 
+// Removes from `folder` the temporary files of writes that never ended (a killed save): only
+// names this program's writes use (".NAME.tmp-DIGITS") and only those last written more than
+// `olderThan` ago. Returns how many went.
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                                      std::filesystem::file_time_type::duration olderThan);
+
 // All bytes of a regular file; empty optional when it is missing or unreadable.
 std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path);
 

@@ -83,22 +83,34 @@ bool BankFileStore::ReadDrumKitFile(const std::filesystem::path& path) {
 
 std::vector<std::string> BankFileStore::ReadBankFiles() {
   std::vector<std::string> messages;
-  // A bank file of the wrong length keeps a copy before what can be read of it is read.
-  const auto keepDamaged = [&](const std::filesystem::path& path, std::uintmax_t length) {
-    if (auto text = KeepIfNotOfLength(path, length, "What it holds of the bank is read; the rest starts empty."))
+  // A bank file of the wrong length, or with records no instrument holds (a byte above 7Fh),
+  // keeps a copy before what can be read of it is read.
+  constexpr std::string_view kAfter = "What it holds of the bank is read; the rest starts empty.";
+  const auto keepDamaged = [&](const std::filesystem::path& path, std::uintmax_t length, std::size_t recordSize) {
+    if (auto text = KeepIfNotOfLength(path, length, kAfter)) {
       messages.push_back(std::move(*text));
+      return;
+    }
+    const auto bytes = ReadFileUpTo(path, length);
+    if (!bytes) return;
+    std::size_t unsound = 0;
+    for (std::size_t at = 0; at + recordSize <= bytes->size(); at += recordSize)
+      if (HasByteAbove7F(std::span(*bytes).subspan(at, recordSize))) ++unsound;
+    if (unsound > 0)
+      messages.push_back(KeepDamagedCopy(
+          path, std::to_string(unsound) + " of " + std::to_string(bytes->size() / recordSize) + " records unsound", kAfter));
   };
   for (int bank = 0; bank < kPerformanceBankCount; ++bank) {
     const auto path = PathOf(PerformanceBankFileName(bank));
-    keepDamaged(path, kRawPerformanceBankLength);
+    keepDamaged(path, kRawPerformanceBankLength, kPerformanceRecordSize);
     if (!ReadPerformanceBankFile(bank, path)) messages.push_back(MissingPerformanceFileText(path));
   }
   for (int bank = 0; bank < kToneBankCount; ++bank) {
     const auto path = PathOf(ToneBankFileName(bank));
-    keepDamaged(path, kRawToneBankLength);
+    keepDamaged(path, kRawToneBankLength, kToneRecordSize);
     if (!ReadToneBankFile(bank, path) && bank < kFirstSilentToneBank) messages.push_back(MissingToneFileText(path));
   }
-  keepDamaged(PathOf(kDrumKitBankFileName), kDrumKitBankImageSize);
+  keepDamaged(PathOf(kDrumKitBankFileName), kDrumKitBankImageSize, kDrumKitRecordSize);
   ReadDrumKitFile(PathOf(kDrumKitBankFileName));  // when missing, the user kits keep their presets
   return messages;
 }

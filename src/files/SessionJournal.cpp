@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "files/AtomicFile.h"
+#include "files/DamagedFile.h"
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 
@@ -101,7 +102,25 @@ std::vector<std::pair<std::string, std::filesystem::path>> KeptFiles(const std::
 
 }  // namespace
 
-std::optional<JournalFound> SessionJournal::Find(const std::filesystem::path& folder) {
+namespace {
+
+constexpr std::string_view kNotOffered = "It is not offered back.";
+
+// Why a buffer journal's bytes are no whole, sound buffer image (empty when they are one).
+std::string BufferJournalTrouble(const std::optional<ByteString>& bytes, ReadRefusal refusal) {
+  if (!bytes) return refusal == ReadRefusal::TooLong ? "longer than an edit buffer" : "it cannot be read";
+  if (bytes->size() != kBufferImageLength)
+    return std::to_string(bytes->size()) + " bytes where " + std::to_string(kBufferImageLength) + " belong";
+  Instrument scratch;
+  const DataFileLoadResult result = LoadDataImage(*bytes, scratch, [](std::span<const std::uint8_t>) {});
+  if (!result.loaded) return DescribeNotLoaded(result);
+  if (result.passedOver > 0) return std::to_string(result.passedOver) + " unsound messages";
+  return {};
+}
+
+}  // namespace
+
+JournalFound SessionJournal::Find(const std::filesystem::path& folder, const JournalContentsCheck& check) {
   JournalFound found;
   bool any = false;
   const auto note = [&](const std::filesystem::path& file) {
@@ -112,14 +131,32 @@ std::optional<JournalFound> SessionJournal::Find(const std::filesystem::path& fo
     any = true;
     return true;
   };
+  // A damaged journal file is copied aside and goes: it is told once, never offered.
+  const auto setAside = [&](const std::filesystem::path& file, const std::string& why) {
+    found.damaged.push_back(KeepDamagedCopy(file, why, kNotOffered));
+    std::filesystem::path copy = file;
+    copy += kDamagedSuffix;
+    std::error_code error;
+    if (std::filesystem::exists(copy, error)) std::filesystem::remove(file, error);
+  };
+  std::error_code error;
   const std::filesystem::path path = folder / kJournalFileName;
-  if (auto image = ReadFileUpTo(path, kBufferImageLength); image && image->size() == kBufferImageLength && note(path))
-    found.image = std::move(*image);
-  for (const auto& [name, file] : KeptFiles(folder)) {
-    auto bytes = ReadFileUpTo(file, kLargestLibraryFile);
-    if (bytes && !bytes->empty() && note(file)) found.kept[name] = std::move(*bytes);
+  if (std::filesystem::exists(path, error)) {
+    ReadRefusal refusal = ReadRefusal::None;
+    auto image = ReadFileUpTo(path, kBufferImageLength, &refusal);
+    if (const std::string why = BufferJournalTrouble(image, refusal); !why.empty()) setAside(path, why);
+    else if (note(path)) found.image = std::move(*image);
   }
-  if (!any) return std::nullopt;
+  for (const auto& [name, file] : KeptFiles(folder)) {
+    ReadRefusal refusal = ReadRefusal::None;
+    auto bytes = ReadFileUpTo(file, kLargestLibraryFile, &refusal);
+    std::string why;
+    if (!bytes) why = refusal == ReadRefusal::TooLong ? "longer than any library" : "it cannot be read";
+    else if (bytes->empty()) why = "it is empty";
+    else if (check) why = check(name, *bytes);
+    if (!why.empty()) setAside(file, why);
+    else if (note(file)) found.kept[name] = std::move(*bytes);
+  }
   return found;
 }
 

@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ByteString.h"
 #include "core/Scheduler.h"
@@ -24,11 +26,19 @@ inline constexpr Micros kJournalDelay = std::chrono::seconds(1);
 
 // What a previous run left: the buffer's image (an RS buffer file's bytes; empty when the
 // buffer was not changed), the further contents by name, and when the last was written.
+// Journal files that are damaged are not among them: each is kept aside as NAME.damaged and
+// told in `damaged`.
 struct JournalFound {
   ByteString image;
   std::filesystem::file_time_type written;
   std::map<std::string, ByteString> kept;
+  std::vector<std::string> damaged;
+  // Whether there is anything to offer back.
+  bool HasSession() const { return !image.empty() || !kept.empty(); }
 };
+
+// Why the further contents kept under `name` are unsound (empty when they are sound).
+using JournalContentsCheck = std::function<std::string(const std::string& name, std::span<const std::uint8_t> bytes)>;
 
 class SessionJournal {
  public:
@@ -52,9 +62,10 @@ class SessionJournal {
   // False when the last write failed (a full disk): the next change tries again.
   bool LastWriteSucceeded() const { return m_lastWriteOk; }
 
-  // The journal a previous run left in `folder`, when there is a readable one (a whole buffer
-  // image, or further contents).
-  static std::optional<JournalFound> Find(const std::filesystem::path& folder);
+  // The journal a previous run left in `folder`: a whole, sound buffer image and the further
+  // contents `check` finds sound (all non-empty ones without a check). A damaged journal file
+  // is copied aside and removed, and said so in `damaged`.
+  static JournalFound Find(const std::filesystem::path& folder, const JournalContentsCheck& check = {});
   static void Remove(const std::filesystem::path& folder);
 
  private:

@@ -131,6 +131,8 @@ class LibraryList {
   // library becomes a new row on top; all of them stay unsaved. False for bytes that are no
   // such image (nothing changes then).
   bool RestoreUnsaved(std::span<const std::uint8_t> image);
+  // Whether `image` is such an image of libraries of `kind`, whole and sound.
+  static bool IsUnsavedImage(EntryKind kind, std::span<const std::uint8_t> image);
 
   // The settings file: one path per line, top row first. Reading adds a row at the end per
   // non-empty line; writing keeps the old file when no row has a path.

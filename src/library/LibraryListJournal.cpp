@@ -1,7 +1,9 @@
 // The unsaved libraries of a LibraryList as the session journal keeps them: a header line,
 // then per library a line "count name-length path-length", the name, the path, the entries one
 // after another and each entry's date as 8 bytes, lowest first.
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cstring>
 
 #include "library/LibraryList.h"
@@ -68,28 +70,33 @@ ByteString LibraryList::UnsavedImage() const {
   return out;
 }
 
-bool LibraryList::RestoreUnsaved(std::span<const std::uint8_t> image) {
-  if (image.size() < kHeader.size() || std::memcmp(image.data(), kHeader.data(), kHeader.size()) != 0) return false;
-  struct Restored {
-    std::string name;
-    std::string path;
-    std::vector<ByteString> entries;
-    std::vector<std::int64_t> added;
-  };
-  std::vector<Restored> libraries;
+namespace {
+
+struct RestoredLibrary {
+  std::string name;
+  std::string path;
+  std::vector<ByteString> entries;
+  std::vector<std::int64_t> added;
+};
+
+// The libraries an unsaved image holds, in its order; nothing when any part of it is unsound.
+std::optional<std::vector<RestoredLibrary>> ParseUnsavedImage(std::span<const std::uint8_t> image, std::size_t size) {
+  if (image.size() < kHeader.size() || std::memcmp(image.data(), kHeader.data(), kHeader.size()) != 0) return std::nullopt;
+  std::vector<RestoredLibrary> libraries;
   Reader in{image, kHeader.size()};
-  const std::size_t size = EntrySize(m_kind);
   while (in.ok && in.at < image.size()) {
-    Restored library;
+    RestoredLibrary library;
     const std::size_t count = in.Number(' ');
     const std::size_t nameLength = in.Number(' ');
     const std::size_t pathLength = in.Number('\n');
     // Counts no image of this size can hold are refused before anything is reserved.
-    if (!in.ok || count > image.size() / size) return false;
+    if (!in.ok || count > image.size() / size) return std::nullopt;
     library.name = in.Text(nameLength);
     library.path = in.Text(pathLength);
     for (std::size_t i = 0; i < count && in.ok; ++i) {
       const auto entry = in.Take(size);
+      // Entries are instrument data: a byte above 7Fh is no entry this program wrote.
+      if (std::any_of(entry.begin(), entry.end(), [](std::uint8_t b) { return b > 0x7F; })) in.ok = false;
       library.entries.emplace_back(entry.begin(), entry.end());
     }
     for (std::size_t i = 0; i < count && in.ok; ++i) {
@@ -100,9 +107,21 @@ bool LibraryList::RestoreUnsaved(std::span<const std::uint8_t> image) {
     }
     if (in.ok) libraries.push_back(std::move(library));
   }
-  if (!in.ok || libraries.empty()) return false;
+  if (!in.ok || libraries.empty()) return std::nullopt;
+  return libraries;
+}
+
+}  // namespace
+
+bool LibraryList::IsUnsavedImage(EntryKind kind, std::span<const std::uint8_t> image) {
+  return ParseUnsavedImage(image, EntrySize(kind)).has_value();
+}
+
+bool LibraryList::RestoreUnsaved(std::span<const std::uint8_t> image) {
+  auto libraries = ParseUnsavedImage(image, EntrySize(m_kind));
+  if (!libraries) return false;
   // The bottom one first, so that they stand in their old order on top.
-  for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) {
+  for (auto it = libraries->rbegin(); it != libraries->rend(); ++it) {
     int row = it->path.empty() ? -1 : RowOfFile(it->path);
     if (row < 0) {
       row = AddTop(it->path);

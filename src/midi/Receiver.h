@@ -82,6 +82,9 @@ class Receiver {
   int ProgressMaximum() const { return m_progressTotal; }
 
   static int ProgressMaximumOf(TransferKind kind);
+  // The model the receiver stores into (a receive window makes a receive into the edit buffer
+  // one undo step).
+  EditModel& model() { return m_model; }
 
  private:
   void StoreSystem(const ByteString& data);

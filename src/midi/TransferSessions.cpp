@@ -24,7 +24,16 @@ ReceiveSession::ReceiveSession(Receiver& receiver, TransferView& view) : m_recei
   m_receiver.SetChainEndedHandler(this, [this] { ChainEnded(); });
 }
 
-ReceiveSession::~ReceiveSession() { m_receiver.ClearChainEndedHandler(this); }
+ReceiveSession::~ReceiveSession() {
+  m_receiver.ClearChainEndedHandler(this);
+  CloseLoadStep();
+}
+
+void ReceiveSession::CloseLoadStep() {
+  if (!m_loadOpen) return;
+  m_loadOpen = false;
+  m_receiver.model().EndLoad();
+}
 
 void ReceiveSession::Activate(TransferKind kind, bool automatic) {
   m_open = true;
@@ -38,8 +47,11 @@ void ReceiveSession::Activate(TransferKind kind, bool automatic) {
 void ReceiveSession::Start() {
   if (!m_open) return;
   m_receiver.CancelReceive();
+  CloseLoadStep();
   m_completed = false;
   SetCaption(kCaptionStop);
+  m_receiver.model().BeginLoad("Receive " + TransferKindCaption(m_kind));
+  m_loadOpen = true;
   m_receiver.StartReceive(m_kind);
 }
 
@@ -49,7 +61,13 @@ void ReceiveSession::Cancel() {
     Close();
     return;
   }
+  // Stopped part way: what came stays (one undo step), and the window says how much it was
+  // in place of any earlier word about the instrument's silence.
+  const int received = m_receiver.Progress();
+  const int maximum = m_receiver.ProgressMaximum();
   m_receiver.CancelReceive();
+  CloseLoadStep();
+  m_view.TransferStatus("Stopped: " + std::to_string(received) + " of " + std::to_string(maximum) + " blocks received");
   m_view.TransferProgress(0, Receiver::ProgressMaximumOf(m_kind));
   SetCaption(kCaptionCancel);
 }
@@ -57,6 +75,7 @@ void ReceiveSession::Cancel() {
 void ReceiveSession::Close() {
   if (!m_open) return;
   m_receiver.CancelReceive();
+  CloseLoadStep();
   m_open = false;
   m_automatic = false;
   m_view.CloseTransferWindow();
@@ -68,6 +87,7 @@ void ReceiveSession::SetCaption(const std::string& caption) {
 }
 
 void ReceiveSession::ChainEnded() {
+  CloseLoadStep();
   if (!m_open) return;
   m_completed = true;
   SetCaption(kCaptionExit);

@@ -42,10 +42,13 @@ class ReceiveSession {
   void SelectKind(TransferKind kind) { m_kind = kind; }
   void Start();
   // Closes the window unless a bank or Everything receive runs; such a receive is stopped instead and the
-  // window stays open with "Cancel", so that a second Cancel closes it.
+  // window stays open with "Cancel", so that a second Cancel closes it, saying how many blocks
+  // came.
   void Cancel();
   // Closing stops any chain still running.
   void Close();
+  // The receive ended without the window (the port went away).
+  void Ended() { CloseLoadStep(); }
 
   TransferKind Kind() const { return m_kind; }
   bool IsOpen() const { return m_open; }
@@ -57,8 +60,12 @@ class ReceiveSession {
  private:
   void SetCaption(const std::string& caption);
   void ChainEnded();
+  // What a receive writes into the edit buffer is one undo step, however the receive ends:
+  // opened at Start, closed when the chain ends, is stopped or the window closes.
+  void CloseLoadStep();
 
   Receiver& m_receiver;
+  bool m_loadOpen = false;
   TransferView& m_view;
   TransferKind m_kind = TransferKind::AllBuffer;
   bool m_automatic = false;

@@ -197,6 +197,8 @@ class EditModel {
   const std::string& UndoText() const { return m_history.UndoText(); }
   const std::string& RedoText() const { return m_history.RedoText(); }
   std::size_t UndoCount() const { return m_history.UndoCount(); }
+  // The oldest steps let go because the history reached its memory limit (0 until it does).
+  std::size_t UndoStepsLetGo() const { return m_history.StepsLetGo(); }
   // Puts the newest step's old bytes back into the image and sends them, message by message
   // as the edit sent them; a part's tone or kit reference goes out before whole blocks (it
   // makes the instrument load the part's tone or the kit, which the blocks then overwrite).

@@ -31,7 +31,12 @@ struct UndoStep {
 
 class UndoHistory {
  public:
-  static constexpr std::size_t kStepLimit = 2000;
+  // The history holds at most this much memory (the old and new bytes of its patches and what
+  // each patch, entry and step costs besides): some hundreds of thousands of single edits, far
+  // past any session. Past it the oldest steps are let go, and StepsLetGo() counts them.
+  static constexpr std::size_t kByteLimit = std::size_t{64} << 20;
+
+  explicit UndoHistory(std::size_t byteLimit = kByteLimit) : m_byteLimit(byteLimit) {}
 
   // Adds a patch to the open step (or starts one): a later patch of the same bytes keeps the
   // first `before` and takes the new `after`, so a whole drag is one patch.
@@ -44,6 +49,9 @@ class UndoHistory {
   const std::string& UndoText() const;
   const std::string& RedoText() const;
   std::size_t UndoCount() const { return m_undo.size(); }
+  // The memory the history holds now, and the oldest steps let go for the limit so far.
+  std::size_t BytesHeld() const { return m_bytes; }
+  std::size_t StepsLetGo() const { return m_letGo; }
 
   // Moves the newest step from one list to the other and returns it.
   UndoStep TakeUndo();
@@ -54,9 +62,14 @@ class UndoHistory {
   void DropBytes(const BlockRef& block, std::size_t first, std::size_t count);
 
  private:
+  void LetGoOldest();
+
   std::deque<UndoStep> m_undo;
   std::vector<UndoStep> m_redo;
   bool m_open = false;
+  std::size_t m_byteLimit;
+  std::size_t m_bytes = 0;
+  std::size_t m_letGo = 0;
 };
 
 }  // namespace patchora

@@ -66,8 +66,11 @@ std::unique_ptr<InputConnection> SimulatedPort::OpenInput(int port, InputSink& s
 }
 
 void SimulatedPort::Receive(std::span<const std::uint8_t> bytes) {
+  const SimCounters before = m_instrument.Counters();
   m_instrument.Receive(bytes, m_scheduler.Now());
   ScheduleReplies();
+  const SimCounters& after = m_instrument.Counters();
+  if (m_memoryChanged && (after.dataStored != before.dataStored || after.toneLoads != before.toneLoads)) m_memoryChanged();
 }
 
 void SimulatedPort::Reply(const ByteString& reply) {

@@ -5,6 +5,7 @@
 // with latency are sent from a timer of the scheduler when they are due.
 //
 // Runs on the consumer's thread only. Connections must be closed before this goes.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ class SimulatedPort : public PortBackend {
   SimulatedPort& operator=(const SimulatedPort&) = delete;
 
   SimulatedInstrument& Instrument() { return m_instrument; }
+  // Told after the bytes the program sent changed the instrument's memory.
+  void SetMemoryWatch(std::function<void()> changed) { m_memoryChanged = std::move(changed); }
 
   std::vector<std::string> InputNames() override;
   std::vector<std::string> OutputNames() override;
@@ -45,6 +48,7 @@ class SimulatedPort : public PortBackend {
   SimulatedInstrument m_instrument;
   std::vector<InputSink*> m_sinks;
   std::optional<Scheduler::TimerId> m_replyTimer;
+  std::function<void()> m_memoryChanged;
 };
 
 }  // namespace patchora

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -88,6 +89,22 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   m_askReplace->setObjectName(QStringLiteral("askReplaceBox"));
   m_askReplace->setToolTip(QStringLiteral("Before a Write replaces a named user tone, performance or drum kit, ask once"));
   grid->addWidget(m_askReplace, 7, 0, 1, 4);
+  // The built-in instrument keeps its memory between runs; this puts it back to power-on.
+  m_resetBuiltIn = new QPushButton(QStringLiteral("Reset Built-in Instrument..."), this);
+  m_resetBuiltIn->setObjectName(QStringLiteral("resetBuiltInButton"));
+  m_resetBuiltIn->setToolTip(QStringLiteral("Puts the built-in simulated instrument's memory back to its power-on state"));
+  m_resetBuiltIn->setAutoDefault(false);
+  m_resetBuiltIn->hide();
+  grid->addWidget(m_resetBuiltIn, 8, 0, 1, 4);
+  connect(m_resetBuiltIn, &QPushButton::clicked, this, [this] {
+    if (!m_resetBuiltInInstrument) return;
+    const auto answer = QMessageBox::question(
+        this, kMidiSetupCaption,
+        QStringLiteral("Reset the built-in instrument to its power-on state?%1Everything it holds now is replaced.")
+            .arg(QStringLiteral("\n")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes) m_resetBuiltInInstrument();
+  });
   SetCaption(kMidiSetupCaption.toStdString());
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -205,6 +222,11 @@ void MidiSetupWindow::keyPressEvent(QKeyEvent* event) {
 void MidiSetupWindow::keyReleaseEvent(QKeyEvent* event) {
   if (const int code = PlayerKeyCode(*event); code != 0 && !event->isAutoRepeat() && keyReleased) keyReleased(code);
   event->accept();
+}
+
+void MidiSetupWindow::OfferBuiltInReset(std::function<void()> reset) {
+  m_resetBuiltInInstrument = std::move(reset);
+  m_resetBuiltIn->setVisible(static_cast<bool>(m_resetBuiltInInstrument));
 }
 
 void MidiSetupWindow::SetSystemStatus(const QString& text) {

@@ -64,6 +64,10 @@ class MidiSetupWindow : public QDialog, public SetupView {
   // The MIDI system the hardware ports use, or why none could be used; empty hides the line.
   void SetSystemStatus(const QString& text);
   QLabel* systemStatusLabel() const { return m_system; }
+  // Offers the button "Reset Built-in Instrument..." which, once the user agrees, calls
+  // `reset` (the built-in instrument back to its power-on memory).
+  void OfferBuiltInReset(std::function<void()> reset);
+  QPushButton* builtInResetButton() const { return m_resetBuiltIn; }
   // Passes keys to the computer-keyboard player.
   std::function<bool(int key, bool shift)> keyPressed;
   std::function<void(int key)> keyReleased;
@@ -100,6 +104,8 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QPushButton* m_exit;
   QLabel* m_caption;
   QLabel* m_system;
+  QPushButton* m_resetBuiltIn = nullptr;
+  std::function<void()> m_resetBuiltInInstrument;
   bool m_closed = false;
 };
 

@@ -112,7 +112,10 @@ void TransferWindow::SetProgress(int value, int maximum) {
 
 void TransferWindow::SetStatusText(const QString& text) { m_status->setText(text); }
 
-void TransferWindow::ReceiveEnded() { ShowCancelCaption(QString::fromLatin1(kCaptionExit)); }
+void TransferWindow::ReceiveEnded() {
+  if (m_receive) m_receive->Ended();
+  ShowCancelCaption(QString::fromLatin1(kCaptionExit));
+}
 
 void TransferWindow::TransferCaption(const std::string& caption) { ShowCancelCaption(QString::fromStdString(caption)); }
 

@@ -53,5 +53,35 @@ TEST(AtomicFile, FailuresLeaveNoFileAndMissingFilesReadAsNothing) {
   EXPECT_FALSE(ReadWholeFile(folder.path()).has_value());  // a folder is not a file
 }
 
+// A killed save leaves its temporary file; the next start removes such leftovers, but only
+// names this program's writes give and only old ones (a save going on now keeps its file).
+TEST(AtomicFile, StaleTemporaryFilesOfTheProgramsOwnWritesGo) {
+  ScratchFolder folder;
+  const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    std::string name;
+    bool old;
+    bool goes;
+  };
+  const Case cases[] = {
+      {".tonebn0.dat.tmp-3141592653", true, true},  // a killed save
+      {".buffer.dat.tmp-7", false, false},          // a save going on now
+      {".notes.tmp-draft", true, false},            // not digits: not ours
+      {"tonebn0.dat.tmp-12", true, false},          // no leading dot: not ours
+      {".tmp-12", true, false},                     // no target name
+      {"tonebn0.dat", true, false},                 // the user's own file
+  };
+  for (const Case& c : cases) {
+    WriteBytes(folder / c.name, ByteString{1});
+    if (c.old) std::filesystem::last_write_time(folder / c.name, hourAgo);
+  }
+  // The same in a folder is not touched, nor the folder itself.
+  std::filesystem::create_directory(folder / ".library.tmp-5");
+  std::filesystem::last_write_time(folder / ".library.tmp-5", hourAgo);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(folder.path(), std::chrono::minutes(10)), 1u);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.goes) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / ".library.tmp-5"));
+}
+
 }  // namespace
 }  // namespace patchora

@@ -4,6 +4,7 @@
 
 #include "core/ManualScheduler.h"
 #include "core/MessageOutput.h"
+#include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "files/FilesTestSupport.h"
 
@@ -42,21 +43,57 @@ TEST_F(SessionJournalTest, EveryChangeIsWrittenWithinASecondAndACleanEndRemovesI
   Rename("Third Edit");
   m_clock.AdvanceBy(kJournalDelay);
   const auto found = SessionJournal::Find(m_folder.path());
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->image, BuildFileImage(m_inst, "rbf"));
+  ASSERT_TRUE(found.HasSession());
+  EXPECT_EQ(found.image, BuildFileImage(m_inst, "rbf"));
 
   Rename("Last Edit");
   journal.Close();  // the buffer was saved: the pending write is dropped with the journal
   m_clock.AdvanceBy(std::chrono::seconds(2));
   EXPECT_FALSE(std::filesystem::exists(Journal()));
-  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).has_value());
+  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).HasSession());
 }
 
-TEST_F(SessionJournalTest, OnlyAWholeBufferImageIsFound) {
-  testing::WriteBytes(Journal(), ByteString(100, 0x41));
-  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).has_value());
-  SessionJournal::Remove(m_folder.path());
-  EXPECT_FALSE(std::filesystem::exists(Journal()));
+// Only a whole, sound buffer image and contents the check finds sound are offered; any other
+// journal file is copied aside as NAME.damaged, removed and told.
+TEST_F(SessionJournalTest, DamagedJournalFilesAreKeptAsideAndTold) {
+  ByteString garbage(kBufferImageLength);
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
+  ByteString unsound = BuildFileImage(m_inst, "rbf");
+  unsound[20] ^= 0x01;  // a data byte of the first message: its checksum no longer fits
+  struct Case {
+    std::string file;
+    ByteString bytes;
+    std::string why;
+  };
+  const Case cases[] = {
+      {std::string(kJournalFileName), garbage, "no sound data"},
+      {std::string(kJournalFileName), ByteString(100, 0x41), "100 bytes where 2985 belong"},
+      {std::string(kJournalFileName), unsound, "1 unsound messages"},
+      {std::string(kJournalFileName), ByteString(kBufferImageLength + 1, 0), "longer than an edit buffer"},
+      {"tone-library.journal", garbage, "no libraries"},
+      {"tone-library.journal", {}, "it is empty"},
+  };
+  const auto check = [](const std::string&, std::span<const std::uint8_t> bytes) -> std::string {
+    return bytes.size() > 0 && bytes[0] == 'L' ? "" : "no libraries";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto file = m_folder / c.file;
+    testing::WriteBytes(file, c.bytes);
+    testing::WriteBytes(m_folder / "performance-library.journal", ByteString{'L', 'x'});
+    const JournalFound found = SessionJournal::Find(m_folder.path(), check);
+    EXPECT_TRUE(found.image.empty());
+    EXPECT_EQ(found.kept.count(c.file.substr(0, c.file.find('.'))), 0u);
+    EXPECT_EQ(found.kept.at("performance-library"), (ByteString{'L', 'x'})) << "a sound journal beside it is offered";
+    ASSERT_EQ(found.damaged.size(), 1u);
+    EXPECT_EQ(found.damaged[0].rfind(c.file + " is damaged (", 0), 0u) << found.damaged[0];
+    EXPECT_NE(found.damaged[0].find(c.why), std::string::npos) << found.damaged[0];
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto copy = file;
+    copy += ".damaged";
+    EXPECT_EQ(ReadBytes(copy), c.bytes);
+    EXPECT_TRUE(SessionJournal::Find(m_folder.path(), check).damaged.empty()) << "told once";
+  }
 }
 
 // Further contents (unsaved libraries) are kept beside the buffer under their own names: written
@@ -78,17 +115,17 @@ TEST_F(SessionJournalTest, FurtherContentsAreKeptFoundAndRemovedByName) {
   journal.Touch("not-kept");  // a name never kept writes nothing
   m_clock.AdvanceBy(kJournalDelay);
   const auto found = SessionJournal::Find(m_folder.path());
-  ASSERT_TRUE(found.has_value());
-  EXPECT_TRUE(found->image.empty());
-  ASSERT_EQ(found->kept.size(), 1u);
-  EXPECT_EQ(found->kept.at("tone-library"), library);
+  ASSERT_TRUE(found.HasSession());
+  EXPECT_TRUE(found.image.empty());
+  ASSERT_EQ(found.kept.size(), 1u);
+  EXPECT_EQ(found.kept.at("tone-library"), library);
   EXPECT_FALSE(std::filesystem::exists(m_folder / "not-kept.journal"));
 
   library.clear();  // everything saved
   journal.Touch("tone-library");
   m_clock.AdvanceBy(kJournalDelay);
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).has_value());
+  EXPECT_FALSE(SessionJournal::Find(m_folder.path()).HasSession());
 
   library = {'E'};
   journal.Touch("tone-library");

@@ -8,6 +8,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (with the reason printed).
 """
 import argparse
 import os
+import re
 import shutil
 import sys
 import time
@@ -451,29 +452,56 @@ def start_answering_yes(s):
     return asked
 
 
+BUILT_IN_MEMORY = "builtin-instrument.syx"
+
+
 def killed_mid_edit_is_offered_back(s):
     """Edits the cutoff of part 1's tone, kills the program (SIGKILL) a little later and starts
-    it again: it offers the session back, and once accepted the edit buffer is the edited one,
-    byte for byte, kept in buffer.dat at the next exit."""
+    it again: it offers the session back, dated. Accepted, the session stays journalled until it
+    is saved: killed again before any edit, the next start offers the same edits once more. The
+    edit buffer is then the edited one, byte for byte, kept in buffer.dat at the next exit."""
     s.restart()
-    before = read_file(os.path.join(s.data_dir, "buffer.dat"))
     s.click(s.find(s.main, "Part 1", ("push button",)))
     editor = s.window("Tones")
+    cutoff = s.find(editor, "Cutoff Frequency", ("slider",))
     for _ in range(3):
         s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
     journal = os.path.join(s.data_dir, "buffer.journal")
-    # Written within a second of each change; two seconds after the last click it holds them all.
-    time.sleep(2)
-    expect(os.path.exists(journal), "no journal of the edits in the data folder")
+    instrument = os.path.join(s.data_dir, BUILT_IN_MEMORY)
+    shown = s.value_of(cutoff)
+    tone = sysex.part_tone(0)
+    untouched = sysex.read_dt1_file(os.path.join(s.data_dir, "buffer.dat"))[tone]
+
+    def kept():
+        # Within seconds of the last click both the journal and the built-in instrument's memory
+        # hold the edited tone.
+        if not (os.path.exists(journal) and os.path.exists(instrument)):
+            return False
+        edited_tone = sysex.read_dt1_file(journal).get(tone)
+        return edited_tone not in (None, untouched) and edited_tone[TONE_CUTOFF] == untouched[TONE_CUTOFF] + 3 \
+            and sysex.read_dt1_file(instrument).get(tone) == edited_tone
+    wait_until(kept, what="the journal and the instrument's memory to hold the three clicks")
     edited = read_file(journal)
-    expect(edited != before, "the journal does not hold the edits")
     s.kill()
 
-    asked = start_answering_yes(s)
-    expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
-    expect(not os.path.exists(journal), "the journal was kept after it was restored")
+    for run in ("after the crash", "after a second crash before any edit"):
+        asked = start_answering_yes(s)
+        expect(asked and re.search(r"Restore the session of \d+ \w+ \d\d:\d\d\?", asked[0]),
+               f"the start {run} asked {asked!r}")
+        expect(os.path.exists(journal), f"the journal went {run}, before the restored session was saved")
+        expect_equal(read_file(journal), edited, f"the journal {run}")
+        if run.startswith("after the crash"):
+            # The part's tone comes from the instrument when the part is chosen: the built-in
+            # instrument kept the edit, so the editor shows it.
+            s.click(s.find(s.main, "Part 1", ("push button",)))
+            wait_until(lambda: s.value_of(s.find(s.window("Tones"), "Cutoff Frequency", ("slider",))) == shown,
+                       what=f"the editor to show the restored cutoff {shown}")
+        s.kill()
+    start_answering_yes(s)
     s.quit()
-    expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited, "buffer.dat after the restored session")
+    expect(not os.path.exists(journal), "the journal was kept after the session was saved")
+    expect_equal(read_file(os.path.join(s.data_dir, "buffer.dat")), edited,
+                 "buffer.dat after the restored session")
 
 
 def library_change_killed_is_offered_back(s):
@@ -506,13 +534,12 @@ def library_change_killed_is_offered_back(s):
     wait_until(lambda: shown(library) == left, what="two tones after the delete")
     journal = os.path.join(s.data_dir, "tone-library.journal")
     # Written within a second of the change.
-    time.sleep(2)
-    expect(os.path.exists(journal), "no journal of the library change in the data folder")
+    wait_until(lambda: os.path.exists(journal), what="the journal of the library change in the data folder")
     s.kill()
 
     asked = start_answering_yes(s)
     expect(asked and "Restore the session of" in asked[0], f"the start asked {asked!r}")
-    expect(not os.path.exists(journal), "the journal was kept after it was restored")
+    expect(os.path.exists(journal), "the journal went before the restored library was saved")
     library = open_library(s)
     wait_until(lambda: shown(library) == left, what="the two tones left, taken back after the restart")
     file_line = next((n.name for n in s.find_all(library, roles=("label",)) if n.name.startswith("File:")), "")
@@ -843,7 +870,10 @@ def mutate_tone_and_undo(s):
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.window("Tones")
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 1")
-    s.menu("&Edit", "Undo")
+    # The entries' captions say when the mutation is the step to undo, and when it is undone.
+    wait_until(lambda: s.has_menu_entry(s.main, "Edit", "Undo Mutate"), what="Edit > Undo Mutate")
+    s.menu("&Edit", "Undo Mutate")
+    wait_until(lambda: s.has_menu_entry(s.main, "Edit", "Redo Mutate"), what="the mutation undone (Edit > Redo Mutate)")
     s.click(s.find(s.main, "Part 2", ("push button",)))
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 2")
     s.quit()
@@ -864,6 +894,49 @@ def finish_transfer(s, window_name, done_text):
     wait_until(lambda: all(w.name != window_name for w in s.frames()), what=f"{window_name!r} to close")
 
 
+def reset_built_in_instrument(s):
+    """MIDI setup > "Reset Built-in Instrument...", answered Yes."""
+    s.menu("&Midi Setup ")
+    # Its caption names the connection: the window is the one that holds the button.
+    setup = wait_until(lambda: next((w for w in s.frames() if s.find(
+        w, "Reset Built-in Instrument...", ("push button",), required=False)), None), what="the MIDI setup window")
+    s.click(s.find(setup, "Reset Built-in Instrument...", ("push button",)))
+    question = wait_until(lambda: next((w for w in s.frames() if w.getRoleName() in ("dialog", "alert")
+                                        and s.find(w, "Yes", ("push button",), required=False)), None),
+                          what="the question before the reset")
+    s.click(s.find(question, "Yes", ("push button",)))
+    wait_until(lambda: s.showing(question) is False, what="the question to close")
+    s.close_window(setup)
+
+
+def built_in_instrument_keeps_its_memory(s):
+    """Sets the cutoff of part 1's tone and ends with File > Exit. The next start chooses part 1,
+    which asks the instrument for its tone: the built-in instrument kept its memory as a real
+    one does, so the editor shows the edited cutoff. Its reset in the MIDI setup then gives it
+    its power-on memory again, as the first run had it."""
+    s.quit()
+    power_on = read_file(s.sim_memory_path)
+    s.start()
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    editor = s.window("Tones")
+    for _ in range(2):
+        s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
+    cutoff = s.find(editor, "Cutoff Frequency", ("slider",))
+    shown = s.value_of(cutoff)
+    s.quit()
+    edited = sysex.read_dt1_file(s.sim_memory_path)[sysex.part_tone(0)]
+    expect(edited != sysex.read_dt1_bytes(power_on)[sysex.part_tone(0)], "the edit reached the instrument")
+
+    s.start()
+    s.click(s.find(s.main, "Part 2", ("push button",)))
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    wait_until(lambda: s.value_of(s.find(s.window("Tones"), "Cutoff Frequency", ("slider",))) == shown,
+               what=f"the editor to show the kept cutoff {shown}")
+    reset_built_in_instrument(s)
+    s.quit()
+    expect_equal(read_file(s.sim_memory_path), power_on, "the instrument's memory after its reset")
+
+
 def back_up_and_restore(s):
     """Backs the whole instrument up in one step (with an edit in its buffer): the backup file
     is the instrument's memory byte for byte. A fresh instrument, which differs from it, is
@@ -881,8 +954,10 @@ def back_up_and_restore(s):
     diff = differing_bytes(saved, held)
     expect(not diff, f"the backup differs from the instrument's memory at {len(diff)} bytes, first {diff[:5]}")
 
-    # Each start has a fresh instrument with its first memory; quitting at once shows it.
+    # The built-in instrument keeps its memory between runs; the MIDI setup's reset gives it its
+    # power-on memory again.
     s.start()
+    reset_built_in_instrument(s)
     s.quit()
     fresh = read_file(s.sim_memory_path)
     expect(fresh != saved, "a fresh instrument already holds the backup, so a restore would prove nothing")
@@ -990,6 +1065,7 @@ def every_editor_over_the_bus(s):
 JOURNEYS = {
     "every_editor_over_the_bus": every_editor_over_the_bus,
     "back_up_and_restore": back_up_and_restore,
+    "built_in_instrument_keeps_its_memory": built_in_instrument_keeps_its_memory,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "compare_copy_value": compare_copy_value,

@@ -513,6 +513,10 @@ class Session:
         # bar may sit in a window nested inside its frame.
         bar = self.find(root, roles=("menu bar",), own=root is self.main)
         first = strip_amp(path[0])
+        # Undo and Redo are done when their captions change (they name the next step): the
+        # next action waits for that, never for a time.
+        history = len(path) == 2 and strip_amp(path[1]).split(" ")[0] in ("Undo", "Redo")
+        before = self._history_captions(bar, first) if history else None
         node = self.find(bar, name=first, roles=("menu", "menu item"))
         self.click(node)
         for step in path[1:]:
@@ -520,6 +524,17 @@ class Session:
             # The open menu is a popup window of the program: look in every showing window.
             node = wait_until(lambda t=text: self._menu_entry(t), what=f"menu entry {text!r}")
             self.click(node)
+        if history:
+            wait_until(lambda: self._history_captions(bar, first) != before,
+                       what=f"{strip_amp(path[1])!r} to be done (the Undo and Redo captions to change)")
+
+    def _history_captions(self, bar, menu):
+        """The captions of a menu's Undo and Redo entries, read without opening it."""
+        top = self.find(bar, menu, ("menu item", "menu"), required=False)
+        if top is None:
+            return ()
+        return tuple(n.name for n in self.find_all(top, roles=("menu item",), showing=False,
+                                                   match=lambda n: n.name.split(" ")[0] in ("Undo", "Redo")))
 
     def _menu_entry(self, text):
         """An entry of an open menu whose text is `text`, or starts with it followed by a blank

@@ -10,7 +10,11 @@ def read_dt1_file(path):
     """{(a1, a2, a3, a4): bytes} for every DT1 in the file. A message that is not a sound DT1
     (framing, model, command, checksum) fails the read: the file is the program's own."""
     with open(path, "rb") as f:
-        data = f.read()
+        return read_dt1_bytes(f.read())
+
+
+def read_dt1_bytes(data):
+    """read_dt1_file for bytes already read."""
     memory = {}
     i = 0
     while i < len(data):

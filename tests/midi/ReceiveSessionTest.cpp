@@ -11,8 +11,10 @@ namespace {
 class CaptionView : public TransferView {
  public:
   void TransferCaption(const std::string& caption) override { captions.push_back(caption); }
+  void TransferStatus(const std::string& text) override { statuses.push_back(text); }
   void CloseTransferWindow() override { ++closed; }
   std::vector<std::string> captions;
+  std::vector<std::string> statuses;
   int closed = 0;
 };
 
@@ -106,6 +108,58 @@ TEST(ReceiveSession, AWindowClosedAfterTheNextOpenedLeavesItHearingTheEnd) {
   later.Start();
   EXPECT_TRUE(later.Completed());
   EXPECT_EQ(later.Caption(), kCaptionExit);
+}
+
+// What a receive writes into the edit buffer is one undo step however it ends: run to its end,
+// stopped part way after the instrument fell silent, or its window closed. The undo puts back
+// the whole buffer as it was before the receive.
+TEST(ReceiveSession, AReceiveIntoTheEditBufferIsOneUndoStepHoweverItEnds) {
+  enum class End { Completed, Stopped, Closed };
+  struct Case {
+    TransferKind kind;
+    End end;
+  };
+  const Case cases[] = {{TransferKind::AllBuffer, End::Completed},
+                        {TransferKind::Everything, End::Stopped},
+                        {TransferKind::AllBuffer, End::Closed},
+                        {TransferKind::BufferPerformance, End::Stopped}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TransferKindCaption(c.kind));
+    SessionRig rig(c.end == End::Completed ? SimOptions{} : StallsAfter(12));
+    FillPatternImage(rig.image, 3);  // the program's buffer before the receive
+    const Instrument before = rig.image;
+    rig.session.Activate(c.kind);
+    rig.session.Start();
+    switch (c.end) {
+      case End::Completed: ASSERT_TRUE(rig.session.Completed()); break;
+      case End::Stopped:
+        rig.clock.AdvanceBy(kStallTimeout);
+      {
+        ASSERT_EQ(rig.view.statuses.back(), kNoAnswerStatus);
+        const int came = rig.receiver.Progress();
+        ASSERT_GT(came, 0);
+        rig.session.Cancel();
+        // An edit buffer receive's window closes; an Everything receive's stays and says how
+        // much came, in place of the word about the silence.
+        if (c.kind != TransferKind::Everything) {
+          EXPECT_EQ(rig.window.closed, 1);
+          break;
+        }
+        EXPECT_EQ(rig.window.statuses.back(), "Stopped: " + std::to_string(came) + " of " +
+                                                  std::to_string(Receiver::ProgressMaximumOf(c.kind)) + " blocks received");
+        break;
+      }
+      case End::Closed: rig.session.Close(); break;
+    }
+    ASSERT_NE(rig.image.Buffer.PerformanceCommon, before.Buffer.PerformanceCommon);
+    ASSERT_EQ(rig.model.UndoCount(), 1u);
+    EXPECT_EQ(rig.model.UndoText(), "Receive " + TransferKindCaption(c.kind));
+    rig.model.Undo();
+    EXPECT_EQ(rig.image.Buffer.PerformanceCommon, before.Buffer.PerformanceCommon);
+    EXPECT_EQ(rig.image.Buffer.Parts, before.Buffer.Parts);
+    EXPECT_EQ(rig.image.Buffer.PartTones, before.Buffer.PartTones);
+    EXPECT_EQ(rig.image.Buffer.DrumKitBlocks, before.Buffer.DrumKitBlocks);
+  }
 }
 
 }  // namespace

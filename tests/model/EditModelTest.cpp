@@ -271,14 +271,43 @@ TEST_F(Model, AValueWithFollowersStoresThemAllButSendsOnlyItself) {
   EXPECT_EQ(out.sysex.size(), 3u);
 }
 
-TEST_F(Model, HistoryKeepsAtLeastAThousandSteps) {
-  for (int i = 0; i < 1200; ++i) model.Set({tone3, 43}, i % 2 == 0 ? 10 : 11, nullptr);
-  EXPECT_GE(model.UndoCount(), 1000u);
+// Found: undo stopped after exactly 2,000 steps, the oldest gone without a word. The history
+// now holds far past any session, bounded by memory.
+TEST_F(Model, HistoryKeepsEveryStepOfALongSession) {
+  constexpr int kSteps = 20'000;
+  for (int i = 0; i < kSteps; ++i) model.Set({tone3, 43}, i % 2 == 0 ? 10 : 11, nullptr);
+  EXPECT_EQ(model.UndoCount(), static_cast<std::size_t>(kSteps));
+  EXPECT_EQ(model.UndoStepsLetGo(), 0u);
   const auto before = model.UndoCount();
   model.Undo();
   EXPECT_EQ(model.UndoCount(), before - 1);
   model.Set({tone3, 44}, 1, nullptr);
   EXPECT_FALSE(model.CanRedo());  // a new edit ends the redo list
+}
+
+// At its memory limit the history lets its oldest steps go and counts them, so the program can
+// say so; the newest steps stay whole and the step being written is never cut.
+TEST(UndoHistoryLimit, TheOldestStepsGoPastTheLimitAndAreCounted) {
+  const BlockRef tone{BlockKind::PartTone, 0};
+  UndoHistory probe;
+  probe.Record("Cutoff 0", tone, UndoPatch{43, {10}, {11}}, false);
+  const std::size_t step = probe.BytesHeld();
+  UndoHistory history(step * 10);
+  for (int i = 0; i < 25; ++i) {
+    history.Record("Cutoff " + std::to_string(i % 10), tone, UndoPatch{43, {10}, {11}}, false);
+    history.CloseStep();
+  }
+  EXPECT_LE(history.BytesHeld(), step * 10);
+  EXPECT_EQ(history.UndoCount(), 10u);
+  EXPECT_EQ(history.StepsLetGo(), 15u);
+  EXPECT_EQ(history.UndoText(), "Cutoff 4");
+  // One step larger than the whole limit is kept while it is the only one.
+  history.Record("Load", tone, UndoPatch{0, ByteString(48 * 20, 1), ByteString(48 * 20, 2)}, false);
+  EXPECT_EQ(history.UndoCount(), 1u);
+  EXPECT_EQ(history.UndoText(), "Load");
+  // Dropping bytes gives back their room.
+  history.DropBytes(tone, 0, 48 * 20);
+  EXPECT_EQ(history.BytesHeld(), 0u);
 }
 
 TEST_F(Model, SelectionsAreStoredAndTold) {

@@ -32,6 +32,7 @@
 #include "editors/library/EntryLibraryModel.h"
 #include "editors/library/GridRenameBox.h"
 #include "editors/library/LibraryFileDialogs.h"
+#include "library/LibraryJournalNames.h"
 
 namespace patchora {
 namespace {
@@ -235,8 +236,8 @@ QString EntryLibraryWindow::DatesPath() const {
 }
 
 QString EntryLibraryWindow::JournalName() const {
-  return m_list.Kind() == EntryKind::Performance ? QStringLiteral("performance-library")
-                                                 : QStringLiteral("tone-library");
+  const std::string_view name = LibraryJournalName(m_list.Kind());
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 void EntryLibraryWindow::SetSort(EntrySort sort) {
