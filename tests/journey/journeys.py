@@ -871,9 +871,11 @@ def mutate_tone_and_undo(s):
     s.window("Tones")
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 1")
     # The entries' captions say when the mutation is the step to undo, and when it is undone.
-    wait_until(lambda: s.has_menu_entry(s.main, "Edit", "Undo Mutate"), what="Edit > Undo Mutate")
+    def offers(caption):
+        return lambda: any(c == caption or c.startswith(caption + "\t") for c in s.history_captions())
+    wait_until(offers("Undo Mutate"), what=f"Edit > Undo Mutate, the menu offering {s.history_captions()}")
     s.menu("&Edit", "Undo Mutate")
-    wait_until(lambda: s.has_menu_entry(s.main, "Edit", "Redo Mutate"), what="the mutation undone (Edit > Redo Mutate)")
+    wait_until(offers("Redo Mutate"), what="the mutation undone (Edit > Redo Mutate)")
     s.click(s.find(s.main, "Part 2", ("push button",)))
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 2")
     s.quit()

@@ -528,6 +528,13 @@ class Session:
             wait_until(lambda: self._history_captions(bar, first) != before,
                        what=f"{strip_amp(path[1])!r} to be done (the Undo and Redo captions to change)")
 
+    def history_captions(self, menu="Edit", window=None):
+        """The captions of the Undo and Redo entries of a window's menu (the main window's Edit
+        menu unless told), read without opening it."""
+        root = window or self.main
+        bar = self.find(root, roles=("menu bar",), own=root is self.main)
+        return self._history_captions(bar, menu)
+
     def _history_captions(self, bar, menu):
         """The captions of a menu's Undo and Redo entries, read without opening it."""
         top = self.find(bar, menu, ("menu item", "menu"), required=False)
