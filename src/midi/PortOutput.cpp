@@ -53,6 +53,8 @@ bool PortOutput::Open(int listIndex) {
     m_lastError = TaggedText(m_tag, kInterfaceNotSet);
     return false;
   }
+  const auto names = m_registry.OutputNames();
+  m_portName = listIndex >= 0 && listIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(listIndex)] : std::string();
   if (connection->SendsInPlace()) {
     m_connection = std::move(connection);
   } else {
@@ -107,6 +109,8 @@ void PortOutput::SendSysexBytes(const ByteString& bytes) {
 }
 
 void PortOutput::Send(std::span<const std::uint8_t> message) {
+  // Recorded before it goes: a port that answers in place answers after its question.
+  if (m_traffic != nullptr) m_traffic->Record(TrafficDirection::Out, m_portName, message);
   if (m_thread) {
     // A full queue: the backend has not taken messages for a while; this one is not sent.
     if (!m_thread->Push(ByteString(message.begin(), message.end()))) m_lastError = TaggedText(m_tag, kOutputStalledText);
