@@ -1,4 +1,5 @@
 #include "midi/decode/MessageDecoder.h"
+#include "midi/decode/SendLine.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,53 @@ TEST(MessageDecoder, SplitsAStreamIntoItsMessages) {
   MessageDecoder decoder;
   EXPECT_EQ(decoder.Decode(messages[0]).problem, DecodeProblem::Stray);
   EXPECT_EQ(decoder.Decode(messages[5]).problem, DecodeProblem::Truncated);
+}
+
+struct SendCase {
+  const char* typed;
+  ByteString message;  // empty: refused
+  const char* errorOrNotice;
+};
+
+TEST(SendLine, ReadsHexRequestsAndParametersAsTheMonitorWritesThem) {
+  const BlockRef userTone12{BlockKind::UserTone, 11, 0};
+  const SendCase cases[] = {
+      {"F0 41 10 00 3C 12 02 02 00 2B 4A 07 F7",
+       Bytes({0xF0, 0x41, 0x10, 0x00, 0x3C, 0x12, 0x02, 0x02, 0x00, 0x2B, 0x4A, 0x07, 0xF7}), ""},
+      {"f0 41 10 00 3c 12 02 02 00 2b 4a 00 f7",
+       Bytes({0xF0, 0x41, 0x10, 0x00, 0x3C, 0x12, 0x02, 0x02, 0x00, 0x2B, 0x4A, 0x07, 0xF7}),
+       "checksum corrected from 00 to 07"},
+      {"90 3C 64", Bytes({0x90, 0x3C, 0x64}), ""},
+      {"F0 41 10 80 F7", {}, "byte 4 (80) is above 7F inside the message"},
+      {"request Tone U:012", BuildRq1(0x10, AddressOf(userTone12), RequestSizeOf(userTone12)), ""},
+      {"request user drum kit DU:02 key block 3",
+       BuildRq1(0x10, AddressOf(BlockRef{BlockKind::UserDrumBlock, 1, 3}), RequestSizeOf(BlockRef{BlockKind::UserDrumBlock, 1, 3})), ""},
+      {"Part 3 tone Cutoff Frequency = +10", BuildDt1(0x10, {0x02, 0x02, 0x00, 0x2B}, Bytes({0x4A})), ""},
+      {"tone u:012 cutoff frequency = -64", BuildDt1(0x10, AddressOf(userTone12, 43), Bytes({0x00})), ""},
+      {"Performance common Tempo = 124", BuildDt1(0x10, {0x01, 0x00, 0x00, 65}, Bytes({0x00, 0x7C})), ""},
+      {"Part 3 tone Cutoff Frequency = 99", {}, "Cutoff Frequency"},
+      {"Part 3 tone Loudness = 5", {}, "Part 3 tone has no parameter \"Loudness\""},
+      {"Part 17 tone Cutoff Frequency = 5", {}, "starts with no block"},
+      {"request Tone U:129", {}, "names no block"},
+  };
+  for (const auto& c : cases) {
+    const SendLine line = ReadSendLine(c.typed, 0x10);
+    EXPECT_EQ(line.message, c.message) << c.typed << ": " << line.error;
+    const std::string said = c.message.empty() ? line.error : line.notice;
+    EXPECT_NE(said.find(c.errorOrNotice), std::string::npos) << c.typed << ": " << said;
+    if (std::string(c.errorOrNotice).empty()) {
+      EXPECT_TRUE(said.empty()) << c.typed << ": " << said;
+    }
+  }
+}
+
+TEST(SendLine, WhatTheMonitorWritesOfABlockNamesItAgain) {
+  const BlockRef blocks[] = {{BlockKind::System, 0, 0},         {BlockKind::PerformanceCommon, 0, 0},
+                             {BlockKind::Part, 15, 0},          {BlockKind::PartTone, 0, 0},
+                             {BlockKind::TempDrumBlock, 1, 0},  {BlockKind::TempDrumBlock, 0, 4},
+                             {BlockKind::UserTone, 127, 0},     {BlockKind::UserPerformanceCommon, 4, 0},
+                             {BlockKind::UserPart, 4, 15},      {BlockKind::UserDrumBlock, 1, 2}};
+  for (const auto& block : blocks) EXPECT_EQ(ReadBlockName(BlockText(block)), block) << BlockText(block);
 }
 
 }  // namespace
