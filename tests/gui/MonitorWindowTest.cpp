@@ -68,7 +68,7 @@ class MonitorWindowTest : public QObject {
     const auto* model = w->table()->model();
     const int answer = model->rowCount() - 1;
     QVERIFY(model->index(answer, MonitorTableModel::Direction).data().toString() == QStringLiteral("in"));
-    QVERIFY(model->index(answer, MonitorTableModel::Answer).data().toString().startsWith(QStringLiteral("answers #")));
+    QVERIFY(model->index(answer, MonitorTableModel::Answer).data().toString().startsWith(QStringLiteral("#")));
     input::ClickCell(w->table(), model->index(answer, MonitorTableModel::Message));
     QVERIFY(w->details()->toPlainText().contains(QStringLiteral("Cutoff Frequency")));
 

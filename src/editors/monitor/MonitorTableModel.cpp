@@ -7,7 +7,7 @@ namespace patchora {
 namespace {
 
 // The bytes column shows a message's start; the details below the table show all of it.
-constexpr std::size_t kBytesShown = 16;
+constexpr std::size_t kBytesShown = 8;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ QVariant MonitorTableModel::data(const QModelIndex& index, int role) const {
       return row->decoded.sound() ? QStringLiteral("ok") : text(ProblemText(row->decoded.problem));
     case Answer:
       if (!row->answers || !row->latency) return {};
-      return QStringLiteral("answers #%1 after %2 ms")
+      return QStringLiteral("#%1 after %2 ms")
           .arg(*row->answers)
           .arg(static_cast<double>(row->latency->count()) / 1000.0, 0, 'f', 1);
     default: return {};

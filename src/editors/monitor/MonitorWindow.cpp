@@ -72,7 +72,20 @@ MonitorWindow::MonitorWindow(TrafficLog* log, MonitorLinks links, QWidget* paren
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
-  m_table->horizontalHeader()->setSectionResizeMode(MonitorTableModel::Message, QHeaderView::Stretch);
+  // The decoded message takes the room the other columns leave; they take what their texts need.
+  QHeaderView* header = m_table->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setSectionResizeMode(MonitorTableModel::Message, QHeaderView::Stretch);
+  const QFontMetrics metrics(m_table->font());
+  const auto room = [&](int column, const QString& sample) {
+    header->resizeSection(column, metrics.horizontalAdvance(sample) + 3 * metrics.averageCharWidth());
+  };
+  room(MonitorTableModel::Time, QStringLiteral("0000.000"));
+  room(MonitorTableModel::Port, QStringLiteral("Simulated"));
+  room(MonitorTableModel::Direction, QStringLiteral("Direction"));
+  room(MonitorTableModel::Bytes, QStringLiteral("F0 41 10 00 3C"));
+  room(MonitorTableModel::Check, QStringLiteral("bad checksum"));
+  room(MonitorTableModel::Answer, QStringLiteral("#00000 after 00.0 ms"));
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   m_details->setReadOnly(true);
   m_details->setObjectName(QStringLiteral("monitorDetails"));
@@ -158,6 +171,12 @@ MonitorWindow::MonitorWindow(TrafficLog* log, MonitorLinks links, QWidget* paren
 }
 
 MonitorWindow::~MonitorWindow() = default;
+
+QSize MonitorWindow::sizeHint() const {
+  // Wide enough for a decoded parameter line beside the other columns.
+  const int em = fontMetrics().averageCharWidth();
+  return {160 * em, 40 * fontMetrics().height()};
+}
 
 void MonitorWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -44,6 +44,7 @@ class MonitorWindow : public QWidget {
   // Without a log (a window built on its own) the window keeps one of its own.
   MonitorWindow(TrafficLog* log, MonitorLinks links, QWidget* parent = nullptr);
   ~MonitorWindow() override;
+  QSize sizeHint() const override;
 
   // Takes what the log holds that is new (the timer calls it while the window is shown).
   void TakeNew();
