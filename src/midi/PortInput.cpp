@@ -1,6 +1,6 @@
 #include "midi/PortInput.h"
 
-#include "midi/decode/ChannelMessages.h"
+#include "core/MidiStatus.h"
 
 #include <utility>
 
@@ -53,7 +53,7 @@ std::optional<MidiMessage> PortInput::TakeMessage() {
       m_traffic->Record(TrafficDirection::In, m_portName, message->sysex);
     } else {
       const std::uint8_t bytes[] = {message->status, message->data1, message->data2};
-      m_traffic->Record(TrafficDirection::In, m_portName, std::span(bytes, 1 + ChannelDataBytes(message->status)));
+      m_traffic->Record(TrafficDirection::In, m_portName, std::span(bytes, 1 + MidiDataBytes(message->status)));
     }
   }
   return message;

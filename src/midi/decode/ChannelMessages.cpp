@@ -4,19 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "core/MidiStatus.h"
 #include "params/ValueTexts.h"
 
 namespace patchora {
 
 namespace {
 
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kPolyPressure = 0xA0;
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kPitchBend = 0xE0;
 constexpr int kPitchBendCentre = 8192;
 
 constexpr std::array<std::pair<int, std::string_view>, 34> kControllers{{
@@ -34,23 +28,9 @@ constexpr std::array<std::pair<int, std::string_view>, 34> kControllers{{
     {122, "Local Control"},
 }};
 
-std::string Channel(std::uint8_t status) { return "Ch " + std::to_string((status & 0x0F) + 1); }
+std::string Channel(std::uint8_t status) { return "Ch " + std::to_string((status & kChannelMask) + 1); }
 
 }  // namespace
-
-std::size_t ChannelDataBytes(std::uint8_t status) {
-  if (status < 0x80) return 0;
-  if (status < 0xF0) {
-    const int type = status & 0xF0;
-    return type == kProgramChange || type == kChannelPressure ? 1 : 2;
-  }
-  switch (status) {
-    case 0xF1: return 1;  // time code quarter frame
-    case 0xF2: return 2;  // song position
-    case 0xF3: return 1;  // song select
-    default: return 0;
-  }
-}
 
 std::string ControllerName(int controller) {
   for (const auto& [number, name] : kControllers)
@@ -59,35 +39,35 @@ std::string ControllerName(int controller) {
 }
 
 std::string ChannelMessageName(std::uint8_t status, int data2) {
-  switch (status & 0xF0) {
-    case kNoteOff: return "Note Off";
-    case kNoteOn: return data2 == 0 ? "Note Off" : "Note On";
-    case kPolyPressure: return "Poly Pressure";
-    case kControlChange: return "Control Change";
-    case kProgramChange: return "Program Change";
-    case kChannelPressure: return "Channel Pressure";
-    case kPitchBend: return "Pitch Bend";
+  switch (status & kTypeMask) {
+    case kNoteOffStatus: return "Note Off";
+    case kNoteOnStatus: return data2 == 0 ? "Note Off" : "Note On";
+    case kPolyPressureStatus: return "Poly Pressure";
+    case kControlChangeStatus: return "Control Change";
+    case kProgramChangeStatus: return "Program Change";
+    case kChannelPressureStatus: return "Channel Pressure";
+    case kPitchBendStatus: return "Pitch Bend";
     default: return SystemCommonName(status);
   }
 }
 
 std::string ChannelMessageText(std::uint8_t status, int data1, int data2, int bankMsb, int bankLsb) {
   const std::string ch = Channel(status);
-  switch (status & 0xF0) {
-    case kNoteOff:
-    case kNoteOn:
+  switch (status & kTypeMask) {
+    case kNoteOffStatus:
+    case kNoteOnStatus:
       return ch + " " + NoteName(data1) + " velocity " + std::to_string(data2);
-    case kPolyPressure: return ch + " " + NoteName(data1) + " pressure " + std::to_string(data2);
-    case kControlChange: {
+    case kPolyPressureStatus: return ch + " " + NoteName(data1) + " pressure " + std::to_string(data2);
+    case kControlChangeStatus: {
       const std::string name = ControllerName(data1);
       return ch + " " + (name.empty() ? "controller" : name) + " (" + std::to_string(data1) + ") = " +
              std::to_string(data2);
     }
-    case kProgramChange:
+    case kProgramChangeStatus:
       return ch + " program " + std::to_string(data1 + 1) + ", bank " + std::to_string(bankMsb) + "/" +
              std::to_string(bankLsb);
-    case kChannelPressure: return ch + " pressure " + std::to_string(data1);
-    case kPitchBend: return ch + " " + std::to_string(data2 * 128 + data1 - kPitchBendCentre);
+    case kChannelPressureStatus: return ch + " pressure " + std::to_string(data1);
+    case kPitchBendStatus: return ch + " " + std::to_string(data2 * 128 + data1 - kPitchBendCentre);
     default: return {};
   }
 }

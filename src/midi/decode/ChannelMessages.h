@@ -7,9 +7,6 @@
 
 namespace patchora {
 
-// How many data bytes follow a status byte (0 for real-time, tune request and SysEx).
-std::size_t ChannelDataBytes(std::uint8_t status);
-
 // "Note On", "Note Off" (also a note on with velocity 0), "Control Change", "Program
 // Change", "Pitch Bend", ...
 std::string ChannelMessageName(std::uint8_t status, int data2);

@@ -9,6 +9,7 @@
 #include "core/Instrument.h"
 #include "core/Names.h"
 #include "core/SysexCodec.h"
+#include "core/MidiStatus.h"
 #include "midi/decode/ChannelMessages.h"
 #include "model/UserMemoryWrite.h"
 #include "params/BlockDescription.h"
@@ -308,7 +309,7 @@ DecodedMessage MessageDecoder::DecodeSysex(std::span<const std::uint8_t> m) {
 DecodedMessage MessageDecoder::DecodeShort(std::span<const std::uint8_t> m) {
   DecodedMessage out;
   const std::uint8_t status = m[0];
-  if (status < 0x80) {
+  if (status < kStatusBit) {
     out.kind = DecodedKind::Stray;
     out.problem = DecodeProblem::Stray;
     out.kindText = "Data";
@@ -316,24 +317,24 @@ DecodedMessage MessageDecoder::DecodeShort(std::span<const std::uint8_t> m) {
                (m.size() > 8 ? " ..." : "");
     return out;
   }
-  if (status >= 0xF8) {
+  if (status >= kFirstRealTimeStatus) {
     out.kind = DecodedKind::RealTime;
     out.kindText = RealTimeName(status);
     return out;
   }
-  const std::size_t needed = 1 + ChannelDataBytes(status);
+  const std::size_t needed = 1 + MidiDataBytes(status);
   if (m.size() < needed) out.problem = DecodeProblem::Truncated;
   const int d1 = m.size() > 1 ? m[1] : 0;
   const int d2 = m.size() > 2 ? m[2] : 0;
   out.kind = DecodedKind::Channel;
-  if (status >= 0xF0) {
+  if (status >= kFirstSystemStatus) {
     out.kindText = SystemCommonName(status);
     return out;
   }
-  const int channel = status & 0x0F;
-  const int type = status & 0xF0;
-  if (type == 0xB0 && d1 == 0) m_bankMsb[channel] = static_cast<std::uint8_t>(d2);
-  if (type == 0xB0 && d1 == 32) m_bankLsb[channel] = static_cast<std::uint8_t>(d2);
+  const int channel = status & kChannelMask;
+  const int type = status & kTypeMask;
+  if (type == kControlChangeStatus && d1 == 0) m_bankMsb[channel] = static_cast<std::uint8_t>(d2);
+  if (type == kControlChangeStatus && d1 == 32) m_bankLsb[channel] = static_cast<std::uint8_t>(d2);
   out.kindText = ChannelMessageName(status, d2);
   out.text = ChannelMessageText(status, d1, d2, m_bankMsb[channel], m_bankLsb[channel]);
   return out;
@@ -361,7 +362,7 @@ std::vector<ByteString> SplitMessages(std::span<const std::uint8_t> bytes) {
     in = In::Nothing;
   };
   for (const auto byte : bytes) {
-    if (byte >= 0xF8) {  // real-time bytes stand alone, even inside a message
+    if (byte >= kFirstRealTimeStatus) {  // real-time bytes stand alone, even inside a message
       out.push_back(ByteString{byte});
       continue;
     }
@@ -370,7 +371,7 @@ std::vector<ByteString> SplitMessages(std::span<const std::uint8_t> bytes) {
       flush();
       continue;
     }
-    if (byte >= 0x80) {
+    if (byte >= kStatusBit) {
       flush();
       current.push_back(byte);
       if (byte == kSysexStart) {
@@ -378,8 +379,8 @@ std::vector<ByteString> SplitMessages(std::span<const std::uint8_t> bytes) {
         running = 0;
         continue;
       }
-      running = byte < 0xF0 ? byte : 0;
-      needed = ChannelDataBytes(byte);
+      running = byte < kFirstSystemStatus ? byte : 0;
+      needed = MidiDataBytes(byte);
       in = In::Short;
       if (needed == 0) flush();
       continue;
@@ -391,7 +392,7 @@ std::vector<ByteString> SplitMessages(std::span<const std::uint8_t> bytes) {
     }
     if (in == In::Nothing && running != 0) {  // running status: the status is implied
       current.push_back(running);
-      needed = ChannelDataBytes(running);
+      needed = MidiDataBytes(running);
       in = In::Short;
     }
     if (in == In::Short) {
