@@ -22,6 +22,7 @@
 namespace patchora {
 
 struct DataFileDialogs;
+class TrafficLog;
 
 // The output everything sends through: it passes messages on to the port that is open now,
 // and drops them while none is, so senders keep one reference across port changes. While a
@@ -156,6 +157,9 @@ struct AppState {
   DataFileDialogs* fileDialogs = nullptr;
   // The program's own clipboard, kept for the whole run.
   Clipboard clipboard;
+  // Every message the program sends and takes from the instrument's input, for the MIDI
+  // monitor; may be null.
+  TrafficLog* traffic = nullptr;
 
   MessageOutput& Output() { return m_output; }
   void SetOutput(MessageOutput* output) { m_output.SetTarget(output); }

@@ -146,6 +146,10 @@ void Application::BuildPorts() {
   m_input = std::make_unique<PortInput>(*m_registry, kSysexInputTag, MakeGuiThreadPoster(this));
   m_keyboardInput = std::make_unique<PortInput>(*m_registry, kKeyboardInputTag, MakeGuiThreadPoster(this));
   m_output = std::make_unique<PortOutput>(*m_registry, kOutputTag);
+  m_traffic = std::make_unique<TrafficLog>();
+  m_input->SetTrafficLog(m_traffic.get());
+  m_output->SetTrafficLog(m_traffic.get());
+  m_state.traffic = m_traffic.get();
   // Everything sends through the one output; it sends nothing while its port is closed.
   m_state.SetOutput(m_output.get());
   m_dialogs.setInputDelivery = [this](bool enabled) {

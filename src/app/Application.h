@@ -30,6 +30,7 @@ class MainWindow;
 class MidiSetupWindow;
 class SettingsWindow;
 class PortInput;
+class TrafficLog;
 class PortOutput;
 class PortRegistry;
 class QtScheduler;
@@ -147,6 +148,8 @@ class Application : public QObject {
   std::shared_ptr<SimulatedPort> m_simulated;
   std::unique_ptr<SimMemoryKeeper> m_simMemory;  // unless read-only
   std::unique_ptr<PortRegistry> m_registry;
+  // Before the ports: they record into it until they go.
+  std::unique_ptr<TrafficLog> m_traffic;
   std::unique_ptr<PortInput> m_input;
   std::unique_ptr<PortInput> m_keyboardInput;
   std::unique_ptr<PortOutput> m_output;

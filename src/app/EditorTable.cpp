@@ -50,6 +50,8 @@ std::vector<EditorEntry> EditorTable() {
   rows.push_back({kToneLibrary, kToneLibraryCaption, {}, {}, {}, {}, -1, {}, false, false, -1});
   rows.push_back({kFindWindow, QStringLiteral("Find"), QStringLiteral("Find Sounds"), QKeySequence(Qt::CTRL | Qt::Key_F),
                   {}, {}, -1, {}, false, false, -1});
+  rows.push_back({kMidiMonitor, QStringLiteral("MIDI Monitor"), QStringLiteral("MIDI Monitor"), {}, {}, {}, -1, {},
+                  false, false, -1});
   // Opened from the Settings menu.
   rows.push_back({kLibraryFolders, QStringLiteral("Library Folders"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // The sounds the editors edit, for their Mutate, Morph and Compare A/B entries.
@@ -75,7 +77,8 @@ std::vector<EditorEntry> EditorTable() {
                {kDrumKitEditor, "drum-kits.md"},   {kDrumMapEditor, "drum-kits.md"},
                {kPatchViewer, "patch-viewer.md"},  {kCompareEditor, "compare.md"},
                {kBufferLibrary, "librarian.md"},   {kPerformanceLibrary, "librarian.md"},
-               {kToneLibrary, "librarian.md"},     {kFindWindow, "find.md"}};
+               {kToneLibrary, "librarian.md"},     {kFindWindow, "find.md"},
+               {kMidiMonitor, "midi-monitor.md"}};
   for (const auto& p : pages)
     for (EditorEntry& row : rows)
       if (row.id == p.id) row.helpPage = QString::fromLatin1(p.page);

@@ -206,6 +206,12 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
     app.ShowSettings();
     if (QWidget* settings = app.settingsWindow()) return settings;
   }
+  if (view == QLatin1String("monitor")) {
+    // The MIDI monitor with a little traffic: a user tone asked for and its answer.
+    main->ShowEditorWindow(kMidiMonitor);
+    if (app.state().link.requestUserData) app.state().link.requestUserData(UserRequest::Tone, 11, 0);
+    return main;
+  }
   if (view == QLatin1String("find")) {
     // The catalogue's window searching for pianos, as the tool bar's search field shows it.
     if (QLineEdit* field = main->findField()) field->setText(QStringLiteral("piano"));

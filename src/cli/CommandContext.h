@@ -76,5 +76,7 @@ int RunFind(CommandContext& c);
 int RunTag(CommandContext& c);
 int RunSimilar(CommandContext& c);
 int RunDuplicates(CommandContext& c);
+// Every message of a file decoded, one line each; exit code 1 when any is unsound.
+int RunDecode(CommandContext& c);
 
 }  // namespace patchora::cli

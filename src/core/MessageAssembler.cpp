@@ -1,38 +1,9 @@
 #include "core/MessageAssembler.h"
 
+#include "core/MidiStatus.h"
 #include "core/SysexCodec.h"
 
 namespace patchora {
-namespace {
-
-constexpr std::uint8_t kStatusBit = 0x80;
-constexpr std::uint8_t kFirstRealTime = 0xF8;
-constexpr std::uint8_t kFirstSystem = 0xF0;
-constexpr std::uint8_t kTypeMask = 0xF0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kTimeCodeQuarterFrame = 0xF1;
-constexpr std::uint8_t kSongPosition = 0xF2;
-constexpr std::uint8_t kSongSelect = 0xF3;
-
-// Data bytes that follow a status byte other than SysEx.
-std::size_t DataBytesFor(std::uint8_t status) {
-  if (status < kFirstSystem) {
-    const std::uint8_t type = status & kTypeMask;
-    return (type == kProgramChange || type == kChannelPressure) ? 1 : 2;
-  }
-  switch (status) {
-    case kTimeCodeQuarterFrame:
-    case kSongSelect:
-      return 1;
-    case kSongPosition:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 void MessageAssembler::Feed(std::span<const std::uint8_t> bytes, std::vector<MidiMessage>& out) {
   for (const std::uint8_t byte : bytes) {
@@ -69,7 +40,7 @@ void MessageAssembler::EmitShort(std::vector<MidiMessage>& out) {
 }
 
 void MessageAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>& out) {
-  if (status >= kFirstRealTime) {
+  if (status >= kFirstRealTimeStatus) {
     // Real-time bytes may appear anywhere, even inside a SysEx message; they interrupt
     // nothing. Inside SysEx they are passed over, elsewhere they are messages of their own.
     if (m_state != State::Sysex && m_state != State::DiscardingSysex) {
@@ -104,9 +75,9 @@ void MessageAssembler::FeedStatus(std::uint8_t status, std::vector<MidiMessage>&
     return;
   }
   m_status = status;
-  m_dataNeeded = DataBytesFor(status);
+  m_dataNeeded = MidiDataBytes(status);
   m_dataCount = 0;
-  m_runningStatus = status < kFirstSystem ? status : 0;
+  m_runningStatus = status < kFirstSystemStatus ? status : 0;
   if (m_dataNeeded == 0) {
     EmitShort(out);
     m_state = State::Idle;
@@ -134,7 +105,7 @@ void MessageAssembler::FeedData(std::uint8_t data, std::vector<MidiMessage>& out
         return;  // a data byte without any status to belong to
       }
       m_status = m_runningStatus;
-      m_dataNeeded = DataBytesFor(m_status);
+      m_dataNeeded = MidiDataBytes(m_status);
       m_dataCount = 0;
       m_state = State::ChannelData;
       [[fallthrough]];

@@ -1,5 +1,6 @@
 #include "editors/EditorWindows.h"
 
+#include "app/AppState.h"
 #include "app/EditorTable.h"
 #include "editors/arpeggio/ArpeggiatorWindow.h"
 #include "editors/catalogue/FindWindow.h"
@@ -10,6 +11,8 @@
 #include "editors/effects/MfxEditor.h"
 #include "editors/library/FindDestinations.h"
 #include "editors/library/LibraryWindows.h"
+#include "editors/library/SaveDialog.h"
+#include "editors/monitor/MonitorWindow.h"
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PartWindow.h"
 #include "editors/performance/PerformanceWindow.h"
@@ -21,6 +24,29 @@
 #include "editors/viewer/PatchViewer.h"
 
 namespace patchora {
+
+namespace {
+
+QWidget* MakeMonitorWindow(EditorContext& c) {
+  AppState& state = c.state;
+  MonitorLinks links;
+  links.image = &state.image();
+  links.send = [&state](const ByteString& message) {
+    if (!message.empty() && message.front() == 0xF0) {
+      state.Output().SendSysexBytes(message);
+    } else if (!message.empty()) {
+      state.Output().SendShortMessage(message[0], message.size() > 1 ? message[1] : 0, message.size() > 2 ? message[2] : 0);
+    }
+  };
+  links.deviceId = [&state] { return state.image().DeviceId; };
+  links.askSavePath = [&state](QWidget* parent, const QString& proposed) {
+    return AskSavePath(state, parent, QStringLiteral("Save MIDI Monitor"),
+                       QStringLiteral("Text File (*.txt);;SysEx File (*.syx)"), QStringLiteral("txt"), proposed);
+  };
+  return new MonitorWindow(state.traffic, std::move(links));
+}
+
+}  // namespace
 
 EditorRegistry EditorWindows() {
   EditorRegistry registry = DefaultEditorRegistry();
@@ -44,7 +70,8 @@ EditorRegistry EditorWindows() {
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
                  {kToneLibrary, MakeToneLibraryWindow},
                  {kFindWindow, MakeFindWindowWithDestinations},
-                 {kLibraryFolders, MakeLibraryFoldersWindow}};
+                 {kLibraryFolders, MakeLibraryFoldersWindow},
+                 {kMidiMonitor, MakeMonitorWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();
   librarian.openSoundWindow = OpenSoundWindow;

@@ -1,5 +1,7 @@
 #include "midi/PortInput.h"
 
+#include "core/MidiStatus.h"
+
 #include <utility>
 
 #include "midi/PortOutput.h"
@@ -24,6 +26,8 @@ bool PortInput::Open(int listIndex) {
     m_lastError = TaggedText(m_tag, kInterfaceNotSet);
     return false;
   }
+  const auto names = m_registry.InputNames();
+  m_portName = listIndex >= 0 && listIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(listIndex)] : std::string();
   m_lastError.clear();
   return true;
 }
@@ -42,7 +46,18 @@ bool PortInput::Lost() const { return m_connection != nullptr && m_connection->L
 
 void PortInput::SetFilter(const StatusFilter& filter) { m_queue.SetFilter(filter); }
 
-std::optional<MidiMessage> PortInput::TakeMessage() { return m_queue.TakeMessage(); }
+std::optional<MidiMessage> PortInput::TakeMessage() {
+  auto message = m_queue.TakeMessage();
+  if (message && m_traffic != nullptr) {
+    if (!message->sysex.empty()) {
+      m_traffic->Record(TrafficDirection::In, m_portName, message->sysex);
+    } else {
+      const std::uint8_t bytes[] = {message->status, message->data1, message->data2};
+      m_traffic->Record(TrafficDirection::In, m_portName, std::span(bytes, 1 + MidiDataBytes(message->status)));
+    }
+  }
+  return message;
+}
 
 std::size_t PortInput::PendingCount() const { return m_queue.PendingCount(); }
 

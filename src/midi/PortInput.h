@@ -7,6 +7,7 @@
 #include "midi/InputQueue.h"
 #include "midi/MidiPort.h"
 #include "midi/PortRegistry.h"
+#include "midi/decode/TrafficLog.h"
 
 namespace patchora {
 
@@ -25,6 +26,9 @@ class PortInput : public MidiInput {
   std::string LastError() const override;
   bool Lost() const override;
 
+  // Every message taken from the input from now on is also recorded there (null: none).
+  void SetTrafficLog(TrafficLog* log) { m_traffic = log; }
+
   void SetFilter(const StatusFilter& filter) override;
   std::optional<MidiMessage> TakeMessage() override;
   std::size_t PendingCount() const override;
@@ -39,6 +43,8 @@ class PortInput : public MidiInput {
   InputQueue m_queue;
   std::unique_ptr<InputConnection> m_connection;  // after m_queue: closed before it goes
   std::string m_lastError;
+  TrafficLog* m_traffic = nullptr;
+  std::string m_portName;  // of the open port, for the traffic log
 };
 
 }  // namespace patchora

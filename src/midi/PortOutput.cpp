@@ -5,36 +5,10 @@
 #include <array>
 #include <utility>
 
+#include "core/MidiStatus.h"
 #include "core/SysexCodec.h"
 
 namespace patchora {
-namespace {
-
-constexpr std::uint8_t kStatusBit = 0x80;
-constexpr std::uint8_t kTypeMask = 0xF0;
-constexpr std::uint8_t kProgramChange = 0xC0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kFirstSystem = 0xF0;
-
-// Bytes of a short message with this status, status included. System messages other than
-// the ones with data go out as the status byte alone.
-std::size_t ShortMessageLength(std::uint8_t status) {
-  if (status >= kFirstSystem) {
-    switch (status) {
-      case 0xF1:
-      case 0xF3:
-        return 2;
-      case 0xF2:
-        return 3;
-      default:
-        return 1;
-    }
-  }
-  const std::uint8_t type = status & kTypeMask;
-  return (type == kProgramChange || type == kChannelPressure) ? 2 : 3;
-}
-
-}  // namespace
 
 std::string TaggedText(const std::string& tag, const std::string& text) { return tag + std::string(kLineBreak) + text; }
 
@@ -53,6 +27,8 @@ bool PortOutput::Open(int listIndex) {
     m_lastError = TaggedText(m_tag, kInterfaceNotSet);
     return false;
   }
+  const auto names = m_registry.OutputNames();
+  m_portName = listIndex >= 0 && listIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(listIndex)] : std::string();
   if (connection->SendsInPlace()) {
     m_connection = std::move(connection);
   } else {
@@ -94,7 +70,7 @@ void PortOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::
     return;
   }
   const std::array<std::uint8_t, 3> bytes{status, data1, data2};
-  Send(std::span(bytes.data(), ShortMessageLength(status)));
+  Send(std::span(bytes.data(), 1 + MidiDataBytes(status)));
 }
 
 void PortOutput::SendSysexBytes(const ByteString& bytes) {
@@ -107,6 +83,8 @@ void PortOutput::SendSysexBytes(const ByteString& bytes) {
 }
 
 void PortOutput::Send(std::span<const std::uint8_t> message) {
+  // Recorded before it goes: a port that answers in place answers after its question.
+  if (m_traffic != nullptr) m_traffic->Record(TrafficDirection::Out, m_portName, message);
   if (m_thread) {
     // A full queue: the backend has not taken messages for a while; this one is not sent.
     if (!m_thread->Push(ByteString(message.begin(), message.end()))) m_lastError = TaggedText(m_tag, kOutputStalledText);

@@ -9,6 +9,7 @@
 #include "midi/MidiPort.h"
 #include "midi/OutputThread.h"
 #include "midi/PortRegistry.h"
+#include "midi/decode/TrafficLog.h"
 
 namespace patchora {
 
@@ -30,6 +31,8 @@ class PortOutput : public MidiOutput {
   bool WaitUntilSent(std::chrono::milliseconds limit);
   // When a port opened from now on counts as stalled and how long closing it waits.
   void SetTiming(OutputTiming timing) { m_timing = timing; }
+  // Every message handed to the port from now on is also recorded there (null: none).
+  void SetTrafficLog(TrafficLog* log) { m_traffic = log; }
 
   // Short messages with a status byte below 80h or a data byte above 7Fh are not sent.
   void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
@@ -46,6 +49,8 @@ class PortOutput : public MidiOutput {
   std::unique_ptr<OutputThread> m_thread;          // any other, on its thread
   OutputTiming m_timing;
   mutable std::string m_lastError;
+  TrafficLog* m_traffic = nullptr;
+  std::string m_portName;  // of the open port, for the traffic log
 };
 
 // The tag, a line break and the text: how a port's failures are shown.

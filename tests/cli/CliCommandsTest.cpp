@@ -385,6 +385,30 @@ TEST_F(CliTest, DiffChoosesEachSideOnItsOwnAndReadsSysexBackups) {
   }
 }
 
+TEST_F(CliTest, DecodeReadsEachMessageAndExitsOneNamingTheFirstUnsoundMessage) {
+  // A user tone, one parameter of part 3's tone and a request, as a backup or a capture holds them.
+  const BlockRef tone{BlockKind::UserTone, 11, 0};
+  ByteString file = BuildDt1(0x10, AddressOf(tone), InitialBlock(MapKind::Tone));
+  const ByteString parameter = BuildDt1(0x10, {0x02, 0x02, 0x00, 0x2B}, ByteString{0x4A});
+  file.insert(file.end(), parameter.begin(), parameter.end());
+  const ByteString request = BuildRq1(0x10, AddressOf(tone), RequestSizeOf(tone));
+  file.insert(file.end(), request.begin(), request.end());
+  Write("capture.syx", file);
+  EXPECT_EQ(Run({"decode", Path("capture.syx")}), kExitOk) << err.str();
+  EXPECT_EQ(LineCount(out.str()), 3);
+  EXPECT_THAT(out.str(), HasSubstr("DT1 User tone U:012: whole block"));
+  EXPECT_THAT(out.str(), HasSubstr("    2  DT1 Part 3 tone: Cutoff Frequency 10\n"));
+  EXPECT_THAT(out.str(), HasSubstr("    3  RQ1 request User tone U:012\n"));
+
+  // The second message's checksum spoilt, as a damaged cable or file would leave it.
+  ByteString spoilt = file;
+  spoilt[BuildDt1(0x10, AddressOf(tone), InitialBlock(MapKind::Tone)).size() + parameter.size() - 2] ^= 0x01;
+  Write("spoilt.syx", spoilt);
+  EXPECT_EQ(Run({"decode", Path("spoilt.syx")}), kExitFailure);
+  EXPECT_THAT(out.str(), HasSubstr("Cutoff Frequency 10 (bad checksum)"));
+  EXPECT_THAT(err.str(), HasSubstr("1 of 3 messages are unsound; the first is message 2: bad checksum"));
+}
+
 TEST_F(CliTest, BadInputFilesGiveOneLineAndExitOne) {
   Write("empty.rsa", {});
   Write("short.rbf", ByteString(2984, 0x10));

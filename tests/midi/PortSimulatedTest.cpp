@@ -89,5 +89,41 @@ TEST_F(SimulatedPortTest, ClosedInputGetsNoReplies) {
   EXPECT_EQ(m_input->PendingCount(), 0u);
 }
 
+TEST_F(SimulatedPortTest, TheTrafficLogHoldsEachRequestBeforeItsAnswerWithPortAndDirection) {
+  Build({});
+  TrafficLog log;
+  m_output->SetTrafficLog(&log);
+  m_input->SetTrafficLog(&log);
+  const BlockRef tone{BlockKind::UserTone, 3};
+  const ByteString rq1 = BuildRq1(kDefaultDeviceId, AddressOf(tone), RequestSizeOf(tone));
+  m_output->SendSysexBytes(rq1);
+  m_output->SendShortMessage(0x90, 60, 100);
+  m_posted.RunAll();
+  const auto entries = log.Since(0);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].direction, TrafficDirection::Out);
+  EXPECT_EQ(entries[0].bytes, rq1);
+  EXPECT_EQ(entries[0].port, m_output->PortNames()[0]);
+  EXPECT_EQ(entries[2].port, "Simulated RS-9 (built in)");
+  EXPECT_EQ(entries[1].bytes, (ByteString{0x90, 60, 100}));
+  EXPECT_EQ(entries[2].direction, TrafficDirection::In);
+  EXPECT_EQ(entries[2].bytes, m_received.at(0));
+  EXPECT_EQ(log.Since(entries[1].sequence).size(), 1u);
+}
+
+TEST(TrafficLog, KeepsTheNewestMessagesWithinItsCapacity) {
+  std::chrono::microseconds now{0};
+  TrafficLog log(3, [&] { return now += std::chrono::microseconds{10}; });
+  for (std::uint8_t i = 0; i < 5; ++i) log.Record(TrafficDirection::In, "port", ByteString{0xC0, i});
+  const auto entries = log.Since(0);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries.front().bytes, (ByteString{0xC0, 2}));
+  EXPECT_EQ(entries.front().sequence, 3u);
+  EXPECT_EQ(entries.front().time, std::chrono::microseconds{30});
+  EXPECT_EQ(log.Dropped(), 2u);
+  EXPECT_EQ(log.Newest(), 5u);
+  EXPECT_TRUE(log.Since(5).empty());
+}
+
 }  // namespace
 }  // namespace patchora
