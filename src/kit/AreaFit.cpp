@@ -12,15 +12,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace patchora {
 
 namespace {
 
-// Properties a frame keeps between fits: the size it had before a fit made it smaller, and the
-// size the fit gave it (a frame resized by the user since has a size of its own again).
-const char* const kNaturalSize = "areaFitNaturalSize";
-const char* const kFittedSize = "areaFitFittedSize";
+// Set on a frame a fit made smaller than it wanted to be.
+const char* const kShrunk = "areaFitShrunk";
 // Set on a window whose frame opens centred and cannot be resized.
 const char* const kCentred = "areaFitCentred";
 
@@ -47,35 +46,33 @@ bool Centred(const QMdiSubWindow& frame) {
   return frame.widget() != nullptr && frame.widget()->property(kCentred).toBool();
 }
 
+// Opening, a frame takes its contents' size (at least the size it was given), else it keeps
+// its size; either way no more than the area's view, and moved into it.
 void Fit(QMdiSubWindow& frame, bool opening) {
   QMdiArea* area = frame.mdiArea();
   if (area == nullptr || !frame.isVisible() || frame.isMaximized() || frame.isMinimized()) return;
   const QRect room = area->viewport()->rect();
   if (room.isEmpty()) return;
   const bool centred = Centred(frame);
-  QSize wanted = centred ? frame.sizeHint() : frame.size();
-  const QVariant natural = frame.property(kNaturalSize);
-  if (!centred && natural.isValid() && frame.property(kFittedSize).toSize() == frame.size()) wanted = natural.toSize();
+  // A frame made smaller by an earlier fit grows back as the area's room allows.
+  const bool shrunk = frame.property(kShrunk).toBool();
+  const QSize wanted =
+      centred ? frame.sizeHint() : opening || shrunk ? frame.size().expandedTo(frame.sizeHint()) : frame.size();
   QSize size = wanted.boundedTo(room.size()).expandedTo(frame.minimumSizeHint().boundedTo(room.size()));
   // Made lower, the window keeps the room of the scroll bar that now shows beside its
   // contents where the area has it, so it needs no scroll bar across too; likewise made narrower.
   const int bar = frame.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &frame);
   if (!centred && size.height() < wanted.height()) size.setWidth(std::min(room.width(), size.width() + bar));
   if (!centred && size.width() < wanted.width()) size.setHeight(std::min(room.height(), size.height() + bar));
-  if (size != wanted) {
-    frame.setProperty(kNaturalSize, wanted);
-    frame.setProperty(kFittedSize, size);
-  } else {
-    frame.setProperty(kNaturalSize, QVariant());
-    frame.setProperty(kFittedSize, QVariant());
-  }
   if (centred) {
     frame.setFixedSize(size);
     // A window of a fixed size has nothing to maximise.
     if (frame.windowFlags() & Qt::WindowMaximizeButtonHint)
       frame.setWindowFlags(frame.windowFlags() & ~Qt::WindowMaximizeButtonHint);
+  } else if (frame.size() != size) {
+    frame.resize(size);
   }
-  else if (frame.size() != size) frame.resize(size);
+  frame.setProperty(kShrunk, size.width() < wanted.width() || size.height() < wanted.height());
   QPoint at = frame.pos();
   if (centred && opening) at = room.center() - QRect(QPoint(0, 0), size).center();
   at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
@@ -88,15 +85,27 @@ class FrameWatch : public QObject {
  public:
   explicit FrameWatch(QMdiSubWindow& frame) : QObject(&frame), m_frame(&frame) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_frame && event->type() == QEvent::Show)
+    // Shown, it opens whole; made larger by its window (the drum kit's key grid), it stays
+    // inside the area.
+    const bool opening = event->type() == QEvent::Show;
+    if (watched == m_frame && (opening || event->type() == QEvent::Resize) && !m_due) {
+      m_due = true;
+      m_opening = m_opening || opening;
       QTimer::singleShot(0, this, [this] {
-        if (m_frame) Fit(*m_frame, true);
+        m_due = false;
+        const bool open = std::exchange(m_opening, false);
+        if (m_frame) Fit(*m_frame, open);
       });
+    } else if (watched == m_frame && opening) {
+      m_opening = true;
+    }
     return false;
   }
 
  private:
   QPointer<QMdiSubWindow> m_frame;
+  bool m_due = false;
+  bool m_opening = false;
 };
 
 // Fits every shown frame again when the area's view changes size, once per turn.

@@ -1,9 +1,8 @@
 #pragma once
 // Editor windows inside the main window's editor area open whole in it. A window larger than the
 // area is made as large as the area and its contents scroll inside it, so its caption and close
-// box always show; a window placed past the area's edge is moved back into it. When the area
-// grows again (the mixer or the bank panel put away), a window made smaller takes back the size
-// it had.
+// box always show; a window placed past the area's edge is moved back into it. Each time it
+// shows, a window takes its contents' size again as far as the area has room.
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;

@@ -36,7 +36,7 @@ constexpr RoleColours kRoles[] = {
     {ThemeColour::DisplayText, "displayText", 0x00ffff, 0x005a66},
     {ThemeColour::Opener, "opener", 0xff8c00, 0x9a4800},
     // Yellow while the menu is open: bright on the dark panels, a deep gold the light ones can carry.
-    {ThemeColour::OpenerOpen, "openerOpen", 0xffff00, 0x857000},
+    {ThemeColour::OpenerOpen, "openerOpen", 0xffff00, 0x746200},
     {ThemeColour::PartLine, "partLine", 0x00e5ff, 0x006e82},
     {ThemeColour::PartLineSelected, "partLineSelected", 0x33ff33, 0x006400},
     {ThemeColour::Value, "value", 0xffffff, 0x000000},
