@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "dialogs/AboutWindow.h"
+#include "kit/AreaFit.h"
 #include "kit/EmptyAreaHint.h"
 #include "app/GridPanel.h"
 #include "dialogs/HelpWindow.h"
@@ -57,6 +58,8 @@ MainWindow::MainWindow(AppState& state, EditorRegistry editors, QWidget* parent)
   // A control that takes the focus (by Tab, or from a screen reader) is scrolled into view.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ScrollIntoView(now); });
   setCentralWidget(m_area);
+  // Editors open whole in the area, also when the mixer or the bank panel takes its room.
+  KeepFramesInArea(*m_area);
   new EmptyAreaHint(m_area);
   m_soundTools = new SoundTools(m_state, *this);
   BuildMenus();
@@ -336,7 +339,10 @@ QWidget* MainWindow::editorWindow(const QString& id) {
   if (w == nullptr) return nullptr;
   if (!e->caption.isEmpty() && w->windowTitle().isEmpty()) w->setWindowTitle(e->caption);
   w->setObjectName(e->id);
+  // A window larger than the area is made as large as it; its contents scroll inside.
+  ScrollContents(*w);
   QMdiSubWindow* frame = m_area->addSubWindow(w);
+  KeepInArea(*frame);
   // Editors live as long as the program: the frame's close box hides the window (the area
   // would delete it, leaving the table above pointing at a freed window).
   frame->setAttribute(Qt::WA_DeleteOnClose, false);

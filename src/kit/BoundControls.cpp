@@ -60,7 +60,8 @@ QWidget* MakeChoiceMenu(ParameterBinding* binding, QWidget* parent, const QStrin
     const QStringList texts = entries.isEmpty() ? ChoiceTexts(binding->model(), binding->ref()) : entries;
     for (int i = 0; i < texts.size(); ++i)
       QObject::connect(menu->addAction(texts[i]), &QAction::triggered, binding,
-                       [binding, v = d.minimum + i] { binding->Edit(v); });
+                       // A choice is stored and sent also when it is the entry shown already.
+                       [binding, v = d.minimum + i] { binding->model().SetAlways(binding->ref(), v, binding); });
   };
   QObject::connect(menu, &QMenu::aboutToShow, control, fill);
   // Wide enough for its longest entry, whichever value it shows: the text is centred and the

@@ -31,7 +31,8 @@ void ChoiceLabel::OpenMenu() { m_menu->popup(mapToGlobal(QPoint(0, height()))); 
 
 void ChoiceLabel::Choose(int index) {
   if (index < 0 || index >= m_entries.size()) return;
-  if (m_binding->Edit(index)) setText(m_entries[index]);
+  // The choice is stored and sent also when it is the entry shown already.
+  if (m_binding->model().SetAlways(m_binding->ref(), index, m_binding)) setText(m_entries[index]);
   SetOpen(false);
 }
 

@@ -19,6 +19,7 @@
 #include "kit/ClickableLabel.h"
 #include "kit/ParameterBinding.h"
 #include "kit/ValueControl.h"
+#include "params/ParameterMap.h"
 
 namespace patchora {
 
@@ -40,9 +41,31 @@ QLabel* ValueTextOf(const QObject* control) {
   return qobject_cast<QLabel*>(held.value<QPointer<QObject>>().data());
 }
 
+const char* const kShownValueProperty = "accessibleShownValue";
+// The pan value shown as "CNT".
+constexpr int kPanCentre = 64;
+
 // A value the bus asks for, as a whole number inside the control's range.
 int Clamped(const QVariant& value, int minimum, int maximum) {
   return std::clamp(static_cast<int>(std::lround(value.toDouble())), minimum, maximum);
+}
+
+// The number a screen reader hears is the number the window shows: an offset parameter's value
+// less its bias (a cutoff stored as 64 is 0), a pan's distance from the centre (L3 is -3, R3 is
+// 3); the shown text, with its unit, is the value's text and description. The difference
+// between the shown number and the stored value:
+int ShownShift(const ParameterBinding& binding) {
+  const ParameterSpec& param = binding.param();
+  if (param.rule == TextRule::Pan) return -kPanCentre;
+  return ShownValue(param, 0);
+}
+
+// A control's description: the value text as shown, and what the window says of the control
+// besides (its own description) after it.
+QString Described(const QString& shown, const QString& own) {
+  if (own.isEmpty() || own == shown) return shown;
+  if (shown.isEmpty()) return own;
+  return shown + QStringLiteral(". ") + own;
 }
 
 // A bar, fader or slider: its value is the bound parameter's value, or its position where the
@@ -57,10 +80,9 @@ class ValueControlAccessible : public QAccessibleWidget, public QAccessibleValue
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
-    if (const ParameterBinding* binding = BindingOf(control())) return binding->text();
-    if (const QLabel* label = ValueTextOf(control())) return label->text();
-    return QString::number(control()->value());
+    if (t == QAccessible::Value) return Shown();
+    if (t == QAccessible::Description) return Described(Shown(), widget()->accessibleDescription());
+    return QAccessibleWidget::text(t);
   }
 
   QVariant currentValue() const override { return control()->value() + Offset(); }
@@ -74,10 +96,22 @@ class ValueControlAccessible : public QAccessibleWidget, public QAccessibleValue
 
  private:
   ValueControl* control() const { return static_cast<ValueControl*>(widget()); }
-  // A bound control shows value - minimum of its parameter's domain.
+  QString Shown() const {
+    if (const ParameterBinding* binding = BindingOf(control())) return binding->text();
+    if (const QLabel* label = ValueTextOf(control())) return label->text();
+    return QString::number(control()->value());
+  }
+  // What a position adds up to in the number shown: a bound control's position is its value
+  // less the minimum of its parameter's domain; a control the window binds itself shows the
+  // number of its text, where that text is one.
   int Offset() const {
-    const ParameterBinding* binding = BindingOf(control());
-    return binding != nullptr ? binding->domain().minimum : 0;
+    if (const ParameterBinding* binding = BindingOf(control())) return binding->domain().minimum + ShownShift(*binding);
+    if (const QLabel* label = ValueTextOf(control())) {
+      bool number = false;
+      const int shown = label->text().trimmed().toInt(&number);
+      if (number) return shown - control()->value();
+    }
+    return 0;
   }
 };
 
@@ -94,25 +128,29 @@ class ValueLabelAccessible : public QAccessibleWidget, public QAccessibleValueIn
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return m_binding ? m_binding->text() : static_cast<QLabel*>(widget())->text();
+    if (t == QAccessible::Value) return Shown();
+    if (t == QAccessible::Description) return Described(Shown(), widget()->accessibleDescription());
     return QAccessibleWidget::text(t);
   }
 
   QVariant currentValue() const override {
     if (!m_binding) return 0;
-    return m_binding->value().value_or(m_binding->domain().minimum);
+    return m_binding->value().value_or(m_binding->domain().minimum) + Shift();
   }
-  QVariant minimumValue() const override { return m_binding ? m_binding->domain().minimum : 0; }
-  QVariant maximumValue() const override { return m_binding ? m_binding->domain().maximum : 0; }
+  QVariant minimumValue() const override { return m_binding ? m_binding->domain().minimum + Shift() : 0; }
+  QVariant maximumValue() const override { return m_binding ? m_binding->domain().maximum + Shift() : 0; }
   QVariant minimumStepSize() const override { return 1; }
   void setCurrentValue(const QVariant& value) override {
     if (!m_binding) return;
     const ParameterDomain d = m_binding->domain();
-    const int next = Clamped(value, d.minimum, d.maximum);
+    const int next = Clamped(value, d.minimum + Shift(), d.maximum + Shift()) - Shift();
     if (m_binding->value() != next) m_binding->Edit(next);
   }
 
  private:
+  QString Shown() const { return m_binding ? m_binding->text() : static_cast<QLabel*>(widget())->text(); }
+  int Shift() const { return m_binding ? ShownShift(*m_binding) : 0; }
+
   QPointer<ParameterBinding> m_binding;
 };
 
@@ -173,6 +211,34 @@ class ShownTextButtonAccessible : public QAccessibleWidget {
 
   bool m_popup;
   bool m_namesShown;
+};
+
+// A label that shows a value as text (a parameter's value beside its bar, a panel of the
+// window, a mixer fader's value): named by its caption, its value and description the text it
+// shows. One the user presses (a mixer value resets its fader) is a button.
+class ShownValueAccessible : public QAccessibleWidget {
+ public:
+  ShownValueAccessible(QLabel* label, bool pressable)
+      : QAccessibleWidget(label, pressable ? QAccessible::Button : QAccessible::StaticText), m_pressable(pressable) {}
+
+  QString text(QAccessible::Text t) const override {
+    const QString shown = static_cast<const QLabel*>(widget())->text();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return shown;
+    if (t == QAccessible::Value) return shown;
+    if (t == QAccessible::Description) return Described(shown, widget()->accessibleDescription());
+    return QAccessibleWidget::text(t);
+  }
+
+  QStringList actionNames() const override {
+    return m_pressable ? QStringList{pressAction()} + QAccessibleWidget::actionNames() : QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!m_pressable || name != pressAction()) return QAccessibleWidget::doAction(name);
+    if (auto* label = qobject_cast<ClickableLabel*>(widget()); label != nullptr && label->isEnabled()) emit label->pressed();
+  }
+
+ private:
+  bool m_pressable;
 };
 
 // A button Qt puts inside other widgets with an icon and no text: a text box's clear button, a
@@ -262,8 +328,11 @@ QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* o
   if (className == QLatin1String("patchora::ClickableLabel")) {
     if (ParameterBinding* binding = BindingOf(object))
       return new ValueLabelAccessible(static_cast<QLabel*>(object), binding);
+    if (object->property(kShownValueProperty).toBool()) return new ShownValueAccessible(static_cast<QLabel*>(object), true);
     return nullptr;
   }
+  if (className == QLatin1String("QLabel") && (BindingOf(object) != nullptr || object->property(kShownValueProperty).toBool()))
+    return new ShownValueAccessible(static_cast<QLabel*>(object), false);
   if (className == QLatin1String("QToolButton") && BindingOf(object) != nullptr)
     return new ShownTextButtonAccessible(static_cast<QWidget*>(object), static_cast<QToolButton*>(object)->menu() != nullptr,
                                          true);
@@ -279,7 +348,7 @@ QAccessibleInterface* MakeControlAccessible(const QString& className, QObject* o
 
 bool MadeHere(QAccessibleInterface* iface) {
   return dynamic_cast<ValueControlAccessible*>(iface) != nullptr || dynamic_cast<ValueLabelAccessible*>(iface) != nullptr ||
-         dynamic_cast<ShownTextButtonAccessible*>(iface) != nullptr;
+         dynamic_cast<ShownTextButtonAccessible*>(iface) != nullptr || dynamic_cast<ShownValueAccessible*>(iface) != nullptr;
 }
 
 // `control` may have been read before it was exposed (a widget's own change notices read it
@@ -303,13 +372,18 @@ void ExposeBinding(QWidget* control, ParameterBinding* binding) {
   // A bar tells its own changes (ValueControl::SetValue); the labels and buttons are told here,
   // after the control has drawn the new value.
   if (qobject_cast<ValueControl*>(control) != nullptr) return;
-  if (qobject_cast<ClickableLabel*>(control) == nullptr && qobject_cast<QToolButton*>(control) == nullptr) return;
+  if (qobject_cast<QLabel*>(control) == nullptr && qobject_cast<QToolButton*>(control) == nullptr) return;
   QObject::connect(binding, &ParameterBinding::refresh, control, [control] { AnnounceValue(control); },
                    Qt::QueuedConnection);
 }
 
 void ExposeValueText(QWidget* control, QLabel* label) {
   control->setProperty(kValueTextProperty, QVariant::fromValue(QPointer<QObject>(label)));
+}
+
+void ExposeShownValue(QLabel* label) {
+  label->setProperty(kShownValueProperty, true);
+  Forget(label);
 }
 
 void ExposeAsButton(QWidget* control) {
@@ -326,7 +400,9 @@ void AnnounceValue(QWidget* control) {
     QAccessible::updateAccessibility(&event);
     return;
   }
-  QAccessibleEvent event(control, QAccessible::NameChanged);
+  // A label's value is its text: its description changes with it.
+  const bool shownValue = qobject_cast<QLabel*>(control) != nullptr && dynamic_cast<ShownValueAccessible*>(iface) != nullptr;
+  QAccessibleEvent event(control, shownValue ? QAccessible::DescriptionChanged : QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);
 }
 

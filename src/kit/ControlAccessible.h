@@ -26,6 +26,9 @@ void InstallControlAccessibility();
 void ExposeBinding(QWidget* control, ParameterBinding* binding);
 // A ValueControl without a binding (its value is its position): `label` shows its value text.
 void ExposeValueText(QWidget* control, QLabel* label);
+// The bus reads `label` (a value the window shows as a text) by its accessible name, with the
+// text it shows as its value and description.
+void ExposeShownValue(QLabel* label);
 // The bus reads `control` (a label the window draws as a pad) as a push button.
 void ExposeAsButton(QWidget* control);
 // Tells the bus that `control`'s value (or, for a button, the text its name carries) changed.

@@ -131,6 +131,18 @@ PlacedField MakeField(const FieldSpec& f, const BlockResolver& formBlock, EditMo
     }
   }
   Mark(placed.widget, f.offset);
+  // A screen reader names the control by the caption the window shows where the map's label
+  // does not hold it ("MFX Master Switch" shown for the label "MFX Master Sw.").
+  QString heard = text.trimmed();
+  while (heard.endsWith(QLatin1Char(':'))) heard.chop(1);  // "Keyboard Mode:" names "Keyboard Mode"
+  if (f.caption != CaptionSource::None && !heard.isEmpty() &&
+      !placed.control->accessibleName().contains(heard, Qt::CaseInsensitive)) {
+    placed.control->setAccessibleName(heard);
+    if (auto* field = qobject_cast<BoundField*>(placed.widget)) {
+      field->setAccessibleName(heard);
+      field->valueLabel()->setAccessibleName(heard);
+    }
+  }
   if (!f.objectName.isEmpty()) placed.widget->setObjectName(f.objectName);
   if (!f.look.isEmpty()) SetLook(placed.control, f.look);
   return placed;

@@ -29,6 +29,7 @@ PopupSlider::PopupSlider(EditModel& model, QWidget* parent)
   hide();
   Wire();
   m_control->setFocusPolicy(Qt::NoFocus);
+  m_control->SetReportsEveryMove(true);
   new ValueGestures(m_control, {&m_model, [this] { return m_ref; }, [this](int value) { return Store(value); }});
   m_watch = m_model.Observe([this](const Change& change) {
     if (!m_ref || change.kind != Change::Kind::Bytes || !change.Touches(m_ref->block)) return;
@@ -96,17 +97,17 @@ void PopupSlider::hideEvent(QHideEvent* event) {
 QString PopupSlider::panelText() const { return m_panel->text(); }
 
 void PopupSlider::DragTo(int position) {
-  if (m_ref) Store(m_domain.ValueAt(position));
+  if (m_ref) Store(m_domain.ValueAt(position), true);
 }
 
-bool PopupSlider::Store(int value) {
+bool PopupSlider::Store(int value, bool always) {
   if (!m_ref) return false;
   if (guard && !guard(*m_ref, value)) {
     QApplication::beep();
     emit dragged(value, false);
     return false;
   }
-  const bool stored = m_model.Set(*m_ref, value, this);
+  const bool stored = always ? m_model.SetAlways(*m_ref, value, this) : m_model.Set(*m_ref, value, this);
   // The thumb follows a value set by a key or a typed text as well as by the drag.
   if (const auto now = m_model.Value(*m_ref)) m_control->SetValue(m_domain.PositionOf(*now));
   m_panel->setText(QString::fromStdString(m_model.Text(*m_ref)));

@@ -38,7 +38,8 @@ class PopupSlider : public QFrame {
   void DragTo(int position);
   // Stores `value` of the bound parameter unless the guard refuses it (with a beep): what a
   // drag step, a typed value, the wheel and the keys on the slider do. True when stored.
-  bool Store(int value);
+  // A drag step sends the value also when it did not change (`always`).
+  bool Store(int value, bool always = false);
 
   // Asked before a value is stored; false refuses it with a beep.
   std::function<bool(const ParamRef& ref, int value)> guard;

@@ -35,7 +35,8 @@ constexpr RoleColours kRoles[] = {
     {ThemeColour::Display, "display", 0x141414, 0xe4ece4},
     {ThemeColour::DisplayText, "displayText", 0x00ffff, 0x005a66},
     {ThemeColour::Opener, "opener", 0xff8c00, 0x9a4800},
-    {ThemeColour::OpenerOpen, "openerOpen", 0xffff00, 0x0050c0},
+    // Yellow while the menu is open: bright on the dark panels, a deep gold the light ones can carry.
+    {ThemeColour::OpenerOpen, "openerOpen", 0xffff00, 0x746200},
     {ThemeColour::PartLine, "partLine", 0x00e5ff, 0x006e82},
     {ThemeColour::PartLineSelected, "partLineSelected", 0x33ff33, 0x006400},
     {ThemeColour::Value, "value", 0xffffff, 0x000000},
@@ -78,6 +79,8 @@ constexpr RoleColours kRoles[] = {
     {ThemeColour::Workspace, "workspace", 0x202020, 0xb8b6b0},
     {ThemeColour::Curve, "curve", 0x00ffff, 0x007a8c},
     {ThemeColour::CurveBackground, "curveBackground", 0x141414, 0xfafaf6},
+    // Bright on the dark panels, deep on the light ones: the focus shows from across the room.
+    {ThemeColour::Focus, "focus", 0x40c8ff, 0x0040d0},
 };
 
 const RoleColours& Entry(ThemeColour role) {
@@ -93,6 +96,7 @@ constexpr const char* kStyleSheet = R"(
 QWidget[look="areas"] QGroupBox { font-weight: bold; border: 1px solid %border%; margin-top: 16px; padding-top: 6px; }
 QWidget[look="areas"] QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px; color: %caption%; }
 QLabel[look="display"] { background: %display%; color: %displayText%; border: 1px solid %border%; padding: 2px 4px; }
+QLabel[look="display"]:focus { border: 2px solid %focus%; padding: 1px 3px; }
 QLabel[look="opener"] { color: %opener%; font-weight: bold; }
 QLabel[look="opener"][open="true"] { color: %openerOpen%; }
 QLabel[look="value"] { color: %value%; }

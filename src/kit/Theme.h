@@ -78,6 +78,7 @@ enum class ThemeColour {
   Workspace,         // the main window's area behind the editors
   Curve,             // envelope diagram: the curve
   CurveBackground,   //   and its background
+  Focus,             // the frame around the control that has the keyboard focus
 };
 
 // The colour of a role in the variant now applied.

@@ -122,7 +122,7 @@ void ValueControl::TrackMouse(QMouseEvent* event) {
   }
   if (!fine) m_fine = false;
   const int value = fine ? FineValue(pixels) : ValueAtTwips(static_cast<int>(std::lround(PixelsToTwips(this, pixels))));
-  if (value == m_value) return;
+  if (value == m_value && !m_everyMove) return;
   SetValue(value);
   emit valueEdited(value);
 }

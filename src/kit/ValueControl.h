@@ -33,6 +33,9 @@ class ValueControl : public QWidget {
   int ThumbTwips() const { return m_thumb; }
   // Pressing the control highlights its thumb and puts back the one highlighted before.
   void SetHighlightGroup(ThumbHighlight* group) { m_group = group; }
+  // The pop-up slider reports every move of a drag, also one that leaves the value as it was
+  // (it sends the value each time); the other controls report only a new value.
+  void SetReportsEveryMove(bool every) { m_everyMove = every; }
   bool highlighted() const { return m_highlighted; }
   void SetHighlighted(bool on);
 
@@ -65,6 +68,7 @@ class ValueControl : public QWidget {
   int m_thumb = 0;
   bool m_highlighted = false;
   bool m_dragging = false;  // the left button went down on the control and is held
+  bool m_everyMove = false;
   // Fine drag: the pointer place and the value where Shift took over.
   bool m_fine = false;
   double m_fineFrom = 0;

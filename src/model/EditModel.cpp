@@ -95,7 +95,11 @@ const ByteString& EditModel::Block(const BlockRef& block) const {
 
 // ---- user edits
 
-bool EditModel::Set(const ParamRef& ref, int value, Origin origin) {
+bool EditModel::Set(const ParamRef& ref, int value, Origin origin) { return SetValue(ref, value, origin, false); }
+
+bool EditModel::SetAlways(const ParamRef& ref, int value, Origin origin) { return SetValue(ref, value, origin, true); }
+
+bool EditModel::SetValue(const ParamRef& ref, int value, Origin origin, bool always) {
   const ByteString* data = BlockData(m_inst, ref.block);
   if (data == nullptr || !IsValidBlock(ref.block) || data->size() != BlockSize(ref.block) ||
       ref.offset >= data->size())
@@ -104,24 +108,25 @@ bool EditModel::Set(const ParamRef& ref, int value, Origin origin) {
   if (IsTwoByte(param)) {
     const auto bytes = TwoByteBytes(param, value);
     if (!bytes) return false;
-    return Commit(ref.block, {{param.lead, *bytes}}, origin, StepName(ref.block, param.lead));
+    return Commit(ref.block, {{param.lead, *bytes}}, origin, StepName(ref.block, param.lead), true, always);
   }
   if (value < 0 || value > kMaxDataByte) return false;
-  return SetByte(ref, static_cast<std::uint8_t>(value), origin);
+  return SetByte(ref, static_cast<std::uint8_t>(value), origin, always);
 }
 
-bool EditModel::SetByte(const ParamRef& ref, std::uint8_t value, Origin origin) {
+bool EditModel::SetByte(const ParamRef& ref, std::uint8_t value, Origin origin, bool always) {
   const ByteString* data = BlockData(m_inst, ref.block);
   if (data == nullptr || !IsValidBlock(ref.block) || data->size() != BlockSize(ref.block) ||
       ref.offset >= data->size())
     return false;
   const ParameterSpec& param = ParameterMapOf(MapKindOf(ref.block))[ref.offset];
-  if (!IsTwoByte(param)) return Commit(ref.block, {{ref.offset, {value}}}, origin, StepName(ref.block, ref.offset));
+  if (!IsTwoByte(param))
+    return Commit(ref.block, {{ref.offset, {value}}}, origin, StepName(ref.block, ref.offset), true, always);
   // A byte of a two-byte value goes out together with its partner as one message at the first
   // byte's address, so the instrument never holds one new and one stale half of the value.
   ByteString pair{(*data)[param.lead], (*data)[param.lead + 1u]};
   pair[ref.offset - param.lead] = value;
-  return Commit(ref.block, {{param.lead, pair}}, origin, StepName(ref.block, param.lead));
+  return Commit(ref.block, {{param.lead, pair}}, origin, StepName(ref.block, param.lead), true, always);
 }
 
 bool EditModel::SetName(const BlockRef& block, std::string_view text, Origin origin) {

@@ -93,8 +93,11 @@ class EditModel {
   // whole or the value is not valid for the parameter. Setting the stored value again is
   // accepted and sends nothing.
   bool Set(const ParamRef& ref, int value, Origin origin);
+  // As Set, but the message goes out also when the image holds the value already: every move
+  // of the pop-up slider, a choice menu's entry chosen again. An unchanged value is no undo step.
+  bool SetAlways(const ParamRef& ref, int value, Origin origin);
   // Writes one stored byte; a byte of a two-byte value goes out with its partner.
-  bool SetByte(const ParamRef& ref, std::uint8_t value, Origin origin);
+  bool SetByte(const ParamRef& ref, std::uint8_t value, Origin origin, bool always = false);
   // The 12-character name field of the block: cleaned to printable characters, padded, sent
   // as twelve one-byte messages in character order.
   bool SetName(const BlockRef& block, std::string_view text, Origin origin);
@@ -210,6 +213,7 @@ class EditModel {
   Subscription Observe(std::function<void(const Change&)> observer);
 
  private:
+  bool SetValue(const ParamRef& ref, int value, Origin origin, bool always);
   bool Commit(const BlockRef& block, const std::vector<BytePatch>& patches, Origin origin, const std::string& what,
               bool record = true, bool always = false, bool leadOnly = false);
   void ReplaySide(const UndoStep& step, bool undo);

@@ -2,6 +2,7 @@
 // state) and what setting a value or pressing over it does: one message sent, one undo step,
 // the control redrawn.
 #include <QAccessible>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -22,6 +23,8 @@
 #include "kit/StepBarField.h"
 #include "kit/ValueControl.h"
 #include "params/PerformanceMap.h"
+#include "params/PartMap.h"
+#include "params/SystemMap.h"
 #include "params/ToneMap.h"
 
 using namespace patchora;
@@ -143,7 +146,8 @@ class ControlAccessibleTest : public QObject {
     const int slider = QAccessible::Slider, spin = QAccessible::SpinBox, button = QAccessible::Button;
     QTest::newRow("bar") << Kind::Bar << slider << Caption(MapKind::Tone, kToneSendChorusOffset) << 0 << 127;
     QTest::newRow("tempo step bar") << Kind::TempoStepBar << slider << QStringLiteral("Tempo") << 20 << 250;
-    QTest::newRow("arrow bar") << Kind::ArrowBar << slider << QStringLiteral("Cutoff Frequency") << 0 << 127;
+    // The cutoff is shown as its value less 64: the bus reads the number shown.
+    QTest::newRow("arrow bar") << Kind::ArrowBar << slider << QStringLiteral("Cutoff Frequency") << -64 << 63;
     QTest::newRow("value label") << Kind::ValueLabel << spin << Caption(MapKind::PerformanceCommon, kCommonChorusLevelOffset)
                                  << 0 << 127;
     QTest::newRow("window fader") << Kind::WindowFader << slider << QStringLiteral("Part 1 Pan") << 0 << 127;
@@ -166,7 +170,7 @@ class ControlAccessibleTest : public QObject {
     QVERIFY(iface != nullptr);
     QCOMPARE(static_cast<int>(iface->role()), role);
     QAccessibleValueInterface* value = iface->valueInterface();
-    if (minimum < 0) {
+    if (minimum == -1 && maximum == -1) {  // no value to read
       QVERIFY(value == nullptr);
       // A name that only begins with the caption ends with what the control shows.
       const QString shown = b.shown ? b.shown() : QString();
@@ -185,10 +189,14 @@ class ControlAccessibleTest : public QObject {
     QCOMPARE(value->minimumValue().toInt(), minimum);
     QCOMPARE(value->maximumValue().toInt(), maximum);
     QCOMPARE(value->minimumStepSize().toInt(), 1);
-    const int expected = b.ref ? Value(*b.ref) : qobject_cast<ValueControl*>(b.control)->value();
+    // The number shown, where the control shows one: the stored value moved by the range's
+    // shift.
+    const int shift = minimum - (b.ref ? DomainOf(MapKindOf(b.ref->block), b.ref->offset).minimum : 0);
+    const int expected = (b.ref ? Value(*b.ref) : qobject_cast<ValueControl*>(b.control)->value()) + shift;
     QCOMPARE(value->currentValue().toInt(), expected);
     QVERIFY(!b.shown().isEmpty());
     QCOMPARE(iface->text(QAccessible::Value), b.shown());
+    QVERIFY2(iface->text(QAccessible::Description).startsWith(b.shown()), qPrintable(iface->text(QAccessible::Description)));
   }
 
   // The tempo's shown text carries its unit, as the window shows it.
@@ -218,26 +226,28 @@ class ControlAccessibleTest : public QObject {
 
   void setOverTheBusIsOneEdit_data() {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<int>("target");
-    QTest::newRow("bar") << Kind::Bar << 99;
-    QTest::newRow("tempo step bar") << Kind::TempoStepBar << 200;
-    QTest::newRow("arrow bar") << Kind::ArrowBar << 90;
-    QTest::newRow("value label") << Kind::ValueLabel << 101;
+    QTest::addColumn<int>("target");  // the number shown
+    QTest::addColumn<int>("shift");   // shown number less the stored value
+    QTest::newRow("bar") << Kind::Bar << 99 << 0;
+    QTest::newRow("tempo step bar") << Kind::TempoStepBar << 200 << 0;
+    QTest::newRow("arrow bar") << Kind::ArrowBar << 26 << -64;
+    QTest::newRow("value label") << Kind::ValueLabel << 101 << 0;
   }
 
-  // A value set over the bus is stored, sent in one message, redrawn and undone in one step;
-  // a value past the range is held at its end.
+  // A value set over the bus (as the number shown) is stored, sent in one message, redrawn and
+  // undone in one step; a value past the range is held at its end.
   void setOverTheBusIsOneEdit() {
     QFETCH(Kind, kind);
     QFETCH(int, target);
+    QFETCH(int, shift);
     const Built b = Build(kind, m_rig, m_repeat);
     QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(b.control)->valueInterface();
     const int before = Value(*b.ref);
-    QVERIFY(before != target);
+    QVERIFY(before != target - shift);
     const std::size_t sent = m_rig.out.DataSets().size();
     const std::size_t steps = m_rig.state.model.UndoCount();
     value->setCurrentValue(target);
-    QCOMPARE(Value(*b.ref), target);
+    QCOMPARE(Value(*b.ref), target - shift);
     QCOMPARE(m_rig.out.DataSets().size(), sent + 1);
     QCOMPARE(m_rig.state.model.UndoCount(), steps + 1);
     QCOMPARE(value->currentValue().toInt(), target);
@@ -245,11 +255,56 @@ class ControlAccessibleTest : public QObject {
     m_rig.state.model.Undo();
     test::NextTurn();  // the control redraws the undone value on the next turn
     QCOMPARE(Value(*b.ref), before);
-    QCOMPARE(value->currentValue().toInt(), before);
+    QCOMPARE(value->currentValue().toInt(), before + shift);
 
     value->setCurrentValue(value->maximumValue().toInt() + 40);
-    QCOMPARE(Value(*b.ref), value->maximumValue().toInt());
+    QCOMPARE(Value(*b.ref), value->maximumValue().toInt() - shift);
     m_rig.state.model.Undo();
+  }
+
+  // What a screen reader hears of the controls of a form: the caption the window shows as the
+  // name, and the value as the window shows it, with its unit, as the value's text and the
+  // description; the number of a value is the number shown (a pan's L3 is -3).
+  void readersHearTheCaptionAndTheShownValue() {
+    const FormSpec form{QStringLiteral("heard"),
+                        CurrentPartBlock(BlockKind::PartTone),
+                        {{.offset = kToneMfxOffset, .kind = FieldKind::Text},
+                         {.offset = kToneSendChorusOffset, .row = 1},
+                         {.offset = kSystemMfxSwitchOffset, .row = 2, .caption = CaptionSource::Caption,
+                          .block = FixedBlock({BlockKind::System})},
+                         {.offset = kPartPanOffset, .row = 3, .kind = FieldKind::ValueLabel,
+                          .block = CurrentPartBlock(BlockKind::Part)},
+                         {.offset = kToneCutoffOffset, .row = 4, .kind = FieldKind::ArrowBar}}};
+    EditModel& model = m_rig.state.model;
+    QVERIFY(model.Set({{BlockKind::Part, 2, 0}, kPartPanOffset}, 61, nullptr));
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    const std::vector<PlacedField> fields = PlaceForm(form, model, grid, &window, {&m_repeat});
+    const auto heard = [](QWidget* w, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(w)->text(t); };
+
+    // A value shown as text: the MFX type panel, the number beside the chorus send bar.
+    auto* mfx = qobject_cast<QLabel*>(Find(fields, kToneMfxOffset)->control);
+    auto* send = qobject_cast<BoundField*>(Find(fields, kToneSendChorusOffset)->widget)->valueLabel();
+    for (QLabel* label : {mfx, send}) {
+      QVERIFY(!label->text().isEmpty());
+      QCOMPARE(heard(label, QAccessible::Name), label->accessibleName());
+      QCOMPARE(heard(label, QAccessible::Value), label->text());
+      QCOMPARE(heard(label, QAccessible::Description), label->text());
+    }
+    QCOMPARE(heard(send, QAccessible::Name), Caption(MapKind::Tone, kToneSendChorusOffset));
+    // A switch is named by the caption shown beside it, not the map's shorter label.
+    QCOMPARE(heard(Find(fields, BlockKind::System, kSystemMfxSwitchOffset)->control, QAccessible::Name),
+             QStringLiteral("MFX Master Switch"));
+    // The pan shows L3: its number is -3, its text L3.
+    QWidget* pan = Find(fields, BlockKind::Part, kPartPanOffset)->control;
+    QCOMPARE(QAccessible::queryAccessibleInterface(pan)->valueInterface()->currentValue().toInt(), -3);
+    QCOMPARE(heard(pan, QAccessible::Value), QStringLiteral("L3"));
+    QCOMPARE(heard(pan, QAccessible::Description), QStringLiteral("L3"));
+    // The cutoff shows its value less 64.
+    QWidget* cutoff = Find(fields, kToneCutoffOffset)->control;
+    const int stored = Value({{BlockKind::PartTone, 2, 0}, kToneCutoffOffset});
+    QCOMPARE(QAccessible::queryAccessibleInterface(cutoff)->valueInterface()->currentValue().toInt(), stored - 64);
+    QCOMPARE(heard(cutoff, QAccessible::Value), QString::number(stored - 64));
   }
 
   // A fader the window binds itself is set over the bus as one drag: one start, one edit, one end.

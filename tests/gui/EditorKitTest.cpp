@@ -235,7 +235,9 @@ class EditorKitTest : public QObject {
     QVERIFY(channel != nullptr && master != nullptr && channel != master);
     QCOMPARE(captionOf(channel->control), QStringLiteral("MFX Channel Switch"));  // the map's caption
     QCOMPARE(captionOf(master->control), QStringLiteral("MFX Master Sw."));       // the map's label
-    QCOMPARE(channel->control->accessibleName(), QStringLiteral("MFX Switch"));
+    // Named by the caption shown beside it, which the map's label "MFX Switch" does not hold.
+    QCOMPARE(channel->control->accessibleName(), QStringLiteral("MFX Channel Switch"));
+    QCOMPARE(master->control->accessibleName(), QStringLiteral("MFX Master Sw."));
     // A Control field's caption and control take two cells; spans are kept.
     int row = -1, column = -1, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(master->control), &row, &column, &rows, &columns);

@@ -178,7 +178,7 @@ class PerformanceEditorTest : public QObject {
     // The master switches are system bytes 6-8; the send bars common bytes 49 and 50.
     OnOffSwitch* chorusMaster = nullptr;
     for (OnOffSwitch* s : window.findChildren<OnOffSwitch*>())
-      if (s->accessibleName() == QStringLiteral("Chorus Master Sw.")) chorusMaster = s;
+      if (s->accessibleName() == QStringLiteral("Chorus Master Switch")) chorusMaster = s;  // the caption shown
     QVERIFY(chorusMaster != nullptr);
     QTest::mouseClick(chorusMaster, Qt::LeftButton);
     QCOMPARE(rig.TakeSent(), (std::vector<std::pair<SysexAddress, ByteString>>{{{0, 0, 0, 0x07}, {1}}}));
@@ -288,24 +288,32 @@ class PerformanceEditorTest : public QObject {
     QVERIFY(rig.TakeSent().empty());
   }
 
+  // In the dark and in the light look: yellow while the menu is open, orange again after a
+  // choice; the octave label keeps its colour.
   void choiceLabelsTurnYellowWhileTheirMenuIsOpen() {
     ProgramRig rig({.fetchBuffer = false, .keepSent = true, .shown = true});
     PerformanceWindow& window = rig.Editor<PerformanceWindow>(kPerformanceEditor);
     window.show();
     ChoiceLabel* mode = window.choiceLabel(74);
     ChoiceLabel* octave = window.choiceLabel(67);
-    const QColor orange = ThemeColourOf(ThemeColour::Opener);
-    QVERIFY(orange != ThemeColourOf(ThemeColour::OpenerOpen));
-    QCOMPARE(test::ShownText(mode), orange);
-    test::input::Click(mode);
-    QVERIFY(mode->menu()->isVisible());
-    QCOMPARE(test::ShownText(mode), ThemeColourOf(ThemeColour::OpenerOpen));
-    QVERIFY(test::input::ClickEntry(mode->menu(), QStringLiteral("SPLIT")));
-    QCOMPARE(test::ShownText(mode), orange);
-    test::input::Click(octave);
-    QVERIFY(octave->menu()->isVisible());
-    QCOMPARE(test::ShownText(octave), orange);  // the octave label keeps its colour
-    octave->menu()->close();
+    const ThemeChoice before = CurrentThemeChoice();
+    for (const ThemeChoice look : {ThemeChoice::Dark, ThemeChoice::Light}) {
+      ApplyTheme(look);
+      const QColor orange = ThemeColourOf(ThemeColour::Opener);
+      QCOMPARE(test::ShownText(mode), orange);
+      test::input::Click(mode);
+      QVERIFY(mode->menu()->isVisible());
+      const QColor open = test::ShownText(mode);
+      QVERIFY2(open.hsvHue() >= 50 && open.hsvHue() <= 62 && open.hsvSaturation() > 200,
+               qPrintable(ThemeChoiceKey(look) + QStringLiteral(": ") + open.name()));
+      QVERIFY(test::input::ClickEntry(mode->menu(), QStringLiteral("SPLIT")));
+      QCOMPARE(test::ShownText(mode), orange);
+      test::input::Click(octave);
+      QVERIFY(octave->menu()->isVisible());
+      QCOMPARE(test::ShownText(octave), orange);
+      octave->menu()->close();
+    }
+    ApplyTheme(before);
   }
 
   void partLinesShowTheSourceAndChooseTheKeyboardPart() {

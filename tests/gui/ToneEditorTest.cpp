@@ -1,9 +1,11 @@
 // The tone editor, the tone overview and the tone selector against the built-in simulated
 // instrument: every control edits the program and the instrument alike, the messages are
 // checked as bytes, the arrows repeat on the manual clock.
+#include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -28,9 +30,11 @@
 #include "app/EditorTable.h"
 #include "app/GridPanel.h"
 #include "app/MainWindow.h"
+#include "transfer/MidiSetupWindow.h"
 #include "kit/OnOffSwitch.h"
 #include "kit/PartTabs.h"
 #include "kit/StepArrows.h"
+#include "kit/Theme.h"
 #include "kit/ValueControl.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
@@ -442,6 +446,87 @@ class ToneEditorTest : public QObject {
     }
     QCOMPARE(rig.editor->namePanel()->toolTip(), QStringLiteral("Rename"));
     QCOMPARE(rig.editor->mfxLabel()->toolTip(), QStringLiteral("Tone MFX"));
+  }
+
+  // Tab reaches every control of the editor, the head's panels and buttons included, each by
+  // a name a screen reader can say, and nothing without one; F2 or Enter on the name renames,
+  // Enter on the MFX type opens the effect, Space on SELECT shows the tone banks.
+  void everyControlIsReachedAndOperatedByKeys() {
+    Rig rig;
+    QVERIFY(QTest::qWaitForWindowActive(&rig.main()));
+    input::Click(rig.editor->namePanel());
+    QCOMPARE(QApplication::focusWidget(), rig.editor->namePanel());
+    QList<QWidget*> reached;
+    QStringList unnamed;
+    for (int i = 0; i < 100; ++i) {
+      QWidget* now = QApplication::focusWidget();
+      QVERIFY(now != nullptr);
+      if (reached.contains(now)) break;
+      reached << now;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(now);
+      if (rig.editor->isAncestorOf(now) && (iface == nullptr || iface->text(QAccessible::Name).trimmed().isEmpty()))
+        unnamed << QString::fromLatin1(now->metaObject()->className()) + QLatin1Char(' ') + now->objectName();
+      QTest::keyClick(now, Qt::Key_Tab);
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    for (QWidget* w : std::initializer_list<QWidget*>{rig.editor->namePanel(), rig.editor->sourcePanel(),
+                                                      rig.editor->selectButton(), rig.editor->writeButton(),
+                                                      rig.editor->mfxLabel()})
+      QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
+    for (std::size_t offset : {39, 43, 47}) QVERIFY(reached.contains(rig.Field(offset)->bar()));
+
+    // F2 renames (it is not the menus' MIDI setup here), as does Enter.
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+      rig.editor->namePanel()->setFocus();
+      input::Key(rig.editor->namePanel(), key);
+      QVERIFY(rig.editor->renameBox()->isVisible());
+      QCOMPARE(QApplication::focusWidget(), rig.editor->renameBox());
+      input::Key(rig.editor->renameBox(), Qt::Key_Return);
+      QVERIFY(rig.editor->renameBox()->isHidden());
+      QCOMPARE(QApplication::focusWidget(), rig.editor->namePanel());
+    }
+    QVERIFY(!rig.app->midiSetup()->isVisible());
+
+    // Enter on the MFX type opens the tone's effect.
+    rig.editor->mfxLabel()->setFocus();
+    input::Key(rig.editor->mfxLabel(), Qt::Key_Return);
+    QWidget* effect = rig.main().builtEditorWindow(kMfxEditor);
+    QVERIFY(effect != nullptr && effect->isVisible());
+    // Space on SELECT shows the tone banks.
+    rig.editor->selectButton()->setFocus();
+    QTest::keyClick(rig.editor->selectButton(), Qt::Key_Space);
+    QVERIFY(test::Pump([&] { return rig.main().gridDock()->isVisible(); }));
+  }
+
+  // The control that has the focus is framed in the focus colour, plain against the window in
+  // the dark and in the light look: the name panel and a bar.
+  void theFocusIsPlainInBothLooks() {
+    Rig rig;
+    QVERIFY(QTest::qWaitForWindowActive(&rig.main()));
+    const ThemeChoice before = CurrentThemeChoice();
+    // WCAG's contrast of two colours.
+    const auto contrast = [](const QColor& a, const QColor& b) {
+      const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+      };
+      const double x = lum(a), y = lum(b);
+      return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    for (const ThemeChoice look : {ThemeChoice::Dark, ThemeChoice::Light}) {
+      ApplyTheme(look);
+      for (QWidget* control : std::initializer_list<QWidget*>{rig.editor->namePanel(), rig.Field(kToneCutoffOffset)->bar()}) {
+        control->setFocus();
+        QVERIFY(control->hasFocus());
+        test::NextTurn();
+        const QImage shown = control->grab().toImage();
+        const QColor edge = shown.pixelColor(1, shown.height() / 2);
+        const QString what = ThemeChoiceKey(look) + QLatin1Char(' ') + control->objectName() + QLatin1Char(' ') + edge.name();
+        QVERIFY2(edge.rgb() == ThemeColourOf(ThemeColour::Focus).rgb(), qPrintable(what));
+        QVERIFY2(contrast(edge, ThemeColourOf(ThemeColour::Window)) >= 3.0, qPrintable(what));
+      }
+    }
+    ApplyTheme(before);
   }
 
   // ---- the tone selector

@@ -143,13 +143,41 @@ QStringList Faults(const QWidget* window) {
       const bool wider = place.left() < room.left() || place.right() > room.right();
       const bool taller = place.top() < room.top() || place.bottom() > room.bottom();
       if ((wider && area->horizontalScrollBar()->maximum() == 0) || (taller && area->verticalScrollBar()->maximum() == 0))
-        faults << QStringLiteral("%1 is cut off without a scroll bar").arg(Describe(w));
+        faults << QStringLiteral("%1 is cut off without a scroll bar: %2,%3 %4x%5 in %6x%7")
+                      .arg(Describe(w))
+                      .arg(place.x())
+                      .arg(place.y())
+                      .arg(place.width())
+                      .arg(place.height())
+                      .arg(room.width())
+                      .arg(room.height());
     } else if (!room.contains(place) && !parent->inherits("QAbstractItemView") && !ScrollAreaOf(w)) {
       faults << QStringLiteral("%1 reaches outside %2").arg(Describe(w), Describe(parent));
     }
     const auto [width, needed] = TextRoom(w);
     if (needed > width && width >= 0 && needed > 0)
       faults << QStringLiteral("%1 is clipped: needs %2, has %3").arg(Describe(w)).arg(needed).arg(width);
+  }
+  return faults;
+}
+
+// What is wrong with the editor windows shown in the main window's area: each lies whole in
+// the area's view (caption and close box in sight), however little room the mixer and the bank
+// panel leave it; a window smaller than its contents scrolls them inside itself.
+QStringList AreaFaults(const MainWindow& main) {
+  QStringList faults;
+  const QWidget* view = main.editorArea()->viewport();
+  for (const QMdiSubWindow* frame : main.editorArea()->subWindowList()) {
+    if (!frame->isVisible() || frame->widget() == nullptr) continue;
+    if (!view->rect().contains(frame->geometry()))
+      faults << QStringLiteral("%1 reaches past the editor area: %2,%3 %4x%5 in %6x%7")
+                    .arg(frame->widget()->objectName())
+                    .arg(frame->geometry().x())
+                    .arg(frame->geometry().y())
+                    .arg(frame->geometry().width())
+                    .arg(frame->geometry().height())
+                    .arg(view->width())
+                    .arg(view->height());
   }
   return faults;
 }
@@ -263,6 +291,8 @@ class WindowFitTest : public QObject {
     const auto check = [&](const QWidget* window, const QString& what) {
       Settle();
       for (const QString& fault : Faults(window)) faults << what + QStringLiteral(": ") + fault;
+      if (window == &main)
+        for (const QString& fault : AreaFaults(main)) faults << what + QStringLiteral(": ") + fault;
     };
     check(&main, QStringLiteral("main window"));
     // Each editor as its menu entry or key shows it, on its own in the area.
@@ -290,6 +320,20 @@ class WindowFitTest : public QObject {
       if (main.gridDock()->isHidden()) main.SwitchMode(kModePerformanceGrid);
       if (main.mixerPanel() == nullptr || main.mixerPanel()->isHidden()) main.ToggleMixer();
       check(&main, QStringLiteral("mode %1 with the bank panel and the mixer").arg(mode));
+    }
+    // The part editor opened from the performance editor's EDIT button beside them: whole in the
+    // area, and its grid shows all sixteen parts without scrolling.
+    main.SwitchMode(kModePerformance);
+    if (auto* edit = main.builtEditorWindow(kPerformanceEditor)->findChild<QPushButton*>(QStringLiteral("editButton")))
+      test::input::Click(edit);
+    else
+      faults << QStringLiteral("no EDIT button in the performance editor");
+    check(&main, QStringLiteral("parts with the bank panel and the mixer"));
+    if (QWidget* parts = main.builtEditorWindow(kPartEditor)) {
+      auto* grid = parts->findChild<QTableView*>(QStringLiteral("partGrid"));
+      if (grid == nullptr || !grid->isVisible() || grid->verticalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("the part grid does not show all sixteen parts");
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(parts->parentWidget())) frame->hide();
     }
     main.ToggleMixer();
     main.SwitchMode(kModePerformanceGrid);

@@ -22,6 +22,7 @@ from rig import JourneyFailure, wait_until  # noqa: E402
 
 RECEIVE = "Receive RS Data"
 TONE_CUTOFF, TONE_RESONANCE = 43, 44
+TONE_OFFSET_BIAS = 64  # the cutoff and the other offset parameters are shown as value - 64
 TONE_NAME = slice(4, 16)
 WRITE_QUESTION = "Write to User Memory"
 
@@ -110,6 +111,24 @@ def tone_cutoff_resonance_undo_redo(s):
     expect_equal(edited[TONE_CUTOFF], untouched[TONE_CUTOFF] + 1, "cutoff")
     expect_equal(edited[TONE_RESONANCE], untouched[TONE_RESONANCE] + 1, "resonance")
     expect_equal(shown, (edited[TONE_CUTOFF], edited[TONE_RESONANCE]), "cutoff and resonance in the tone overview")
+
+
+def tone_values_as_heard(s):
+    """What a screen reader hears in the tone editor of part 1: a switch by the caption shown
+    beside it, the cutoff's value as the number the window shows (its description the same
+    text), which follows a step up. The instrument's tone then holds that number plus 64."""
+    s.click(s.find(s.main, "Part 1", ("push button",)))
+    editor = s.window("Tones")
+    s.find(editor, "MFX Master Switch", ("check box",))
+    cutoff = s.find(editor, "Cutoff Frequency", ("slider",))
+    shown = int(s.value_of(cutoff))
+    expect_equal(cutoff.description, str(shown), "the cutoff's description")
+    s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
+    wait_until(lambda: cutoff.description == str(shown + 1), what="the cutoff's description to follow the step")
+    expect_equal(int(s.value_of(cutoff)), shown + 1, "the cutoff's value as heard")
+    s.quit()
+    tone = sysex.read_dt1_file(s.sim_memory_path)[sysex.part_tone(0)]
+    expect_equal(tone[TONE_CUTOFF], shown + 1 + TONE_OFFSET_BIAS, "the instrument's cutoff")
 
 
 PERF_CHORUS_LEVEL, PERF_TEMPO = 14, 65  # tempo: high byte, then the low seven bits
@@ -1021,7 +1040,8 @@ def every_editor_over_the_bus(s):
         editor = wait_until(lambda: next((w for w in s.windows() if w.name == "Tones" and s.find(
             w, "Cutoff Frequency", ("slider",), required=False)), None), what="the tone editor")
         s.check_window(editor, also="the tone editor")
-        set_over_bus(s, s.find(editor, "Cutoff Frequency", ("slider",)), wanted["cutoff"])
+        # The bus carries the number the window shows: the stored cutoff less 64.
+        set_over_bus(s, s.find(editor, "Cutoff Frequency", ("slider",)), wanted["cutoff"] - TONE_OFFSET_BIAS)
 
     def set_chorus_level():
         set_over_bus(s, s.find(s.window("Performance"), "Chorus Level", ("spin button",)), wanted["chorus level"])
@@ -1086,6 +1106,7 @@ JOURNEYS = {
     "open_every_window": open_every_window,
     "start_and_receive": start_and_receive,
     "tone_cutoff_resonance_undo_redo": tone_cutoff_resonance_undo_redo,
+    "tone_values_as_heard": tone_values_as_heard,
 }
 
 

@@ -67,6 +67,25 @@ TEST_F(Model, RefusedAndUnchangedEditsSendNothing) {
   EXPECT_FALSE(model.CanUndo());
 }
 
+// The pop-up slider's moves and a choice made again: the value goes out also when the image
+// holds it, one message each, the tempo's two bytes as one; nothing to undo when nothing changed,
+// and an invalid value is refused all the same.
+TEST_F(Model, SetAlwaysSendsTheHeldValueAgainWithoutAnUndoStep) {
+  const int cutoff = inst.Buffer.PartTones[2][43];
+  ASSERT_TRUE(model.SetAlways({tone3, 43}, cutoff, nullptr));
+  ASSERT_TRUE(model.SetAlways({tone3, 43}, cutoff, nullptr));
+  ASSERT_TRUE(model.SetAlways({common, 65}, *model.Value({common, 65}), nullptr));
+  ASSERT_EQ(out.sysex.size(), 3u);
+  EXPECT_EQ(out.sysex[0], Dt1(tone3, 43, {static_cast<std::uint8_t>(cutoff)}));
+  EXPECT_EQ(out.sysex[2], Dt1(common, 0x41, {inst.Buffer.PerformanceCommon[65], inst.Buffer.PerformanceCommon[66]}));
+  EXPECT_FALSE(model.CanUndo());
+  EXPECT_FALSE(model.SetAlways({tone3, 43}, 128, nullptr));
+  EXPECT_EQ(out.sysex.size(), 3u);
+  // A new value is one step as a Set is.
+  ASSERT_TRUE(model.SetAlways({tone3, 43}, cutoff == 0 ? 1 : 0, nullptr));
+  EXPECT_TRUE(model.CanUndo());
+}
+
 TEST_F(Model, TwoByteValuesGoAsOneMessageAndUndoAsOne) {
   const auto oldTempo = inst.Buffer.PerformanceCommon[65];
   ASSERT_TRUE(model.Set({common, 65}, 128, nullptr));

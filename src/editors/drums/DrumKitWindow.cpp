@@ -418,7 +418,8 @@ void DrumKitWindow::ToggleKeyGrid() {
   if (show) m_grid->Fill(m_model, kit());
   m_grid->setVisible(show);
   QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  const int change = m_grid->width() + layout()->spacing();
+  // The layout the grid is in (the window's contents, which may scroll inside the window).
+  const int change = m_grid->width() + m_grid->parentWidget()->layout()->spacing();
   frame->resize(frame->width() + (show ? change : -change), frame->height());
   if (show) m_grid->scrollTo(m_grid->model()->index(kKeysPerOctave * m_octave, 0), QAbstractItemView::PositionAtTop);
 }

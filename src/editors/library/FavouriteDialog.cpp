@@ -1,6 +1,7 @@
 #include "editors/library/FavouriteDialog.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -25,7 +26,9 @@ constexpr double kListShortfallTwips = 800;  // the list fills the height less t
 constexpr double kOkGapTwips = 120;          // "OK" sits this far below the list
 constexpr double kMarginTwips = 60;
 constexpr double kButtonTwips = 300;
-constexpr int kTitleBarButtons = 4;  // the window icon and three buttons, each a title bar high
+// The window icon and three buttons, each a title bar high, and two more for the gaps and the
+// frame's edges a window manager draws around them.
+constexpr int kTitleBarButtons = 6;
 
 const BlockRef kSystem{BlockKind::System};
 
@@ -57,9 +60,13 @@ void FavouriteDialog::Open(int favourite, QWidget* beside) {
   setWindowTitle(QStringLiteral("Favourite Perf. No. ") + QString::number(favourite + 1));
   // Wide enough for the whole caption beside the title bar's icon and buttons.
   const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  QFont captionFont = font();
-  captionFont.setBold(true);
-  const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + kTitleBarButtons * titleBar;
+  // The caption is drawn by the window manager in its title font, which may be larger than ours.
+  int caption = 0;
+  for (QFont captionFont : {font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+    captionFont.setBold(true);
+    caption = std::max(caption, QFontMetrics(captionFont).horizontalAdvance(windowTitle()));
+  }
+  const int captionWidth = caption + kTitleBarButtons * titleBar;
   setFixedWidth(std::max(TwipsToPixels(this, kWidthTwips), captionWidth));
   if (beside != nullptr) {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(beside->parentWidget()) ? beside->parentWidget() : beside->window();

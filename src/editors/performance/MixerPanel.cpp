@@ -74,11 +74,17 @@ MixerPanel::MixerPanel(AppState& state, QObject* keys, QWidget* parent)
     m_numbers[i]->setAccessibleName(QStringLiteral("Part %1").arg(p + 1));
     m_faders[i] = new ValueControl(ValueControlKind::Fader, 127, this);
     m_faders[i]->setObjectName(QStringLiteral("mixerFader%1").arg(p + 1));
+    // Every move of a drag sets the part's value and sends it, also when it stays the same.
+    m_faders[i]->SetReportsEveryMove(true);
     m_values[i] = new ClickableLabel(QString(), this);
     m_values[i]->setAlignment(Qt::AlignCenter);
     m_values[i]->setMinimumWidth(34);
     m_values[i]->setAccessibleName(QStringLiteral("Part %1 value").arg(p + 1));
     ExposeValueText(m_faders[i], m_values[i]);
+    // A screen reader hears the value shown and, under every fader, what a click on it does;
+    // the tool tip says so under the first two.
+    ExposeShownValue(m_values[i]);
+    m_values[i]->setAccessibleDescription(QStringLiteral("Click To reset"));
     if (p < 2) m_values[i]->setToolTip(QStringLiteral("Click To reset"));
     const auto keyboardPart = [this, p] {
       if (m_state.keyboard.setKeyboardPart) m_state.keyboard.setKeyboardPart(p);
@@ -175,7 +181,7 @@ void MixerPanel::SetMixerValue(int part, int position) {
   const int entry = selectedEntry();
   if (part < 0 || part >= kPartCount || entry < 0) return;
   const ParamRef ref{PartBlock(part), MixerParameters()[static_cast<std::size_t>(entry)].offset};
-  m_state.model.Set(ref, m_domain.ValueAt(position), this);
+  m_state.model.SetAlways(ref, m_domain.ValueAt(position), this);
   m_values[static_cast<std::size_t>(part)]->setText(QString::fromStdString(m_state.model.Text(ref)));
 }
 

@@ -42,7 +42,14 @@ constexpr int kWindowHeightTwips = 5685;
 // The free voices panel: named by the voice reserve parameter, showing what is left of 64.
 QString VoiceReserveLabel() { return QString::fromStdString(ParameterLabel(MapKind::Part, kPartVoiceReserveOffset)); }
 QString FreeVoicesText(int free) { return VoiceReserveLabel() + QStringLiteral(": %1").arg(free); }
-constexpr int kGridMaxHeightTwips = 4635;
+// The grid shows its header and all sixteen parts, and all its columns: it never scrolls
+// itself (the window scrolls its contents where the main window's area is too small for them).
+void ShowEveryPart(QTableView* grid) {
+  const int frame = 2 * grid->frameWidth();
+  const int rows = grid->horizontalHeader()->sizeHint().height() + kPartCount * grid->verticalHeader()->defaultSectionSize();
+  grid->setFixedHeight(rows + frame);
+  grid->setMinimumWidth(grid->horizontalHeader()->length() + frame);
+}
 
 }  // namespace
 
@@ -105,8 +112,11 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
   // Scrolling the grid puts the slider away.
   connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_slider, &PopupSlider::Dismiss);
-  m_grid->setMaximumHeight(TwipsToPixels(this, kGridMaxHeightTwips));
-  column->addWidget(m_grid, 1);
+  m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ShowEveryPart(m_grid);
+  column->addWidget(m_grid);
+  column->addStretch(1);
 
   // The receive channel menu the part map's row names: entry i sets the value i.
   m_channelMenu->setObjectName(QStringLiteral("receiveChannelMenu"));
@@ -146,9 +156,9 @@ PartWindow::PartWindow(AppState& state, MainWindow& main, QWidget* parent)
 }
 
 QSize PartWindow::sizeHint() const {
-  // Every column in view; the window's height 5685 twips, the grid at most 4635 of it.
+  // Every column and every part in view; at least the window's 5685 twips high.
   const int width = m_grid->verticalHeader()->width() + m_grid->horizontalHeader()->length() + 40;
-  return {std::max(width, 900), TwipsToPixels(this, kWindowHeightTwips)};
+  return {std::max(width, 900), std::max(QWidget::sizeHint().height(), TwipsToPixels(this, kWindowHeightTwips))};
 }
 
 int PartWindow::openState() const { return m_open->value(); }
@@ -293,7 +303,8 @@ void PartWindow::Paste() {
 
 void PartWindow::ChooseReceiveChannel(int entry) {
   const int part = selectedPart();
-  if (!m_state.model.Set({PartBlock(part), kPartReceiveChannelOffset}, entry, this)) return;
+  // Stored and sent also when the part receives on that channel already.
+  if (!m_state.model.SetAlways({PartBlock(part), kPartReceiveChannelOffset}, entry, this)) return;
   const QString text = m_channelMenu->actions().value(entry) ? m_channelMenu->actions()[entry]->text() : QString();
   m_value->setText(text.mid(5));
 }
@@ -308,7 +319,8 @@ void PartWindow::ApplyScalePreset(int preset) {
     const int shown = ScalePresets()[static_cast<std::size_t>(preset)].offsets[i];
     patches.push_back({kPartScaleTunes.at(i), {static_cast<std::uint8_t>(shown + bias)}});
   }
-  m_state.model.Apply(PartBlock(part), patches, this, ScalePresets()[static_cast<std::size_t>(preset)].name);
+  // All twelve go out, also the ones the part holds already.
+  m_state.model.ApplyChoice(PartBlock(part), patches, this, ScalePresets()[static_cast<std::size_t>(preset)].name);
 }
 
 void PartWindow::mousePressEvent(QMouseEvent* event) {
@@ -317,6 +329,10 @@ void PartWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 bool PartWindow::event(QEvent* event) {
+  // The grid's room follows the font and the style the window is drawn with.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+      event->type() == QEvent::Show)
+    ShowEveryPart(m_grid);
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
     for (int p = 0; p < kPartCount; ++p) m_model->ShowPartRow(p);
     ShowFreeVoices();

@@ -17,6 +17,7 @@
 #include "kit/EditorForm.h"
 #include "kit/MenuTable.h"
 #include "kit/BoundControls.h"
+#include "kit/AreaFit.h"
 #include "kit/Theme.h"
 #include "app/DataFileWindow.h"
 #include "app/EditorRegistry.h"
@@ -126,6 +127,8 @@ SystemWindow::SystemWindow(AppState& state, MainWindow* main, QWidget* parent)
     });
   }
   ShowSystemSettings();
+  // A fixed-size window, opened in the middle of the editor area.
+  OpenCentredInArea(*this);
 }
 
 void SystemWindow::BuildMenus() {

@@ -95,7 +95,9 @@ ToneEditor::ToneEditor(EditorContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_repeat(new StepRepeat(context.state.clock, this)) {
   setObjectName(kToneEditor);
   setWindowTitle(QStringLiteral("Tones"));
-  setFocusPolicy(Qt::StrongFocus);
+  // The window takes the keys (the computer keyboard's notes) when clicked; Tab goes to its
+  // controls only.
+  setFocusPolicy(Qt::ClickFocus);
   m_openState = new EditorOpenState(this, false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 6);
@@ -146,6 +148,9 @@ QWidget* ToneEditor::BuildHead() {
   m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
   m_name->setAccessibleName(name->label());
   m_name->setToolTip(QStringLiteral("Rename"));
+  // Reached by Tab; F2 or Enter renames, as a double click does.
+  m_name->setFocusPolicy(Qt::StrongFocus);
+  m_name->setAccessibleDescription(QStringLiteral("F2 or Enter renames"));
   m_name->installEventFilter(this);
   const auto drawName = [this, name] {
     if (name->value()) m_name->setText(name->text());
@@ -160,14 +165,14 @@ QWidget* ToneEditor::BuildHead() {
   connect(m_renameBox, &QLineEdit::editingFinished, this, &ToneEditor::CommitRename);
 
   m_source = qobject_cast<QLabel*>(PlaceForm(kSourceForm, model, nullptr, head).front().control);
+  // A panel the keyboard reaches, so a screen reader reads it in its turn.
+  m_source->setFocusPolicy(Qt::StrongFocus);
 
   m_select = new QPushButton(QStringLiteral("SELECT"), head);
   m_select->setObjectName(QStringLiteral("selectButton"));
-  m_select->setFocusPolicy(Qt::NoFocus);
   connect(m_select, &QPushButton::clicked, this, [this] { m_context.main.SwitchMode(kModeToneGrid); });
   m_write = new QPushButton(QStringLiteral("WRITE"), head);
   m_write->setObjectName(QStringLiteral("writeButton"));
-  m_write->setFocusPolicy(Qt::NoFocus);
   m_write->setToolTip(QStringLiteral("Write Tone To RS"));
   connect(m_write, &QPushButton::clicked, this, &ToneEditor::WriteTone);
   m_drumKit = new QLabel(QStringLiteral("D R U M   K I T"), head);
@@ -194,6 +199,8 @@ QWidget* ToneEditor::BuildSwitches() {
       m_mfx = qobject_cast<QLabel*>(field.control);
       m_mfx->setToolTip(CaptionOf(*field.binding, CaptionSource::Caption));
       m_mfx->setCursor(Qt::PointingHandCursor);
+      // Enter or Space opens the effect, as a click does.
+      m_mfx->setFocusPolicy(Qt::StrongFocus);
       m_mfx->installEventFilter(this);
     } else {
       field.control->setFixedSize(field.control->sizeHint());
@@ -269,14 +276,42 @@ void ToneEditor::StartNameEdit() { StartRename(this, m_name, m_renameBox); }
 void ToneEditor::CommitRename() {
   if (!m_renameBox->isVisible()) return;
   m_renameBox->hide();
-  setFocusPolicy(Qt::StrongFocus);
-  setFocus();
+  setFocusPolicy(Qt::ClickFocus);
+  m_name->setFocus();
   m_context.state.model.SetName(ToneBlock(m_context.state.model), m_renameBox->text().toStdString(), this);
 }
+
+namespace {
+
+// The keys that do what a click does on a panel the keyboard reached: F2 and Enter rename the
+// tone, Enter and Space open its effect.
+bool IsRenameKey(const QKeyEvent& key) {
+  return key.modifiers() == Qt::NoModifier &&
+         (key.key() == Qt::Key_F2 || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+bool IsPressKey(const QKeyEvent& key) {
+  return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+         (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
+}  // namespace
 
 bool ToneEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
     StartNameEdit();
+    return true;
+  }
+  // F2 is the menus' MIDI setup elsewhere; on the name it renames.
+  if (watched == m_name && event->type() == QEvent::ShortcutOverride && IsRenameKey(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  if (watched == m_name && event->type() == QEvent::KeyPress && IsRenameKey(*static_cast<QKeyEvent*>(event))) {
+    StartNameEdit();
+    return true;
+  }
+  if (watched == m_mfx && event->type() == QEvent::KeyPress && IsPressKey(*static_cast<QKeyEvent*>(event))) {
+    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) OpenEffect();
     return true;
   }
   if (watched == m_mfx && event->type() == QEvent::MouseButtonPress &&
