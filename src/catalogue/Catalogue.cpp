@@ -3,6 +3,7 @@
 #include "files/LibraryFolders.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "catalogue/SoundDistance.h"
 #include "core/AsciiCase.h"
@@ -23,9 +25,67 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSchemaVersion = "1";
-constexpr int kBusyTimeoutMs = 2000;
+// The catalogue is shared by the windowed program and the command line: a database another
+// process writes is waited for, one statement up to kBusyTimeoutMs, a whole transaction tried
+// again until kLongestWait has passed.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kLongestWait = std::chrono::seconds(60);
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
 constexpr std::size_t kLongestTag = 64;
 constexpr std::string_view kDamagedSuffix = ".damaged";
+
+// SQLite says the file is no database or a damaged one; nothing else is taken for damage.
+bool IsDamage(const SQLite::Exception& e) {
+  const int code = e.getErrorCode() & 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool IsBusy(const SQLite::Exception& e) {
+  const int code = e.getErrorCode() & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The database passed SQLite's own check of its pages, but not ours: a newer catalogue or
+// another program's database. It is left as it is.
+struct ForeignDatabase : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The integrity check found damage SQLite did not report on opening.
+struct DamagedDatabase : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Runs `step` again while another process keeps the database busy, for kLongestWait at most.
+template <class Step>
+auto WhenFree(Step&& step) -> decltype(step()) {
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+  for (;;) {
+    try {
+      return step();
+    } catch (const SQLite::Exception& e) {
+      if (!IsBusy(e) || std::chrono::steady_clock::now() > giveUp) throw;
+    }
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+// One write transaction, begun as a writer (BEGIN IMMEDIATE: it waits for another writer
+// instead of failing when a read would have to become a write), tried again while busy.
+template <class Step>
+auto WriteStep(SQLite::Database& db, Step&& step) -> decltype(step()) {
+  return WhenFree([&] {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    if constexpr (std::is_void_v<decltype(step())>) {
+      step();
+      transaction.commit();
+    } else {
+      auto result = step();
+      transaction.commit();
+      return result;
+    }
+  });
+}
 
 constexpr const char* kEntryColumns =
     "e.id, e.kind, e.name, e.category, e.grp, f.path, e.position, e.place, e.hash, e.favourite, e.added, "
@@ -92,10 +152,7 @@ std::optional<ByteString> ReadWholeFile(const fs::path& path, std::uintmax_t siz
   return bytes;
 }
 
-struct FoundFile {
-  std::uintmax_t size;
-  std::int64_t mtime;
-};
+using FoundFile = Catalogue::FoundFile;
 
 void ScanFolder(const fs::path& root, const std::string& skip, std::map<std::string, FoundFile>& found) {
   std::error_code ec;
@@ -116,21 +173,59 @@ void ScanFolder(const fs::path& root, const std::string& skip, std::map<std::str
 std::unique_ptr<SQLite::Database> OpenDatabase(const fs::path& file) {
   auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
   db->setBusyTimeout(kBusyTimeoutMs);
-  db->exec("PRAGMA journal_mode=WAL");
-  db->exec("PRAGMA foreign_keys=ON");
-  db->exec("PRAGMA synchronous=NORMAL");
-  SQLite::Statement check(*db, "PRAGMA quick_check");
-  if (!check.executeStep() || check.getColumn(0).getString() != "ok") throw std::runtime_error("damaged");
+  // Until the file has passed the checks, closing it leaves its write-ahead log as it is (no
+  // checkpoint into a damaged file, no log deleted): a damaged file goes aside with its log.
+  sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  {
+    SQLite::Statement check(*db, "PRAGMA quick_check");
+    if (!check.executeStep() || check.getColumn(0).getString() != "ok") throw DamagedDatabase("damaged");
+  }
   if (db->tableExists("meta")) {
     SQLite::Statement version(*db, "SELECT value FROM meta WHERE key = 'schema'");
     if (!version.executeStep() || version.getColumn(0).getString() != kSchemaVersion)
-      throw std::runtime_error("unknown catalogue version");
+      throw ForeignDatabase("unknown catalogue version");
   } else {
     // A file with tables of its own is not a catalogue.
     SQLite::Statement tables(*db, "SELECT count(*) FROM sqlite_master");
-    if (tables.executeStep() && tables.getColumn(0).getInt() != 0) throw std::runtime_error("not a catalogue");
+    if (tables.executeStep() && tables.getColumn(0).getInt() != 0) throw ForeignDatabase("not a catalogue");
   }
+  // Only a catalogue is made a write-ahead-log database.
+  db->exec("PRAGMA journal_mode=WAL");
+  db->exec("PRAGMA foreign_keys=ON");
+  db->exec("PRAGMA synchronous=NORMAL");
+  sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return db;
+}
+
+// The first free name beside `file` for a damaged copy: catalogue.db.damaged, then
+// catalogue.db.damaged.1, .2, ...; an earlier copy is never replaced.
+fs::path FreeAsideName(const fs::path& file) {
+  std::error_code ec;
+  for (int n = 0;; ++n) {
+    fs::path aside = file;
+    aside += std::string(kDamagedSuffix);
+    if (n > 0) aside += "." + std::to_string(n);
+    fs::path wal = aside;
+    wal += "-wal";
+    if (!fs::exists(aside, ec) && !fs::exists(wal, ec)) return aside;
+  }
+}
+
+// Moves the damaged database aside with its journal files; the name it now has, or nothing
+// when it could not be moved.
+std::optional<fs::path> SetAside(const fs::path& file) {
+  const fs::path aside = FreeAsideName(file);
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) return std::nullopt;
+  for (std::string_view journal : {"-wal", "-shm"}) {
+    fs::path side = file;
+    side += std::string(journal);
+    fs::path sideAside = aside;
+    sideAside += std::string(journal);
+    if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
+  }
+  return aside;
 }
 
 }  // namespace
@@ -154,32 +249,43 @@ Catalogue::Catalogue(fs::path file, std::unique_ptr<SQLite::Database> db) : m_fi
 Catalogue::~Catalogue() = default;
 
 std::unique_ptr<Catalogue> Catalogue::Open(const fs::path& file, std::string* notice) {
-  try {
-    return std::unique_ptr<Catalogue>(new Catalogue(file, OpenDatabase(file)));
-  } catch (const std::exception&) {
-  }
-  // Set the damaged file aside (never deleted) with its journal files, and start anew.
-  std::error_code ec;
-  fs::path aside = file;
-  aside += kDamagedSuffix;
-  fs::remove(aside, ec);
-  fs::rename(file, aside, ec);
-  for (std::string_view journal : {"-wal", "-shm"}) {
-    fs::path side = file;
-    side += std::string(journal);
-    fs::remove(side, ec);
-  }
-  if (notice != nullptr)
-    *notice = "The catalogue could not be read and is rebuilt from the files; the old catalogue file is kept as " +
-              aside.filename().string() + ".";
-  try {
-    return std::unique_ptr<Catalogue>(new Catalogue(file, OpenDatabase(file)));
-  } catch (const std::exception&) {
-    // The folder cannot hold a catalogue: keep one in memory for this run.
-    if (notice != nullptr) *notice = "The catalogue file cannot be written; the catalogue is kept in memory until the program ends.";
+  const auto inMemory = [&](const std::string& why) {
+    if (notice != nullptr) *notice = why;
     auto catalogue = OpenInMemory();
     catalogue->m_file = file;
     return catalogue;
+  };
+  const auto open = [&file] {
+    return WhenFree([&file] { return std::unique_ptr<Catalogue>(new Catalogue(file, OpenDatabase(file))); });
+  };
+  const std::string unwritable = "The catalogue file cannot be written; the catalogue is kept in memory until the program ends.";
+  try {
+    return open();
+  } catch (const DamagedDatabase&) {
+  } catch (const ForeignDatabase&) {
+    return inMemory("The catalogue file " + file.filename().string() +
+                    " is not a catalogue this program reads and is left as it is; the catalogue is kept in memory"
+                    " until the program ends.");
+  } catch (const SQLite::Exception& e) {
+    if (IsBusy(e))
+      return inMemory("The catalogue is kept busy by another program; it is kept in memory until the program ends.");
+    if (!IsDamage(e)) return inMemory(unwritable);
+  } catch (const std::exception&) {
+    return inMemory(unwritable);
+  }
+  // SQLite reports the file damaged: set it aside (never deleted, nor an earlier copy) with
+  // its journal files, and start anew.
+  const auto aside = SetAside(file);
+  if (!aside) return inMemory(unwritable);
+  try {
+    auto catalogue = open();
+    if (notice != nullptr)
+      *notice = "The catalogue could not be read and is rebuilt from the files; the old catalogue file is kept as " +
+                aside->filename().string() + ".";
+    return catalogue;
+  } catch (const std::exception&) {
+    // The folder cannot hold a catalogue: keep one in memory for this run.
+    return inMemory(unwritable);
   }
 }
 
@@ -190,26 +296,31 @@ std::unique_ptr<Catalogue> Catalogue::OpenInMemory() {
 }
 
 void Catalogue::CreateSchema() {
-  SQLite::Transaction transaction(*m_db);
-  m_db->exec(
-      "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
-      "CREATE TABLE IF NOT EXISTS folders(path TEXT PRIMARY KEY);"
-      "CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, path TEXT UNIQUE NOT NULL, name TEXT NOT NULL,"
-      " size INTEGER NOT NULL, mtime INTEGER NOT NULL, content_hash TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS entries(id INTEGER PRIMARY KEY,"
-      " file_id INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, position INTEGER NOT NULL,"
-      " place TEXT NOT NULL, kind INTEGER NOT NULL, name TEXT NOT NULL, category TEXT NOT NULL, grp TEXT NOT NULL,"
-      " hash TEXT NOT NULL, data BLOB NOT NULL, favourite INTEGER NOT NULL DEFAULT 0, added INTEGER NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS entries_file ON entries(file_id, position);"
-      "CREATE INDEX IF NOT EXISTS entries_hash ON entries(hash);"
-      "CREATE INDEX IF NOT EXISTS entries_kind ON entries(kind);"
-      "CREATE TABLE IF NOT EXISTS tags(entry_id INTEGER NOT NULL REFERENCES entries(id) ON DELETE CASCADE,"
-      " tag TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY(entry_id, tag));"
-      "CREATE INDEX IF NOT EXISTS tags_tag ON tags(tag);");
-  SQLite::Statement version(*m_db, "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', ?)");
-  version.bind(1, std::string(kSchemaVersion));
-  version.exec();
-  transaction.commit();
+  // Made once: a catalogue that has its schema is not written on opening.
+  if (m_db->tableExists("meta")) {
+    SQLite::Statement version(*m_db, "SELECT count(*) FROM meta WHERE key = 'schema'");
+    if (version.executeStep() && version.getColumn(0).getInt() == 1) return;
+  }
+  WriteStep(*m_db, [this] {
+    m_db->exec(
+        "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE IF NOT EXISTS folders(path TEXT PRIMARY KEY);"
+        "CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, path TEXT UNIQUE NOT NULL, name TEXT NOT NULL,"
+        " size INTEGER NOT NULL, mtime INTEGER NOT NULL, content_hash TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS entries(id INTEGER PRIMARY KEY,"
+        " file_id INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, position INTEGER NOT NULL,"
+        " place TEXT NOT NULL, kind INTEGER NOT NULL, name TEXT NOT NULL, category TEXT NOT NULL, grp TEXT NOT NULL,"
+        " hash TEXT NOT NULL, data BLOB NOT NULL, favourite INTEGER NOT NULL DEFAULT 0, added INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS entries_file ON entries(file_id, position);"
+        "CREATE INDEX IF NOT EXISTS entries_hash ON entries(hash);"
+        "CREATE INDEX IF NOT EXISTS entries_kind ON entries(kind);"
+        "CREATE TABLE IF NOT EXISTS tags(entry_id INTEGER NOT NULL REFERENCES entries(id) ON DELETE CASCADE,"
+        " tag TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY(entry_id, tag));"
+        "CREATE INDEX IF NOT EXISTS tags_tag ON tags(tag);");
+    SQLite::Statement version(*m_db, "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', ?)");
+    version.bind(1, std::string(kSchemaVersion));
+    version.exec();
+  });
 }
 
 std::vector<fs::path> Catalogue::Folders() const {
@@ -222,15 +333,21 @@ std::vector<fs::path> Catalogue::Folders() const {
 bool Catalogue::AddFolder(const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return false;
-  SQLite::Statement q(*m_db, "INSERT OR IGNORE INTO folders(path) VALUES(?)");
-  q.bind(1, PathKey(folder));
-  return q.exec() == 1;
+  const std::string key = PathKey(folder);
+  return WhenFree([&] {
+    SQLite::Statement q(*m_db, "INSERT OR IGNORE INTO folders(path) VALUES(?)");
+    q.bind(1, key);
+    return q.exec() == 1;
+  });
 }
 
 bool Catalogue::RemoveFolder(const fs::path& folder) {
-  SQLite::Statement q(*m_db, "DELETE FROM folders WHERE path = ?");
-  q.bind(1, PathKey(folder));
-  return q.exec() == 1;
+  const std::string key = PathKey(folder);
+  return WhenFree([&] {
+    SQLite::Statement q(*m_db, "DELETE FROM folders WHERE path = ?");
+    q.bind(1, key);
+    return q.exec() == 1;
+  });
 }
 
 bool Catalogue::FollowFolders(const std::vector<fs::path>& folders) {
@@ -256,14 +373,21 @@ void Catalogue::IndexFile(std::int64_t fileId, const fs::path& path, std::uintma
                           CatalogueSyncReport& report) {
   const std::string key = path.string();
   if (fileId == 0) {
-    SQLite::Statement insert(*m_db, "INSERT INTO files(path, name, size, mtime, content_hash) VALUES(?, ?, ?, ?, ?)");
+    // A file another process indexed meanwhile keeps its row (and its entries' tags).
+    SQLite::Statement insert(*m_db,
+                             "INSERT INTO files(path, name, size, mtime, content_hash) VALUES(?, ?, ?, ?, ?)"
+                             " ON CONFLICT(path) DO UPDATE SET size = excluded.size, mtime = excluded.mtime,"
+                             " content_hash = excluded.content_hash");
     insert.bind(1, key);
     insert.bind(2, path.filename().string());
     insert.bind(3, static_cast<std::int64_t>(size));
     insert.bind(4, mtime);
     insert.bind(5, contentHash);
     insert.exec();
-    fileId = m_db->getLastInsertRowid();
+    SQLite::Statement id(*m_db, "SELECT id FROM files WHERE path = ?");
+    id.bind(1, key);
+    if (!id.executeStep()) throw std::runtime_error("catalogue file row missing");
+    fileId = id.getColumn(0).getInt64();
   } else {
     SQLite::Statement update(*m_db, "UPDATE files SET size = ?, mtime = ?, content_hash = ? WHERE id = ?");
     update.bind(1, static_cast<std::int64_t>(size));
@@ -356,12 +480,18 @@ void Catalogue::IndexFile(std::int64_t fileId, const fs::path& path, std::uintma
 }
 
 CatalogueSyncReport Catalogue::Sync(const fs::path& dataFolder, const CatalogueProgress& progress) {
-  CatalogueSyncReport report;
   std::map<std::string, FoundFile> found;
   const std::string self = PathKey(m_file);
   ScanFolder(dataFolder, self, found);
   for (const auto& folder : Folders()) ScanFolder(folder, self, found);
+  // What the catalogue knows is read inside the write transaction, so that files another
+  // process indexed meanwhile are known, not added a second time.
+  return WriteStep(*m_db, [&] { return SyncFound(found, progress); });
+}
 
+CatalogueSyncReport Catalogue::SyncFound(const std::map<std::string, FoundFile>& found,
+                                         const CatalogueProgress& progress) {
+  CatalogueSyncReport report;
   struct Known {
     std::int64_t id;
     std::uintmax_t size;
@@ -387,7 +517,6 @@ CatalogueSyncReport Catalogue::Sync(const fs::path& dataFolder, const CatalogueP
   for (const auto& [path, k] : known)
     if (!found.count(path)) vanished.emplace(k.contentHash, path);
 
-  SQLite::Transaction transaction(*m_db);
   int done = 0;
   for (const auto& path : toRead) {
     if (progress && !progress(done, static_cast<int>(toRead.size()))) break;
@@ -426,48 +555,47 @@ CatalogueSyncReport Catalogue::Sync(const fs::path& dataFolder, const CatalogueP
     remove.reset();
     ++report.filesRemoved;
   }
-  transaction.commit();
   return report;
 }
 
 CatalogueSyncReport Catalogue::SyncFile(const fs::path& file) {
-  CatalogueSyncReport report;
   const std::string path = PathKey(file);
-  std::optional<std::int64_t> id;
-  std::uintmax_t knownSize = 0;
-  std::int64_t knownTime = 0;
-  {
-    SQLite::Statement q(*m_db, "SELECT id, size, mtime FROM files WHERE path = ?");
-    q.bind(1, path);
-    if (q.executeStep()) {
-      id = q.getColumn(0).getInt64();
-      knownSize = static_cast<std::uintmax_t>(q.getColumn(1).getInt64());
-      knownTime = q.getColumn(2).getInt64();
+  return WriteStep(*m_db, [&] {
+    CatalogueSyncReport report;
+    std::optional<std::int64_t> id;
+    std::uintmax_t knownSize = 0;
+    std::int64_t knownTime = 0;
+    {
+      SQLite::Statement q(*m_db, "SELECT id, size, mtime FROM files WHERE path = ?");
+      q.bind(1, path);
+      if (q.executeStep()) {
+        id = q.getColumn(0).getInt64();
+        knownSize = static_cast<std::uintmax_t>(q.getColumn(1).getInt64());
+        knownTime = q.getColumn(2).getInt64();
+      }
     }
-  }
-  std::error_code ec;
-  const bool exists = fs::is_regular_file(file, ec) && IsCatalogueFile(file);
-  SQLite::Transaction transaction(*m_db);
-  if (!exists) {
-    if (id) {
-      SQLite::Statement remove(*m_db, "DELETE FROM files WHERE id = ?");
-      remove.bind(1, *id);
-      remove.exec();
-      ++report.filesRemoved;
+    std::error_code ec;
+    const bool exists = fs::is_regular_file(file, ec) && IsCatalogueFile(file);
+    if (!exists) {
+      if (id) {
+        SQLite::Statement remove(*m_db, "DELETE FROM files WHERE id = ?");
+        remove.bind(1, *id);
+        remove.exec();
+        ++report.filesRemoved;
+      }
+    } else {
+      const auto size = fs::file_size(file, ec);
+      const auto time = TimeOf(fs::last_write_time(file, ec));
+      const auto bytes = ec ? std::nullopt : ReadWholeFile(file, size);
+      if (id && knownSize == size && knownTime == time) {
+        ++report.filesUnchanged;
+      } else if (bytes) {
+        ++(id ? report.filesChanged : report.filesAdded);
+        IndexFile(id.value_or(0), path, size, time, ReadCatalogueSounds(path, *bytes), ContentHash(*bytes), report);
+      }
     }
-  } else {
-    const auto size = fs::file_size(file, ec);
-    const auto time = TimeOf(fs::last_write_time(file, ec));
-    const auto bytes = ec ? std::nullopt : ReadWholeFile(file, size);
-    if (id && knownSize == size && knownTime == time) {
-      ++report.filesUnchanged;
-    } else if (bytes) {
-      ++(id ? report.filesChanged : report.filesAdded);
-      IndexFile(id.value_or(0), path, size, time, ReadCatalogueSounds(path, *bytes), ContentHash(*bytes), report);
-    }
-  }
-  transaction.commit();
-  return report;
+    return report;
+  });
 }
 
 std::vector<CatalogueEntry> Catalogue::ReadEntries(SQLite::Statement& q) {
@@ -607,33 +735,38 @@ bool Catalogue::AddTags(std::int64_t id, const std::vector<std::string>& tags) {
     if (!c) return false;
     clean.push_back(*c);
   }
-  if (clean.empty() || !Entry(id)) return false;
-  SQLite::Transaction transaction(*m_db);
-  SQLite::Statement q(*m_db, "INSERT OR IGNORE INTO tags(entry_id, tag) VALUES(?, ?)");
-  for (const auto& tag : clean) {
-    q.bind(1, id);
-    q.bind(2, tag);
-    q.exec();
-    q.reset();
-  }
-  transaction.commit();
-  return true;
+  if (clean.empty()) return false;
+  return WriteStep(*m_db, [&] {
+    if (!Entry(id)) return false;
+    SQLite::Statement q(*m_db, "INSERT OR IGNORE INTO tags(entry_id, tag) VALUES(?, ?)");
+    for (const auto& tag : clean) {
+      q.bind(1, id);
+      q.bind(2, tag);
+      q.exec();
+      q.reset();
+    }
+    return true;
+  });
 }
 
 bool Catalogue::RemoveTag(std::int64_t id, const std::string& tag) {
   const auto c = CleanTag(tag);
   if (!c) return false;
-  SQLite::Statement q(*m_db, "DELETE FROM tags WHERE entry_id = ? AND tag = ?");
-  q.bind(1, id);
-  q.bind(2, *c);
-  return q.exec() == 1;
+  return WhenFree([&] {
+    SQLite::Statement q(*m_db, "DELETE FROM tags WHERE entry_id = ? AND tag = ?");
+    q.bind(1, id);
+    q.bind(2, *c);
+    return q.exec() == 1;
+  });
 }
 
 bool Catalogue::SetFavourite(std::int64_t id, bool favourite) {
-  SQLite::Statement q(*m_db, "UPDATE entries SET favourite = ? WHERE id = ?");
-  q.bind(1, favourite ? 1 : 0);
-  q.bind(2, id);
-  return q.exec() == 1;
+  return WhenFree([&] {
+    SQLite::Statement q(*m_db, "UPDATE entries SET favourite = ? WHERE id = ?");
+    q.bind(1, favourite ? 1 : 0);
+    q.bind(2, id);
+    return q.exec() == 1;
+  });
 }
 
 std::vector<std::string> Catalogue::AllTags() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,9 +70,14 @@ using CatalogueProgress = std::function<bool(int done, int total)>;
 
 class Catalogue {
  public:
-  // Opens (creating it when missing) the catalogue file. A file that is no catalogue, damaged
-  // or locked by another program is moved aside (".damaged" appended) and a new one is made;
-  // `notice` then says so and the next Sync rebuilds it from the files.
+  // Opens (creating it when missing) the catalogue file, shared with other processes: while
+  // another one writes it, it is waited for. A file SQLite reports damaged (or no database) is
+  // moved aside with its journal files as catalogue.db.damaged, or .damaged.1, .2, ... when
+  // earlier copies are there (they are kept), and a new one is made; `notice` then says so and
+  // the next Sync rebuilds it from the files. A database that is not this program's catalogue
+  // (another program's, a newer version's), a folder that cannot hold the file and a
+  // catalogue kept busy past every wait leave the file alone: the catalogue is then kept in
+  // memory for the run, and `notice` says why.
   static std::unique_ptr<Catalogue> Open(const std::filesystem::path& file, std::string* notice = nullptr);
   // A catalogue that lives in memory only (no data folder to keep it in).
   static std::unique_ptr<Catalogue> OpenInMemory();
@@ -124,9 +130,17 @@ class Catalogue {
   // Every tag in use, sorted without regard to case.
   std::vector<std::string> AllTags() const;
 
+  // A file found in the folders: its size and time of last change.
+  struct FoundFile {
+    std::uintmax_t size;
+    std::int64_t mtime;
+  };
+
  private:
   Catalogue(std::filesystem::path file, std::unique_ptr<SQLite::Database> db);
   void CreateSchema();
+  // Sync's work on the files found, inside its write transaction.
+  CatalogueSyncReport SyncFound(const std::map<std::string, FoundFile>& found, const CatalogueProgress& progress);
   // Indexes one file's bytes under an existing file row or a new one.
   void IndexFile(std::int64_t fileId, const std::filesystem::path& path, std::uintmax_t size, std::int64_t mtime,
                  const std::vector<CatalogueSound>& sounds, const std::string& contentHash, CatalogueSyncReport& report);

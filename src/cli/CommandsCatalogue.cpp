@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "cli/CommandContext.h"
+#include "cli/OutputText.h"
 
 namespace patchora::cli {
 
@@ -28,9 +29,9 @@ std::string JoinTags(const std::vector<std::string>& tags) {
   return text;
 }
 
-// FILE:ENTRY, kind, name, category, tags, "*" for a favourite.
+// FILE:ENTRY (the file's name escaped), kind, name, category, tags, "*" for a favourite.
 void PrintEntry(std::ostream& out, const CatalogueEntry& e) {
-  out << e.file << ':' << e.position << '\t' << SoundKindName(e.kind) << '\t' << e.name << '\t' << e.category << '\t'
+  out << EscapedName(e.file) << ':' << e.position << '\t' << SoundKindName(e.kind) << '\t' << e.name << '\t' << e.category << '\t'
       << JoinTags(e.tags) << '\t' << (e.favourite ? "*" : "") << '\n';
 }
 

@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "cli/CommandContext.h"
+#include "cli/OutputText.h"
 #include "core/Names.h"
 #include "library/CompareSources.h"
 #include "library/SoundCompare.h"
@@ -160,7 +161,7 @@ int RunDiff(CommandContext& c) {
   if (!git && given.size() != 2) throw UsageError("diff needs two FILEs");
   const std::vector<std::string> args = git ? std::vector<std::string>{given[1], given[4]} : given;
   if (git && (args[0] == kNoFile || args[1] == kNoFile)) {
-    c.io.out << given[0] << (args[0] == kNoFile ? ": new file\n" : ": deleted\n");
+    c.io.out << EscapedName(given[0]) << (args[0] == kNoFile ? ": new file\n" : ": deleted\n");
     return kExitOk;
   }
   try {

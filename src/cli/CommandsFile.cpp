@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CommandContext.h"
+#include "cli/OutputText.h"
 #include "core/Names.h"
 #include "export/PatchListing.h"
 #include "files/AtomicFile.h"
@@ -97,7 +98,7 @@ void PrintFileInfo(CommandContext& c, const std::filesystem::path& path, Instrum
     throw CommandError(path.string() + " is not an RS data file (" + std::to_string(bytes.size()) + " bytes)");
   const auto result = LoadInto(inst, path);
   auto& out = c.io.out;
-  out << path.string() << ": " << bytes.size() << " bytes, " << kind << '\n';
+  out << EscapedPath(path) << ": " << bytes.size() << " bytes, " << kind << '\n';
   out << "messages loaded: " << result.messages << ", passed over as unsound: " << result.passedOver << '\n';
   const Contents s = ContentsOf(inst);
   if (s.userPerformances)

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CommandContext.h"
+#include "cli/OutputText.h"
 #include "cli/MidiSession.h"
 #include "cli/Progress.h"
 #include "export/CakewalkInstruments.h"
@@ -318,7 +319,7 @@ int RunSend(CommandContext& c) {
   if (!c.options.deviceId) Identify(c, *conn, false);
   if (plan->system) c.inst.SystemBlock = fileSystem;
   const int sent = SendPlanned(c, *conn, *plan);
-  c.io.out << "sent " << path.string() << ": " << sent << " entries\n";
+  c.io.out << "sent " << EscapedPath(path) << ": " << sent << " entries\n";
   return kExitOk;
 }
 
@@ -367,7 +368,7 @@ int RunDemo(CommandContext& c) {
     Instrument check;
     PrintFileInfo(c, file, check);
   }
-  c.io.out << "demo files written to " << folder.string() << '\n';
+  c.io.out << "demo files written to " << EscapedPath(folder) << '\n';
   return kExitOk;
 }
 

@@ -36,10 +36,13 @@ bool IsTemporaryName(const std::string& name) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool WriteAndSync(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes) {
+bool WriteAndSync(const std::filesystem::path& temporary, const std::function<bool(const PutBytes&)>& write) {
   std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const PutBytes put = [file](std::span<const std::uint8_t> bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  };
+  bool ok = write(put);
   ok = std::fflush(file) == 0 && ok;
 #ifdef PATCHORA_HAVE_FSYNC
   ok = ok && ::fsync(::fileno(file)) == 0;
@@ -52,10 +55,15 @@ bool WriteAndSync(const std::filesystem::path& temporary, std::span<const std::u
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const AtomicWriteOptions& options) {
+  return WriteFileAtomicallyInPieces(path, [bytes](const PutBytes& put) { return put(bytes); }, options);
+}
+
+bool WriteFileAtomicallyInPieces(const std::filesystem::path& path, const std::function<bool(const PutBytes&)>& write,
+                                 const AtomicWriteOptions& options) {
   if (path.filename().empty()) return false;
   const std::filesystem::path temporary = TemporaryPathFor(path);
   std::error_code ec;
-  bool ok = WriteAndSync(temporary, bytes);
+  bool ok = WriteAndSync(temporary, write);
   if (ok && options.beforeRename) ok = options.beforeRename(temporary);
   if (ok) {
     std::filesystem::rename(temporary, path, ec);

@@ -30,6 +30,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
                                       std::filesystem::file_time_type::duration olderThan);
 
+// The same for content made piece by piece (a file too large to build in memory first):
+// `write` hands each piece to `put`; false from either abandons the write.
+using PutBytes = std::function<bool(std::span<const std::uint8_t>)>;
+bool WriteFileAtomicallyInPieces(const std::filesystem::path& path, const std::function<bool(const PutBytes& put)>& write,
+                                 const AtomicWriteOptions& options = {});
+
 // All bytes of a regular file; empty optional when it is missing or unreadable.
 std::optional<ByteString> ReadWholeFile(const std::filesystem::path& path);
 

@@ -4,6 +4,9 @@
 
 #include "core/BlockSizes.h"
 #include "files/AtomicFile.h"
+#include "files/DataFileKinds.h"
+#include "files/RawBankImages.h"
+#include "files/RecordCheck.h"
 
 namespace patchora {
 
@@ -22,8 +25,28 @@ void ArpeggioSetList::Clear() {
   m_firstNumber = 0;
 }
 
-bool ArpeggioSetList::Load(const ByteString& file) {
-  std::vector<ArpeggioSet> sets = ArpeggioSetsFromFile(file);
+bool ArpeggioSetList::Load(const ByteString& file, std::string* refusal) {
+  // A set file's records are checked before any set is made; a bank's 128 as the sets
+  // they give.
+  const bool setFile = file.size() % kArpeggioSetSize == 0 && file.size() != kPerformanceBankImageSize &&
+                       file.size() != kPerformanceBankFileLength;
+  // Set names are of 8-bit characters.
+  const auto setAt = [&file](std::size_t i) {
+    return RecordView{std::span<const std::uint8_t>(file).subspan(i * kArpeggioSetSize, kArpeggioSetSize), 0, true};
+  };
+  std::string why = setFile ? RecordsRefusal(file.size() / kArpeggioSetSize, setAt) : std::string();
+  std::vector<ArpeggioSet> sets = why.empty() ? ArpeggioSetsFromFile(file) : std::vector<ArpeggioSet>{};
+  if (!setFile && !sets.empty()) {
+    ByteString record;
+    why = RecordsRefusal(sets.size(), [&](std::size_t i) {
+      record = ArpeggioSetRecord(sets[i]);
+      return RecordView{record, 0, true};
+    });
+  }
+  if (!why.empty()) {
+    if (refusal != nullptr) *refusal = why;
+    return false;
+  }
   if (sets.empty()) return false;
   // A bank's performances are numbered from 1, the records of a set file from 0. A set file
   // of exactly 128 records is neither of the bank lengths, so the length tells them apart.
@@ -57,10 +80,14 @@ std::size_t ArpeggioSetList::Paste(const std::vector<ArpeggioSet>& sets, std::op
   return at;
 }
 
-std::optional<bool> LoadArpeggioSets(const std::filesystem::path& path, ArpeggioSetList& list) {
-  const std::optional<ByteString> file = ReadFileUpTo(path, kLargestLibraryFile);
-  if (!file) return std::nullopt;
-  return list.Load(*file);
+std::optional<bool> LoadArpeggioSets(const std::filesystem::path& path, ArpeggioSetList& list, std::string* refusal) {
+  const LibraryFileRead file = ReadLibraryFile(path);
+  if (!file.bytes) {
+    if (file.unreadable) return std::nullopt;
+    if (refusal != nullptr) *refusal = file.refusal;
+    return false;
+  }
+  return list.Load(*file.bytes, refusal);
 }
 
 bool SaveArpeggioSets(const std::filesystem::path& path, const ArpeggioSetList& list) {

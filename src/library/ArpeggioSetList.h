@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,10 @@ class ArpeggioSetList {
   void Clear();
   // Replaces the list by the sets a file holds, decided by its length (a bank's 128
   // performances or the records of a set file). False, the list unchanged, when the file holds
-  // none (empty, or a length of no kind).
-  bool Load(const ByteString& file);
+  // none (empty, or a length of no kind), or bytes that are no sets (RecordCheck: a name
+  // outside the instrument's character set, a byte above 7Fh, every record empty), which
+  // `refusal` then tells.
+  bool Load(const ByteString& file, std::string* refusal = nullptr);
   // The row's name cut or padded to 12 characters, its settings kept.
   bool Rename(std::size_t row, std::string_view name);
   // Rows first to last (inclusive), in list order; empty when outside the list.
@@ -47,8 +50,10 @@ class ArpeggioSetList {
 ArpeggioSet NamedArpeggioSet(std::string_view name, const ArpeggioSettings& settings);
 
 // Reads `path` into the list; empty optional when the file cannot be read, false when it was
-// read but holds no sets.
-std::optional<bool> LoadArpeggioSets(const std::filesystem::path& path, ArpeggioSetList& list);
+// read but holds no sets, or was refused (longer than any set file, bytes that are no sets:
+// `refusal` then says why).
+std::optional<bool> LoadArpeggioSets(const std::filesystem::path& path, ArpeggioSetList& list,
+                                     std::string* refusal = nullptr);
 // Writes the whole list as the new content of `path` (crash-safe); false when the write failed.
 bool SaveArpeggioSets(const std::filesystem::path& path, const ArpeggioSetList& list);
 

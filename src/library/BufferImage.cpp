@@ -5,6 +5,8 @@
 #include "core/Names.h"
 #include "core/SysexAddress.h"
 #include "core/SysexCodec.h"
+#include "files/DataFiles.h"
+#include "files/RecordCheck.h"
 
 namespace patchora {
 namespace {
@@ -91,6 +93,31 @@ bool RenameImageNode(ByteString& image, int node, std::string_view name, std::ui
   if (message.empty()) return false;
   std::copy(message.begin(), message.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
   return true;
+}
+
+std::optional<std::string> SnapshotFault(std::span<const std::uint8_t> image, std::size_t number) {
+  static const std::vector<std::size_t> kLengths = MessageLengths(kBufferImageLength);
+  const std::string entry = "Entry " + std::to_string(number);
+  if (image.size() != kBufferImageLength) return entry + " is not " + std::to_string(kBufferImageLength) + " bytes long.";
+  std::size_t at = 0;
+  for (const std::size_t length : kLengths) {
+    const auto message = image.subspan(at, length);
+    at += length;
+    if (message.front() != kSysexStart || message.back() != kSysexEnd ||
+        std::any_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b > 0x7F; }))
+      return entry + " holds no edit buffer snapshot: its messages are not where a snapshot has them.";
+  }
+  struct Named {
+    std::size_t at;
+    std::size_t nameAt;
+  };
+  std::vector<Named> names{{kImageCommonAt + kDt1DataStart, kPerformanceNameOffset}};
+  for (int t = 0; t < kPartCount; ++t) names.push_back({ImageToneAt(t) + kDt1DataStart, kToneNameOffset});
+  for (int k = 0; k < 2; ++k) names.push_back({ImageDrumKitAt(k) + kDt1DataStart, kDrumNameOffset});
+  for (const Named& n : names) {
+    if (auto fault = RecordFault(RecordView{image.subspan(n.at, n.nameAt + kNameLength), n.nameAt}, number)) return fault;
+  }
+  return std::nullopt;
 }
 
 }  // namespace patchora

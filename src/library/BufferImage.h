@@ -4,6 +4,7 @@
 // same bytes as an rbf file. The library relies only on the length and the fixed offsets.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,12 @@ ImageNode NodeName(int node);
 // Renames what `node` names inside `image` in place, rebuilding that message with the
 // program's device ID. False, image untouched, for any other node or an image not of 2985 bytes.
 bool RenameImageNode(ByteString& image, int node, std::string_view name, std::uint8_t deviceId);
+
+// Why `image` (entry `number` of a list, counted from 1) is no edit buffer snapshot, as a
+// sentence; nothing when it is one: each of its 37 messages whole where a snapshot has it
+// (F0 first, F7 last, no other byte above 7Fh) and every name in it in the instrument's
+// character set (RecordCheck).
+std::optional<std::string> SnapshotFault(std::span<const std::uint8_t> image, std::size_t number);
 
 // The data bytes of the message at `at` whose data length is `length`.
 ByteString MessageData(std::span<const std::uint8_t> image, std::size_t at, std::size_t length);

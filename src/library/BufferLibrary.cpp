@@ -13,6 +13,36 @@ bool IsLibraryPath(std::string_view path) {
   return path.size() >= 5 && EqualsIgnoringCase(path.substr(path.size() - 3), "_bl");
 }
 
+class BufferSource {
+ public:
+  explicit BufferSource(const std::filesystem::path& path) : m_in(path, std::ios::binary) {}
+  bool Open() const { return static_cast<bool>(m_in); }
+  // `count` bytes from `offset` into `out`; false when the file no longer holds them.
+  bool Read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    m_in.clear();
+    m_in.seekg(static_cast<std::streamoff>(offset));
+    m_in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
+    return m_in.gcount() == static_cast<std::streamsize>(count);
+  }
+
+ private:
+  std::ifstream m_in;
+};
+
+namespace {
+
+// Snapshots read and checked at a time while a file is loaded.
+constexpr std::size_t kSnapshotsPerRead = 256;
+
+BufferEntry InMemory(ByteString image) {
+  BufferEntry entry;
+  entry.name = ImagePerformanceName(image);
+  entry.image = std::make_shared<const ByteString>(std::move(image));
+  return entry;
+}
+
+}  // namespace
+
 void BufferLibrary::New() {
   m_entries.clear();
   m_history.Clear();
@@ -20,50 +50,85 @@ void BufferLibrary::New() {
   m_modified = false;
 }
 
-BufferLoad BufferLibrary::LoadBytes(std::string_view path, std::span<const std::uint8_t> bytes, int selected) {
+void BufferLibrary::Replace(std::vector<BufferEntry> entries, std::string path) {
+  m_entries = std::move(entries);
+  m_history.Clear();
+  m_path = std::move(path);
+  m_modified = false;
+}
+
+ByteString BufferLibrary::Entry(std::size_t index) const {
+  const BufferEntry& entry = m_entries.at(index);
+  if (entry.image) return *entry.image;
+  ByteString image(kBufferImageLength);
+  if (!entry.source || !entry.source->Read(entry.offset, image.data(), image.size())) return {};
+  return image;
+}
+
+BufferLoad BufferLibrary::LoadBytes(std::string_view path, std::span<const std::uint8_t> bytes, int selected,
+                                    std::string* refusal) {
   const std::size_t count = bytes.size() / kBufferImageLength;
   if (bytes.size() % kBufferImageLength != 0) return BufferLoad::NothingLoaded;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (auto fault = SnapshotFault(bytes.subspan(i * kBufferImageLength, kBufferImageLength), i + 1)) {
+      if (refusal != nullptr) *refusal = *fault;
+      return BufferLoad::Refused;
+    }
+  }
   const bool libraryName = path.size() >= 3 && path.substr(path.size() - 3) == "_bl";
   if (count == 1 && !libraryName) {
     PasteAdd(ByteString(bytes.begin(), bytes.end()), selected);
     return BufferLoad::Inserted;
   }
-  std::vector<ByteString> entries;
+  std::vector<BufferEntry> entries;
   entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(i * kBufferImageLength);
-    entries.emplace_back(first, first + static_cast<std::ptrdiff_t>(kBufferImageLength));
+    entries.push_back(InMemory(ByteString(first, first + static_cast<std::ptrdiff_t>(kBufferImageLength))));
   }
-  m_entries = std::move(entries);
-  m_history.Clear();
-  m_path = std::string(path);
-  m_modified = false;
+  Replace(std::move(entries), std::string(path));
   return BufferLoad::Replaced;
 }
 
-BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int selected) {
-  // Snapshots are read straight into their entries, so a large library never sits in memory
-  // twice; the length rules are the same as for LoadBytes.
+BufferLoad BufferLibrary::LoadFile(const std::filesystem::path& path, int selected, std::string* refusal) {
+  // The file is read once, a few snapshots at a time, to check them and take their names;
+  // the list then reads a snapshot again from the file when it is used, so a large library
+  // holds no more than its names in memory. The length rules are those of LoadBytes.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return BufferLoad::NothingLoaded;
-  const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+  const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path, error));
   // No other length can be loaded: refused by its size, unread.
   if (error || size % kBufferImageLength != 0) return BufferLoad::NothingLoaded;
-  if (size == kBufferImageLength) {
+  const std::uint64_t count = size / kBufferImageLength;
+  if (count > kLargestBufferLibraryEntries) {
+    if (refusal != nullptr)
+      *refusal = "It is longer than any library (" + std::to_string(count) + " snapshots, at most " +
+                 std::to_string(kLargestBufferLibraryEntries) + ").";
+    return BufferLoad::Refused;
+  }
+  if (count == 1) {
     const auto bytes = ReadFileUpTo(path, kBufferImageLength);
     if (!bytes) return BufferLoad::NothingLoaded;
-    return LoadBytes(path.string(), *bytes, selected);
+    return LoadBytes(path.string(), *bytes, selected, refusal);
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<ByteString> entries(size / kBufferImageLength, ByteString(kBufferImageLength));
-  for (ByteString& entry : entries) {
-    in.read(reinterpret_cast<char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
-    if (in.gcount() != static_cast<std::streamsize>(entry.size())) return BufferLoad::NothingLoaded;
+  auto source = std::make_shared<BufferSource>(path);
+  if (!source->Open()) return BufferLoad::NothingLoaded;
+  std::vector<BufferEntry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  ByteString chunk(kSnapshotsPerRead * kBufferImageLength);
+  for (std::uint64_t first = 0; first < count; first += kSnapshotsPerRead) {
+    const auto inChunk = static_cast<std::size_t>(std::min<std::uint64_t>(kSnapshotsPerRead, count - first));
+    if (!source->Read(first * kBufferImageLength, chunk.data(), inChunk * kBufferImageLength)) return BufferLoad::NothingLoaded;
+    for (std::size_t i = 0; i < inChunk; ++i) {
+      const std::span<const std::uint8_t> image(chunk.data() + i * kBufferImageLength, kBufferImageLength);
+      if (auto fault = SnapshotFault(image, static_cast<std::size_t>(first) + i + 1)) {
+        if (refusal != nullptr) *refusal = *fault;
+        return BufferLoad::Refused;
+      }
+      entries.push_back(BufferEntry{nullptr, source, (first + i) * kBufferImageLength, ImagePerformanceName(image)});
+    }
   }
-  m_entries = std::move(entries);
-  m_history.Clear();
-  m_path = path.string();
-  m_modified = false;
+  Replace(std::move(entries), path.string());
   return BufferLoad::Replaced;
 }
 
@@ -71,8 +136,8 @@ int BufferLibrary::PasteAdd(ByteString image, int selected) {
   if (image.size() != kBufferImageLength) return -1;
   m_modified = true;
   const int at = selected >= 0 && selected < static_cast<int>(m_entries.size()) ? selected : 0;
-  std::vector<ByteString> inserted;
-  inserted.push_back(std::move(image));
+  std::vector<BufferEntry> inserted;
+  inserted.push_back(InMemory(std::move(image)));
   m_history.Splice(m_entries, static_cast<std::size_t>(at), 0, std::move(inserted));
   return at;
 }
@@ -80,7 +145,8 @@ int BufferLibrary::PasteAdd(ByteString image, int selected) {
 std::vector<ByteString> BufferLibrary::Copy(int first, int count) const {
   std::vector<ByteString> out;
   for (int i = std::max(first, 0); i < first + count && i < static_cast<int>(m_entries.size()); ++i) {
-    out.push_back(m_entries[static_cast<std::size_t>(i)]);
+    ByteString image = Entry(static_cast<std::size_t>(i));
+    if (!image.empty()) out.push_back(std::move(image));
   }
   return out;
 }
@@ -122,8 +188,9 @@ bool BufferLibrary::Rename(int index, std::string_view name, std::uint8_t device
 
 bool BufferLibrary::RenameNode(int index, int node, std::string_view name, std::uint8_t deviceId) {
   if (index < 0 || index >= static_cast<int>(m_entries.size())) return false;
-  std::vector<ByteString> renamed{m_entries[static_cast<std::size_t>(index)]};
-  if (!RenameImageNode(renamed.front(), node, name, deviceId)) return false;
+  ByteString image = Entry(static_cast<std::size_t>(index));
+  if (!RenameImageNode(image, node, name, deviceId)) return false;
+  std::vector<BufferEntry> renamed{InMemory(std::move(image))};
   m_history.Splice(m_entries, static_cast<std::size_t>(index), 1, std::move(renamed));
   m_modified = true;
   return true;
@@ -136,13 +203,34 @@ std::vector<int> BufferLibrary::Filter(std::string_view text) const {
 ByteString BufferLibrary::FileImage() const {
   ByteString image;
   image.reserve(m_entries.size() * kBufferImageLength);
-  for (const ByteString& entry : m_entries) image.insert(image.end(), entry.begin(), entry.end());
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    const ByteString entry = Entry(i);
+    image.insert(image.end(), entry.begin(), entry.end());
+  }
   return image;
 }
 
 bool BufferLibrary::Save(const AtomicWriteOptions& options) {
   if (!IsLibraryPath(m_path)) return false;
-  if (!WriteFileAtomically(m_path, FileImage(), options)) return false;
+  // Snapshot after snapshot, so that a large library is never built whole in memory; one that
+  // can no longer be read abandons the save and leaves the file as it was.
+  const bool written = WriteFileAtomicallyInPieces(
+      m_path,
+      [this](const PutBytes& put) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+          const ByteString entry = Entry(i);
+          if (entry.size() != kBufferImageLength || !put(entry)) return false;
+        }
+        return true;
+      },
+      options);
+  if (!written) return false;
+  // The entries are now those of the new file, read from it when used.
+  auto source = std::make_shared<BufferSource>(m_path);
+  if (source->Open()) {
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+      m_entries[i] = BufferEntry{nullptr, source, i * kBufferImageLength, m_entries[i].name};
+  }
   m_modified = false;
   m_history.Clear();
   return true;

@@ -6,6 +6,7 @@
 #include "core/Names.h"
 #include "core/SysexAddress.h"
 #include "core/SysexCodec.h"
+#include "files/RecordCheck.h"
 #include "library/BufferImage.h"
 
 namespace patchora {
@@ -72,6 +73,25 @@ std::vector<ByteString> ReadEntries(EntryKind kind, std::span<const std::uint8_t
   entries.reserve(bytes.size() / size);
   for (std::size_t at = 0; at < bytes.size(); at += size) entries.push_back(Slice(bytes, at, size));
   return entries;
+}
+
+EntriesRead ReadCheckedEntries(EntryKind kind, std::span<const std::uint8_t> bytes) {
+  EntriesRead read;
+  const bool bank = (kind == EntryKind::Performance && bytes.size() == kPerformanceBankFileLength) ||
+                    (kind == EntryKind::Tone && bytes.size() == kToneBankFileLength);
+  const std::size_t size = EntrySize(kind);
+  if (!bank && bytes.size() % size == 0) {
+    read.refusal = RecordsRefusal(bytes, 0, size, size, EntryNameOffset(kind));
+    if (!read.refusal.empty()) return read;
+    read.entries = ReadEntries(kind, bytes);
+    return read;
+  }
+  read.entries = ReadEntries(kind, bytes);
+  read.refusal = RecordsRefusal(read.entries.size(), [&](std::size_t i) {
+    return RecordView{read.entries[i], EntryNameOffset(kind)};
+  });
+  if (!read.refusal.empty()) read.entries.clear();
+  return read;
 }
 
 bool AcceptsDroppedLength(EntryKind kind, std::size_t length) {

@@ -37,6 +37,16 @@ ByteString InitialEntry(EntryKind kind);
 // of tones: the data of each message) or a whole number of entries. Any other length, and an
 // empty file, give none.
 std::vector<ByteString> ReadEntries(EntryKind kind, std::span<const std::uint8_t> bytes);
+// ReadEntries, with the entries checked as every library reader checks them (RecordCheck):
+// bytes that are no library (a name outside the instrument's character set, a byte above
+// 7Fh, every entry empty) give no entries and the reason. The entries of a whole-entries
+// file are checked before they are made, so a huge file of garbage costs no more memory than
+// its bytes.
+struct EntriesRead {
+  std::vector<ByteString> entries;
+  std::string refusal;
+};
+EntriesRead ReadCheckedEntries(EntryKind kind, std::span<const std::uint8_t> bytes);
 // Whether a dropped file of this length is taken: performances 103296 or a positive multiple
 // of 603; tones 7680 or a positive multiple of 48, but never 103296.
 bool AcceptsDroppedLength(EntryKind kind, std::size_t length);

@@ -8,6 +8,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/LineBreak.h"
+#include "files/RecordCheck.h"
 #include "library/ListOperations.h"
 
 namespace patchora {
@@ -34,14 +35,22 @@ void LibraryList::AddBottom(const std::string& path) {
   m_rows.push_back(OpenLibrary{.name = LibraryNameOf(path), .path = path, .id = m_nextId++});
 }
 
-bool LibraryList::Select(int row) {
+bool LibraryList::Select(int row, std::string* refusal) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
   m_current = row;
   OpenLibrary& library = m_rows[static_cast<std::size_t>(row)];
   if (library.path.empty() || !library.entries.empty()) return true;
-  const auto bytes = ReadFileUpTo(library.path, kLargestLibraryFile);
-  if (!bytes) return false;
-  library.entries = ReadEntries(m_kind, *bytes);
+  const LibraryFileRead read = ReadLibraryFile(library.path);
+  if (!read.bytes) {
+    if (refusal != nullptr && !read.unreadable) *refusal = read.refusal;
+    return false;
+  }
+  EntriesRead checked = ReadCheckedEntries(m_kind, *read.bytes);
+  if (!checked.refusal.empty()) {
+    if (refusal != nullptr) *refusal = checked.refusal;
+    return false;
+  }
+  library.entries = std::move(checked.entries);
   DateFromFile(library);
   return true;
 }
@@ -64,36 +73,38 @@ int LibraryList::RowOfFile(const std::filesystem::path& path) const {
   return -1;
 }
 
-bool LibraryList::Load(const std::filesystem::path& path) {
-  if (const int listed = RowOfFile(path); listed >= 0) {
-    // Its entries in memory (unsaved changes included) stay as they are.
-    Select(listed);
-    return true;
-  }
-  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
-  if (!bytes || bytes->empty()) return false;
-  std::vector<ByteString> entries = ReadEntries(m_kind, *bytes);
-  if (entries.empty()) return false;
-  AddTop(path.string());
-  m_rows.front().entries = std::move(entries);
-  DateFromFile(m_rows.front());
-  return true;
-}
+bool LibraryList::Load(const std::filesystem::path& path) { return LoadChosen(path).loaded; }
 
 LibraryList::LoadOutcome LibraryList::LoadChosen(const std::filesystem::path& path) {
   LoadOutcome outcome;
-  outcome.alreadyListed = RowOfFile(path) >= 0;
-  outcome.loaded = Load(path);
-  if (outcome.loaded) return outcome;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary))
-    outcome.message = "Can't find " + std::string(kLineBreak) + path.string();
+  if (const int listed = RowOfFile(path); listed >= 0) {
+    // Its entries in memory (unsaved changes included) stay as they are.
+    outcome.alreadyListed = true;
+    Select(listed);
+    outcome.loaded = true;
+    return outcome;
+  }
+  const LibraryFileRead read = ReadLibraryFile(path);
+  if (!read.bytes) {
+    outcome.message = read.unreadable ? "Can't find " + std::string(kLineBreak) + path.string()
+                                      : NotLoadedMessage(path, read.refusal);
+    return outcome;
+  }
+  // An empty file, or one of a length no library has, is passed over without a word.
+  EntriesRead checked = ReadCheckedEntries(m_kind, *read.bytes);
+  if (!checked.refusal.empty()) outcome.message = NotLoadedMessage(path, checked.refusal);
+  if (checked.entries.empty()) return outcome;
+  AddTop(path.string());
+  m_rows.front().entries = std::move(checked.entries);
+  DateFromFile(m_rows.front());
+  outcome.loaded = true;
   return outcome;
 }
 
 bool LibraryList::LoadDropped(const std::filesystem::path& path) {
-  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
-  return bytes && AcceptsDroppedLength(m_kind, bytes->size()) && Load(path);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && AcceptsDroppedLength(m_kind, static_cast<std::size_t>(size)) && Load(path);
 }
 
 bool LibraryList::SaveCurrent(const std::filesystem::path& path, EntryFileFormat format, std::uint8_t deviceId,

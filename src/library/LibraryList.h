@@ -60,8 +60,9 @@ class LibraryList {
   // A row at the end named after the file, not current (the settings file at start-up).
   void AddBottom(const std::string& path);
   // Makes a row current; a row with a path and no entries reads its file first. False when
-  // that file cannot be read (the row still becomes current, empty).
-  bool Select(int row);
+  // that file cannot be read or holds no library (the row still becomes current, empty);
+  // `refusal` then says why a file that was read is none (empty when it could not be read).
+  bool Select(int row, std::string* refusal = nullptr);
   // Removes a row; the current library then is none.
   void Remove(int row);
 
@@ -72,8 +73,9 @@ class LibraryList {
   // The row that lists `path` (the same file, however the path is written); -1 when none.
   int RowOfFile(const std::filesystem::path& path) const;
   // The file menu's load with the message a window shows for it: "Can't find", a line break
-  // and the path when the file cannot be read at all; none when it was loaded, or read but
-  // holding no entries.
+  // and the path when the file cannot be read at all; "File not Loaded", the path and the
+  // reason when it is refused (longer than any library, or bytes that are no library); none
+  // when it was loaded, or is empty or of a length no library has.
   struct LoadOutcome {
     bool loaded = false;
     bool alreadyListed = false;  // the file's row was made current, nothing added

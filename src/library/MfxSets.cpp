@@ -6,6 +6,7 @@
 #include "files/AtomicFile.h"
 #include "files/DataFileKinds.h"
 #include "files/RawBankImages.h"
+#include "files/RecordCheck.h"
 #include "params/PerformanceMap.h"
 #include "params/ToneMap.h"
 
@@ -128,10 +129,23 @@ std::optional<MfxSetSource> MfxSetSourceOf(std::size_t length) {
   return std::nullopt;
 }
 
-std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes) {
+std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes, std::string* refusal) {
   const auto source = MfxSetSourceOf(bytes.size());
   if (!source) return std::nullopt;
   const SourceLayout layout = LayoutOf(*source);
+  // Each record's name and block checked as an entry before any entry is made.
+  ByteString entry(kMfxSetEntrySize);
+  const std::string why = RecordsRefusal(bytes.size() / layout.stride, [&](std::size_t i) {
+    const auto at = bytes.begin() + static_cast<std::ptrdiff_t>(i * layout.stride);
+    std::copy_n(at + static_cast<std::ptrdiff_t>(layout.name), kNameLength, entry.begin());
+    std::copy_n(at + static_cast<std::ptrdiff_t>(layout.block), kMfxBlockSize,
+                entry.begin() + static_cast<std::ptrdiff_t>(kNameLength));
+    return RecordView{entry, 0};
+  });
+  if (!why.empty()) {
+    if (refusal != nullptr) *refusal = why;
+    return std::nullopt;
+  }
   std::vector<MfxSetEntry> entries;
   for (std::size_t at = 0; at + layout.stride <= bytes.size(); at += layout.stride) {
     const auto name = bytes.begin() + static_cast<std::ptrdiff_t>(at + layout.name);
@@ -154,12 +168,21 @@ ByteString MfxSetFileBytes(const MfxSetList& list) {
   return out;
 }
 
-MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list) {
+MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list, std::string* refusal) {
   if (path.empty()) return MfxSetLoad::NothingLoaded;
-  const auto bytes = ReadFileUpTo(path, kLargestLibraryFile);
-  if (!bytes) return MfxSetLoad::Unreadable;
-  auto read = ReadMfxSets(*bytes);
-  if (!read) return MfxSetLoad::NothingLoaded;
+  const LibraryFileRead file = ReadLibraryFile(path);
+  if (!file.bytes) {
+    if (file.unreadable) return MfxSetLoad::Unreadable;
+    if (refusal != nullptr) *refusal = file.refusal;
+    return MfxSetLoad::Refused;
+  }
+  std::string why;
+  auto read = ReadMfxSets(*file.bytes, &why);
+  if (!read) {
+    if (why.empty()) return MfxSetLoad::NothingLoaded;
+    if (refusal != nullptr) *refusal = why;
+    return MfxSetLoad::Refused;
+  }
   list = std::move(*read);
   return MfxSetLoad::Loaded;
 }

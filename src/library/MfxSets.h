@@ -68,13 +68,16 @@ class MfxSetList {
 std::optional<MfxSetSource> MfxSetSourceOf(std::size_t length);
 
 // The entries a file's bytes hold, numbered as the grid shows them (1-128 from a bank, from 0
-// in an .mfx file); nothing when the length belongs to no source.
-std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes);
+// in an .mfx file); nothing when the length belongs to no source, or when the records are no
+// MFX sets (RecordCheck: a name outside the instrument's character set, a byte above 7Fh,
+// every record empty), which `refusal` then tells.
+std::optional<MfxSetList> ReadMfxSets(const ByteString& bytes, std::string* refusal = nullptr);
 
 // The .mfx file of the list: its entries back to back.
 ByteString MfxSetFileBytes(const MfxSetList& list);
 
-enum class MfxSetLoad { Loaded, NothingLoaded, Unreadable };
+// Refused: read, but longer than any set file or holding no MFX sets; the reason is told.
+enum class MfxSetLoad { Loaded, NothingLoaded, Unreadable, Refused };
 
 // Why a file of `length` bytes gave no entries, told after its name: "is empty", or "is not an
 // MFX set file (65 bytes, not a whole number of 33-byte entries) nor a performance or tone bank".
@@ -82,7 +85,7 @@ std::string MfxSetNotLoadedText(std::uintmax_t length);
 
 // Reads a whole file into `list` when it holds entries; an empty path loads nothing; a file
 // that cannot be read leaves the list alone and says so.
-MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list);
+MfxSetLoad LoadMfxSetFile(const std::filesystem::path& path, MfxSetList& list, std::string* refusal = nullptr);
 
 // Writes the list as the whole content of the file, atomically. An empty list is not written
 // (its file would hold nothing to load back); returns false then and on a failed write.

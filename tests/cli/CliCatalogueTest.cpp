@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <unistd.h>
 
@@ -106,6 +107,39 @@ TEST_F(CliCatalogueTest, SetFilesAreFoundByTheirKind) {
   ASSERT_EQ(similar.size(), 2u);
   EXPECT_THAT(similar[0], HasSubstr("\tChorus Two\t"));
   EXPECT_THAT(similar[1], HasSubstr("\tWarm Hall\t"));
+}
+
+// A file whose name holds a line break, a tab and a backslash: every sound stays one line of
+// six fields, the name written with escapes.
+TEST_F(CliCatalogueTest, FileNamesWithControlCharactersStayOnOneLine) {
+  const std::string odd = "two\nlines\tand\\slash\x01.rtb";
+  fs::copy_file(m_dir / "mine.rtb", m_dir / odd);
+  const std::string shown = (m_dir / "two\\nlines\\tand\\\\slash\\x01.rtb").string();
+  const auto wellFormed = [this](const std::string& text, bool distanceFirst) {
+    for (const auto& line : Lines(text)) {
+      if (line.empty()) continue;
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), distanceFirst ? 6 : 5) << line;
+      const std::string fields = distanceFirst ? line.substr(line.find('\t') + 1) : line;
+      EXPECT_EQ(fields.rfind(m_dir.string(), 0), 0u) << line;
+    }
+  };
+  ASSERT_EQ(Run({"find", "cold"}), kExitOk) << err.str();
+  const auto found = Lines(out.str());
+  ASSERT_EQ(found.size(), 2u) << out.str();
+  wellFormed(out.str(), false);
+  EXPECT_THAT(out.str(), HasSubstr(shown + ":3\ttone\tCold Lead\t"));
+
+  ASSERT_EQ(Run({"similar", (m_dir / "mine.rtb").string() + ":1", "--count", "4"}), kExitOk) << err.str();
+  EXPECT_EQ(Lines(out.str()).size(), 4u) << out.str();
+  wellFormed(out.str(), true);
+  EXPECT_THAT(out.str(), HasSubstr(shown + ":1\ttone\tWarm Pad\t"));
+
+  ASSERT_EQ(Run({"duplicates"}), kExitOk) << err.str();
+  wellFormed(out.str(), false);
+  EXPECT_THAT(out.str(), HasSubstr(shown + ":2\ttone\tWarm Keys\t"));
+
+  ASSERT_EQ(Run({"tag", odd + ":3", "odd"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), shown + ":3\ttone\tCold Lead\tAcoustic Piano\todd\t\n");
 }
 
 TEST_F(CliCatalogueTest, BadSoundsAndWordsSayWhat) {

@@ -242,6 +242,7 @@ class ArpeggiatorWindowTest : public QObject {
 
     // A performance bank file: 128 performances numbered from 1.
     ByteString bank(77184, 0);
+    for (std::size_t r = 0; r < 128; ++r) std::fill_n(bank.begin() + static_cast<std::ptrdiff_t>(r * 603), 12, ' ');
     QVERIFY(rig.Load(rig.WriteFile(QStringLiteral("perfbn0.dat"), bank)));
     QCOMPARE(grid->rowCount(), 128);
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));

@@ -149,6 +149,23 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Keep")});
   }
 
+  // A file of the length of two snapshots that holds none, chosen in the load dialog: refused
+  // with the reason in the message window, the list kept.
+  void aFileOfNoSnapshotsIsRefusedWithItsReason() {
+    Rig rig;
+    rig.LoadLibrary({"Keep"});
+    const QString zeros = rig.dir.filePath(QStringLiteral("zeros._bl"));
+    Write(zeros, ByteString(2 * kBufferImageLength, 0));
+    rig.window.chooseLoadPath = [&](const QString&, const QString&, const QString&) { return zeros; };
+    test::MessageCatcher catcher;
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&File"), QStringLiteral("&Load Library")}));
+    QTRY_COMPARE(catcher.texts,
+                 QStringList{QStringLiteral("File not Loaded\n") + zeros +
+                             QStringLiteral("\nEntry 1 holds no edit buffer snapshot: its messages are not where a "
+                                            "snapshot has them.")});
+    QCOMPARE(rig.GridNames(), QStringList{QStringLiteral("Keep")});
+  }
+
   void saveAsksForALibraryNameUntilCancelled() {
     Rig rig;
     // New asks for a name at once; cancelling leaves an empty, unnamed list.

@@ -273,7 +273,10 @@ class EntryLibraryTest : public QObject {
   // again is not listed twice: its row is chosen and the status line says so.
   void loadOffersEveryReadableKindAndSelectsAFileAlreadyListed() {
     Rig rig(EntryKind::Tone);
-    Write(rig.dir.filePath(QStringLiteral("two.rtl")), ByteString(96, 0));
+    ByteString two = Entry(EntryKind::Tone, "One", 1);
+    const ByteString second = Entry(EntryKind::Tone, "Two", 2);
+    two.insert(two.end(), second.begin(), second.end());
+    Write(rig.dir.filePath(QStringLiteral("two.rtl")), two);
     QStringList filters;
     rig.window->chooseLoadPath = [&](const QString&, const QString& filter) {
       filters << filter;
@@ -297,13 +300,47 @@ class EntryLibraryTest : public QObject {
     QVERIFY(rig.window->statusLine()->text().startsWith(QStringLiteral("Already listed: ")));
   }
 
+  // Files that are no library, chosen in the load dialog: each is refused whole, and the
+  // message window says which file and why; the list of libraries stays as it was.
+  void filesThatAreNoLibraryAreRefusedWithTheirReason() {
+    Rig rig(EntryKind::Tone);
+    const QString noise = rig.dir.filePath(QStringLiteral("noise.rtl"));
+    ByteString random(4800);
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    Write(noise, random);
+    const QString zeros = rig.dir.filePath(QStringLiteral("zeros.rtl"));
+    Write(zeros, ByteString(48 * 1000, 0));
+    const QString huge = rig.dir.filePath(QStringLiteral("huge.rtl"));
+    Write(huge, {});
+    QVERIFY(QFile::resize(huge, qint64{1} << 30));  // sparse: no room on disk
+    struct Case {
+      QString path;
+      QString reason;
+    };
+    for (const Case& c : {Case{noise, QStringLiteral("Entry 1's name holds a character the instrument does not have")},
+                          Case{zeros, QStringLiteral("Every entry in it is empty.")},
+                          Case{huge, QStringLiteral("It is longer than any library (1073741824 bytes")}}) {
+      rig.window->chooseLoadPath = [&](const QString&, const QString&) { return c.path; };
+      test::MessageCatcher messages;
+      QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&Load Tone Library File")}));
+      QTRY_COMPARE(messages.texts.size(), 1);
+      const QString text = messages.texts.front();
+      QVERIFY2(text.startsWith(QStringLiteral("File not Loaded\n") + c.path + QStringLiteral("\n") + c.reason), qPrintable(text));
+      QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);  // only the new library it opened with
+      QCOMPARE(rig.window->model()->rowCount(), 0);
+    }
+  }
+
   void dropsAreTakenByLengthAndTheListIsRemembered() {
     Rig rig(EntryKind::Tone);
     Write(rig.dir.filePath(QStringLiteral("perf.rpb")), ByteString(103296, 0));
     QVERIFY(input::DropFiles(rig.window.get(), {rig.dir.filePath(QStringLiteral("perf.rpb"))}));
     QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("perf.rpb")) + QStringLiteral(" Not Loaded."));
     QCOMPARE(rig.window->libraryGrid()->rowCount(), 1);
-    Write(rig.dir.filePath(QStringLiteral("two.rtl")), ByteString(96, 0));
+    ByteString two = Entry(EntryKind::Tone, "One", 1);
+    const ByteString second = Entry(EntryKind::Tone, "Two", 2);
+    two.insert(two.end(), second.begin(), second.end());
+    Write(rig.dir.filePath(QStringLiteral("two.rtl")), two);
     QVERIFY(input::DropFiles(rig.window.get(), {rig.dir.filePath(QStringLiteral("two.rtl"))}));
     QCOMPARE(rig.status, rig.dir.filePath(QStringLiteral("two.rtl")) + QStringLiteral(" Loaded."));
     QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("two"));

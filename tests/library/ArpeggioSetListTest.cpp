@@ -52,6 +52,8 @@ TEST(ArpeggioSetList, ALengthOfNoKindLeavesTheListAsItWas) {
 TEST(ArpeggioSetList, BankFilesGive128PerformancesNumberedFromOne) {
   // Preset data records of 603 bytes: name at 0, settings at 62.
   ByteString preset(77184, 0);
+  // Every performance named, as in a bank the instrument wrote.
+  for (std::size_t r = 0; r < 128; ++r) std::fill_n(preset.begin() + static_cast<std::ptrdiff_t>(r * 603), 12, ' ');
   const std::string name = "Perform 2   ";
   std::copy(name.begin(), name.end(), preset.begin() + 603);
   preset[603 + 62] = 14;
@@ -65,6 +67,7 @@ TEST(ArpeggioSetList, BankFilesGive128PerformancesNumberedFromOne) {
   EXPECT_EQ(list.at(1).Settings[4], 99);
   // A bank dump of 807-byte records: name at 10, settings at 72.
   ByteString dump(103296, 0);
+  for (std::size_t r = 0; r < 128; ++r) std::fill_n(dump.begin() + static_cast<std::ptrdiff_t>(r * 807 + 10), 12, ' ');
   std::copy(name.begin(), name.end(), dump.begin() + 807 * 5 + 10);
   dump[807 * 5 + 72] = 7;
   ASSERT_TRUE(list.Load(dump));

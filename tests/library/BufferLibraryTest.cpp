@@ -109,7 +109,7 @@ TEST(LibraryLoad, FilesLargerThanAnyLibraryAreRefusedUnread) {
     LibraryList library(EntryKind::Tone);
     const bool refused = buffers.LoadFile(huge, -1) == BufferLoad::NothingLoaded && buffers.Path().empty() &&
                          !library.Load(tones) && !library.LoadDropped(tones) &&
-                         library.LoadChosen(tones).message.empty();
+                         library.LoadChosen(tones).message.find("longer than any library") != std::string::npos;
     _exit(refused ? 0 : 1);
   }
   int status = 0;
@@ -193,7 +193,8 @@ TEST(BufferLibraryEdit, RenameTreeNodesRebuildTheirMessages) {
 
   ASSERT_TRUE(library.Rename(0, "Grand Piano Extra", 0x10));
   EXPECT_EQ(library.Name(0), "Grand Piano ");
-  EXPECT_TRUE(ParseDt1(ByteString(library.Entry(0).begin(), library.Entry(0).begin() + 87)).ok());
+  const ByteString renamed = library.Entry(0);
+  EXPECT_TRUE(ParseDt1(ByteString(renamed.begin(), renamed.begin() + 87)).ok());
   ASSERT_TRUE(library.RenameNode(0, 40, "Kit Two", 0x10));
   EXPECT_EQ(ImageDrumKitName(library.Entry(0), 1), "Kit Two     ");
   for (int refused : {2, 21, 38, 41, 0}) EXPECT_FALSE(library.RenameNode(0, refused, "X", 0x10)) << refused;
@@ -293,6 +294,56 @@ TEST(BufferLibraryUndo, GroupedDeleteAndRenameRestoreEntries) {
   ASSERT_TRUE(library.Undo());
   EXPECT_EQ(library.Name(2), "C           ");
   EXPECT_EQ(library.Entry(2), entry);
+}
+
+// A library read from its file keeps names only and reads a snapshot when it is used: edits
+// made meanwhile (rename, paste, delete, swap) live in memory, a save writes the list as it
+// stands and the entries are then read from the new file; a save that is abandoned leaves the
+// file and the list as they were; the file the list was read from stays its source even when
+// another file is renamed over its name.
+TEST(BufferLibraryFile, SnapshotsAreReadFromTheFileWhenUsed) {
+  ScratchFolder folder;
+  const auto file = folder / "big._bl";
+  const std::vector<ByteString> images{Snapshot("A", 1), Snapshot("B", 2), Snapshot("C", 3), Snapshot("D", 4)};
+  WriteBytes(file, Join({images[0], images[1], images[2], images[3]}));
+  BufferLibrary library;
+  ASSERT_EQ(library.LoadFile(file, -1), BufferLoad::Replaced);
+  EXPECT_EQ(library.Entry(2), images[2]);
+
+  // The file is replaced under the list by another program: the list still reads its own.
+  WriteFileAtomically(file, Join({images[3], images[3]}));
+  EXPECT_EQ(library.Entry(0), images[0]);
+  EXPECT_EQ(library.Entry(3), images[3]);
+
+  ASSERT_TRUE(library.Rename(1, "Bee", 0x10));
+  library.PasteAdd(Snapshot("New", 9), 0);
+  library.Remove(3, 1);  // C
+  library.Swap(0, 1);
+  const ByteString edited = library.FileImage();
+  const std::vector<std::string> names = Names(library);
+  EXPECT_EQ(names, (std::vector<std::string>{"A           ", "New         ", "Bee         ", "D           "}));
+
+  // An abandoned save: the file on disk and the list stay as they were.
+  const ByteString onDisk = ReadBytes(file);
+  EXPECT_FALSE(library.Save({.beforeRename = [](const std::filesystem::path&) { return false; }}));
+  EXPECT_EQ(ReadBytes(file), onDisk);
+  EXPECT_TRUE(library.Modified());
+  EXPECT_EQ(library.FileImage(), edited);
+
+  ASSERT_TRUE(library.Save());
+  EXPECT_EQ(ReadBytes(file), edited);
+  EXPECT_FALSE(library.Modified());
+  EXPECT_EQ(Names(library), names);
+  for (std::size_t i = 0; i < library.Size(); ++i)
+    EXPECT_EQ(library.Entry(i), ByteString(edited.begin() + static_cast<std::ptrdiff_t>(i * kBufferImageLength),
+                                           edited.begin() + static_cast<std::ptrdiff_t>((i + 1) * kBufferImageLength)));
+
+  // Saved again over itself (its source is the file being replaced): the same bytes.
+  library.Swap(0, 3);
+  ASSERT_TRUE(library.Save());
+  library.Swap(0, 3);
+  ASSERT_TRUE(library.Save());
+  EXPECT_EQ(ReadBytes(file), edited);
 }
 
 TEST(IsLibraryPath, NeedsFiveCharactersEndingInBl) {

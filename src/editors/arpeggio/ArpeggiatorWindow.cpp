@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "app/AppState.h"
+#include "files/RecordCheck.h"
 #include "kit/EditorForm.h"
 #include "kit/MenuTable.h"
 #include "kit/BoundControls.h"
@@ -372,11 +373,13 @@ void ArpeggiatorWindow::FillGrid(std::optional<int> current) {
 }
 
 bool ArpeggiatorWindow::LoadArpeggioSets(const QString& path) {
-  const std::optional<bool> loaded = patchora::LoadArpeggioSets(std::filesystem::path(path.toStdString()), m_sets);
+  std::string refusal;
+  const std::optional<bool> loaded = patchora::LoadArpeggioSets(std::filesystem::path(path.toStdString()), m_sets, &refusal);
   if (!loaded) {
     ShowMessage(QStringLiteral("Can't find ") + QString::fromUtf8(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())) + path, true, this);
     return false;
   }
+  if (!refusal.empty()) ShowMessage(QString::fromStdString(NotLoadedMessage(path.toStdString(), refusal)), true, this);
   if (!*loaded) return false;
   FillGrid(0);
   m_grid->setToolTip(path);

@@ -17,6 +17,7 @@
 #include "editors/library/LibraryFileDialogs.h"
 #include "editors/effects/MfxEditor.h"
 #include "editors/effects/MfxSetGrid.h"
+#include "files/RecordCheck.h"
 
 namespace patchora {
 
@@ -83,13 +84,17 @@ void MfxEditor::BuildMenus(QMenuBar* bar) {
 
 bool MfxEditor::LoadSets(const QString& path) {
   if (path.isEmpty()) return false;
-  switch (LoadMfxSetFile(std::filesystem::path(path.toStdString()), m_sets)) {
+  std::string refusal;
+  switch (LoadMfxSetFile(std::filesystem::path(path.toStdString()), m_sets, &refusal)) {
     case MfxSetLoad::Loaded:
       m_grid->ShowList();
       m_grid->setToolTip(path);
       return true;
     case MfxSetLoad::Unreadable:
       ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + path, true, this);
+      return false;
+    case MfxSetLoad::Refused:
+      ShowMessage(QString::fromStdString(NotLoadedMessage(path.toStdString(), refusal)), true, this);
       return false;
     case MfxSetLoad::NothingLoaded:
       // A file of no known length is told, with its size, rather than silently ignored.

@@ -30,6 +30,7 @@
 #include "core/SysexCodec.h"
 #include "editors/library/BufferContentsTree.h"
 #include "editors/library/BufferLibraryModel.h"
+#include "files/RecordCheck.h"
 #include "editors/library/GridRenameBox.h"
 #include "editors/library/LibraryFolderBrowser.h"
 #include "editors/library/RenameFileWindow.h"
@@ -309,8 +310,12 @@ void BufferLibraryWindow::Load() {
 
 void BufferLibraryWindow::LoadFile(const QString& path) {
   const int selected = SelectedEntry();
-  switch (m_library.LoadFile(path.toStdString(), selected)) {
+  std::string refusal;
+  switch (m_library.LoadFile(path.toStdString(), selected, &refusal)) {
     case BufferLoad::NothingLoaded: ShowMessage(QStringLiteral("Nothing Loaded!"), true, this); return;
+    case BufferLoad::Refused:
+      ShowMessage(QString::fromStdString(NotLoadedMessage(path.toStdString(), refusal)), true, this);
+      return;
     case BufferLoad::Inserted: Refresh(selected < 0 ? 0 : selected + 1); return;
     case BufferLoad::Replaced: Refresh(m_library.Empty() ? -1 : 0); return;
   }
@@ -478,6 +483,10 @@ SendQueue BufferLibraryWindow::SendStrings(const ByteString& image) {
 void BufferLibraryWindow::SendEntry(int entry) {
   if (entry < 0 || entry >= static_cast<int>(m_library.Size()) || m_state.clock == nullptr) return;
   const ByteString image = m_library.Entry(static_cast<std::size_t>(entry));
+  if (image.size() != kBufferImageLength) {
+    ShowMessage(QStringLiteral("The library's file can no longer be read; nothing was sent."), true, this);
+    return;
+  }
   OpenQuickSendWindow(SendStrings(image), *m_state.clock, m_state.Output(), this, [this, image] {
     // The instrument now holds what went out: the edit buffer takes the same messages, as one
     // undo step whose undo sends the blocks it replaced back.

@@ -30,6 +30,7 @@
 #include "kit/ScreenFit.h"
 #include "kit/Twips.h"
 #include "editors/library/EntryLibraryModel.h"
+#include "files/RecordCheck.h"
 #include "editors/library/GridRenameBox.h"
 #include "editors/library/LibraryFileDialogs.h"
 #include "library/LibraryJournalNames.h"
@@ -506,13 +507,17 @@ void EntryLibraryWindow::RemoveLibrary() {
 
 void EntryLibraryWindow::SelectLibrary(int row) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool read = m_list.Select(row);
+  std::string refusal;
+  const bool read = m_list.Select(row, &refusal);
   QApplication::restoreOverrideCursor();
   // The grids show the newly current library before any message: the message window paints
   // the window behind it, and the entry grid must not ask for rows of the library it left.
   RefreshLibraries();
   RefreshEntries();
-  if (!read) ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + QString::fromStdString(m_list.Row(static_cast<std::size_t>(row)).path), true, this);
+  if (read) return;
+  const std::string& path = m_list.Row(static_cast<std::size_t>(row)).path;
+  if (!refusal.empty()) ShowMessage(QString::fromStdString(NotLoadedMessage(path, refusal)), true, this);
+  else ShowMessage(QStringLiteral("Can't find ") + kMessageLineBreak + QString::fromStdString(path), true, this);
 }
 
 int EntryLibraryWindow::SelectedEntry() const { return m_model->EntryAt(m_entries->currentIndex().row()); }
