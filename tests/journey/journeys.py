@@ -89,8 +89,11 @@ def start_and_receive(s):
 
 def tone_cutoff_resonance_undo_redo(s):
     """Cutoff up once, resonance up twice in the tone editor of part 1; undo twice and redo
-    once. The instrument's tone of part 1 then differs from its untouched tone of part 2 by
+    once. The instrument's tone of part 1 then differs from what it held at the start by
     cutoff +1 and resonance +1 and nothing else, and the tone overview shows those values."""
+    s.quit()
+    untouched = sysex.read_dt1_file(s.sim_memory_path)[sysex.part_tone(0)]
+    s.start()
     s.click(s.find(s.main, "Part 1", ("push button",)))
     editor = s.window("Tones")
     s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
@@ -104,7 +107,7 @@ def tone_cutoff_resonance_undo_redo(s):
     shown = (int(s.cell(overview, 0, 3)), int(s.cell(overview, 0, 4)))
     s.quit()
     memory = sysex.read_dt1_file(s.sim_memory_path)
-    edited, untouched = memory[sysex.part_tone(0)], memory[sysex.part_tone(1)]
+    edited = memory[sysex.part_tone(0)]
     expect_equal(differing_bytes(edited, untouched), [TONE_CUTOFF, TONE_RESONANCE], "bytes changed in the tone")
     expect_equal(edited[TONE_CUTOFF], untouched[TONE_CUTOFF] + 1, "cutoff")
     expect_equal(edited[TONE_RESONANCE], untouched[TONE_RESONANCE] + 1, "resonance")
@@ -838,8 +841,11 @@ def mutate_in_window(s):
 
 def mutate_tone_and_undo(s):
     """Mutates the tone of part 1 at 100 % and undoes it from the main window's Edit menu, then
-    mutates the tone of part 2. The instrument's tone of part 1 is then its untouched tone again
-    (equal to the tone of part 3), the tone of part 2 unlike it."""
+    mutates the tone of part 2. The instrument's tone of part 1 is then what it held at the
+    start again, the tone of part 2 unlike what it held."""
+    s.quit()
+    start = sysex.read_dt1_file(s.sim_memory_path)
+    s.start()
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.window("Tones")
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 1")
@@ -848,10 +854,10 @@ def mutate_tone_and_undo(s):
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 2")
     s.quit()
     memory = sysex.read_dt1_file(s.sim_memory_path)
-    untouched = memory[sysex.part_tone(2)]
-    expect_equal(differing_bytes(memory[sysex.part_tone(0)], untouched), [],
+    expect_equal(differing_bytes(memory[sysex.part_tone(0)], start[sysex.part_tone(0)]), [],
                  "bytes of the tone of part 1 unlike the untouched tone after the undo")
-    expect(differing_bytes(memory[sysex.part_tone(1)], untouched), "the mutated tone of part 2 reached the instrument")
+    expect(differing_bytes(memory[sysex.part_tone(1)], start[sysex.part_tone(1)]),
+           "the mutated tone of part 2 reached the instrument")
 
 
 def finish_transfer(s, window_name, done_text):
@@ -871,9 +877,10 @@ def back_up_and_restore(s):
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.click(s.find(s.window("Tones"), "Cutoff Frequency up", ("push button",)))
     backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    # The file first, then the receive.
     s.menu("&File", "&Back Up Instrument...")
-    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     file_dialog(s, backup)
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     s.quit()
     saved = read_file(backup)
     held = read_file(s.sim_memory_path)
@@ -889,6 +896,12 @@ def back_up_and_restore(s):
     s.start()
     s.menu("&File", "&Restore Instrument...")
     file_dialog(s, backup)
+    # Asked first, naming the file; OK restores.
+    question = wait_until(lambda: next((w for w in s.frames() if w.getRoleName() in ("dialog", "alert")
+                                        and w.name == rig.MAIN_CAPTION), None), what="the question before the restore")
+    asked = " ".join(n.name for n in s.find_all(question, roles=("label",)))
+    expect("whole-instrument.syx" in asked, f"the question names the backup file: {asked!r}")
+    s.click(s.find(question, "OK", ("push button",)))
     finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT!")
     s.quit()
     restored = read_file(s.sim_memory_path)
