@@ -50,31 +50,34 @@ struct ToneStyle {
   std::array<int, 3> mfxTypes;  // the multi-effects such a tone goes through
 };
 
-// Every name fits the 12 characters of a name field.
+// A word, a blank and the noun make at most kLongestBaseName characters, so that a blank and
+// the variant's digit still fit the 12 characters of a name field.
+constexpr std::size_t kLongestBaseName = kNameLength - 2;
+
 constexpr std::array<ToneStyle, 12> kToneStyles{{
-    {"PNO", "Piano", {"Grand", "Bright", "Mellow", "Stage"}, {0, 20}, {-10, 5}, {-64, -52}, {-10, 20}, {-20, 0},
+    {"PNO", "Piano", {"Soft", "Hall", "Rock", "Pop"}, {0, 20}, {-10, 5}, {-64, -52}, {-10, 20}, {-20, 0},
      {-4, 4}, {0, 30}, {30, 70}, {0, 6, 24}},
-    {"EP", "EPiano", {"Tine", "Soft", "Dyno", "Bell"}, {-10, 10}, {-5, 10}, {-64, -50}, {0, 25}, {-15, 5},
+    {"EP", "EP", {"Tine", "Soft", "Dyno", "Bell"}, {-10, 10}, {-5, 10}, {-64, -50}, {0, 25}, {-15, 5},
      {0, 12}, {20, 60}, {20, 60}, {12, 4, 14}},
-    {"ORG", "Organ", {"Drawbar", "Jazz", "Perc", "Church"}, {0, 25}, {-10, 0}, {-64, -56}, {0, 10}, {-30, -15},
+    {"ORG", "Organ", {"Jazz", "Perc", "Full", "Soft"}, {0, 25}, {-10, 0}, {-64, -56}, {0, 10}, {-30, -15},
      {0, 8}, {0, 40}, {20, 80}, {8, 2, 14}},
-    {"STR", "Strings", {"Warm", "Lush", "Slow", "Octave"}, {-15, 5}, {-10, 5}, {0, 30}, {0, 20}, {10, 40},
+    {"STR", "Str", {"Warm", "Lush", "Slow", "Octave"}, {-15, 5}, {-10, 5}, {0, 30}, {0, 20}, {10, 40},
      {0, 10}, {30, 80}, {50, 100}, {14, 11, 24}},
     {"SPD", "Pad", {"Glass", "Dream", "Halo", "Airy"}, {-20, 10}, {0, 20}, {20, 50}, {10, 30}, {20, 50},
      {5, 25}, {40, 90}, {60, 110}, {11, 15, 38}},
-    {"BS", "Bass", {"Deep", "Round", "Finger", "Punch"}, {-30, -5}, {-5, 15}, {-64, -55}, {-20, 10}, {-40, -20},
+    {"BS", "Bass", {"Deep", "Round", "Pick", "Punch"}, {-30, -5}, {-5, 15}, {-64, -55}, {-20, 10}, {-40, -20},
      {-4, 4}, {0, 20}, {0, 20}, {9, 0, 1}},
-    {"SBS", "SynBass", {"Acid", "Sub", "Rubber", "Growl"}, {-25, 5}, {10, 40}, {-64, -58}, {-30, 0}, {-40, -25},
+    {"SBS", "Bass", {"Acid", "Sub", "Saw", "Reso"}, {-25, 5}, {10, 40}, {-64, -58}, {-30, 0}, {-40, -25},
      {0, 10}, {0, 20}, {0, 25}, {2, 7, 9}},
-    {"HLD", "Lead", {"Saw", "Square", "Sync", "Scream"}, {0, 30}, {10, 35}, {-64, -50}, {-10, 15}, {-20, 5},
+    {"HLD", "Lead", {"Saw", "Pulse", "Sync", "Hard"}, {0, 30}, {10, 35}, {-64, -50}, {-10, 15}, {-20, 5},
      {0, 15}, {10, 40}, {20, 60}, {17, 3, 28}},
-    {"BRS", "Brass", {"Big", "Soft", "Horn", "Fanfare"}, {5, 25}, {-5, 10}, {-40, -20}, {0, 20}, {-15, 5},
+    {"BRS", "Brass", {"Big", "Soft", "Warm", "Fat"}, {5, 25}, {-5, 10}, {-40, -20}, {0, 20}, {-15, 5},
      {0, 6}, {10, 40}, {30, 70}, {6, 24, 1}},
-    {"VOX", "Choir", {"Aah", "Ooh", "Angel", "Vox"}, {-10, 10}, {-10, 5}, {0, 25}, {5, 25}, {10, 40},
+    {"VOX", "Choir", {"Aah", "Ooh", "Vox", "Air"}, {-10, 10}, {-10, 5}, {0, 25}, {5, 25}, {10, 40},
      {0, 12}, {30, 70}, {60, 110}, {11, 24, 14}},
-    {"AGT", "Guitar", {"Nylon", "Steel", "Folk", "Jazz"}, {-5, 15}, {-5, 10}, {-64, -55}, {-10, 15}, {-10, 10},
+    {"AGT", "Gtr", {"Nylon", "Steel", "Folk", "Jazz"}, {-5, 15}, {-5, 10}, {-64, -55}, {-10, 15}, {-10, 10},
      {0, 6}, {10, 50}, {30, 70}, {14, 35, 24}},
-    {"BEL", "Bells", {"Crystal", "Tube", "Glass", "Music"}, {5, 30}, {0, 20}, {-64, -55}, {10, 40}, {10, 40},
+    {"BEL", "Bell", {"Glass", "Tube", "Music", "Chime"}, {5, 30}, {0, 20}, {-64, -55}, {10, 40}, {10, 40},
      {0, 10}, {20, 60}, {50, 100}, {17, 11, 24}},
 }};
 
@@ -127,10 +130,12 @@ ByteString VariedTone(const ToneStyle& style, int variant, Seeded& random) {
   tone[kToneSourceOffset] = source.group;
   tone[kToneSourceOffset + 1] = source.bank;
   tone[kToneSourceOffset + 2] = source.number;
-  std::string name = std::string(style.words[static_cast<std::size_t>(variant) % style.words.size()]) + " " +
-                     std::string(style.noun);
-  if (variant >= static_cast<int>(style.words.size())) name += " " + std::to_string(variant / style.words.size() + 1);
-  SetName(tone, kToneNameOffset, name.substr(0, kNameLength));
+  // "Warm Str", then "Warm Str 2", "Warm Str 3" for the later tones of the style.
+  const auto words = static_cast<int>(style.words.size());
+  std::string name = std::string(style.words[static_cast<std::size_t>(variant % words)]) + " " + std::string(style.noun);
+  name = name.substr(0, kLongestBaseName);
+  if (variant >= words) name += " " + std::to_string(variant / words + 1);
+  SetName(tone, kToneNameOffset, name);
   const int mfx = style.mfxTypes[static_cast<std::size_t>(random.Between(0, static_cast<int>(style.mfxTypes.size()) - 1))];
   const MfxBlock effect = InitialMfxBlock(mfx);
   std::copy(effect.begin(), effect.end(), tone.begin() + static_cast<std::ptrdiff_t>(kToneMfxOffset));

@@ -3,7 +3,7 @@
 // power-on memory whose parts and user tones are all one tone. Generated from a fixed seed, so
 // every first start has the same memory:
 // - the 128 user tones: each of a category (pianos, organs, strings, pads, basses, leads, ...),
-//   derived from a preset tone of that category (tone bytes 0-2), named for it ("Warm Strings"),
+//   derived from a preset tone of that category (tone bytes 0-2), named for it ("Warm Str"),
 //   and its filter, envelope, LFO, effect sends and multi-effect chosen within the ranges that
 //   suit the category, each value inside its parameter's range;
 // - the temporary performance: its 16 parts play 16 different user tones, with their levels and

@@ -322,7 +322,7 @@ class StartUpTest : public QObject {
     }));
     QSet<QString> tones;
     for (int p = 0; p < kPartCount; ++p) {
-      const QString tab = app.mainWindow()->partTabs()->tab(p)->toolTip();  // "3 Warm Strings"
+      const QString tab = app.mainWindow()->partTabs()->tab(p)->toolTip();  // "3 Warm Str"
       tones << tab.mid(tab.indexOf(QLatin1Char(' ')) + 1).trimmed();
     }
     QCOMPARE(tones.size(), kPartCount);
