@@ -303,13 +303,17 @@ def rename_and_write_tone(s):
 
 
 def write_tone_then_undo(s):
-    """Writes the tone of part 1 over user tone 5, a named tone (Replace to the question), and
-    undoes the write with Edit > Undo. The instrument's user tone 5 and record 5 of tonebn0.dat
-    then hold the replaced tone again, byte for byte; the write had reached both before."""
+    """Receives the user tones, writes the tone of part 1 over user tone 5, a named tone (Replace
+    to the question), and undoes the write with Edit > Undo. The instrument's user tone 5 and
+    record 5 of tonebn0.dat then hold the replaced tone again, byte for byte; the write had
+    reached both before."""
     s.quit()  # a fresh instrument at each start: quitting at once shows its first memory
     instrument_before = sysex.read_dt1_file(s.sim_memory_path)[sysex.user_tone(4)]
-    bank_before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     s.start()
+    # The program's copy of the user tones is first made the instrument's own: the undo puts
+    # back what the program holds of the location.
+    receive(s, "Tone User Bank")
+    bank_before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     asked = write_tone_to_location(s, "Undone Tone", 5)
     expect(asked is not None, "no question before the named user tone 5 was replaced")
     written = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
@@ -987,8 +991,8 @@ def every_editor_over_the_bus(s):
 
     backup = os.path.join(s.files_dir, "edited-over-the-bus.syx")
     s.menu("&File", "&Back Up Instrument...")
-    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     file_dialog(s, backup)
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     held = sysex.read_dt1_file(backup)
     for what, (block, byte) in places.items():
         expect_equal(held[block][byte], wanted[what], f"{what} the instrument holds after the edit over the bus")
