@@ -706,6 +706,8 @@ def find_compare_copy(s):
     with open(library, "wb") as f:
         f.write(bytes(tone) + preset[20 * 48:21 * 48])
     s.start()
+    # The edit buffer is the instrument's, so that A and B differ in the name and the cutoff.
+    receive(s, "All Buffer Data")
     window = find_and_choose(s, "Search", "journey far", "Journey Far", "the library's tone found by its name")
     s.click(s.find(window, "Compare", ("push button",)))
     compare = s.window("Compare")
