@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -21,6 +20,7 @@
 #include "app/Resources.h"
 #include "app/TerminationSignal.h"
 #include "kit/ControlAccessible.h"
+#include "kit/SaveFileDialog.h"
 #include "kit/ScreenFit.h"
 #include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
@@ -137,6 +137,9 @@ void Application::BuildPorts() {
   }
 #endif
   SimOptions sim;
+  // The built-in instrument starts with a memory of varied sounds, so that a newcomer's first
+  // comparisons, morphs and searches show something.
+  sim.variedMemory = !m_options.plainSimMemory;
   // The simulated instrument builds part tones from the same preset tones the program shows.
   sim.presetTones = [this](const PresetTonePlace& place) {
     return m_state.image().ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
@@ -239,7 +242,8 @@ void Application::RunStartUp() {
   m_state.model.StoreBlock(BlockRef{BlockKind::System, 0, 0}, InitialSystemBlock(), this);
 
   m_main = std::make_unique<MainWindow>(m_state, m_editors);
-  m_placement->Restore(*m_main, *m_main->gridDock());
+  // A first start uses the whole screen; later starts take the place kept at the last end.
+  if (!m_placement->Restore(*m_main, *m_main->gridDock())) m_main->setWindowState(m_main->windowState() | Qt::WindowMaximized);
   m_main->recentFiles = [this] {
     // Each kind under the caption of its files ("Tone Bank File (rtb)"); other files by their
     // extension.
@@ -528,9 +532,9 @@ bool Application::SaveBufferElsewhere() {
   if (answer != QMessageBox::Save) return false;
   const ByteString image = BuildFileImage(m_state.image(), "rbf");
   for (;;) {
-    const QString path = QFileDialog::getSaveFileName(m_main.get(), QStringLiteral("Save the edit buffer"),
-                                                      m_placement->DialogFolder(),
-                                                      QStringLiteral("All RS Buffer (*.rbf)"));
+    const QString path = AskSaveFile(m_main.get(), QStringLiteral("Save the edit buffer"),
+                                     QStringLiteral("All RS Buffer (*.rbf)"), m_placement->DialogFolder())
+                             .path;
     if (path.isEmpty()) return false;
     if (WriteFileAtomically(std::filesystem::path(path.toStdString()), image)) return true;
     ShowMessage(QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)), true, m_main.get());

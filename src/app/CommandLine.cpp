@@ -4,7 +4,22 @@ namespace patchora {
 
 namespace {
 constexpr int kShortestPath = 5;
+
+// The toolkit's own options, which it takes out of the arguments itself; those that take a value.
+const QStringList kToolkitOptions{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                  QStringLiteral("dograb"), QStringLiteral("sync")};
+const QStringList kToolkitOptionsWithValue{
+    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("style"),          QStringLiteral("stylesheet"),
+    QStringLiteral("session"),  QStringLiteral("display"),            QStringLiteral("geometry"),
+    QStringLiteral("title"),    QStringLiteral("name")};
+
+QString ToolkitOptionName(const QString& arg) {
+  QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+  return name.section(QLatin1Char('='), 0, 0);
 }
+}  // namespace
 
 std::optional<QString> CommandLinePath(const QString& text) {
   if (text.size() < kShortestPath) return std::nullopt;
@@ -15,9 +30,24 @@ std::optional<QString> CommandLinePath(const QString& text) {
 ProgramOptions ParseProgramOptions(const QStringList& arguments) {
   ProgramOptions options;
   QStringList rest;
+  bool onlyFiles = false;  // after "--" every argument is the file's
+  const QStringList withValue{QStringLiteral("--data-dir"), QStringLiteral("--screenshot"),
+                              QStringLiteral("--screenshot-view"), QStringLiteral("--sim-memory-out")};
   for (int i = 1; i < arguments.size(); ++i) {
     const QString& arg = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
+    if (onlyFiles || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+      rest << arg;
+      continue;
+    }
+    if (arg == QLatin1String("--")) {
+      onlyFiles = true;
+      continue;
+    }
+    if (withValue.contains(arg) && !hasValue) {
+      if (options.error.isEmpty()) options.error = QStringLiteral("patchora: %1 needs a value").arg(arg);
+      continue;
+    }
     if (arg == QLatin1String("--data-dir") && hasValue) {
       options.dataDir = arguments[++i];
     } else if (arg == QLatin1String("--screenshot") && hasValue) {
@@ -34,8 +64,12 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments) {
       options.help = true;
     } else if (arg == QLatin1String("--version")) {
       options.version = true;
-    } else {
-      rest << arg;
+    } else if (kToolkitOptions.contains(ToolkitOptionName(arg))) {
+      // the toolkit's own; it has taken or will take it out itself
+    } else if (kToolkitOptionsWithValue.contains(ToolkitOptionName(arg))) {
+      if (!arg.contains(QLatin1Char('=')) && hasValue) ++i;
+    } else if (options.error.isEmpty()) {
+      options.error = QStringLiteral("patchora: unknown option %1 (patchora --help lists the options)").arg(arg);
     }
   }
   options.fileText = rest.join(QLatin1Char(' '));

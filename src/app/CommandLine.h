@@ -16,6 +16,8 @@ struct ProgramOptions {
   QString screenshotPath;  // --screenshot FILE (hidden: grabs the main window and ends)
   QString screenshotView;  // --screenshot-view main|organizer|setup|receive|transmit
   bool noHardwareMidi = false;  // --no-hardware-midi (hidden: only the built-in instrument)
+  bool plainSimMemory = false;  // (tests) the built-in instrument starts with its power-on memory,
+                                // not the varied one
   bool quitWhenStarted = false;  // --quit-when-started (hidden: ends once the main window shows,
                                  // for measuring the start-up)
   bool help = false;       // --help or -h: print UsageText and end, without starting
@@ -23,6 +25,8 @@ struct ProgramOptions {
   QString simMemoryOut;    // --sim-memory-out FILE (hidden: at the end, the built-in instrument's
                            // whole memory as DT1 messages, one a block)
   QString fileText;        // the remaining arguments joined by blanks
+  QString error;           // an unknown option or an option without its value: the program
+                           // says so and ends with exit code 2
 };
 ProgramOptions ParseProgramOptions(const QStringList& arguments);
 

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dialogs/FileNotSaved.h"
 #include "dialogs/MessageWindow.h"
+#include "kit/SaveFileDialog.h"
 #include "files/DataFiles.h"
 
 namespace patchora {
@@ -25,43 +28,61 @@ QString DialogFilter(const DataFileKind& kind) {
 }
 
 QString SystemChooseFile(DataFileAction action, const DataFileKind& kind, const QString& lastPath, QWidget* parent) {
-  QFileDialog dialog(parent, Q(action == DataFileAction::Load ? kind.loadTitle : kind.saveTitle), lastPath,
-                     DialogFilter(kind));
+  if (action == DataFileAction::Save) return AskSaveFile(parent, Q(kind.saveTitle), DialogFilter(kind), lastPath).path;
+  QFileDialog dialog(parent, Q(kind.loadTitle), lastPath, DialogFilter(kind));
   dialog.setDefaultSuffix(Q(kind.extension));
-  if (action == DataFileAction::Load) {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);  // the file must exist
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
-    dialog.setFileMode(QFileDialog::AnyFile);
-  }
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);  // the file must exist
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
 
 }  // namespace
 
+QString ChooseDataFile(DataFileDialogs& dialogs, DataFileAction action, std::string_view extension, QWidget* parent,
+                       const QString& proposedName) {
+  const DataFileKind* kind = FindDataFileKind(extension);
+  if (kind == nullptr) return {};
+  QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
+  if (lastPath.isEmpty() && dialogs.startFolder) lastPath = dialogs.startFolder();
+  if (!proposedName.isEmpty()) {
+    const QFileInfo last(lastPath);
+    lastPath = QDir(last.isDir() || lastPath.isEmpty() ? lastPath : last.path()).filePath(proposedName);
+  }
+  // No reception may change the data while the dialog is open.
+  if (dialogs.setInputDelivery) dialogs.setInputDelivery(false);
+  const QString path = dialogs.chooseFile ? dialogs.chooseFile(action, *kind, lastPath)
+                                          : SystemChooseFile(action, *kind, lastPath, parent);
+  if (dialogs.setInputDelivery) dialogs.setInputDelivery(true);
+  return path;
+}
+
 bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
                        QWidget* parent, DataFileOutcome* outcome) {
-  const DataFileKind* kind = FindDataFileKind(extension);
-  if (kind == nullptr) return false;
-  DataFileSave save;
+  if (FindDataFileKind(extension) == nullptr) return false;
   if (action == DataFileAction::Save) {
     // The image is built first; a bank with an empty record cannot be saved.
+    const DataFileSave save = PrepareDataFileSave(state.image(), extension);
+    if (save.refusal) {
+      ShowMessage(QString::fromStdString(*save.refusal), true, parent);
+      return false;
+    }
+  }
+  const QString path = ChooseDataFile(dialogs, action, extension, parent);
+  if (path.isEmpty()) return false;
+  return UseDataFile(state, dialogs, action, extension, path, parent, outcome);
+}
+
+bool UseDataFile(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
+                 const QString& path, QWidget* parent, DataFileOutcome* outcome) {
+  DataFileSave save;
+  if (action == DataFileAction::Save) {
     save = PrepareDataFileSave(state.image(), extension);
     if (save.refusal) {
       ShowMessage(QString::fromStdString(*save.refusal), true, parent);
       return false;
     }
   }
-  QString lastPath = dialogs.lastPaths ? QString::fromStdString(dialogs.lastPaths->Get(extension)) : QString();
-  if (lastPath.isEmpty() && dialogs.startFolder) lastPath = dialogs.startFolder();
-  // No reception may change the data while the dialog is open.
-  if (dialogs.setInputDelivery) dialogs.setInputDelivery(false);
-  const QString path = dialogs.chooseFile ? dialogs.chooseFile(action, *kind, lastPath)
-                                          : SystemChooseFile(action, *kind, lastPath, parent);
-  if (dialogs.setInputDelivery) dialogs.setInputDelivery(true);
-  if (path.isEmpty()) return false;
   if (outcome != nullptr) outcome->path = path;
   const std::filesystem::path file(path.toStdString());
   bool done = false;
@@ -87,7 +108,7 @@ bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction
     // A write that fails (no such folder, no right to write, a full disk) leaves any old file
     // as it was, and the musician is told rather than left believing the data is saved.
     done = WriteDataFile(file, save.image);
-    if (!done) ShowMessage(Q(kFileNotSavedText) + Q(kLineBreak) + path, true, parent);
+    if (!done) ShowMessage(FileNotSavedText(path), true, parent);
   }
   if (done && dialogs.lastPaths) dialogs.lastPaths->Set(extension, path.toStdString());
   if (done && dialogs.fileUsed) dialogs.fileUsed(path);

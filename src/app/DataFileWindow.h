@@ -42,6 +42,14 @@ struct DataFileOutcome {
 bool RunDataFileDialog(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
                        QWidget* parent, DataFileOutcome* outcome = nullptr);
 
+// The file dialog of one kind alone: the chosen path, empty when cancelled; nothing is read or
+// written. `proposedName`, when given, is offered as the file name in the kind's folder.
+QString ChooseDataFile(DataFileDialogs& dialogs, DataFileAction action, std::string_view extension, QWidget* parent,
+                       const QString& proposedName = {});
+// What RunDataFileDialog does once `path` is chosen: the file loaded or saved, a failure told.
+bool UseDataFile(AppState& state, DataFileDialogs& dialogs, DataFileAction action, std::string_view extension,
+                 const QString& path, QWidget* parent, DataFileOutcome* outcome = nullptr);
+
 class DataFileWindow : public QDialog {
   Q_OBJECT
  public:

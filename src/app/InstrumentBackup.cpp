@@ -1,6 +1,10 @@
 // File > Back Up Instrument... and Restore Instrument...: the whole instrument received into
-// one SysEx backup file, and such a file loaded and sent back, one step each.
+// one SysEx backup file, and such a file loaded and sent back, one step each. Both ask first:
+// the file, and before a restore overwrites the instrument, whether to.
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStatusBar>
 
 #include "app/Application.h"
@@ -16,6 +20,17 @@ namespace {
 
 constexpr int kStatusMessageMillis = 10000;
 constexpr std::string_view kBackupExtension = "syx";
+
+QString BackupFileName(const QDate& day) {
+  return QStringLiteral("RS backup %1.syx").arg(day.toString(Qt::ISODate));
+}
+
+QString RestoreQuestionText(const QString& fileName) {
+  return QStringLiteral("Restore the instrument from %1?%2Everything the instrument holds is replaced: its system "
+                        "settings, the edit buffer, the 128 user performances, the 128 user tones and the 2 user "
+                        "drum kits. Sending takes about half a minute.")
+      .arg(fileName, kMessageLineBreak);
+}
 
 }  // namespace
 
@@ -35,17 +50,29 @@ bool Application::RunEverythingTransfer(TransferDirection direction) {
 }
 
 void Application::BackUpInstrument() {
-  // The file is chosen once everything has arrived, so a stopped receive asks for nothing.
-  if (!RunEverythingTransfer(TransferDirection::Receive)) return;
+  // The file first, named for the day, so that the receive ends in a saved file; a cancelled
+  // dialog receives nothing, and a stopped receive saves nothing.
+  const QString chosen = ChooseDataFile(m_dialogs, DataFileAction::Save, kBackupExtension, m_main.get(),
+                                        BackupFileName(QDate::currentDate()));
+  if (chosen.isEmpty() || !RunEverythingTransfer(TransferDirection::Receive)) return;
   DataFileOutcome outcome;
-  if (!RunDataFileDialog(m_state, m_dialogs, DataFileAction::Save, kBackupExtension, m_main.get(), &outcome)) return;
+  if (!UseDataFile(m_state, m_dialogs, DataFileAction::Save, kBackupExtension, chosen, m_main.get(), &outcome)) return;
   m_main->statusBar()->showMessage(
       QStringLiteral("Instrument backed up to %1").arg(QDir::toNativeSeparators(outcome.path)), kStatusMessageMillis);
 }
 
 void Application::RestoreInstrument() {
+  const QString chosen = ChooseDataFile(m_dialogs, DataFileAction::Load, kBackupExtension, m_main.get());
+  if (chosen.isEmpty()) return;
+  // A whole backup overwrites the whole instrument: asked first, Cancel the safe default.
+  Instrument look;
+  const DataFileLoadResult found = LoadDataFile(std::filesystem::path(chosen.toStdString()), look, [](std::span<const std::uint8_t>) {});
+  if (found.loaded && found.length == kInstrumentBackupLength && found.passedOver == 0 &&
+      QMessageBox::question(m_main.get(), kApplicationTitle, RestoreQuestionText(QFileInfo(chosen).fileName()),
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
   DataFileOutcome outcome;
-  if (!RunDataFileDialog(m_state, m_dialogs, DataFileAction::Load, kBackupExtension, m_main.get(), &outcome)) return;
+  if (!UseDataFile(m_state, m_dialogs, DataFileAction::Load, kBackupExtension, chosen, m_main.get(), &outcome)) return;
   const QString path = QDir::toNativeSeparators(outcome.path);
   if (outcome.load.length != kInstrumentBackupLength || outcome.load.passedOver > 0) {
     // Only a whole backup restores the whole instrument; anything less is loaded but not sent.

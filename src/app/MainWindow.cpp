@@ -37,6 +37,7 @@
 #include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/SoundTools.h"
+#include "app/WindowUndoKeys.h"
 #include "app/UnsavedWork.h"
 #include "files/DataFileKinds.h"
 
@@ -173,6 +174,7 @@ void MainWindow::BuildMenus() {
   m_undo = table->action(QStringLiteral("undoAction"));
   m_redo = table->action(QStringLiteral("redoAction"));
   RefreshUndoActions();
+  ServeUndoKeysEverywhere(*this, *m_undo, *m_redo);
   m_backUp = table->action(QStringLiteral("backUpAction"));
   m_backUp->setIconText(QStringLiteral("Back Up"));
   m_backUp->setToolTip(QStringLiteral("Receive everything the instrument holds and save it as one SysEx backup file"));

@@ -28,8 +28,15 @@ SoundTools::SoundTools(AppState& state, MainWindow& main)
 }
 
 QString SoundTools::ActiveEditor() const {
-  if (QMdiSubWindow* active = m_main.editorArea()->activeSubWindow(); active && active->widget())
+  QMdiArea* area = m_main.editorArea();
+  if (QMdiSubWindow* active = area->activeSubWindow(); active && active->widget())
     if (const QString id = active->widget()->objectName(); SoundOf(id)) return id;
+  // Another window is in front (a part editor, the system window, a tool window): the sound
+  // editor shown that was active last.
+  const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if ((*it)->isVisible() && (*it)->widget())
+      if (const QString id = (*it)->widget()->objectName(); SoundOf(id)) return id;
   const EditorEntry* row = m_main.editorRegistry().ForMode(m_state.model.Selected(Selection::EditorMode));
   return row != nullptr && row->sound ? row->id : QString();
 }

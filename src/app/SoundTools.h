@@ -19,8 +19,10 @@ class SoundTools : public QObject {
  public:
   SoundTools(AppState& state, MainWindow& main);
 
-  // The editor the main window's Edit menu works for: the active editor window when it edits
-  // a sound, else the editor of the current mode; empty when neither edits one.
+  // The editor the main window's Edit menu works for: the sound editor in front (the active
+  // editor window when it edits a sound, else the shown sound editor last active), else the
+  // editor of the current mode; empty when none is shown. The editors' own Edit menus offer
+  // the same entries whenever they are shown, so both menus follow one rule.
   QString ActiveEditor() const;
   std::optional<MutateSound> SoundOf(const QString& editorId) const;
   // The blocks the editor's sound lies in now (current part, kit, the effect's owner).

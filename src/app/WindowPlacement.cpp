@@ -84,15 +84,17 @@ void WindowPlacement::RememberThemeKey(const QString& key) {
   m_settings->sync();
 }
 
-void WindowPlacement::Restore(QMainWindow& window, QDockWidget& panel) {
+bool WindowPlacement::Restore(QMainWindow& window, QDockWidget& panel) {
   const QByteArray geometry = m_settings->value(kGeometryKey).toByteArray();
   // The last place and size, kept whole on the screen (which may be smaller than it was).
-  if (!geometry.isEmpty() && window.restoreGeometry(geometry)) KeepWholeOnScreen(window);
+  const bool restored = !geometry.isEmpty() && window.restoreGeometry(geometry);
+  if (restored) KeepWholeOnScreen(window);
   // The panel is hidden at start; it keeps the width it had whenever it shows again.
   connect(&panel, &QDockWidget::visibilityChanged, this, [this, &window, &panel](bool visible) {
     if (visible && m_panelWidth > 0) window.resizeDocks({&panel}, {m_panelWidth}, Qt::Horizontal);
     if (!visible && panel.width() > 0) m_panelWidth = panel.width();
   });
+  return restored;
 }
 
 void WindowPlacement::Save(const QMainWindow& window, const QDockWidget& panel) {

@@ -29,7 +29,8 @@ class WindowPlacement : public QObject {
   void RememberDialogFile(const QString& path);
 
   // Gives the window its last place and size; the panel takes its last width when shown.
-  void Restore(QMainWindow& window, QDockWidget& panel);
+  // False on a first start, when no place was kept.
+  bool Restore(QMainWindow& window, QDockWidget& panel);
   void Save(const QMainWindow& window, const QDockWidget& panel);
 
   // The theme chosen (Auto when none was).

@@ -27,6 +27,8 @@ constexpr const char* kIdentifiedCaption = "MIDI OK - ";
 constexpr Micros kIdentityRepeatAfter{2'000'000};
 constexpr double kMicrosPerSecond = 1'000'000.0;
 constexpr const char* kClientName = "patchora-cli";
+// The command line has no Stop button: its transfer stops with Ctrl+C.
+constexpr const char* kCommandLineNoAnswerStatus = "No answer from the RS - press Ctrl+C to stop the transfer.";
 // The longest queue entry is a whole performance, 17 messages in 807 bytes.
 constexpr std::size_t kLongestEntryBytes = 807;
 }  // namespace
@@ -135,6 +137,7 @@ MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bo
   m_parts = std::make_unique<Parts>(loop, inst, progress, *b.registry);
   m_parts->receiver.SetOutput(&m_parts->output);
   m_parts->receiver.SetScheduler(&m_loop);
+  m_parts->receiver.SetNoAnswerText(kCommandLineNoAnswerStatus);
   // The setup logic routes every message; the session also notes that the instrument spoke.
   m_parts->input.SetArrivalHandler([this] { OnArrival(); });
 }

@@ -1,6 +1,7 @@
 #include "files/BankFileStore.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "files/DamagedFile.h"
 #include "files/DataFileKinds.h"
@@ -15,7 +16,11 @@ constexpr int kFirstSilentToneBank = 3;  // the General MIDI banks 3 and 4 are o
 constexpr std::string_view kSetupHint = "Please run PATCHORA Setup";
 
 std::string MissingText(std::string_view what, const std::filesystem::path& path) {
-  return std::string(what) + std::string(kLineBreak) + path.string() + std::string(kSetupHint);
+  const std::string folder = path.parent_path().string();
+  return std::string(what) + std::string(kLineBreak) + path.string() + std::string(kLineBreak) +
+         std::string(kSetupHint) + std::string(kLineBreak) +
+         "The preset data files come with PATCHORA: a missing one is copied from the installed preset data at "
+         "the next start. patchora-make-presets \"" + folder + "\" writes all of them into the data folder.";
 }
 
 bool BlocksHaveTheirSizes(const Instrument& inst, UserLocationKind kind, int index) {
@@ -83,35 +88,51 @@ bool BankFileStore::ReadDrumKitFile(const std::filesystem::path& path) {
 
 std::vector<std::string> BankFileStore::ReadBankFiles() {
   std::vector<std::string> messages;
-  // A bank file of the wrong length, or with records no instrument holds (a byte above 7Fh),
-  // keeps a copy before what can be read of it is read.
-  constexpr std::string_view kAfter = "What it holds of the bank is read; the rest starts empty.";
-  const auto keepDamaged = [&](const std::filesystem::path& path, std::uintmax_t length, std::size_t recordSize) {
-    if (auto text = KeepIfNotOfLength(path, length, kAfter)) {
-      messages.push_back(std::move(*text));
-      return;
+  // A bank file of the wrong length is moved aside (renamed: a damaged file may be large) and
+  // said so; what a short one holds is read from where it went, a long one is not read. The
+  // file is then missing, so the next start copies the installed one again.
+  struct Checked {
+    std::filesystem::path readFrom;
+    bool told = false;
+  };
+  // A file of its length with records no instrument holds (a byte above 7Fh) keeps a copy
+  // before what can be read of it is read.
+  const auto check = [&](const std::filesystem::path& path, std::uintmax_t length, std::size_t recordSize) {
+    const auto why = WrongLength(path, length);
+    if (!why) {
+      if (const auto bytes = ReadFileUpTo(path, length)) {
+        std::size_t unsound = 0;
+        for (std::size_t at = 0; at + recordSize <= bytes->size(); at += recordSize)
+          if (HasByteAbove7F(std::span(*bytes).subspan(at, recordSize))) ++unsound;
+        if (unsound > 0)
+          messages.push_back(KeepDamagedCopy(path,
+                                             std::to_string(unsound) + " of " + std::to_string(bytes->size() / recordSize) +
+                                                 " records unsound",
+                                             "What it holds of the bank is read; the rest starts empty."));
+      }
+      return Checked{path, false};
     }
-    const auto bytes = ReadFileUpTo(path, length);
-    if (!bytes) return;
-    std::size_t unsound = 0;
-    for (std::size_t at = 0; at + recordSize <= bytes->size(); at += recordSize)
-      if (HasByteAbove7F(std::span(*bytes).subspan(at, recordSize))) ++unsound;
-    if (unsound > 0)
-      messages.push_back(KeepDamagedCopy(
-          path, std::to_string(unsound) + " of " + std::to_string(bytes->size() / recordSize) + " records unsound", kAfter));
+    std::error_code error;
+    const bool longer = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > length;
+    SetAside moved = MoveDamagedAside(path, *why,
+                                      longer ? "None of it is read; the bank starts empty."
+                                             : "What it holds of the bank is read; the rest starts empty.");
+    messages.push_back(std::move(moved.message));
+    return Checked{longer ? std::filesystem::path() : moved.placed, true};
   };
   for (int bank = 0; bank < kPerformanceBankCount; ++bank) {
     const auto path = PathOf(PerformanceBankFileName(bank));
-    keepDamaged(path, kRawPerformanceBankLength, kPerformanceRecordSize);
-    if (!ReadPerformanceBankFile(bank, path)) messages.push_back(MissingPerformanceFileText(path));
+    const Checked file = check(path, kRawPerformanceBankLength, kPerformanceRecordSize);
+    if (!ReadPerformanceBankFile(bank, file.readFrom) && !file.told) messages.push_back(MissingPerformanceFileText(path));
   }
   for (int bank = 0; bank < kToneBankCount; ++bank) {
     const auto path = PathOf(ToneBankFileName(bank));
-    keepDamaged(path, kRawToneBankLength, kToneRecordSize);
-    if (!ReadToneBankFile(bank, path) && bank < kFirstSilentToneBank) messages.push_back(MissingToneFileText(path));
+    const Checked file = check(path, kRawToneBankLength, kToneRecordSize);
+    if (!ReadToneBankFile(bank, file.readFrom) && !file.told && bank < kFirstSilentToneBank)
+      messages.push_back(MissingToneFileText(path));
   }
-  keepDamaged(PathOf(kDrumKitBankFileName), kDrumKitBankImageSize, kDrumKitRecordSize);
-  ReadDrumKitFile(PathOf(kDrumKitBankFileName));  // when missing, the user kits keep their presets
+  // When missing, the user kits keep their presets.
+  ReadDrumKitFile(check(PathOf(kDrumKitBankFileName), kDrumKitBankImageSize, kDrumKitRecordSize).readFrom);
   return messages;
 }
 
@@ -121,12 +142,19 @@ std::vector<std::string> BankFileStore::LoadAtStartUp(const SysexDispatch& dispa
   const DataFileLoadResult buffer = LoadBufferFile(dispatch);
   // buffer.dat is written whole at every exit: any other length, or a message in it that is
   // unsound, means it was damaged since.
+  // Said as it happened: a file of another length, or one of no sound message, loads nothing,
+  // and the edit buffer starts anew; a file with some unsound messages loads the others.
   const auto path = PathOf(kBufferFileName);
-  constexpr std::string_view kBufferAfter = "The edit buffer keeps what could be read; the rest starts from its initial records.";
-  if (auto text = KeepIfNotOfLength(path, kBufferImageLength, kBufferAfter)) messages.push_back(std::move(*text));
+  constexpr std::string_view kBufferReset =
+      "Nothing of it was loaded: the edit buffer starts from its initial records and the temporary drum kits from "
+      "the user kits.";
+  constexpr std::string_view kBufferPartly =
+      "The edit buffer took its sound messages; the blocks of the unsound ones start from their initial records.";
+  if (auto why = WrongLength(path, kBufferImageLength))
+    messages.push_back(MoveDamagedAside(path, *why, kBufferReset).message);
   else if (std::filesystem::exists(path) && (!buffer.loaded || buffer.passedOver > 0))
-    messages.push_back(KeepDamagedCopy(
-        path, buffer.loaded ? std::to_string(buffer.passedOver) + " unsound messages" : DescribeNotLoaded(buffer), kBufferAfter));
+    messages.push_back(buffer.loaded ? MoveDamagedAside(path, PassedOverText(buffer.passedOver), kBufferPartly).message
+                                     : MoveDamagedAside(path, DescribeNotLoaded(buffer), kBufferReset).message);
   return messages;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -32,6 +34,12 @@ QRect BesideParent(const QSize& size, const QRect& parent, const QRect& availabl
   QRect place(QPoint(parent.right() + 1, parent.top()), size);
   if (place.right() > available.right()) place.moveRight(parent.left() - 1);
   if (place.left() < available.left()) place.moveRight(parent.right());
+  return ClampToScreen(place, available);
+}
+
+QRect CentredOver(const QSize& size, const QRect& over, const QRect& available) {
+  QRect place(QPoint(), size);
+  place.moveCenter(over.center());
   return ClampToScreen(place, available);
 }
 
@@ -75,6 +83,43 @@ void PlaceBesideParent(QWidget& window) {
 
 namespace {
 
+// The frame's edges of `window` (none before the window system gave it a frame: then those of
+// `like`, which it will get too).
+QSize FrameEdges(const QWidget& window, const QWidget* like) {
+  QSize frame = window.frameGeometry().size() - window.geometry().size();
+  if (frame.isNull() && like != nullptr) frame = like->frameGeometry().size() - like->geometry().size();
+  return frame;
+}
+
+// The program's main window: the top-level main window that is shown, else any.
+const QWidget* ProgramMainWindow() {
+  const QWidget* any = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(top) == nullptr) continue;
+    if (top->isVisible()) return top;
+    if (any == nullptr) any = top;
+  }
+  return any;
+}
+
+}  // namespace
+
+void PlaceOverParent(QWidget& window) {
+  const QWidget* over = window.parentWidget() ? window.parentWidget()->window() : ProgramMainWindow();
+  if (over == &window) over = nullptr;
+  const QRect available = AvailableScreenArea(over != nullptr ? *over : window);
+  if (available.isEmpty()) return;
+  const QSize frame = FrameEdges(window, over);
+  const bool sized = window.testAttribute(Qt::WA_Resized) || window.isVisible();
+  const QSize own = sized ? window.size() : window.sizeHint();
+  const QSize size = own.expandedTo(window.minimumSizeHint()) + frame;
+  const QRect place = CentredOver(size, over != nullptr ? over->frameGeometry() : available, available);
+  window.resize(place.size() - frame);
+  window.move(place.topLeft());
+}
+
+namespace {
+
 // Places each dialog window as it is shown, before the window system maps it.
 class DialogPlacement : public QObject {
  public:
@@ -92,7 +137,7 @@ class DialogPlacement : public QObject {
     m_showing = true;
     QCoreApplication::sendEvent(window, event);
     m_showing = false;
-    PlaceBesideParent(*window);
+    PlaceOverParent(*window);
     return true;
   }
 

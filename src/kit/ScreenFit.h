@@ -22,6 +22,9 @@ QRect ClampToScreen(const QRect& window, const QRect& available);
 // top, else left of it, else over its right edge; always whole on `available`.
 QRect BesideParent(const QSize& size, const QRect& parent, const QRect& available);
 
+// A window of `size` centred over `over` (both in screen coordinates), whole on `available`.
+QRect CentredOver(const QSize& size, const QRect& over, const QRect& available);
+
 // The available area of the screen `widget` is on (the primary screen when it has none yet).
 QRect AvailableScreenArea(const QWidget& widget);
 
@@ -33,9 +36,13 @@ void KeepWholeOnScreen(QWidget& window);
 // without a parent is kept whole on its screen.
 void PlaceBesideParent(QWidget& window);
 
+// Moves the top-level `window` to the middle of the window it belongs to: its parent's window,
+// else the program's main window; a window with neither is centred on its screen.
+void PlaceOverParent(QWidget& window);
+
 // From now on every dialog window the program shows (message boxes, file dialogs, the program's
-// own dialogs) opens beside its parent window unless its code placed it itself. Installed once
-// on the application; later calls do nothing.
+// own dialogs) opens centred over the window it belongs to unless its code
+// placed it itself. Installed once on the application; later calls do nothing.
 void InstallDialogPlacement();
 
 // The room `table` needs to show all its columns (as wide as they are now, with the style and

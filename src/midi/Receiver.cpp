@@ -353,7 +353,7 @@ void Receiver::RestartStallWatch() {
   StopStallWatch();
   m_stallTimer = m_scheduler->StartTimer(kStallTimeout, [this] {
     StopStallWatch();
-    if (m_counters.AnyActive()) SetStatus(kNoAnswerStatus);
+    if (m_counters.AnyActive()) SetStatus(m_noAnswerText);
   });
 }
 

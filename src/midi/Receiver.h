@@ -35,6 +35,9 @@ class Receiver {
   void SetBankFileWriter(BankFileWriter* files) { m_files = files; }
   // Enables the watch that reports a receive that gets no answer.
   void SetScheduler(Scheduler* scheduler);
+  // What that report says; kNoAnswerStatus names the receive window's button, and a caller
+  // without that button says how its own transfer stops.
+  void SetNoAnswerText(std::string text) { m_noAnswerText = std::move(text); }
   // Called whenever a receive chain reaches its last block.
   // One receive window at a time hears the end of a chain: setting the handler replaces the
   // one before, and a window going away clears it only while it is still its own (a window
@@ -117,6 +120,7 @@ class Receiver {
   BankFileWriter* m_files = nullptr;
   Scheduler* m_scheduler = nullptr;
   Scheduler::TimerId m_stallTimer = 0;
+  std::string m_noAnswerText = kNoAnswerStatus;
   std::function<void()> m_onChainEnded;
   const void* m_chainEndedOwner = nullptr;
   ReceiveCounters m_counters;

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const patchora::ProgramOptions asked = patchora::ParseProgramOptions(arguments);
+  if (!asked.error.isEmpty() && !asked.help) {
+    std::fputs((asked.error + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    return 2;
+  }
   if (asked.help || asked.version) {
     const QString text = asked.help ? patchora::ProgramUsageText()
                                     : QStringLiteral("patchora " PATCHORA_VERSION "\n");

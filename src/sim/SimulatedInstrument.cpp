@@ -14,6 +14,7 @@
 #include "params/ToneMap.h"
 #include "sim/SimAddressDecoder.h"
 #include "sim/SimMemory.h"
+#include "sim/VariedMemory.h"
 
 namespace patchora {
 namespace {
@@ -103,6 +104,7 @@ SimulatedInstrument::SimulatedInstrument(SimOptions options)
   if (!version) throw std::invalid_argument("software version is neither dd.dd nor four hex bytes");
   m_version = *version;
   FillInitialMemory(m_memory);
+  if (m_options.variedMemory) FillVariedMemory(m_memory);
   m_memory.DeviceId = m_options.deviceId;
 }
 

@@ -53,6 +53,9 @@ struct SimOptions {
   // Where the tone comes from when a part's reference names a preset bank; empty gives the
   // initial tone with the reference in bytes 0-2 and its name left as it is.
   PresetToneProvider presetTones;
+  // The memory it starts with: the power-on memory (every part and user tone alike), or a
+  // varied one of named sounds by category (sim/VariedMemory.h), the same at every start.
+  bool variedMemory = false;
 };
 
 // The four version bytes of an identity reply from the text of SimOptions::softwareVersion;

@@ -172,7 +172,14 @@ void MidiSetupWindow::WriteSettings() { m_setup->WriteSettings(); }
 
 void MidiSetupWindow::Deactivate() { m_setup->Close(); }
 
-void MidiSetupWindow::SetStatusPanel(int panel, const std::string& text) { m_panels.SetStatusPanel(panel, text); }
+void MidiSetupWindow::SetStatusPanel(int panel, const std::string& text) {
+  // The status bar names the instrument found: the port its answer came in on.
+  if (panel == kOnlinePanel && text == kOnline && m_inputs->currentIndex() >= 0) {
+    m_panels.SetStatusPanel(panel, text + ": " + m_inputs->currentText().toStdString());
+    return;
+  }
+  m_panels.SetStatusPanel(panel, text);
+}
 
 void MidiSetupWindow::ShowMessage(const std::string& text) {
   patchora::ShowMessage(QString::fromStdString(text), true, this);

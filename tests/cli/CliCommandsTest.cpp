@@ -183,6 +183,23 @@ TEST_F(CliTest, ALostAnswerIsAskedForAgainAndASilentInstrumentTimesOut) {
   EXPECT_THAT(out.str(), HasSubstr("RS-5/9"));
 }
 
+// A receive the instrument leaves silent for 4 s says how the command line stops it; there is
+// no Stop button here (before, it said "press Stop").
+TEST_F(CliTest, ASilentInstrumentIsToldWithTheKeyThatStopsTheTransfer) {
+  hooks.sim.faults.delayReply = 5;
+  // On a terminal, where the progress line shows every status as it comes.
+  std::ostringstream shown, errors;
+  const CliIo terminal{shown, errors, true};
+  ASSERT_EQ(RunCli({"--data-dir", DataDir().string(), "--sim", "receive", "tone-bank", "-o", Path("t.rtb")}, terminal,
+                   hooks),
+            kExitOk)
+      << errors.str();
+  const std::string said = shown.str() + errors.str();
+  EXPECT_THAT(said, HasSubstr("No answer from the RS - press Ctrl+C to stop the transfer."));
+  EXPECT_THAT(said, testing::Not(HasSubstr("press Stop")));
+  EXPECT_TRUE(fs::exists(Path("t.rtb")));
+}
+
 TEST_F(CliTest, DemoWritesFilesThatLoadBackAndNamesTheFolder) {
   ASSERT_EQ(Run({"demo"}), kExitOk) << err.str();
   const fs::path folder = DataDir() / "demo";

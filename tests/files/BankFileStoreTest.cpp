@@ -57,7 +57,12 @@ TEST_P(MissingBankFile, ReportsOnlyWhereTheProgramNeedsTheFile) {
     EXPECT_TRUE(messages.empty());
   } else {
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], std::string(c.message) + "\r\n" + Path(c.file).string() + "Please run PATCHORA Setup");
+    // The path on a line of its own, then how to get the file again.
+    const std::string lead = std::string(c.message) + "\r\n" + Path(c.file).string() + "\r\nPlease run PATCHORA Setup\r\n";
+    EXPECT_EQ(messages[0].substr(0, lead.size()), lead);
+    EXPECT_NE(messages[0].find("installed preset data"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("patchora-make-presets \"" + m_folder.path().string() + "\""), std::string::npos)
+        << messages[0];
   }
 }
 
@@ -196,11 +201,15 @@ TEST_F(BankFileStoreTest, ShortBufferFileIsIgnoredAndTheUserKitsReturnToTheirPre
   buffer.pop_back();
   WriteBytes(Path("buffer.dat"), buffer);
 
-  // Said once, with a copy of what was there kept beside it.
+  // Said once, as it happened (nothing of it loaded), with the file moved aside. Before, the
+  // message said the buffer kept what could be read.
   const std::vector<std::string> messages = m_store.LoadAtStartUp(StoringDispatch(m_inst));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("buffer.dat is damaged (2984 bytes where 2985 belong)"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Nothing of it was loaded"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("keeps what could be read"), std::string::npos) << messages[0];
   EXPECT_EQ(ReadBytes(Path("buffer.dat.damaged")), buffer);
+  EXPECT_FALSE(std::filesystem::exists(Path("buffer.dat")));
   EXPECT_TRUE(m_inst.Buffer.PerformanceCommon.empty());
   for (int kit = 0; kit < 2; ++kit) {
     const DrumKitRecord preset = PresetDrumKitRow(kit).value();
@@ -211,7 +220,9 @@ TEST_F(BankFileStoreTest, ShortBufferFileIsIgnoredAndTheUserKitsReturnToTheirPre
   }
 }
 
-TEST_F(BankFileStoreTest, DamagedFilesAreKeptAsACopyAndSaidSoAtStartUp) {
+// A damaged file is moved aside (renamed, not copied: a damaged preset file may be large) and
+// what can be read is read from there.
+TEST_F(BankFileStoreTest, DamagedFilesAreMovedAsideAndSaidSoAtStartUp) {
   Instrument other;
   FillInstrument(other, 3);
   ByteString soundBuffer = BuildFileImage(other, "rbf");
@@ -221,6 +232,8 @@ TEST_F(BankFileStoreTest, DamagedFilesAreKeptAsACopyAndSaidSoAtStartUp) {
   shortTones.resize(100);
   ByteString longKits = BuildDrumKitBankImage(other);
   longKits.push_back(0);
+  ByteString longPerformances = PresetPerformanceBankImage();
+  longPerformances.resize(longPerformances.size() + 1000, 0);
   struct Case {
     const char* file;
     ByteString bytes;
@@ -228,9 +241,10 @@ TEST_F(BankFileStoreTest, DamagedFilesAreKeptAsACopyAndSaidSoAtStartUp) {
   };
   const Case cases[] = {
       {"buffer.dat", soundBuffer, nullptr},
-      {"buffer.dat", unsoundBuffer, "buffer.dat is damaged (1 unsound messages)"},
+      {"buffer.dat", unsoundBuffer, "buffer.dat is damaged (1 message passed over as unsound)"},
       {"tonebn1.dat", shortTones, "tonebn1.dat is damaged (100 bytes where 6144 belong)"},
       {"drumbn0.dat", longKits, "drumbn0.dat is damaged (1099 bytes where 1098 belong)"},
+      {"perfbn1.dat", longPerformances, "perfbn1.dat is damaged (78184 bytes where 77184 belong)"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -247,9 +261,17 @@ TEST_F(BankFileStoreTest, DamagedFilesAreKeptAsACopyAndSaidSoAtStartUp) {
       continue;
     }
     EXPECT_NE(all.find(c.why), std::string::npos) << all;
-    EXPECT_NE(all.find("a copy is kept as " + Path(std::string(c.file) + ".damaged").string()), std::string::npos) << all;
+    EXPECT_NE(all.find("it was moved aside as " + Path(std::string(c.file) + ".damaged").string()), std::string::npos) << all;
     EXPECT_EQ(ReadBytes(Path(std::string(c.file) + ".damaged")), c.bytes) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(Path(c.file))) << c.file;
+    EXPECT_EQ(all.find("Missing"), std::string::npos) << "said twice: " << all;
   }
+  // What the short tone bank holds was read from where it went: its first two tones.
+  Instrument inst;
+  WriteBytes(Path("tonebn1.dat"), shortTones);
+  BankFileStore store(inst, m_folder.path());
+  store.ReadBankFiles();
+  EXPECT_EQ(inst.ToneBanks[1][1].Data, ByteString(shortTones.begin() + 48, shortTones.begin() + 96));
 }
 
 TEST(WriteWholeFile, IgnoresEmptyDataAndTooShortPaths) {

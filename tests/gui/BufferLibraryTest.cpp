@@ -193,6 +193,22 @@ class BufferLibraryTest : public QObject {
     QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mine._bl"))).size(), qint64(2 * 2985));
   }
 
+  // A save that cannot be written names the file and why. Before, it said only "File not Saved".
+  void aFailedSaveSaysWhereAndWhy() {
+    Rig rig;
+    rig.state.clipboard.Replace(ClipKind::AllBuffer, {Snapshot("One", 1)});
+    rig.Key(Qt::Key_V, Qt::ControlModifier);
+    const QString missing = rig.dir.filePath(QStringLiteral("no such folder/mine._bl"));
+    rig.savePaths = {missing};
+    test::MessageCatcher messages;
+    QVERIFY(input::ChooseMenu(&rig.window, {QStringLiteral("&File"), QStringLiteral("&Save Library As...")}));
+    QTRY_COMPARE(messages.texts.size(), 1);
+    QStringList lines = messages.texts[0].split(QLatin1Char('\n'));
+    for (QString& line : lines) line = line.trimmed();
+    QCOMPARE(lines, (QStringList{QStringLiteral("File not Saved"), missing,
+                                 QStringLiteral("The file could not be written: the folder does not exist.")}));
+  }
+
   void sendingAnEntryQueuesFourStringsAndStoresWhatWasSent() {
     Rig rig;
     rig.LoadLibrary({"First", "Second"});

@@ -34,7 +34,8 @@ class DataFileWindowTest : public QObject {
     QVERIFY(!RunDataFileDialog(state, dialogs, DataFileAction::Save, "r_s", nullptr));
     QTRY_COMPARE(messages.texts.size(), 1);
     QVERIFY(messages.texts[0].startsWith(QStringLiteral("File not Saved")));
-    QVERIFY(messages.texts[0].endsWith(missingFolder));
+    QVERIFY(messages.texts[0].contains(missingFolder));
+    QVERIFY(messages.texts[0].endsWith(QStringLiteral("The file could not be written: the folder does not exist.")));
     QVERIFY(lastPaths.Get("r_s").empty());
 
     const QString good = dir.path() + QStringLiteral("/system.r_s");

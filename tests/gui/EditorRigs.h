@@ -48,6 +48,9 @@ struct ProgramStart {
   bool acquire = false;
   // The hardware MIDI ports are listed beside the built-in instrument.
   bool hardwareMidi = false;
+  // The built-in instrument starts with the varied memory the program gives it, not its
+  // power-on memory.
+  bool variedSimMemory = false;
   // The program's own timer clock in place of the clock the test advances.
   bool ownClock = false;
   // The command line's file arguments, joined by blanks.
@@ -114,7 +117,7 @@ struct ProgramRig {
       return;
     }
     app->RunStartUp();
-    if (m_start.onLine) Pump([&] { return main().status(1) == QLatin1String("ON-LINE"); });
+    if (m_start.onLine) Pump([&] { return main().status(1).startsWith(QLatin1String("ON-LINE")); });
   }
   // File > Exit: the program saves and its main window closes.
   bool Exit() {
@@ -200,6 +203,7 @@ struct ProgramRig {
     ProgramOptions o;
     o.dataDir = dir.path();
     o.noHardwareMidi = !m_start.hardwareMidi;
+    o.plainSimMemory = !m_start.variedSimMemory;
     o.fileText = m_start.arguments;
     return std::make_unique<Application>(o, EditorWindows(), m_start.ownClock ? nullptr : &clock);
   }

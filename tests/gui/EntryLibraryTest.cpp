@@ -234,6 +234,24 @@ class EntryLibraryTest : public QObject {
     QVERIFY(messages.texts.isEmpty());
   }
 
+  // A name typed without extension takes the extension of the file type chosen: the bank type
+  // writes mylib.rtb and leaves the library file mylib.rtl alone, asking nothing. Before, the
+  // dialog offered to replace mylib.rtl with the bank.
+  void aTypedNameTakesTheExtensionOfTheChosenType() {
+    Rig rig(EntryKind::Tone);
+    rig.PasteWithKeys(ClipKind::Tone, {Entry(EntryKind::Tone, "Pad", 1), Entry(EntryKind::Tone, "Bass", 2)});
+    const QString library = rig.dir.filePath(QStringLiteral("mylib.rtl"));
+    Write(library, Entry(EntryKind::Tone, "Kept", 4));
+    test::MessageCatcher messages;
+    const auto seen = test::TypeFileName(QStringLiteral("mylib"), 1);
+    QVERIFY(input::ChooseMenu(rig.window.get(), {QStringLiteral("&File"), QStringLiteral("&Save Tone Library File")}));
+    QTRY_VERIFY(seen->opened);
+    QVERIFY2(seen->questions.isEmpty(), qPrintable(seen->questions.join(QLatin1Char('|'))));
+    QCOMPARE(QFileInfo(rig.dir.filePath(QStringLiteral("mylib.rtb"))).size(), qint64(7680));
+    QCOMPARE(QFileInfo(library).size(), qint64(48));
+    QCOMPARE(rig.window->libraryGrid()->item(0, 1)->text(), QStringLiteral("mylib"));
+  }
+
   // A save that cannot happen says what was not saved and why; a cancelled dialog stays quiet.
   void everyFailedSaveIsTold() {
     Rig rig(EntryKind::Performance);

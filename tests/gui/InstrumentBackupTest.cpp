@@ -2,6 +2,8 @@
 // File menu, against the built-in simulated instrument on a manual clock: the backup file is
 // the instrument's whole memory, and a restore puts all of it back.
 #include <QAction>
+#include <QDate>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -31,8 +33,9 @@ constexpr Micros kTick{42'000};
 
 struct Rig : patchora::test::ProgramRig {
   Rig() : ProgramRig({.fetchBuffer = false}) {
-    app->fileDialogs().chooseFile = [this](DataFileAction action, const DataFileKind& kind, const QString&) {
+    app->fileDialogs().chooseFile = [this](DataFileAction action, const DataFileKind& kind, const QString& offered) {
       asked.push_back({action, QString::fromLatin1(kind.extension.data(), qsizetype(kind.extension.size()))});
+      proposed << offered;
       return answer;
     };
   }
@@ -52,8 +55,23 @@ struct Rig : patchora::test::ProgramRig {
     });
   }
 
+  // Answers the question before a restore: its text noted, whether Cancel is its default, then
+  // the button `press`.
+  void AnswerRestoreQuestion(QMessageBox::StandardButton press) {
+    input::AnswerNextModal([this, press](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      question = box->text();
+      cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+      input::Click(box->button(press));
+    });
+  }
+
   QString answer;
   std::vector<std::pair<DataFileAction, QString>> asked;
+  QStringList proposed;
+  QString question;
+  bool cancelIsDefault = false;
 };
 
 // Changes one byte in every area of the memory, so that only a whole transfer explains it.
@@ -86,10 +104,46 @@ class InstrumentBackupTest : public QObject {
     QCOMPARE(rig.asked.size(), std::size_t(1));
     QCOMPARE(rig.asked[0].first, DataFileAction::Save);
     QCOMPARE(rig.asked[0].second, QStringLiteral("syx"));
+    // Asked before the receive, with a name for the day in the data folder.
+    QCOMPARE(rig.proposed.value(0),
+             QDir(rig.dir.path()).filePath(QStringLiteral("RS backup %1.syx").arg(QDate::currentDate().toString(Qt::ISODate))));
     const auto saved = ReadWholeFile(rig.answer.toStdString());
     QVERIFY(saved.has_value());
     QVERIFY(*saved == rig.InstrumentDump());
     QVERIFY(rig.main().statusBar()->currentMessage().contains(QStringLiteral("backed up to")));
+  }
+
+  // The file is asked for first: a cancelled dialog receives nothing. Before, the whole receive
+  // ran first and the file was asked for after it.
+  void aBackUpWithoutAFileReceivesNothing() {
+    Rig rig;
+    const std::size_t answered = rig.app->simulatedPort().Instrument().Counters().requestsAnswered;
+    QString status;
+    int maximum = 0;
+    QVERIFY(!rig.BackUp([&] { QVERIFY(input::ChooseMenu(&rig.main(), {"&File", "&Back Up Instrument..."})); }, status,
+                        maximum));
+    QCOMPARE(rig.asked.size(), std::size_t(1));
+    QCOMPARE(rig.app->simulatedPort().Instrument().Counters().requestsAnswered, answered);
+  }
+
+  // A whole backup chosen for a restore is named in a question first, Cancel its default:
+  // Cancel loads and sends nothing. Before, the sending began at once.
+  void restoreAsksBeforeItOverwritesTheInstrument() {
+    Rig rig;
+    Instrument changed = rig.instrument();
+    ChangeEveryArea(changed);
+    rig.answer = rig.dir.filePath(QStringLiteral("Saturday.syx"));
+    QVERIFY(WriteFileAtomically(rig.answer.toStdString(), BuildFileImage(changed, "syx")));
+    const ByteString instrument = rig.InstrumentDump();
+    const ByteString program = BuildFileImage(rig.program(), "syx");
+    rig.AnswerRestoreQuestion(QMessageBox::Cancel);
+    QVERIFY(!input::WithModal<TransferWindow>(
+        [&] { QVERIFY(input::ChooseMenu(&rig.main(), {"&File", "&Restore Instrument..."})); }, [](TransferWindow*) {}));
+    QVERIFY2(rig.question.startsWith(QStringLiteral("Restore the instrument from Saturday.syx?")), qPrintable(rig.question));
+    QVERIFY(rig.question.contains(QStringLiteral("Everything the instrument holds is replaced")));
+    QVERIFY(rig.cancelIsDefault);
+    QVERIFY(rig.InstrumentDump() == instrument);
+    QVERIFY(BuildFileImage(rig.program(), "syx") == program);
   }
 
   // Restore loads a backup and sends all of it: the instrument then holds the file exactly.
@@ -104,6 +158,7 @@ class InstrumentBackupTest : public QObject {
     QVERIFY(rig.InstrumentDump() != backup);
 
     QString status;
+    rig.AnswerRestoreQuestion(QMessageBox::Ok);
     QVERIFY(input::WithModal<TransferWindow>([&] { input::Click(rig.ToolButton("restoreAction")); },
                                              [&](TransferWindow* window) {
                                                for (int tick = 0; tick < 4000 && window->cancelCaption() != QLatin1String("Exit"); ++tick)

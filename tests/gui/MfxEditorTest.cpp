@@ -359,8 +359,9 @@ class MfxEditorTest : public QObject {
     QVERIFY(input::ChooseMenu(rig.editor, {file, QStringLiteral("&Load MFX Set")}));
     QCOMPARE(rig.editor->sets().entries(), entries);
 
-    // A save that cannot be written says so with the path. Ctrl+S saves as soon as the list
-    // has rows, though the File menu was last opened while it had none.
+    // A save that cannot be written says so with the path and why (before, it gave only the
+    // path). Ctrl+S saves as soon as the list has rows, though the File menu was last opened
+    // while it had none.
     const QString missing = dir.filePath(QStringLiteral("no such folder/x.mfx"));
     rig.editor->chooseFile = [&](bool) { return missing; };
     test::MessageCatcher messages;
@@ -368,7 +369,9 @@ class MfxEditorTest : public QObject {
     QTRY_VERIFY(!messages.texts.isEmpty());
     const QStringList notSaved = messages.texts.filter(QStringLiteral("File not Saved"));
     QCOMPARE(notSaved.size(), 1);
-    QVERIFY(notSaved[0].endsWith(missing));
+    QVERIFY(notSaved[0].contains(missing));
+    QVERIFY2(notSaved[0].endsWith(QStringLiteral("The file could not be written: the folder does not exist.")),
+             qPrintable(notSaved[0]));
   }
 
   // An effect copied from the performance pastes into the tone of the current part: one tone

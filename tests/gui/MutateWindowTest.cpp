@@ -104,6 +104,39 @@ class MutateWindowTest : public QObject {
     QVERIFY(rig.InstrumentHoldsTone());
   }
 
+  // With the system window in front of the tone editor, the main Edit menu offers Mutate and
+  // Morph for the tone editor, as the tone editor's own menu does; Ctrl+Z and Ctrl+Shift+Z
+  // pressed in the Mutate and Morph windows undo and redo there. Before, the entries were
+  // greyed and the keys did nothing outside the main window.
+  void toolWindowsUndoWithTheKeysAndTheEditMenuFollowsTheShownEditor() {
+    Rig rig;
+    const ByteString start = rig.Tone();
+    input::Key(&rig.main(), Qt::Key_F8);
+    QVERIFY(rig.main().editorWindow(kToneEditor)->isVisible());
+    MutateWindow* window = rig.OpenMutate();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral("Tones")));
+    input::Click(window->amount());
+    input::Key(window->amount(), Qt::Key_End);
+    input::Click(window->mutateButton());
+    const ByteString mutated = rig.Tone();
+    QVERIFY(mutated != start);
+    input::Key(window->mutateButton(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rig.Tone(), start);
+    input::Key(window->mutateButton(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(rig.Tone(), mutated);
+    input::CloseBox(window);
+
+    MorphWindow* morph = rig.OpenMorph();
+    QVERIFY(morph != nullptr);
+    input::Key(morph->position(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rig.Tone(), start);
+    input::Key(morph->position(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(rig.Tone(), mutated);
+    QVERIFY(input::ClickButton(morph, QStringLiteral("Close")));
+    QTRY_VERIFY(rig.main().findChild<MorphWindow*>() == nullptr);
+  }
+
   void locksAreKeptForTheEditorAndRespected() {
     Rig rig;
     MutateWindow* window = rig.OpenMutate();

@@ -142,8 +142,10 @@ class StartUpTest : public QObject {
     BankGridModel* drums = main->gridPanel()->model(GridKind::Drum);
     QVERIFY(!drums->index(21, 1).data().toString().trimmed().isEmpty());
 
-    // The identity reply of the built-in instrument arrives as a posted event.
-    QVERIFY(Pump([&] { return main->status(1) == QLatin1String("ON-LINE"); }));
+    // The identity reply of the built-in instrument arrives as a posted event; the status bar
+    // names the instrument found by its port.
+    QVERIFY(Pump([&] { return main->status(1).startsWith(QLatin1String("ON-LINE")); }));
+    QCOMPARE(main->status(1), QStringLiteral("ON-LINE: Simulated RS-9 (built in)"));
     QCOMPARE(app.midiSetup()->windowTitle(), QStringLiteral("MIDI OK - Roland RS-5/9 Soft Ver.10.20 ***** Dev. ID: 16"));
     QVERIFY(!app.midiSetup()->enableButton()->isEnabled());
     QVERIFY(app.midiSetup()->disableButton()->isEnabled());
@@ -304,6 +306,27 @@ class StartUpTest : public QObject {
     QCOMPARE(test::ShownText(main->partTabs()->tab(9)), ThemeColourOf(ThemeColour::SelectedTabText));
     QCOMPARE(test::ShownText(main->partTabs()->tab(0)), ThemeColourOf(ThemeColour::OtherTabText));
     QCOMPARE(inst.Current.CurrentDrumKit, 0);
+  }
+
+  // The program's built-in instrument starts with varied sounds: once its edit buffer is
+  // received, the 16 part tabs name 16 different tones. Before, every part played "RS Choir".
+  void theBuiltInInstrumentStartsWithVariedSounds() {
+    ProgramStart start = Fresh();
+    start.variedSimMemory = true;
+    ProgramRig rig(start);
+    Application& app = *rig.app;
+    QVERIFY(FromViewMenu(app, QStringLiteral("Receive RS Data"), [&](TransferWindow* window) {
+      input::Click(window->startButton());
+      QVERIFY(Pump([&] { return window->statusText() == QLatin1String("ALL RS BUFFER DATA RECEIVED!"); }));
+      input::Click(window->cancelButton());
+    }));
+    QSet<QString> tones;
+    for (int p = 0; p < kPartCount; ++p) {
+      const QString tab = app.mainWindow()->partTabs()->tab(p)->toolTip();  // "3 Warm Str"
+      tones << tab.mid(tab.indexOf(QLatin1Char(' ')) + 1).trimmed();
+    }
+    QCOMPARE(tones.size(), kPartCount);
+    QVERIFY(!tones.contains(QStringLiteral("RS Choir")));
   }
 
   void receiveAllBufferDataFromInstrument() {

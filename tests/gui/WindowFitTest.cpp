@@ -196,9 +196,10 @@ class WindowFitTest : public QObject {
   void initTestCase() { m_font = QApplication::font(); }
   void cleanup() { QApplication::setFont(m_font); }
 
-  // Each dialog the menus open shows beside its parent window: whole on the screen, touching or
-  // over the parent's frame, its top at the parent's top unless that would put its bottom
-  // below the screen's; and its controls show their whole texts.
+  // Each dialog the menus open shows whole on the screen, touching or over the parent's frame:
+  // About and the help beside it, their top at the parent's top unless that would put their
+  // bottom below the screen's; every other dialog centred over it. Their controls show their
+  // whole texts.
   void dialogsOpenBesideTheirParents_data() { FontScales(); }
   void dialogsOpenBesideTheirParents() {
     QFETCH(double, fontScale);
@@ -241,8 +242,14 @@ class WindowFitTest : public QObject {
                                   .arg(what, opened->objectName(), at(frame), at(parent), at(screen));
         if (!screen.contains(frame)) faults << where + QStringLiteral(": reaches past the screen");
         if (!parent.adjusted(-1, -1, 1, 1).intersects(frame)) faults << where + QStringLiteral(": away from its parent");
-        if (frame.top() != parent.top() && frame.bottom() != screen.bottom())
+        const bool beside = path.last() == QLatin1String("About") || path.last() == QLatin1String("Help Contents");
+        const QPoint off = frame.center() - parent.center();
+        const bool atEdge = frame.left() == screen.left() || frame.right() == screen.right() ||
+                            frame.top() == screen.top() || frame.bottom() == screen.bottom();
+        if (beside && frame.top() != parent.top() && frame.bottom() != screen.bottom())
           faults << where + QStringLiteral(": not level with its parent's top");
+        if (!beside && !atEdge && (std::abs(off.x()) > 1 || std::abs(off.y()) > 1))
+          faults << where + QStringLiteral(": not centred over its parent");
         for (const QString& fault : Faults(opened)) faults << what + QStringLiteral(": ") + fault;
         opened->close();
       };

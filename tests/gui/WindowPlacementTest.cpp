@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QFileDialog>
+#include <QMessageBox>
+
 #include "EditorRigs.h"
 #include "GuiTestSupport.h"
 #include "RealInput.h"
@@ -17,6 +20,9 @@
 #include "app/DataFileWindow.h"
 #include "app/MainWindow.h"
 #include "app/WindowPlacement.h"
+#include "app/EditorTable.h"
+#include "editors/variation/MorphWindow.h"
+#include "editors/variation/MutateWindow.h"
 #include "core/InitialRecords.h"
 #include "core/ManualScheduler.h"
 #include "kit/ScreenFit.h"
@@ -100,6 +106,7 @@ class WindowPlacementTest : public QObject {
     Rig rig;
     {
       MainWindow* main = &rig.main();
+      main->showNormal();
       main->setGeometry(place);  // where the window system put it
       QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
       // The panel's width as a drag of its separator leaves it (a drag sent to the offscreen
@@ -117,20 +124,101 @@ class WindowPlacementTest : public QObject {
     QVERIFY(input::ChooseMenu(main, {QStringLiteral("&View"), QStringLiteral("Performance Bank")}));
     QCOMPARE(main->gridDock()->width(), 333);
   }
-  // The main window's first place is a share of the screen, centred; a place remembered from a
-  // larger screen comes back whole on this one.
-  void mainWindowOpensOnAShareOfTheScreenAndStaysOnIt() {
+  // A first start uses the whole screen (before, the window took 85 % of it); un-maximized, it
+  // is a share of the screen, centred. A place remembered from a larger screen comes back whole
+  // on this one.
+  void mainWindowOpensOnTheWholeScreenFirstAndStaysOnIt() {
     Rig rig;
     const QRect screen = rig.main().screen()->availableGeometry();
-    const QRect first = rig.main().geometry();
+    QVERIFY(rig.main().isMaximized());
+    QCOMPARE(rig.main().frameGeometry(), screen);
+    const QRect first = rig.main().normalGeometry();
     QVERIFY(screen.contains(first));
     QCOMPARE(first.center(), screen.center());
     QVERIFY(std::abs(first.width() - screen.width() * kFirstWindowShare) <= 1);
     QVERIFY(std::abs(first.height() - screen.height() * kFirstWindowShare) <= 1);
+    rig.main().showNormal();
     rig.main().setGeometry(screen.x() + 40, screen.y() + 30, screen.width() * 2, screen.height() + 300);
     QVERIFY(rig.Exit());
     rig.Again();
+    QVERIFY(!rig.main().isMaximized());
     QVERIFY2(screen.contains(rig.main().frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rig.main().frameGeometry().x()).arg(rig.main().frameGeometry().y()).arg(rig.main().frameGeometry().width()).arg(rig.main().frameGeometry().height())));
+  }
+
+  // Each dialog, opened from its menu, lies centred over the main window: the transfer windows,
+  // the save window and its file dialog, the write window, Mutate and Morph. Before, they
+  // opened beside it, which on a screen the main window fills is the screen's top right.
+  void dialogsOpenCentredOverTheMainWindow() {
+    test::ProgramRig rig;
+    MainWindow& main = rig.main();
+    input::Show(&main);
+    main.showNormal();
+    const QRect screen = main.screen()->availableGeometry();
+    // Off the screen's centre, and large enough that no dialog has to move to stay on the screen.
+    main.setGeometry(screen.x() + 20, screen.y() + 20, screen.width() - 60, screen.height() - 50);
+    main.SwitchMode(kModeTone);
+    input::Turn();
+    QStringList offCentre;
+    const auto check = [&](QWidget* window, const QString& what) {
+      const QPoint off = window->frameGeometry().center() - main.frameGeometry().center();
+      if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
+        offCentre << QStringLiteral("%1 off by %2,%3").arg(what).arg(off.x()).arg(off.y());
+    };
+    QWidget* tone = main.editorWindow(kToneEditor);
+    const struct {
+      QWidget* window;
+      QStringList path;
+    } modal[] = {{&main, {QStringLiteral("&View"), QStringLiteral("Receive RS Data")}},
+                 {&main, {QStringLiteral("&View"), QStringLiteral("Transmit RS Data")}},
+                 {tone, {QStringLiteral("&Midi"), QStringLiteral("&Write Tone To RS")}}};
+    for (const auto& c : modal) {
+      bool seen = false;
+      input::AnswerNextModal([&](QWidget* window) {
+        seen = true;
+        check(window, c.path.last());
+        window->close();
+      });
+      QVERIFY(input::ChooseMenu(c.window, c.path));
+      QTRY_VERIFY(seen);
+    }
+    // The save window, then its file dialog.
+    bool fileDialogSeen = false;
+    QVERIFY(input::WithModal<DataFileWindow>(
+        [&] { QVERIFY(input::ChooseMenu(&main, {QStringLiteral("&File"), QStringLiteral("&Save  RS Data File")})); },
+        [&](DataFileWindow* window) {
+          check(window, QStringLiteral("Save RS File"));
+          fileDialogSeen = input::WithModal<QFileDialog>([&] { input::ClickButton(window, QStringLiteral("OK")); },
+                                                         [&](QFileDialog* dialog) {
+                                                           check(dialog, QStringLiteral("file dialog"));
+                                                           dialog->reject();
+                                                         });
+        }));
+    QVERIFY(fileDialogSeen);
+
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("Edit"), QStringLiteral("Mutate...")}));
+    QTRY_VERIFY(main.findChild<MutateWindow*>() != nullptr);
+    check(main.findChild<MutateWindow*>(), QStringLiteral("Mutate"));
+    QVERIFY(input::ChooseMenu(&main, {QStringLiteral("Edit"), QStringLiteral("Morph...")}));
+    QTRY_VERIFY(main.findChild<MorphWindow*>() != nullptr);
+    check(main.findChild<MorphWindow*>(), QStringLiteral("Morph"));
+    QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(QStringLiteral("; "))));
+  }
+
+  // The question after a run that did not end is asked before the main window shows; it lies
+  // centred over the place the main window takes.
+  void theQuestionAtTheStartIsCentredOverTheMainWindow() {
+    test::ProgramRig rig(test::ProgramStart{.acquire = true});
+    QVERIFY(rig.model().SetName(BlockRef{BlockKind::PerformanceCommon}, "Not Lost", nullptr));
+    rig.clock.AdvanceBy(std::chrono::seconds(1));
+    QPoint off(1000, 1000);
+    input::AnswerNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      off = box->frameGeometry().center() - rig.main().frameGeometry().center();
+      input::Click(box->button(QMessageBox::No));
+    });
+    rig.Start();
+    QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
   }
 
   // Where a window goes beside its parent, and how a window is kept on its screen.
@@ -157,6 +245,8 @@ class WindowPlacementTest : public QObject {
     QCOMPARE(BesideParent(size, parent, screen), expected);
     QCOMPARE(ClampToScreen(expected, screen), expected);
     QCOMPARE(FirstWindowGeometry(screen, 0.5), QRect(320, 180, 640, 360));
+    QCOMPARE(CentredOver(QSize(300, 200), QRect(100, 100, 600, 400), screen), QRect(250, 200, 300, 200));
+    QCOMPARE(CentredOver(QSize(300, 200), QRect(1100, 600, 100, 100), screen), QRect(980, 520, 300, 200));
   }
 };
 

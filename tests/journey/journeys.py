@@ -91,8 +91,11 @@ def start_and_receive(s):
 
 def tone_cutoff_resonance_undo_redo(s):
     """Cutoff up once, resonance up twice in the tone editor of part 1; undo twice and redo
-    once. The instrument's tone of part 1 then differs from its untouched tone of part 2 by
+    once. The instrument's tone of part 1 then differs from what it held at the start by
     cutoff +1 and resonance +1 and nothing else, and the tone overview shows those values."""
+    s.quit()
+    untouched = sysex.read_dt1_file(s.sim_memory_path)[sysex.part_tone(0)]
+    s.start()
     s.click(s.find(s.main, "Part 1", ("push button",)))
     editor = s.window("Tones")
     s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
@@ -106,7 +109,7 @@ def tone_cutoff_resonance_undo_redo(s):
     shown = (int(s.cell(overview, 0, 3)), int(s.cell(overview, 0, 4)))
     s.quit()
     memory = sysex.read_dt1_file(s.sim_memory_path)
-    edited, untouched = memory[sysex.part_tone(0)], memory[sysex.part_tone(1)]
+    edited = memory[sysex.part_tone(0)]
     expect_equal(differing_bytes(edited, untouched), [TONE_CUTOFF, TONE_RESONANCE], "bytes changed in the tone")
     expect_equal(edited[TONE_CUTOFF], untouched[TONE_CUTOFF] + 1, "cutoff")
     expect_equal(edited[TONE_RESONANCE], untouched[TONE_RESONANCE] + 1, "resonance")
@@ -320,13 +323,17 @@ def rename_and_write_tone(s):
 
 
 def write_tone_then_undo(s):
-    """Writes the tone of part 1 over user tone 5, a named tone (Replace to the question), and
-    undoes the write with Edit > Undo. The instrument's user tone 5 and record 5 of tonebn0.dat
-    then hold the replaced tone again, byte for byte; the write had reached both before."""
+    """Receives the user tones, writes the tone of part 1 over user tone 5, a named tone (Replace
+    to the question), and undoes the write with Edit > Undo. The instrument's user tone 5 and
+    record 5 of tonebn0.dat then hold the replaced tone again, byte for byte; the write had
+    reached both before."""
     s.quit()  # a fresh instrument at each start: quitting at once shows its first memory
     instrument_before = sysex.read_dt1_file(s.sim_memory_path)[sysex.user_tone(4)]
-    bank_before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     s.start()
+    # The program's copy of the user tones is first made the instrument's own: the undo puts
+    # back what the program holds of the location.
+    receive(s, "Tone User Bank")
+    bank_before = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
     asked = write_tone_to_location(s, "Undone Tone", 5)
     expect(asked is not None, "no question before the named user tone 5 was replaced")
     written = read_file(os.path.join(s.data_dir, "tonebn0.dat"))
@@ -745,6 +752,8 @@ def find_compare_copy(s):
     with open(library, "wb") as f:
         f.write(bytes(tone) + preset[20 * 48:21 * 48])
     s.start()
+    # The edit buffer is the instrument's, so that A and B differ in the name and the cutoff.
+    receive(s, "All Buffer Data")
     window = find_and_choose(s, "Search", "journey far", "Journey Far", "the library's tone found by its name")
     s.click(s.find(window, "Compare", ("push button",)))
     compare = s.window("Compare")
@@ -884,8 +893,11 @@ def mutate_in_window(s):
 
 def mutate_tone_and_undo(s):
     """Mutates the tone of part 1 at 100 % and undoes it from the main window's Edit menu, then
-    mutates the tone of part 2. The instrument's tone of part 1 is then its untouched tone again
-    (equal to the tone of part 3), the tone of part 2 unlike it."""
+    mutates the tone of part 2. The instrument's tone of part 1 is then what it held at the
+    start again, the tone of part 2 unlike what it held."""
+    s.quit()
+    start = sysex.read_dt1_file(s.sim_memory_path)
+    s.start()
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.window("Tones")
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 1")
@@ -899,10 +911,10 @@ def mutate_tone_and_undo(s):
     expect(mutate_in_window(s) > 0, "the mutation changed values of part 2")
     s.quit()
     memory = sysex.read_dt1_file(s.sim_memory_path)
-    untouched = memory[sysex.part_tone(2)]
-    expect_equal(differing_bytes(memory[sysex.part_tone(0)], untouched), [],
+    expect_equal(differing_bytes(memory[sysex.part_tone(0)], start[sysex.part_tone(0)]), [],
                  "bytes of the tone of part 1 unlike the untouched tone after the undo")
-    expect(differing_bytes(memory[sysex.part_tone(1)], untouched), "the mutated tone of part 2 reached the instrument")
+    expect(differing_bytes(memory[sysex.part_tone(1)], start[sysex.part_tone(1)]),
+           "the mutated tone of part 2 reached the instrument")
 
 
 def finish_transfer(s, window_name, done_text):
@@ -965,9 +977,10 @@ def back_up_and_restore(s):
     s.click(s.find(s.main, "Part 1", ("push button",)))
     s.click(s.find(s.window("Tones"), "Cutoff Frequency up", ("push button",)))
     backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    # The file first, then the receive.
     s.menu("&File", "&Back Up Instrument...")
-    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     file_dialog(s, backup)
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     s.quit()
     saved = read_file(backup)
     held = read_file(s.sim_memory_path)
@@ -985,6 +998,12 @@ def back_up_and_restore(s):
     s.start()
     s.menu("&File", "&Restore Instrument...")
     file_dialog(s, backup)
+    # Asked first, naming the file; OK restores.
+    question = wait_until(lambda: next((w for w in s.frames() if w.getRoleName() in ("dialog", "alert")
+                                        and w.name == rig.MAIN_CAPTION), None), what="the question before the restore")
+    asked = " ".join(n.name for n in s.find_all(question, roles=("label",)))
+    expect("whole-instrument.syx" in asked, f"the question names the backup file: {asked!r}")
+    s.click(s.find(question, "OK", ("push button",)))
     finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT!")
     s.quit()
     restored = read_file(s.sim_memory_path)
@@ -1071,8 +1090,8 @@ def every_editor_over_the_bus(s):
 
     backup = os.path.join(s.files_dir, "edited-over-the-bus.syx")
     s.menu("&File", "&Back Up Instrument...")
-    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     file_dialog(s, backup)
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
     held = sysex.read_dt1_file(backup)
     for what, (block, byte) in places.items():
         expect_equal(held[block][byte], wanted[what], f"{what} the instrument holds after the edit over the bus")

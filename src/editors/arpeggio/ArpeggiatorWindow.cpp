@@ -32,6 +32,7 @@
 #include "app/EditorRegistry.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "dialogs/FileNotSaved.h"
 #include "dialogs/MessageWindow.h"
 #include "kit/StepBarField.h"
 #include "kit/Theme.h"
@@ -389,9 +390,7 @@ bool ArpeggiatorWindow::LoadArpeggioSets(const QString& path) {
 bool ArpeggiatorWindow::SaveArpeggioSets(const QString& path) {
   if (!patchora::SaveArpeggioSets(std::filesystem::path(path.toStdString()), m_sets)) {
     // The musician is told rather than left believing the sets are kept.
-    ShowMessage(QString::fromUtf8(kFileNotSavedText.data(), static_cast<qsizetype>(kFileNotSavedText.size())) +
-                    QString::fromUtf8(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())) + path,
-                true, this);
+    ShowMessage(FileNotSavedText(path), true, this);
     return false;
   }
   m_grid->setToolTip(path);

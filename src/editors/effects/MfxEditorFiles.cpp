@@ -13,6 +13,7 @@
 #include "app/EditorMenus.h"
 #include "app/EditorTable.h"
 #include "app/MainWindow.h"
+#include "dialogs/FileNotSaved.h"
 #include "dialogs/MessageWindow.h"
 #include "editors/library/LibraryFileDialogs.h"
 #include "editors/effects/MfxEditor.h"
@@ -109,7 +110,7 @@ bool MfxEditor::LoadSets(const QString& path) {
 bool MfxEditor::SaveSets(const QString& path) {
   if (path.isEmpty()) return false;
   if (!SaveMfxSetFile(std::filesystem::path(path.toStdString()), m_sets)) {
-    ShowMessage(QStringLiteral("File not Saved") + kMessageLineBreak + path, true, this);
+    ShowMessage(FileNotSavedText(path), true, this);
     return false;
   }
   m_grid->setToolTip(path);

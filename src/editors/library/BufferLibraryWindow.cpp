@@ -24,6 +24,8 @@
 
 #include "kit/ClipboardWatch.h"
 #include "kit/MenuTable.h"
+#include "kit/SaveFileDialog.h"
+#include "dialogs/FileNotSaved.h"
 #include "dialogs/MessageWindow.h"
 #include "transfer/QueueSendWindow.h"
 #include "kit/Twips.h"
@@ -151,7 +153,7 @@ BufferLibraryWindow::BufferLibraryWindow(AppState& state, QWidget* parent)
     return QFileDialog::getOpenFileName(this, title, folder, filter);
   };
   chooseSavePath = [this](const QString& title, const QString& filter, const QString& folder) {
-    return QFileDialog::getSaveFileName(this, title, folder, filter);
+    return AskSaveFile(this, title, filter, folder).path;
   };
   askSave = [this](const QString& text) {
     QApplication::beep();
@@ -327,7 +329,7 @@ bool BufferLibraryWindow::Save() {
     m_browser->Refresh();
     return true;
   }
-  ShowMessage(QStringLiteral("File not Saved"), true, this);
+  ShowMessage(FileNotSavedText(QString::fromStdString(m_library.Path())), true, this);
   return false;
 }
 
@@ -339,7 +341,7 @@ bool BufferLibraryWindow::SaveAs() {
     if (!IsLibraryPath(path.toStdString())) continue;
     Remember(path);
     if (!m_library.SaveAs(path.toStdString())) {
-      ShowMessage(QStringLiteral("File not Saved"), true, this);
+      ShowMessage(FileNotSavedText(path), true, this);
       return false;
     }
     UpdateCaption();

@@ -1,6 +1,7 @@
 #include "editors/library/EntryLibraryWindow.h"
 
 #include "editors/catalogue/CatalogueMarks.h"
+#include "files/WriteFailure.h"
 
 #include <algorithm>
 
@@ -490,7 +491,7 @@ bool EntryLibraryWindow::SaveCurrent() {
   const bool saved =
       m_list.SaveCurrent(path.toStdString(), static_cast<EntryFileFormat>(filter), m_state.image().DeviceId);
   QApplication::restoreOverrideCursor();
-  if (!saved) return refuse(path, QStringLiteral("The file could not be written (no such folder, no right to write, or the disk is full)."));
+  if (!saved) return refuse(path, QString::fromStdString(WhyNotWritten(std::filesystem::path(path.toStdString()))));
   RefreshLibraries();
   RefreshEntries();
   m_status->setText(path);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "app/AppState.h"
+#include "kit/SaveFileDialog.h"
 
 namespace patchora {
 
@@ -71,15 +72,11 @@ QString RunLibraryLoadDialog(AppState& state, QWidget* parent, const QString& ke
 
 std::pair<QString, int> RunLibrarySaveDialog(AppState& state, QWidget* parent, const QString& key,
                                              const QString& folder, const QString& name, const QString& filters) {
-  QFileDialog dialog(parent, LibrarySaveTitle(key), name.isEmpty() ? folder : QDir(folder).filePath(name), filters);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(key);
-  const QStringList names = filters.split(QStringLiteral(";;"));
-  if (!names.isEmpty()) dialog.selectNameFilter(names.front());
   InputHeld held(state);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {QString(), 0};
-  return {dialog.selectedFiles().front(), FilterNumber(names, dialog.selectedNameFilter())};
+  const SaveFileChoice choice =
+      AskSaveFile(parent, LibrarySaveTitle(key), filters, name.isEmpty() ? folder : QDir(folder).filePath(name), key);
+  if (choice.path.isEmpty()) return {QString(), 0};
+  return {choice.path, FilterNumber(filters.split(QStringLiteral(";;")), choice.chosenFilter)};
 }
 
 int FilterNumber(const QStringList& filters, const QString& chosen) {

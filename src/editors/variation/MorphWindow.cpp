@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,6 +81,15 @@ MorphWindow::MorphWindow(AppState& state, SoundWindowRequest request, QWidget* p
   m_result = new QLabel;
   m_result->setObjectName(QStringLiteral("morphResult"));
   column->addWidget(m_result);
+  auto* buttons = new QHBoxLayout;
+  auto* close = new QPushButton(QStringLiteral("Close"));
+  close->setObjectName(QStringLiteral("morphClose"));
+  // Enter in B's number box chooses B; it does not close the window.
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  column->addLayout(buttons);
 
   if (m_state.clock != nullptr) {
     m_paced = std::make_unique<PacedOutput>(*m_state.clock, m_state.PortOutput());

@@ -1,7 +1,6 @@
 // The patch viewer's file commands: the two sequencer files and printing.
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -13,6 +12,7 @@
 #include "app/AppState.h"
 #include "app/DataFileWindow.h"
 #include "dialogs/MessageWindow.h"
+#include "kit/SaveFileDialog.h"
 #include "editors/viewer/PatchViewer.h"
 #include "export/CakewalkInstruments.h"
 #include "export/CubasePatchScript.h"
@@ -60,11 +60,7 @@ QString PatchViewer::RunSaveDialog(const SaveDialogRequest& request) {
   if (chooseSaveFile) {
     path = chooseSaveFile(request);
   } else {
-    QFileDialog dialog(this, request.title, request.initialPath, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+    path = AskSaveFile(this, request.title, request.filter, request.initialPath, request.defaultSuffix).path;
   }
   if (dialogs && dialogs->setInputDelivery) dialogs->setInputDelivery(true);
   if (!path.isEmpty() && dialogs && dialogs->fileUsed) dialogs->fileUsed(path);

@@ -33,11 +33,13 @@ std::optional<long> ParseNumber(const std::string& text, long max) {
 }  // namespace
 
 const char* const kSimToolUsage =
-    "usage: patchora-sim [--api jack|alsa] [--name NAME] [--device-id N] [--latency-ms N] [--verbose]\n"
+    "usage: patchora-sim [--api jack|alsa] [--name NAME] [--device-id N] [--latency-ms N] [--varied] [--verbose]\n"
     "                    [--drop-reply N] [--corrupt-reply N] [--foreign-before N]\n"
     "                    [--delay-reply N [--delay-ms MS]]\n"
     "Runs the simulated RS-9 behind the virtual MIDI ports \"NAME in\" and \"NAME out\".\n"
     "Prints \"ready\" when the ports exist; stops on SIGINT or SIGTERM.\n"
+    "--varied starts it with the varied memory of the program's built-in instrument (named\n"
+    "sounds by category) instead of its power-on memory.\n"
     "Faults, replies counted from 1: reply N is dropped, goes out with a wrong checksum, follows\n"
     "a foreign message of the same length, or goes out MS ms late (default 4000).\n";
 
@@ -47,6 +49,10 @@ std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>
     const std::string& arg = args[i];
     if (arg == "--verbose") {
       options.verbose = true;
+      continue;
+    }
+    if (arg == "--varied") {
+      options.sim.variedMemory = true;
       continue;
     }
     if (arg == "--help" || arg == "-h") {

@@ -191,13 +191,16 @@ int Run(const SimToolOptions& options) {
 }  // namespace
 }  // namespace patchora
 
+// Unknown options and bad values end the tool with this code, as for the other tools.
+constexpr int kExitUsage = 2;
+
 int main(int argc, char** argv) {
   patchora::SilenceMidiSystemMessages();
   std::string error;
   const auto options = patchora::ParseSimToolOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::cerr << "patchora-sim: " << error << "\n" << patchora::kSimToolUsage;
-    return EXIT_FAILURE;
+    return kExitUsage;
   }
   if (options->help) {
     std::cout << patchora::kSimToolUsage;
