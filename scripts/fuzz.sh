@@ -10,6 +10,8 @@ seconds="${1:-20}"
 shift || true
 JOBS="${JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$PWD"
+# The folder is not part of an object's key either: another clone's objects serve this one.
+export CCACHE_NOHASHDIR=1
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for the fuzz targets" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -15,6 +15,8 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 export QT_QPA_PLATFORM=offscreen
 # Paths relative to the clone, so that the compiler cache serves any clone of the repository.
 export CCACHE_BASEDIR="$PWD"
+# The folder is not part of an object's key either: another clone's objects serve this one.
+export CCACHE_NOHASHDIR=1
 
 # JACK keeps a machine-wide registry in shared memory; servers that an earlier run could not
 # stop cleanly leave entries there that keep new servers from starting. With no server
