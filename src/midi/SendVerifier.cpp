@@ -88,7 +88,11 @@ std::string VerifiedText(const VerifyOutcome& outcome) {
 // ---- The read-back ----------------------------------------------------------------------
 
 SendVerifier::SendVerifier(Receiver& receiver, Scheduler& clock, MessageOutput& out)
-    : m_receiver(receiver), m_clock(clock), m_out(out), m_resender(clock, out, kResendTick) {}
+    : m_receiver(receiver),
+      m_clock(clock),
+      m_out(out),
+      m_resender(clock, out, kResendTick),
+      m_requester(clock, out) {}
 
 SendVerifier::~SendVerifier() {
   StopTimer();
@@ -133,13 +137,18 @@ void SendVerifier::ReadNext() {
 }
 
 void SendVerifier::SendRequest() {
+  StopTimer();
+  if (!m_requester.Ready()) {
+    // The previous request is still on the cable (its answer came back at once).
+    m_timer = m_clock.StartTimer(m_requester.WaitBeforeNext(), [this] { SendRequest(); });
+    return;
+  }
   const BlockRef block = m_blocks[m_reading[m_next]].block;
   ++m_requests;
-  StopTimer();
   m_timer = m_clock.StartTimer(kReadBackRepeatAfter, [this] { RequestUnanswered(); });
   // The answer may come at once (an instrument in the same process): it is handled after
   // this request has gone, never inside another answer.
-  SendSysex(m_out, BuildRq1(m_receiver.DeviceId(), AddressOf(block), RequestSizeOf(block)));
+  m_requester.Send(BuildRq1(m_receiver.DeviceId(), AddressOf(block), RequestSizeOf(block)));
 }
 
 void SendVerifier::RequestUnanswered() {

@@ -133,6 +133,7 @@ class SendVerifier : public ReadBackListener {
   Scheduler& m_clock;
   MessageOutput& m_out;
   PacedSender m_resender;
+  PacedSender m_requester;  // read-back requests, never faster than the cable
   std::vector<WrittenBlock> m_blocks;
   std::vector<std::size_t> m_reading;    // indexes into m_blocks read this round
   std::size_t m_next = 0;                // of m_reading
