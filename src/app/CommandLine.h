@@ -22,6 +22,8 @@ struct ProgramOptions {
   bool version = false;    // --version: print the version and end, without starting
   QString simMemoryOut;    // --sim-memory-out FILE (hidden: at the end, the built-in instrument's
                            // whole memory as DT1 messages, one a block)
+  int simDropMessage = 0;  // --sim-drop-message N (hidden: the built-in instrument loses the Nth
+                           // SysEx message it receives, as a cable would; for tests)
   QString fileText;        // the remaining arguments joined by blanks
 };
 ProgramOptions ParseProgramOptions(const QStringList& arguments);

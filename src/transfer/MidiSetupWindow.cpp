@@ -35,6 +35,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
       m_play(new QCheckBox(QStringLiteral("Play"), this)),
       m_thru(new QCheckBox(QStringLiteral("Midi Channel Thru"), this)),
       m_askReplace(new QCheckBox(QStringLiteral("Ask before replacing a user location"), this)),
+      m_verify(new QCheckBox(QStringLiteral("Verify sends (read back what was sent)"), this)),
       m_enable(new QPushButton(QStringLiteral("Enable"), this)),
       m_disable(new QPushButton(QStringLiteral("Disable"), this)),
       m_test(new QPushButton(QStringLiteral("Test"), this)),
@@ -88,6 +89,10 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   m_askReplace->setObjectName(QStringLiteral("askReplaceBox"));
   m_askReplace->setToolTip(QStringLiteral("Before a Write replaces a named user tone, performance or drum kit, ask once"));
   grid->addWidget(m_askReplace, 7, 0, 1, 4);
+  m_verify->setObjectName(QStringLiteral("verifyBox"));
+  m_verify->setToolTip(QStringLiteral(
+      "After a send, read back every block sent, send what differs again and name what did not arrive"));
+  grid->addWidget(m_verify, 8, 0, 1, 4);
   SetCaption(kMidiSetupCaption.toStdString());
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -98,6 +103,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   connect(m_play, &QCheckBox::clicked, this, &MidiSetupWindow::SetPlay);
   connect(m_thru, &QCheckBox::clicked, this, &MidiSetupWindow::SetChannelThru);
   connect(m_askReplace, &QCheckBox::clicked, this, [this](bool ask) { m_setup->SetAskBeforeReplacing(ask); });
+  connect(m_verify, &QCheckBox::clicked, this, [this](bool verify) { m_setup->SetVerifySends(verify); });
 
   // A port that went away (the MIDI system stopped, a device unplugged) is shown within 2 s.
   auto* portCheck = new QTimer(this);
@@ -127,7 +133,10 @@ void MidiSetupWindow::ShowLists() {
   ShowAskBeforeReplacing();
 }
 
-void MidiSetupWindow::ShowAskBeforeReplacing() { m_askReplace->setChecked(m_setup->Settings().AskBeforeReplacing); }
+void MidiSetupWindow::ShowAskBeforeReplacing() {
+  m_askReplace->setChecked(m_setup->Settings().AskBeforeReplacing);
+  m_verify->setChecked(m_setup->Settings().VerifySends);
+}
 
 int MidiSetupWindow::ListIndex(const QComboBox* list) const { return std::max(0, list->currentIndex()); }
 

@@ -40,6 +40,10 @@ QueueSendWindow::QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutpu
 
 QueueSendWindow::~QueueSendWindow() = default;
 
+void QueueSendWindow::SetVerification(const SendVerification* verification) {
+  if (m_session) m_session->SetVerification(verification);
+}
+
 void QueueSendWindow::Start(std::function<void()> sent) {
   m_sent = std::move(sent);
   show();
@@ -73,8 +77,9 @@ void QueueSendWindow::done(int result) {
 }
 
 QueueSendWindow* OpenQuickSendWindow(SendQueue queue, Scheduler& clock, MessageOutput& out, QWidget* parent,
-                                     std::function<void()> sent) {
+                                     std::function<void()> sent, const SendVerification* verification) {
   auto* window = new QueueSendWindow(std::move(queue), clock, out, kQuickSendTick, parent);
+  window->SetVerification(verification);
   window->Start(std::move(sent));
   return window;
 }

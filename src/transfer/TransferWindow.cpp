@@ -56,6 +56,10 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
 
 TransferWindow::~TransferWindow() = default;
 
+void TransferWindow::SetVerification(const SendVerification* verification) {
+  if (m_transmit) m_transmit->SetVerification(verification);
+}
+
 void TransferWindow::Activate(TransferKind kind, bool automatic) {
   m_status->clear();
   SetProgress(0, m_progress->maximum());
