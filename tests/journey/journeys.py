@@ -889,12 +889,58 @@ def back_up_and_restore(s):
     s.start()
     s.menu("&File", "&Restore Instrument...")
     file_dialog(s, backup)
-    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT!")
+    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT! - VERIFIED")
     s.quit()
     restored = read_file(s.sim_memory_path)
     diff = differing_bytes(restored, saved)
     expect(len(restored) == len(saved) and not diff,
            f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
+def with_renamed_user_tones(backup):
+    """The backup's bytes with the first letter of every user tone's name changed (checksums
+    made right), so that every user tone of a fresh instrument differs from it."""
+    data = bytearray(backup)
+    i = 0
+    while i < len(data):
+        end = data.index(0xF7, i)
+        if data[i + 6] == 0x05 and data[i + 8:i + 10] == b"\x00\x00":  # 05 n 00 00: user tone n
+            name = i + 10 + TONE_NAME_OFFSET
+            data[name] = ord("Q") if data[name] != ord("Q") else ord("R")
+            data[end - 1] = sysex.checksum(data[i + 6:end - 1])
+        i = end + 1
+    return bytes(data)
+
+
+def restore_with_a_lost_message(s):
+    """A restore on a cable that loses one message still ends with the instrument holding the
+    whole backup: the read-back finds the user tone that did not arrive and sends it again, and
+    the window says VERIFIED."""
+    backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    s.menu("&File", "&Back Up Instrument...")
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
+    file_dialog(s, backup)
+    s.quit()
+    changed = os.path.join(s.files_dir, "renamed-tones.syx")
+    with open(changed, "wb") as f:
+        f.write(with_renamed_user_tones(read_file(backup)))
+    expected = read_file(changed)
+    # A restore sends the system block (1 message), the performance bank (17 a performance),
+    # then the tone bank: after the few messages of the start, message 2241 is a user tone.
+    s.extra_args = ["--sim-drop-message", str(LOST_MESSAGE)]
+    s.start()
+    s.menu("&File", "&Restore Instrument...")
+    file_dialog(s, changed)
+    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT! - VERIFIED")
+    s.quit()
+    restored = read_file(s.sim_memory_path)
+    diff = differing_bytes(restored, expected)
+    expect(len(restored) == len(expected) and not diff,
+           f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
+TONE_NAME_OFFSET = 4
+LOST_MESSAGE = 1 + 128 * 17 + 64
 
 
 # The editors of the View menu, and the mixer, which the MIXER entry shows and hides.
@@ -990,6 +1036,7 @@ def every_editor_over_the_bus(s):
 JOURNEYS = {
     "every_editor_over_the_bus": every_editor_over_the_bus,
     "back_up_and_restore": back_up_and_restore,
+    "restore_with_a_lost_message": restore_with_a_lost_message,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "compare_copy_value": compare_copy_value,
