@@ -26,6 +26,8 @@ QueueSendWindow::QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutpu
   m_status->setFrameShape(QFrame::Panel);
   m_status->setFrameShadow(QFrame::Sunken);
   m_status->setAccessibleName(QStringLiteral("Status"));
+  // A send that was not verified names its slots: the line wraps instead of widening the window.
+  m_status->setWordWrap(true);
   m_column->addWidget(m_progress);
   m_column->addWidget(m_status);
   auto* buttons = new QHBoxLayout;
