@@ -23,6 +23,7 @@ namespace patchora {
 
 struct DataFileDialogs;
 class TrafficLog;
+struct SendVerification;
 
 // The output everything sends through: it passes messages on to the port that is open now,
 // and drops them while none is, so senders keep one reference across port changes. While a
@@ -153,6 +154,8 @@ struct AppState {
   FrameLink frame;
   // The program's clock (a grid click waits on it for a possible double click); may be null.
   Scheduler* clock = nullptr;
+  // How the send windows verify what they sent (read back); may be null (not verified).
+  const SendVerification* verification = nullptr;
   // The file dialogs' folders and input suspension; may be null.
   DataFileDialogs* fileDialogs = nullptr;
   // The program's own clipboard, kept for the whole run.

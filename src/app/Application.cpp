@@ -25,6 +25,7 @@
 #include "dialogs/MessageWindow.h"
 #include "app/QtScheduler.h"
 #include "files/DataFolderLock.h"
+#include "files/LastKnownState.h"
 #include "app/WindowPlacement.h"
 #include "dialogs/SettingsWindow.h"
 #include "kit/Theme.h"
@@ -92,6 +93,7 @@ Application::Application(ProgramOptions options, EditorRegistry editors, Schedul
   m_store = std::make_unique<BankFileStore>(m_state.model.image(), std::filesystem::path(m_state.dataFolder.toStdString()));
   m_receiver->SetBankFileWriter(m_store.get());
   m_receiver->SetScheduler(m_clock);
+  WireVerification();
   m_dialogs.lastPaths = &m_lastPaths;
   if (const QString damaged = WindowPlacement::KeepDamagedFile(m_state.dataFolder); !damaged.isEmpty())
     m_seedTrouble << damaged;  // told first at start-up, with the seeding's trouble
@@ -140,6 +142,7 @@ void Application::BuildPorts() {
   // The built-in instrument starts with a memory of varied sounds, so that a newcomer's first
   // comparisons, morphs and searches show something.
   sim.variedMemory = !m_options.plainSimMemory;
+  sim.faults.dropMessage = static_cast<std::size_t>(m_options.simDropMessage);
   // The simulated instrument builds part tones from the same preset tones the program shows.
   sim.presetTones = [this](const PresetTonePlace& place) {
     return m_state.image().ToneBanks[static_cast<std::size_t>(place.bank)][static_cast<std::size_t>(place.number)].Data;
@@ -330,6 +333,7 @@ void Application::RunStartUp() {
     ShowMessage(m_startUpMessages.last(), true, m_main.get());
   }
   CompleteEditBuffer();
+  LoadKnownState();
   if (!m_readOnly) {
     OfferJournal();
     m_journal = std::make_unique<SessionJournal>(m_state.model, *m_clock,
@@ -565,6 +569,7 @@ TransferWindow* Application::OpenReceiveWindow(TransferKind kind, bool automatic
 
 SimpleSendWindow* Application::OpenSendWindow(const std::vector<ByteString>& messages) {
   auto* window = new SimpleSendWindow(messages, *m_clock, m_state.Output(), m_main.get());
+  window->SetVerification(&m_verification);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   window->Start();
@@ -574,6 +579,7 @@ SimpleSendWindow* Application::OpenSendWindow(const std::vector<ByteString>& mes
 TransferWindow* Application::OpenTransmitWindow(TransferKind kind, bool modal) {
   auto* window = new TransferWindow(TransferDirection::Transmit, *m_receiver, m_state.image(), *m_queue,
                                     *m_clock, m_state.Output(), m_main.get());
+  window->SetVerification(&m_verification);
   window->Activate(kind);
   OpenTransferWindow(window, modal);
   return modal ? nullptr : window;

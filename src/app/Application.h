@@ -16,6 +16,7 @@
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "files/RecentFiles.h"
+#include "midi/SendVerifier.h"
 #include "midi/SettingsFile.h"
 
 namespace patchora {
@@ -35,6 +36,7 @@ class PortOutput;
 class PortRegistry;
 class QtScheduler;
 class Receiver;
+class LastKnownState;
 class Scheduler;
 class SendQueue;
 class SimpleSendWindow;
@@ -71,6 +73,8 @@ class Application : public QObject {
   MainWindow* mainWindow() const { return m_main.get(); }
   Scheduler& scheduler() { return *m_clock; }
   Receiver& receiver() { return *m_receiver; }
+  // What the instrument was last known to hold (kept in the data folder).
+  const LastKnownState& knownState() const { return *m_knownState; }
   MidiSetupWindow* midiSetup() const { return m_setup; }
   // The settings window (File > Settings...), built when first shown.
   void ShowSettings();
@@ -107,6 +111,11 @@ class Application : public QObject {
  private:
   void WireState();
   void BuildPorts();
+  // Sends verified by reading back, and the instrument's last known state kept after each
+  // whole receive and verified send (InstrumentState.cpp).
+  void WireVerification();
+  void LoadKnownState();
+  void KeepKnownState(const std::function<void(LastKnownState&)>& record);
   void OpenTransferWindow(TransferWindow* window, bool modal);
   // An Everything receive or transmission in its modal window; true when it ran to its end.
   bool RunEverythingTransfer(TransferDirection direction);
@@ -140,6 +149,8 @@ class Application : public QObject {
   std::unique_ptr<QtScheduler> m_scheduler;
   Scheduler* m_clock = nullptr;
   std::unique_ptr<Receiver> m_receiver;
+  SendVerification m_verification;
+  std::unique_ptr<LastKnownState> m_knownState;
   std::unique_ptr<BankFileStore> m_store;
   std::unique_ptr<DataFolderLock> m_lock;
   bool m_readOnly = false;

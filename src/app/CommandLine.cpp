@@ -56,6 +56,10 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments) {
       options.screenshotView = arguments[++i];
     } else if (arg == QLatin1String("--sim-memory-out") && hasValue) {
       options.simMemoryOut = arguments[++i];
+    } else if (arg == QLatin1String("--sim-drop-message") && hasValue) {
+      bool number = false;
+      const int n = arguments[++i].toInt(&number);
+      options.simDropMessage = number && n > 0 ? n : 0;
     } else if (arg == QLatin1String("--no-hardware-midi")) {
       options.noHardwareMidi = true;
     } else if (arg == QLatin1String("--quit-when-started")) {

@@ -24,6 +24,8 @@ struct ProgramOptions {
   bool version = false;    // --version: print the version and end, without starting
   QString simMemoryOut;    // --sim-memory-out FILE (hidden: at the end, the built-in instrument's
                            // whole memory as DT1 messages, one a block)
+  int simDropMessage = 0;  // --sim-drop-message N (hidden: the built-in instrument loses the Nth
+                           // SysEx message it receives, as a cable would; for tests)
   QString fileText;        // the remaining arguments joined by blanks
   QString error;           // an unknown option or an option without its value: the program
                            // says so and ends with exit code 2

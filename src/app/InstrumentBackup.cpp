@@ -37,6 +37,7 @@ QString RestoreQuestionText(const QString& fileName) {
 bool Application::RunEverythingTransfer(TransferDirection direction) {
   auto* window = new TransferWindow(direction, *m_receiver, m_state.image(), *m_queue, *m_clock, m_state.Output(),
                                     m_main.get());
+  window->SetVerification(&m_verification);
   if (direction == TransferDirection::Receive) {
     m_sink.SetReceiveWindow(window);
     connect(window, &QObject::destroyed, this, [this] { m_sink.SetReceiveWindow(nullptr); });

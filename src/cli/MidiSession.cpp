@@ -138,6 +138,8 @@ MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bo
   m_parts->receiver.SetOutput(&m_parts->output);
   m_parts->receiver.SetScheduler(&m_loop);
   m_parts->receiver.SetNoAnswerText(kCommandLineNoAnswerStatus);
+  m_parts->receiver.SetRepeatAfterSilence(kRepeatAfterSilence);
+  m_verification.receiver = &m_parts->receiver;
   // The setup logic routes every message; the session also notes that the instrument spoke.
   m_parts->input.SetArrivalHandler([this] { OnArrival(); });
 }
@@ -195,27 +197,10 @@ void MidiSession::OnArrival() {
 bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout) {
   m_lastActivity = m_loop.Now();
   // A request or its answer can be lost on the way (a busy interface, a late audio server
-  // cycle). After a silence the chain's last request is sent again, a few times, before the
-  // time-out gives up; a repeat is harmless because a block is only stored where it belongs.
-  Micros silenceSince = m_lastActivity;
-  int repeats = 0;
-  while (true) {
-    const auto deadline = [&] {
-      const Micros giveUp = m_lastActivity + timeout;
-      return repeats < kMaxRequestRepeats ? std::min(giveUp, m_lastActivity + kRepeatAfterSilence * (repeats + 1))
-                                          : giveUp;
-    };
-    // A port that went away ends the wait at once: nothing more can come.
-    if (m_loop.RunUntil([&] { return done() || PortLost(); }, deadline)) return done();
-    if (m_lastActivity != silenceSince) {  // the instrument spoke meanwhile: a new silence
-      silenceSince = m_lastActivity;
-      repeats = 0;
-      continue;
-    }
-    if (m_loop.Now() >= m_lastActivity + timeout) return false;
-    if (!m_parts->receiver.RepeatLastRequest()) repeats = kMaxRequestRepeats;  // nothing to repeat
-    else ++repeats;
-  }
+  // cycle): after a silence the receiver asks for the block it still waits for, a few times
+  // (kRepeatAfterSilence); the wait gives up after `timeout` without a byte. A port that went
+  // away ends the wait at once: nothing more can come.
+  return m_loop.RunUntil([&] { return done() || PortLost(); }, [&] { return m_lastActivity + timeout; }) && done();
 }
 
 std::optional<std::string> MidiSession::Identify(Micros timeout) {
@@ -233,8 +218,11 @@ std::optional<std::string> MidiSession::Identify(Micros timeout) {
   }
 }
 
+int MidiSession::CurrentRepeats() const { return m_parts->receiver.RequestRepeats(); }
+
 bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error) {
   if (!m_parts->output.IsOpen()) return false;
+  m_repeatsBefore += CurrentRepeats();
   ReceiveSession session(m_parts->receiver, m_parts->sink);
   session.Activate(kind);
   session.Start();
@@ -264,9 +252,11 @@ bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
 int MidiSession::Transmit(TransferKind kind, std::string& error) {
   SendQueue queue;
   TransmitSession session(m_inst, queue, m_loop, m_parts->output, m_parts->sink);
+  session.SetVerification(&m_verification);
   session.Activate(kind);
   session.Start();
   m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  m_verified = session.Verification();
   if (session.PortLost()) {
     error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
     return -1;
@@ -279,8 +269,10 @@ int MidiSession::Transmit(TransferKind kind, std::string& error) {
 
 int MidiSession::SendQueued(SendQueue& queue, std::string& error) {
   QueueSendSession session(queue, m_loop, m_parts->output, m_parts->sink, kTransmitTick);
+  session.SetVerification(&m_verification);
   session.Start();
-  m_loop.RunUntil([&] { return !session.IsOpen(); }, [] { return Micros::max(); });
+  m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  m_verified = session.Verification();
   if (session.PortLost()) {
     error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
     return -1;

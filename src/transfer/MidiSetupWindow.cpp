@@ -36,6 +36,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
       m_play(new QCheckBox(QStringLiteral("Play"), this)),
       m_thru(new QCheckBox(QStringLiteral("Midi Channel Thru"), this)),
       m_askReplace(new QCheckBox(QStringLiteral("Ask before replacing a user location"), this)),
+      m_verify(new QCheckBox(QStringLiteral("Verify sends (read back what was sent)"), this)),
       m_enable(new QPushButton(QStringLiteral("Enable"), this)),
       m_disable(new QPushButton(QStringLiteral("Disable"), this)),
       m_test(new QPushButton(QStringLiteral("Test"), this)),
@@ -89,18 +90,22 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   m_askReplace->setObjectName(QStringLiteral("askReplaceBox"));
   m_askReplace->setToolTip(QStringLiteral("Before a Write replaces a named user tone, performance or drum kit, ask once"));
   grid->addWidget(m_askReplace, 7, 0, 1, 4);
-  // The built-in instrument keeps its memory between runs; this puts it back to power-on.
+  m_verify->setObjectName(QStringLiteral("verifyBox"));
+  m_verify->setToolTip(QStringLiteral(
+      "After a send, read back every block sent, send what differs again and name what did not arrive"));
+  grid->addWidget(m_verify, 8, 0, 1, 4);
+  // The built-in instrument keeps its memory between runs; this puts back the memory it started with.
   m_resetBuiltIn = new QPushButton(QStringLiteral("Reset Built-in Instrument..."), this);
   m_resetBuiltIn->setObjectName(QStringLiteral("resetBuiltInButton"));
-  m_resetBuiltIn->setToolTip(QStringLiteral("Puts the built-in simulated instrument's memory back to its power-on state"));
+  m_resetBuiltIn->setToolTip(QStringLiteral("Puts back the memory the built-in simulated instrument started with"));
   m_resetBuiltIn->setAutoDefault(false);
   m_resetBuiltIn->hide();
-  grid->addWidget(m_resetBuiltIn, 8, 0, 1, 4);
+  grid->addWidget(m_resetBuiltIn, 9, 0, 1, 4);
   connect(m_resetBuiltIn, &QPushButton::clicked, this, [this] {
     if (!m_resetBuiltInInstrument) return;
     const auto answer = QMessageBox::question(
         this, kMidiSetupCaption,
-        QStringLiteral("Reset the built-in instrument to its power-on state?%1Everything it holds now is replaced.")
+        QStringLiteral("Reset the built-in instrument to the memory it started with?%1Everything it holds now is replaced.")
             .arg(QStringLiteral("\n")),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes) m_resetBuiltInInstrument();
@@ -115,6 +120,7 @@ MidiSetupWindow::MidiSetupWindow(const MidiSetupLinks& links, QWidget* parent)
   connect(m_play, &QCheckBox::clicked, this, &MidiSetupWindow::SetPlay);
   connect(m_thru, &QCheckBox::clicked, this, &MidiSetupWindow::SetChannelThru);
   connect(m_askReplace, &QCheckBox::clicked, this, [this](bool ask) { m_setup->SetAskBeforeReplacing(ask); });
+  connect(m_verify, &QCheckBox::clicked, this, [this](bool verify) { m_setup->SetVerifySends(verify); });
 
   // A port that went away (the MIDI system stopped, a device unplugged) is shown within 2 s.
   auto* portCheck = new QTimer(this);
@@ -144,7 +150,10 @@ void MidiSetupWindow::ShowLists() {
   ShowAskBeforeReplacing();
 }
 
-void MidiSetupWindow::ShowAskBeforeReplacing() { m_askReplace->setChecked(m_setup->Settings().AskBeforeReplacing); }
+void MidiSetupWindow::ShowAskBeforeReplacing() {
+  m_askReplace->setChecked(m_setup->Settings().AskBeforeReplacing);
+  m_verify->setChecked(m_setup->Settings().VerifySends);
+}
 
 int MidiSetupWindow::ListIndex(const QComboBox* list) const { return std::max(0, list->currentIndex()); }
 

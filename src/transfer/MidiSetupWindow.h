@@ -59,6 +59,8 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QCheckBox* askReplaceBox() const { return m_askReplace; }
   // The box shows the setting again (after the question's "Don't ask again").
   void ShowAskBeforeReplacing();
+  // "Verify sends (read back what was sent)": on by default.
+  QCheckBox* verifyBox() const { return m_verify; }
   // The caption shown inside the window too, in full.
   QLabel* captionLabel() const { return m_caption; }
   // The MIDI system the hardware ports use, or why none could be used; empty hides the line.
@@ -98,6 +100,7 @@ class MidiSetupWindow : public QDialog, public SetupView {
   QCheckBox* m_play;
   QCheckBox* m_thru;
   QCheckBox* m_askReplace;
+  QCheckBox* m_verify;
   QPushButton* m_enable;
   QPushButton* m_disable;
   QPushButton* m_test;

@@ -26,6 +26,8 @@ QueueSendWindow::QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutpu
   m_status->setFrameShape(QFrame::Panel);
   m_status->setFrameShadow(QFrame::Sunken);
   m_status->setAccessibleName(QStringLiteral("Status"));
+  // A send that was not verified names its slots: the line wraps instead of widening the window.
+  m_status->setWordWrap(true);
   m_column->addWidget(m_progress);
   m_column->addWidget(m_status);
   auto* buttons = new QHBoxLayout;
@@ -39,6 +41,10 @@ QueueSendWindow::QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutpu
 }
 
 QueueSendWindow::~QueueSendWindow() = default;
+
+void QueueSendWindow::SetVerification(const SendVerification* verification) {
+  if (m_session) m_session->SetVerification(verification);
+}
 
 void QueueSendWindow::Start(std::function<void()> sent) {
   m_sent = std::move(sent);
@@ -73,8 +79,9 @@ void QueueSendWindow::done(int result) {
 }
 
 QueueSendWindow* OpenQuickSendWindow(SendQueue queue, Scheduler& clock, MessageOutput& out, QWidget* parent,
-                                     std::function<void()> sent) {
+                                     std::function<void()> sent, const SendVerification* verification) {
   auto* window = new QueueSendWindow(std::move(queue), clock, out, kQuickSendTick, parent);
+  window->SetVerification(verification);
   window->Start(std::move(sent));
   return window;
 }

@@ -27,6 +27,9 @@ class QueueSendWindow : public QDialog, public TransferView {
   QueueSendWindow(SendQueue queue, Scheduler& clock, MessageOutput& out, Micros tick, QWidget* parent = nullptr);
   ~QueueSendWindow() override;
 
+  // What was sent is read back before the window ends (null: it is not); see SendVerifier.h.
+  // A send that is not verified keeps the window open naming what did not arrive.
+  void SetVerification(const SendVerification* verification);
   // Shows the window and starts sending; `sent` runs when the queue is empty, then the window
   // closes. A send that was stopped or lost its port does not run it.
   void Start(std::function<void()> sent);
@@ -59,6 +62,6 @@ class QueueSendWindow : public QDialog, public TransferView {
 
 // The quick send window of the library's send commands.
 QueueSendWindow* OpenQuickSendWindow(SendQueue queue, Scheduler& clock, MessageOutput& out, QWidget* parent,
-                                     std::function<void()> sent);
+                                     std::function<void()> sent, const SendVerification* verification = nullptr);
 
 }  // namespace patchora

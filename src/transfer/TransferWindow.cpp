@@ -41,6 +41,8 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
   m_progress->setTextVisible(false);
   m_progress->setAccessibleName(QStringLiteral("Progress"));
   m_status->setMinimumWidth(360);
+  // A send that was not verified names its slots: the line wraps instead of widening the window.
+  m_status->setWordWrap(true);
   m_status->setFrameShape(QFrame::Panel);
   m_status->setFrameShadow(QFrame::Sunken);
   layout->addWidget(m_progress);
@@ -55,6 +57,10 @@ TransferWindow::TransferWindow(TransferDirection direction, Receiver& receiver, 
 }
 
 TransferWindow::~TransferWindow() = default;
+
+void TransferWindow::SetVerification(const SendVerification* verification) {
+  if (m_transmit) m_transmit->SetVerification(verification);
+}
 
 void TransferWindow::Activate(TransferKind kind, bool automatic) {
   m_status->clear();

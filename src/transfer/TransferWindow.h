@@ -32,6 +32,8 @@ class TransferWindow : public QDialog, public TransferView, public ReceiveDispla
                  Scheduler& clock, MessageOutput& out, QWidget* parent = nullptr);
   ~TransferWindow() override;
 
+  // A transmit window reads back what it sent (null: it does not); see SendVerifier.h.
+  void SetVerification(const SendVerification* verification);
   // Opens with the opener's kind ticked; an automatic receive or transmission starts at once.
   void Activate(TransferKind kind, bool automatic = false);
   // A receive window's last receive ran to its end; a transmit window's sent its last entry.

@@ -148,6 +148,57 @@ TEST_F(CliOverJack, ServerStoppedMidSendEndsTheCommandWithPortLost) {
   EXPECT_THAT(Log("send.log"), testing::HasSubstr("MIDI OUT - port lost after"));
 }
 
+// A reply 2.5 s late crosses the request sent again after 1.5 s of silence: both answers
+// come, and the chain takes the block once, so the receive of the whole user memory completes
+// with a handful of requests more than it has blocks (each request asked for by the simulator
+// is counted from its own log of what it received).
+TEST_F(CliOverJack, AReplyLateByTwoAndAHalfSecondsCostsAHandfulOfRequests) {
+  m_sim.Stop();
+  ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name, "--verbose", "--delay-reply", "969",
+                           "--delay-ms", "2500"},
+                          {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  std::vector<std::string> argv{PATCHORA_CLI_PATH};
+  for (const auto& a : PortOptions()) argv.push_back(a);
+  argv.insert(argv.end(), {"receive", "all", "-o", Path("late.rsa")});
+  e2e::ChildProcess cli;
+  ASSERT_TRUE(cli.Start(argv, {}, Path("late.log")));
+  int requests = 0;
+  while (m_sim.WaitForLineStarting("in:  F0 41 10 00 3C 11", 5s)) ++requests;
+  const std::optional<int> status = cli.WaitForExit(60s);
+  ASSERT_TRUE(status.has_value()) << "patchora-cli still runs";
+  ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("late.log");
+  // The system block asked for on the identity reply, 128 performances of 17 blocks, 128
+  // tones, two whole drum kits.
+  constexpr int kBlockRequests = 1 + kBankSize * (kPartCount + 1) + kBankSize + kUserDrumKits;
+  EXPECT_GE(requests, kBlockRequests);
+  EXPECT_LE(requests, kBlockRequests + 5) << "a late reply doubled the requests";
+  Instrument memory = SimulatedInstrument().Memory();
+  memory.DeviceId = kDefaultDeviceId;
+  const auto received = ReadWholeFile(Path("late.rsa"));
+  ASSERT_TRUE(received);
+  EXPECT_TRUE(*received == BuildFileImage(memory, "rsa")) << "the received file differs from the simulator's memory";
+}
+
+// The simulator loses one message of a send as a cable would: the read-back finds the block,
+// it goes again, and the command says "verified" with the instrument holding the whole file.
+TEST_F(CliOverJack, ASendThatLostAMessageIsSentAgainAndVerified) {
+  Instrument changed = SimulatedInstrument().Memory();
+  changed.DeviceId = kDefaultDeviceId;
+  for (auto& tone : changed.ToneBanks[0]) tone.Data[kToneNameOffset] = 'Q';
+  ASSERT_TRUE(WriteFileAtomically(Path("tones.rtb"), BuildFileImage(changed, "rtb")));
+  m_sim.Stop();
+  // Message 1 is the identity request, 2 the system block request: 52 is user tone 49.
+  ASSERT_TRUE(m_sim.Start({PATCHORA_SIM_PATH, "--api", "jack", "--name", m_name, "--drop-message", "52"}, {}));
+  ASSERT_TRUE(m_sim.WaitForLine("ready", kStartTimeout));
+  ASSERT_EQ(Cli({"send", Path("tones.rtb")}), 0);
+  EXPECT_THAT(Log("cli.log"), testing::HasSubstr("128 entries, verified (1 messages sent again)"));
+  ASSERT_EQ(Cli({"receive", "tone-bank", "-o", Path("back.rtb")}), 0);
+  const auto back = ReadWholeFile(Path("back.rtb"));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(*back == BuildFileImage(changed, "rtb")) << "the simulator does not hold what was sent";
+}
+
 // patchora-sim's faults over JACK: whatever goes wrong with one reply, a receive still ends
 // with a file equal to the simulator's memory; nothing unsound is stored. The tone bank (128
 // replies, one request each) is enough to put the fault in the middle of a chain.

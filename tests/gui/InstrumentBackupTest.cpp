@@ -30,6 +30,8 @@ using patchora::test::Pump;
 namespace {
 
 constexpr Micros kTick{42'000};
+// A read-back request's time on the cable: the read-back asks for a block no faster.
+constexpr Micros kReadBackStep{5'120};
 
 struct Rig : patchora::test::ProgramRig {
   Rig() : ProgramRig({.fetchBuffer = false}) {
@@ -161,12 +163,15 @@ class InstrumentBackupTest : public QObject {
     rig.AnswerRestoreQuestion(QMessageBox::Ok);
     QVERIFY(input::WithModal<TransferWindow>([&] { input::Click(rig.ToolButton("restoreAction")); },
                                              [&](TransferWindow* window) {
-                                               for (int tick = 0; tick < 4000 && window->cancelCaption() != QLatin1String("Exit"); ++tick)
-                                                 rig.clock.AdvanceBy(kTick);
+                                               // The send, then its read-back, whose answers come as posted events.
+                                               for (int tick = 0; tick < 40000 && window->cancelCaption() != QLatin1String("Exit"); ++tick) {
+                                                 rig.clock.AdvanceBy(kReadBackStep);
+                                                 QCoreApplication::processEvents();
+                                               }
                                                status = window->statusText();
                                                input::Click(window->cancelButton());
                                              }));
-    QCOMPARE(status, QStringLiteral("WHOLE INSTRUMENT SENT!"));
+    QCOMPARE(status, QStringLiteral("WHOLE INSTRUMENT SENT! - VERIFIED"));
     QCOMPARE(rig.asked.size(), std::size_t(1));
     QCOMPARE(rig.asked[0].first, DataFileAction::Load);
     QVERIFY(rig.InstrumentDump() == backup);

@@ -387,15 +387,18 @@ class StartUpTest : public QObject {
       input::ClickBox(window->box(BoxIndex(TransferKind::ToneBank)));
       input::Click(window->startButton());
       running = window->cancelCaption();
-      for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick)
-        rig.clock.AdvanceBy(Micros(42'000));
+      // The send, then its read-back, whose answers come as posted events.
+      for (int tick = 0; tick < 4000 && window->cancelCaption() == QLatin1String("Stop"); ++tick) {
+        rig.clock.AdvanceBy(Micros(5'120));
+        QCoreApplication::processEvents();
+      }
       caption = window->cancelCaption();
       status = window->statusText();
       input::Click(window->cancelButton());
     }));
     QCOMPARE(running, QStringLiteral("Stop"));
     QCOMPARE(caption, QStringLiteral("Exit"));
-    QCOMPARE(status, QStringLiteral("TONE USER BANK SENT!"));
+    QCOMPARE(status, QStringLiteral("TONE USER BANK SENT! - VERIFIED"));
     const Instrument& sim = app.simulatedPort().Instrument().Memory();
     for (int i = 0; i < kBankSize; ++i) QCOMPARE(sim.ToneBanks[0][std::size_t(i)].Data, inst.ToneBanks[0][std::size_t(i)].Data);
   }

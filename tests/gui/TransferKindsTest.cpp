@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
 #include <QRadioButton>
 #include <QTimer>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include "editors/performance/PartWindow.h"
 #include "transfer/QueueSendWindow.h"
 #include "transfer/SimpleSendWindow.h"
+#include "transfer/MidiSetupWindow.h"
 #include "transfer/TransferWindow.h"
 #include "core/ManualScheduler.h"
 #include "midi/PortBackend.h"
@@ -167,17 +170,17 @@ void AddKindRows() {
   QTest::addColumn<QString>("lastSending");
   QTest::addColumn<QString>("sent");
   QTest::newRow("buffer performance") << TransferKind::BufferPerformance << "PERFORMANCE + 16 PARTS BUFFER RECEIVED"
-                                      << "Sending Performance..." << "PERFORMANCE + 16 PARTS BUFFER SENT";
+                                      << "Sending Performance..." << "PERFORMANCE + 16 PARTS BUFFER SENT - VERIFIED";
   QTest::newRow("all buffer data") << TransferKind::AllBuffer << "ALL RS BUFFER DATA RECEIVED!"
-                                   << "Sending Buffer Data..." << "ALL RS BUFFER DATA SENT!";
+                                   << "Sending Buffer Data..." << "ALL RS BUFFER DATA SENT! - VERIFIED";
   QTest::newRow("tone user bank") << TransferKind::ToneBank << "TONE USER BANK RECEIVED!" << "Sending Tone 128"
-                                  << "TONE USER BANK SENT!";
+                                  << "TONE USER BANK SENT! - VERIFIED";
   QTest::newRow("performance user bank") << TransferKind::PerformanceBank << "PERFORMANCE USER BANK RECEIVED!"
-                                         << "Sending Performance 128" << "PERFORMANCE USER BANK SENT!";
+                                         << "Sending Performance 128" << "PERFORMANCE USER BANK SENT! - VERIFIED";
   QTest::newRow("user drum kits") << TransferKind::UserDrumKits << "ALL USER DRUM KITS DATA RECEIVED!"
-                                  << "Sending Uset Drum Data " << "ALL USER DRUM KITS DATA SENT!";
+                                  << "Sending Uset Drum Data " << "ALL USER DRUM KITS DATA SENT! - VERIFIED";
   QTest::newRow("everything") << TransferKind::Everything << "WHOLE INSTRUMENT RECEIVED!"
-                              << "Sending Instrument Data 302 of 302" << "WHOLE INSTRUMENT SENT!";
+                              << "Sending Instrument Data 302 of 302" << "WHOLE INSTRUMENT SENT! - VERIFIED";
 }
 
 // Ticks `kind` in the window after another kind, so the click is what chose it.
@@ -298,7 +301,7 @@ class TransferKindsTest : public QObject {
     Mark(rig.program(), kind);
     QVERIFY(Contents(rig.program(), kind) != Contents(rig.instrument(), kind));
 
-    QString stop, last, status, caption;
+    QString stop, last, verifying, status, caption;
     bool full = false, closed = false;
     QVERIFY(rig.Transmit([&](TransferWindow* window) {
       TickKind(window, kind);
@@ -308,8 +311,14 @@ class TransferKindsTest : public QObject {
       for (int tick = 0; tick < 2000 && window->progressValue() < window->progressMaximum(); ++tick)
         rig.clock.AdvanceBy(kTick);
       last = window->statusText();
-      // The window is done once the last entry has left the cable (a performance takes 258 ms).
+      // The last entry leaves the cable (a performance takes 258 ms), then every block sent is
+      // read back, the answers coming as posted events.
       rig.clock.AdvanceBy(WireTime(807));
+      verifying = window->statusText();
+      for (int step = 0; step < 40000 && window->cancelCaption() == QLatin1String("Stop"); ++step) {
+        rig.clock.AdvanceBy(WireTime(16));
+        QCoreApplication::processEvents();
+      }
       status = window->statusText();
       caption = window->cancelCaption();
       full = window->progressValue() == window->progressMaximum();
@@ -318,11 +327,46 @@ class TransferKindsTest : public QObject {
     }));
     QCOMPARE(stop, QStringLiteral("Stop"));
     QCOMPARE(last, lastSending);
+    QCOMPARE(verifying, QString(sent).replace(QStringLiteral(" - VERIFIED"), QStringLiteral(" - VERIFYING...")));
     QCOMPARE(status, sent);
     QCOMPARE(caption, QStringLiteral("Exit"));
     QVERIFY(full);
     QVERIFY(closed);
     QVERIFY(Contents(rig.program(), kind) == Contents(rig.instrument(), kind));
+  }
+
+  // "Verify sends" in the MIDI setup, unticked by a click, is kept in Patchora.ini: the
+  // transmit window then ends at its "... SENT!" and asks the instrument for nothing.
+  void verificationTurnedOffInTheMidiSetupIsKeptAndReadsNothingBack() {
+    Rig rig;
+    MidiSetupWindow* setup = rig.app->midiSetup();
+    setup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup));
+    QVERIFY(setup->verifyBox()->isChecked());
+    input::ClickBox(setup->verifyBox());
+    QVERIFY(!setup->verifyBox()->isChecked());
+    QFile ini(rig.DataFile(QStringLiteral("Patchora.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = ini.readAll().split('\n');
+    QVERIFY(lines.size() > 10);
+    QCOMPARE(lines[10], QByteArray("0"));
+    setup->hide();
+
+    const auto answered = [&] { return rig.app->simulatedPort().Instrument().Counters().requestsAnswered; };
+    const std::size_t before = answered();
+    QString status;
+    QVERIFY(rig.Transmit([&](TransferWindow* window) {
+      input::ClickBox(window->box(BoxIndex(TransferKind::UserDrumKits)));
+      input::Click(window->startButton());
+      for (int tick = 0; tick < 200 && window->cancelCaption() == QLatin1String("Stop"); ++tick) {
+        rig.clock.AdvanceBy(kTick);
+        QCoreApplication::processEvents();
+      }
+      status = window->statusText();
+      input::Click(window->cancelButton());
+    }));
+    QCOMPARE(status, QStringLiteral("ALL USER DRUM KITS DATA SENT!"));
+    QCOMPARE(answered(), before);
   }
 
   // Stopped half way, the window neither claims the kind was sent nor closes: the button

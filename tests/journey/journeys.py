@@ -946,7 +946,7 @@ def built_in_instrument_keeps_its_memory(s):
     """Sets the cutoff of part 1's tone and ends with File > Exit. The next start chooses part 1,
     which asks the instrument for its tone: the built-in instrument kept its memory as a real
     one does, so the editor shows the edited cutoff. Its reset in the MIDI setup then gives it
-    its power-on memory again, as the first run had it."""
+    the memory it started with again, as the first run had it."""
     s.quit()
     power_on = read_file(s.sim_memory_path)
     s.start()
@@ -970,6 +970,15 @@ def built_in_instrument_keeps_its_memory(s):
     expect_equal(read_file(s.sim_memory_path), power_on, "the instrument's memory after its reset")
 
 
+def answer_restore_question(s, file_name):
+    """Restore Instrument asks first, naming the file; OK restores."""
+    question = wait_until(lambda: next((w for w in s.frames() if w.getRoleName() in ("dialog", "alert")
+                                        and w.name == rig.MAIN_CAPTION), None), what="the question before the restore")
+    asked = " ".join(n.name for n in s.find_all(question, roles=("label",)))
+    expect(file_name in asked, f"the question names the backup file: {asked!r}")
+    s.click(s.find(question, "OK", ("push button",)))
+
+
 def back_up_and_restore(s):
     """Backs the whole instrument up in one step (with an edit in its buffer): the backup file
     is the instrument's memory byte for byte. A fresh instrument, which differs from it, is
@@ -988,8 +997,8 @@ def back_up_and_restore(s):
     diff = differing_bytes(saved, held)
     expect(not diff, f"the backup differs from the instrument's memory at {len(diff)} bytes, first {diff[:5]}")
 
-    # The built-in instrument keeps its memory between runs; the MIDI setup's reset gives it its
-    # power-on memory again.
+    # The built-in instrument keeps its memory between runs; the MIDI setup's reset gives it the
+    # memory it started with again.
     s.start()
     reset_built_in_instrument(s)
     s.quit()
@@ -998,18 +1007,60 @@ def back_up_and_restore(s):
     s.start()
     s.menu("&File", "&Restore Instrument...")
     file_dialog(s, backup)
-    # Asked first, naming the file; OK restores.
-    question = wait_until(lambda: next((w for w in s.frames() if w.getRoleName() in ("dialog", "alert")
-                                        and w.name == rig.MAIN_CAPTION), None), what="the question before the restore")
-    asked = " ".join(n.name for n in s.find_all(question, roles=("label",)))
-    expect("whole-instrument.syx" in asked, f"the question names the backup file: {asked!r}")
-    s.click(s.find(question, "OK", ("push button",)))
-    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT!")
+    answer_restore_question(s, "whole-instrument.syx")
+    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT! - VERIFIED")
     s.quit()
     restored = read_file(s.sim_memory_path)
     diff = differing_bytes(restored, saved)
     expect(len(restored) == len(saved) and not diff,
            f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
+def with_renamed_user_tones(backup):
+    """The backup's bytes with the first letter of every user tone's name changed (checksums
+    made right), so that every user tone of a fresh instrument differs from it."""
+    data = bytearray(backup)
+    i = 0
+    while i < len(data):
+        end = data.index(0xF7, i)
+        if data[i + 6] == 0x05 and data[i + 8:i + 10] == b"\x00\x00":  # 05 n 00 00: user tone n
+            name = i + 10 + TONE_NAME_OFFSET
+            data[name] = ord("Q") if data[name] != ord("Q") else ord("R")
+            data[end - 1] = sysex.checksum(data[i + 6:end - 1])
+        i = end + 1
+    return bytes(data)
+
+
+def restore_with_a_lost_message(s):
+    """A restore on a cable that loses one message still ends with the instrument holding the
+    whole backup: the read-back finds the user tone that did not arrive and sends it again, and
+    the window says VERIFIED."""
+    backup = os.path.join(s.files_dir, "whole-instrument.syx")
+    s.menu("&File", "&Back Up Instrument...")
+    file_dialog(s, backup)
+    finish_transfer(s, RECEIVE, "WHOLE INSTRUMENT RECEIVED!")
+    s.quit()
+    changed = os.path.join(s.files_dir, "renamed-tones.syx")
+    with open(changed, "wb") as f:
+        f.write(with_renamed_user_tones(read_file(backup)))
+    expected = read_file(changed)
+    # A restore sends the system block (1 message), the performance bank (17 a performance),
+    # then the tone bank: after the few messages of the start, message 2241 is a user tone.
+    s.extra_args = ["--sim-drop-message", str(LOST_MESSAGE)]
+    s.start()
+    s.menu("&File", "&Restore Instrument...")
+    file_dialog(s, changed)
+    answer_restore_question(s, "renamed-tones.syx")
+    finish_transfer(s, "Transmit RS Data", "WHOLE INSTRUMENT SENT! - VERIFIED")
+    s.quit()
+    restored = read_file(s.sim_memory_path)
+    diff = differing_bytes(restored, expected)
+    expect(len(restored) == len(expected) and not diff,
+           f"the restored instrument differs from the backup at {len(diff)} bytes, first {diff[:5]}")
+
+
+TONE_NAME_OFFSET = 4
+LOST_MESSAGE = 1 + 128 * 17 + 64
 
 
 # The editors of the View menu, and the mixer, which the MIXER entry shows and hides.
@@ -1107,6 +1158,7 @@ JOURNEYS = {
     "every_editor_over_the_bus": every_editor_over_the_bus,
     "back_up_and_restore": back_up_and_restore,
     "built_in_instrument_keeps_its_memory": built_in_instrument_keeps_its_memory,
+    "restore_with_a_lost_message": restore_with_a_lost_message,
     "mutate_tone_and_undo": mutate_tone_and_undo,
     "catalogue_tag_find_send": catalogue_tag_find_send,
     "compare_copy_value": compare_copy_value,

@@ -500,7 +500,7 @@ void BufferLibraryWindow::SendEntry(int entry) {
       if (dt1.ok() && dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block))
         m_state.model.LoadBlock(dt1.location.block, dt1.data, this, kWhat);
     }
-  });
+  }, m_state.verification);
 }
 
 bool BufferLibraryWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -46,6 +46,7 @@ bool WriteUserLocations(AppState& state, const std::vector<UserLocationWrite>& w
 void SendWithSimpleSendWindow(AppState& state, SendQueue queue, QWidget* parent) {
   if (state.clock == nullptr || queue.Empty()) return;
   auto* sender = new QueueSendWindow(std::move(queue), *state.clock, state.Output(), kTransmitTick, parent);
+  sender->SetVerification(state.verification);
   sender->Start({});
 }
 
