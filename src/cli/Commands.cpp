@@ -113,7 +113,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
       {"export", RunExport},   {"ports", RunPorts},       {"identify", RunIdentify},
       {"receive", RunReceive}, {"send", RunSend},         {"demo", RunDemo},
       {"diff", RunDiff},       {"find", RunFind},         {"tag", RunTag},
-      {"similar", RunSimilar}, {"duplicates", RunDuplicates}};
+      {"similar", RunSimilar}, {"duplicates", RunDuplicates}, {"sync", RunSync}};
   const auto found = kCommands.find(parsed.options->command);
   if (found == kCommands.end()) {
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";

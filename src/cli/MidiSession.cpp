@@ -15,6 +15,7 @@
 #include "midi/RequestChains.h"
 #include "sim/SimulatedPort.h"
 #include "midi/TransferSessions.h"
+#include "library/SyncRead.h"
 #ifdef PATCHORA_HAVE_RTMIDI
 #include "cli/SystemPorts.h"
 #endif
@@ -190,6 +191,10 @@ void MidiSession::OnArrival() {
 }
 
 bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout) {
+  return WaitForAnswer(done, timeout, [this] { return m_parts->receiver.RepeatLastRequest(); });
+}
+
+bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout, const std::function<bool()>& repeat) {
   m_lastActivity = m_loop.Now();
   // A request or its answer can be lost on the way (a busy interface, a late audio server
   // cycle). After a silence the chain's last request is sent again, a few times, before the
@@ -210,7 +215,7 @@ bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeou
       continue;
     }
     if (m_loop.Now() >= m_lastActivity + timeout) return false;
-    if (!m_parts->receiver.RepeatLastRequest()) repeats = kMaxRequestRepeats;  // nothing to repeat
+    if (!repeat()) repeats = kMaxRequestRepeats;  // nothing to repeat
     else ++repeats;
   }
 }
@@ -255,6 +260,34 @@ bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
     return false;
   }
   error = "no answer from the instrument to the system block request within " + SecondsText(timeout) + " s";
+  return false;
+}
+
+std::optional<std::vector<std::string>> MidiSession::ReadSlotNames(const std::vector<SyncSlot>& slots, Micros timeout,
+                                                                   std::string& error) {
+  if (!m_parts->output.IsOpen()) return std::nullopt;
+  SlotReader reader(m_parts->receiver, m_parts->model, m_parts->output);
+  reader.SetProgressHandler([&] { m_parts->sink.ReceiveProgress(static_cast<int>(reader.Progress()), static_cast<int>(reader.Maximum())); });
+  reader.StartNames(slots);
+  if (WaitForAnswer([&] { return !reader.Running(); }, timeout, [&] { return reader.RepeatRequest(); }))
+    return reader.Names();
+  error = PortLost() ? LostText()
+                     : "no answer from the instrument for " + SecondsText(timeout) + " s (name " +
+                           std::to_string(reader.Progress() + 1) + " of " + std::to_string(reader.Maximum()) + ")";
+  reader.Cancel();
+  return std::nullopt;
+}
+
+bool MidiSession::ReadSlots(const std::vector<SyncSlot>& slots, Micros timeout, std::string& error) {
+  if (!m_parts->output.IsOpen()) return false;
+  SlotReader reader(m_parts->receiver, m_parts->model, m_parts->output);
+  reader.SetProgressHandler([&] { m_parts->sink.ReceiveProgress(static_cast<int>(reader.Progress()), static_cast<int>(reader.Maximum())); });
+  reader.StartSlots(slots);
+  if (WaitForAnswer([&] { return !reader.Running(); }, timeout, [&] { return reader.RepeatRequest(); })) return true;
+  error = PortLost() ? LostText()
+                     : "no answer from the instrument for " + SecondsText(timeout) + " s (request " +
+                           std::to_string(reader.Progress() + 1) + " of " + std::to_string(reader.Maximum()) + ")";
+  reader.Cancel();
   return false;
 }
 
