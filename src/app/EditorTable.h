@@ -33,6 +33,8 @@ inline const QString kToneLibraryCaption = QStringLiteral("Tone Library");
 // The catalogue's window: every sound on disk (Ctrl+F, and the tool bar's search field).
 inline const QString kFindWindow = QStringLiteral("find");
 inline const QString kLibraryFolders = QStringLiteral("libraryFolders");
+// File > Sync with Instrument...: the instrument beside a file, slot by slot.
+inline const QString kSyncEditor = QStringLiteral("sync");
 
 std::vector<EditorEntry> EditorTable();
 

@@ -56,7 +56,7 @@ int RunSync(CommandContext& c) {
   std::string error;
   auto target = LoadSyncTarget(path, error);
   if (!target) throw CommandError(path.string() + " " + error);
-  std::vector<SyncSlot> slots = target->slots;
+  std::vector<SyncSlot> slots = target->heldSlots;
   if (!c.options.only.empty()) {
     const auto list = ParseSlotList(c.options.only, error);
     if (!list) throw UsageError("--only: " + error);

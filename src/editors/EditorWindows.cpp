@@ -13,6 +13,7 @@
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PartWindow.h"
 #include "editors/performance/PerformanceWindow.h"
+#include "editors/sync/SyncWindowFactory.h"
 #include "editors/system/SystemWindow.h"
 #include "editors/tone/ToneEditor.h"
 #include "editors/tone/ToneOverview.h"
@@ -44,7 +45,8 @@ EditorRegistry EditorWindows() {
                  {kPerformanceLibrary, MakePerformanceLibraryWindow},
                  {kToneLibrary, MakeToneLibraryWindow},
                  {kFindWindow, MakeFindWindowWithDestinations},
-                 {kLibraryFolders, MakeLibraryFoldersWindow}};
+                 {kLibraryFolders, MakeLibraryFoldersWindow},
+                 {kSyncEditor, MakeSyncWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();
   librarian.openSoundWindow = OpenSoundWindow;

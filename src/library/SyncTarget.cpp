@@ -65,9 +65,9 @@ bool LoadLibrary(SyncTarget& target, const ByteString& bytes, EntryKind kind, st
       error = "holds an unsound entry (" + std::to_string(i + 1) + ")";
       return false;
     }
-    target.slots.push_back(slot);
+    target.heldSlots.push_back(slot);
   }
-  target.areas = {AreaOf(target.slots.front())};
+  target.areas = {AreaOf(target.heldSlots.front())};
   return true;
 }
 
@@ -113,7 +113,7 @@ std::optional<SyncTarget> LoadSyncTarget(const std::filesystem::path& path, std:
   target.format = kind->format;
   target.areas = kind->areas;
   for (SyncArea area : target.areas)
-    for (const SyncSlot& slot : AreaSlots(area)) target.slots.push_back(slot);
+    for (const SyncSlot& slot : AreaSlots(area)) target.heldSlots.push_back(slot);
   return target;
 }
 
@@ -121,7 +121,7 @@ ByteString SyncTargetBytes(SyncTarget& target) {
   const Instrument& image = target.image;
   if (target.format == kPerformanceLibrary || target.format == kToneLibrary) {
     const bool performances = target.format == kPerformanceLibrary;
-    for (const SyncSlot& slot : target.slots) {
+    for (const SyncSlot& slot : target.heldSlots) {
       ByteString bytes = SlotBytes(image, slot);
       if (!bytes.empty()) target.entries[static_cast<std::size_t>(slot.index)] = std::move(bytes);
     }
@@ -149,7 +149,7 @@ bool WriteSyncTarget(SyncTarget& target, std::string& error, const AtomicWriteOp
 std::size_t CopySlotsInto(SyncTarget& target, const Instrument& from, const std::vector<SyncSlot>& slots) {
   std::size_t copied = 0;
   for (const SyncSlot& slot : slots) {
-    if (std::find(target.slots.begin(), target.slots.end(), slot) == target.slots.end()) continue;
+    if (std::find(target.heldSlots.begin(), target.heldSlots.end(), slot) == target.heldSlots.end()) continue;
     const ByteString bytes = SlotBytes(from, slot);
     if (!bytes.empty() && StoreSlot(target.image, slot, bytes)) ++copied;
   }

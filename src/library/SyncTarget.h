@@ -19,7 +19,7 @@ struct SyncTarget {
   Instrument image;
   std::string format;              // "syx", "rsa", "rpb", "rtb", "rdk", "rbf", "perfbn", "tonebn", "rpl", "rtl"
   std::vector<SyncArea> areas;     // the memory areas it holds, in address order
-  std::vector<SyncSlot> slots;     // the slots it holds (a library: its first entries, at most 128)
+  std::vector<SyncSlot> heldSlots;  // the slots it holds (a library: its first entries, at most 128)
   std::size_t libraryEntries = 0;  // a library's entries (more than 128 are kept, not compared)
   std::vector<ByteString> entries;
 };

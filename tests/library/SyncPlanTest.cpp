@@ -129,7 +129,7 @@ TEST(SyncTarget, ABankFileWrittenBackChangesOnlyTheCopiedSlots) {
   std::string error;
   auto target = LoadSyncTarget(path, error);
   ASSERT_TRUE(target) << error;
-  EXPECT_EQ(target->slots.size(), static_cast<std::size_t>(kBankSize));
+  EXPECT_EQ(target->heldSlots.size(), static_cast<std::size_t>(kBankSize));
   EXPECT_EQ(target->areas, std::vector<SyncArea>{SyncArea::UserTones});
 
   const std::vector<SyncSlot> copied{{SyncSlotKind::Tone, 3}, {SyncSlotKind::Tone, 77}, {SyncSlotKind::Performance, 1}};
@@ -151,7 +151,7 @@ TEST(SyncTarget, ALibraryHoldsItsEntriesAsTheFirstSlotsAndKeepsItsFormat) {
   std::string error;
   auto target = LoadSyncTarget(path, error);
   ASSERT_TRUE(target) << error;
-  ASSERT_EQ(target->slots.size(), 3u);
+  ASSERT_EQ(target->heldSlots.size(), 3u);
   const auto rows = CompareSlots(AreaSlots(SyncArea::UserTones), {}, instrument, target->image);
   EXPECT_EQ(rows[3].state, SlotState::Empty) << "past the library's end the file holds nothing";
   CopySlotsInto(*target, instrument, {{SyncSlotKind::Tone, 1}});
