@@ -58,9 +58,11 @@ std::string UsageText() {
          "      tone-bank (.rtb), performance-bank (.rpb), drum-kits (.rdk), system (.r_s),\n"
          "      all (.rsa: the whole user memory),\n"
          "      everything (.syx: system, edit buffer and user memory, a raw SysEx backup)\n"
-         "  send FILE                     send an RS data file, paced as a MIDI cable carries it:\n"
+         "  send FILE [--no-verify]       send an RS data file, paced as a MIDI cable carries it:\n"
          "                                banks to the user memory, .rbf to the edit buffer,\n"
-         "                                a .syx backup restores the whole instrument\n"
+         "                                a .syx backup restores the whole instrument; then\n"
+         "                                reads back every block sent, sends what differs\n"
+         "                                again, and fails naming the slots still wrong\n"
          "  info FILE                     what a data file is, its unsound messages, its names\n"
          "  list FILE                     the names in a data file\n"
          "  show FILE [--tone N | --performance N | --part N P | --drum K | --system]\n"
@@ -217,6 +219,8 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       o.tag = *v;
     } else if (arg == "--favourites") {
       o.favourites = true;
+    } else if (arg == "--no-verify") {
+      o.verify = false;
     } else if (arg == "--count") {
       const auto v = value();
       const auto n = v ? ParseInt(*v, 1, 1000) : std::nullopt;

@@ -32,6 +32,7 @@ struct CliOptions {
 
   // Command options.
   std::string output;  // -o FILE
+  bool verify = true;  // send: read back what was sent (--no-verify: not)
   std::string from;    // --from FILE
   std::string layout = "banks";
   std::string drumTemplate = "gm64";

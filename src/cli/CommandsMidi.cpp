@@ -1,5 +1,8 @@
 // ports, identify, receive, send and demo: the commands that talk to the instrument.
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <sstream>
 
 #include "cli/CommandContext.h"
@@ -10,6 +13,8 @@
 #include "export/CubasePatchScript.h"
 #include "files/BankFileStore.h"
 #include "files/DataFileKinds.h"
+#include "files/LastKnownState.h"
+#include "midi/KnownStateRecording.h"
 #include "midi/SettingsFile.h"
 #include "sim/SimulatedPort.h"
 
@@ -229,9 +234,21 @@ void CheckWhole(const std::filesystem::path& path, const DataFileLoadResult& loa
     throw CommandError(path.string() + " does not carry the system settings; nothing was sent");
 }
 
+// Adds what one send of a plan verified to what the sends before it did.
+void Join(VerifyOutcome& all, const std::optional<VerifyOutcome>& one) {
+  if (!one) return;
+  all.blocks += one->blocks;
+  all.missing.insert(all.missing.end(), one->missing.begin(), one->missing.end());
+  all.held.insert(all.held.end(), one->held.begin(), one->held.end());
+  all.resent += one->resent;
+  all.rounds = std::max(all.rounds, one->rounds);
+  all.stopped = all.stopped || one->stopped;
+}
+
 // The system settings go first, the memory areas after them in plan order (a backup ends with
-// the edit buffer, so it replaces whatever the instrument loads into it on the way).
-int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan) {
+// the edit buffer, so it replaces whatever the instrument loads into it on the way). Each
+// send is read back before the next begins; `verified` gathers what they found.
+int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan, VerifyOutcome& verified) {
   int sent = 0;
   std::string error;
   if (plan.system) {
@@ -241,14 +258,31 @@ int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan) {
     sent += conn.session.SendQueued(queue, error);
     conn.progress.Finish();
     if (!error.empty()) throw CommandError(error);
+    Join(verified, conn.session.LastVerification());
   }
   for (TransferKind kind : plan.kinds) {
     conn.progress.Begin("Sending " + TransferKindCaption(kind));
     sent += conn.session.Transmit(kind, error);
     conn.progress.Finish();
     if (!error.empty()) throw CommandError(error);
+    Join(verified, conn.session.LastVerification());
   }
   return sent;
+}
+
+// Keeps what the instrument was found to hold in the data folder's last known state. Not
+// while the windowed program holds the folder (it keeps the state itself): a note says so.
+void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)>& record) {
+  try {
+    HoldDataFolder(c);
+  } catch (const CommandError& e) {
+    c.io.err << "patchora-cli: note: the instrument's last known state was not kept: " << e.what() << '\n';
+    return;
+  }
+  LastKnownState state(DataFolder(c));
+  if (auto trouble = state.Load()) c.io.err << "patchora-cli: note: " << NoTrailingNewline(*trouble) << '\n';
+  record(state);
+  if (!state.Save()) c.io.err << "patchora-cli: note: cannot write " << state.Path().string() << '\n';
 }
 
 }  // namespace
@@ -285,6 +319,11 @@ int RunReceive(CommandContext& c) {
   auto conn = Connect(c, false);
   if (!c.options.deviceId) Identify(c, *conn, false);
   ReceiveInto(c, *conn, kind);
+  KeepKnownState(c, [&](LastKnownState& state) {
+    const KnownTime now = std::chrono::system_clock::now();
+    for (TransferKind chain : kind.chains) RecordReceived(state, c.inst, chain, now);
+    if (kind.system) state.Record({BlockKind::System, 0, 0}, c.inst.SystemBlock, now);
+  });
   const ByteString image = ImageOf(c.inst, kind.extension);
   WriteOutput(c.options.output, image);
   c.io.out << "received " << kind.label << ": wrote " << image.size() << " bytes to " << c.options.output << '\n';
@@ -304,10 +343,22 @@ int RunSend(CommandContext& c) {
   // Identifying fetches the instrument's system block; the file's is the one to send.
   const ByteString fileSystem = c.inst.SystemBlock;
   auto conn = Connect(c, false);
+  conn->session.SetVerify(c.options.verify);
   if (!c.options.deviceId) Identify(c, *conn, false);
   if (plan->system) c.inst.SystemBlock = fileSystem;
-  const int sent = SendPlanned(c, *conn, *plan);
-  c.io.out << "sent " << path.string() << ": " << sent << " entries\n";
+  VerifyOutcome verified;
+  const int sent = SendPlanned(c, *conn, *plan, verified);
+  const std::string line = "sent " + path.string() + ": " + std::to_string(sent) + " entries";
+  if (!c.options.verify) {
+    c.io.out << line << '\n';
+    return kExitOk;
+  }
+  KeepKnownState(c, [&](LastKnownState& state) { RecordVerified(state, verified, std::chrono::system_clock::now()); });
+  // "sent" means handed to the port; only the read-back says the instrument holds it.
+  if (!verified.Verified()) throw CommandError(line + ", not verified: " + VerifiedText(verified));
+  c.io.out << line << ", verified";
+  if (verified.resent > 0) c.io.out << " (" << verified.resent << " messages sent again)";
+  c.io.out << '\n';
   return kExitOk;
 }
 

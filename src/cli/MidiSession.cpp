@@ -136,6 +136,8 @@ MidiSession::MidiSession(CliLoop& loop, Instrument& inst, Progress& progress, bo
   m_parts = std::make_unique<Parts>(loop, inst, progress, *b.registry);
   m_parts->receiver.SetOutput(&m_parts->output);
   m_parts->receiver.SetScheduler(&m_loop);
+  m_parts->receiver.SetRepeatAfterSilence(kRepeatAfterSilence);
+  m_verification.receiver = &m_parts->receiver;
   // The setup logic routes every message; the session also notes that the instrument spoke.
   m_parts->input.SetArrivalHandler([this] { OnArrival(); });
 }
@@ -191,14 +193,18 @@ void MidiSession::OnArrival() {
 }
 
 bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout) {
-  return WaitForAnswer(done, timeout, [this] { return m_parts->receiver.RepeatLastRequest(); });
+  m_lastActivity = m_loop.Now();
+  // A request or its answer can be lost on the way (a busy interface, a late audio server
+  // cycle): after a silence the receiver asks for the block it still waits for, a few times
+  // (kRepeatAfterSilence); the wait gives up after `timeout` without a byte. A port that went
+  // away ends the wait at once: nothing more can come.
+  return m_loop.RunUntil([&] { return done() || PortLost(); }, [&] { return m_lastActivity + timeout; }) && done();
 }
 
 bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout, const std::function<bool()>& repeat) {
   m_lastActivity = m_loop.Now();
-  // A request or its answer can be lost on the way (a busy interface, a late audio server
-  // cycle). After a silence the chain's last request is sent again, a few times, before the
-  // time-out gives up; a repeat is harmless because a block is only stored where it belongs.
+  // A reader outside the receiver's chains (the slots sync reads) repeats its own request
+  // after a silence, a few times, before the time-out gives up.
   Micros silenceSince = m_lastActivity;
   int repeats = 0;
   while (true) {
@@ -207,7 +213,6 @@ bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeou
       return repeats < kMaxRequestRepeats ? std::min(giveUp, m_lastActivity + kRepeatAfterSilence * (repeats + 1))
                                           : giveUp;
     };
-    // A port that went away ends the wait at once: nothing more can come.
     if (m_loop.RunUntil([&] { return done() || PortLost(); }, deadline)) return done();
     if (m_lastActivity != silenceSince) {  // the instrument spoke meanwhile: a new silence
       silenceSince = m_lastActivity;
@@ -235,8 +240,11 @@ std::optional<std::string> MidiSession::Identify(Micros timeout) {
   }
 }
 
+int MidiSession::CurrentRepeats() const { return m_parts->receiver.RequestRepeats(); }
+
 bool MidiSession::Receive(TransferKind kind, Micros timeout, std::string& error) {
   if (!m_parts->output.IsOpen()) return false;
+  m_repeatsBefore += CurrentRepeats();
   ReceiveSession session(m_parts->receiver, m_parts->sink);
   session.Activate(kind);
   session.Start();
@@ -294,9 +302,11 @@ bool MidiSession::ReadSlots(const std::vector<SyncSlot>& slots, Micros timeout, 
 int MidiSession::Transmit(TransferKind kind, std::string& error) {
   SendQueue queue;
   TransmitSession session(m_inst, queue, m_loop, m_parts->output, m_parts->sink);
+  session.SetVerification(&m_verification);
   session.Activate(kind);
   session.Start();
   m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  m_verified = session.Verification();
   if (session.PortLost()) {
     error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
     return -1;
@@ -309,8 +319,10 @@ int MidiSession::Transmit(TransferKind kind, std::string& error) {
 
 int MidiSession::SendQueued(SendQueue& queue, std::string& error) {
   QueueSendSession session(queue, m_loop, m_parts->output, m_parts->sink, kTransmitTick);
+  session.SetVerification(&m_verification);
   session.Start();
-  m_loop.RunUntil([&] { return !session.IsOpen(); }, [] { return Micros::max(); });
+  m_loop.RunUntil([&] { return !session.Running(); }, [] { return Micros::max(); });
+  m_verified = session.Verification();
   if (session.PortLost()) {
     error = std::string(kOutputLostText) + " after " + std::to_string(session.Progress()) + " entries";
     return -1;

@@ -15,6 +15,7 @@
 #include "library/SyncSlots.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/SendQueue.h"
+#include "midi/SendVerifier.h"
 #include "sim/SimulatedInstrument.h"
 
 namespace patchora {
@@ -70,11 +71,20 @@ class MidiSession {
   bool ReadSlots(const std::vector<SyncSlot>& slots, Micros timeout, std::string& error);
 
   // Sends a transmit kind from the image through the paced transmit session (42 ms ticks,
-  // never faster than the cable). Returns the number of entries sent, -1 when the output's
-  // port went away meanwhile.
+  // never faster than the cable), then reads back what was sent unless verification is off.
+  // Returns the number of entries sent, -1 when the output's port went away meanwhile.
   int Transmit(TransferKind kind, std::string& error);
-  // Sends prepared queue entries through the simple send session (42 ms ticks).
+  // Sends prepared queue entries through the simple send session (42 ms ticks), verified the
+  // same way.
   int SendQueued(SendQueue& queue, std::string& error);
+  // On by default (`--no-verify` turns it off).
+  void SetVerify(bool verify) {
+    m_verification.enabled = [verify] { return verify; };
+  }
+  // The verification of the last Transmit or SendQueued; empty when none ran.
+  const std::optional<VerifyOutcome>& LastVerification() const { return m_verified; }
+  // Requests the receive chains sent again after a silence, over every receive so far.
+  int RequestRepeats() const { return m_repeatsBefore + CurrentRepeats(); }
 
   // Where a user bank received whole is written (the data folder's bank files).
   void SetBankFileWriter(BankFileWriter* files);
@@ -84,6 +94,7 @@ class MidiSession {
   struct Parts;
 
   void OnArrival();
+  int CurrentRepeats() const;
   bool WaitForAnswer(const std::function<bool()>& done, Micros timeout);
   // The same, sending `repeat`'s request again after a silence (false: nothing to repeat).
   bool WaitForAnswer(const std::function<bool()>& done, Micros timeout, const std::function<bool()>& repeat);
@@ -98,8 +109,9 @@ class MidiSession {
   std::string m_inputName;
   std::string m_outputName;
   Micros m_lastActivity{0};
-  static constexpr Micros kRepeatAfterSilence{1500000};  // 1.5 s without a byte
-  static constexpr int kMaxRequestRepeats = 3;
+  SendVerification m_verification;
+  int m_repeatsBefore = 0;  // of the receives before the current one
+  std::optional<VerifyOutcome> m_verified;
 };
 
 // The list index of `wanted` (a number, an exact name, or the only name containing it);

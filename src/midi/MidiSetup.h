@@ -86,6 +86,12 @@ class MidiSetup {
     m_settings.AskBeforeReplacing = ask;
     return WriteSettings();
   }
+  // Whether what is sent to the instrument is read back and compared (line 10): kept and
+  // written at once.
+  bool SetVerifySends(bool verify) {
+    m_settings.VerifySends = verify;
+    return WriteSettings();
+  }
 
   void ActivatePorts();    // closes all, then opens the SysEx input, the keyboard input, the output
   void DeactivatePorts();  // closes the three ports

@@ -19,6 +19,7 @@ std::string TransferKindCaption(TransferKind kind) {
 void ReceiveStats::Count(const DispatchResult& result) {
   switch (result.outcome) {
     case DispatchOutcome::Stored: ++m_stored; break;
+    case DispatchOutcome::ReadBack: break;
     case DispatchOutcome::Ignored: ++m_ignored; break;
     case DispatchOutcome::Refused:
       if (result.partialBlock) ++m_partialBlocks;

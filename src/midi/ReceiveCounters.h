@@ -57,6 +57,7 @@ enum class DispatchOutcome {
   Stored,   // a whole block was stored
   Ignored,  // a length no handler takes (identity replies, foreign messages)
   Refused,  // a handled length, but not a whole and sound block: nothing stored
+  ReadBack, // a block a read-back asked for: compared there, not stored
 };
 
 // Why a message of a handled length was refused: a codec refusal, or a sound DT1 that does

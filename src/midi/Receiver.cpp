@@ -1,5 +1,7 @@
 #include "midi/Receiver.h"
 
+#include <utility>
+
 #include "core/BlockSizes.h"
 #include "core/SysexCodec.h"
 #include "params/SystemMap.h"
@@ -23,10 +25,14 @@ std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 
 Receiver::Receiver(EditModel& model, ViewSink& view) : m_model(model), m_inst(model.image()), m_view(view) {}
 
-Receiver::~Receiver() { StopStallWatch(); }
+Receiver::~Receiver() {
+  StopStallWatch();
+  StopRepeatWatch();
+}
 
 void Receiver::SetScheduler(Scheduler* scheduler) {
   StopStallWatch();
+  StopRepeatWatch();
   m_scheduler = scheduler;
 }
 
@@ -65,7 +71,13 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
     return result;
   }
   const BlockRef block = dt1.location.block;
-  if (dt1.location.offset != 0 || dt1.data.size() != BlockSize(block) || !m_model.StoreBlock(block, dt1.data, this)) {
+  const bool wholeBlock = dt1.location.offset == 0 && dt1.data.size() == BlockSize(block);
+  if (wholeBlock && m_readBack != nullptr && m_readBack->TakeReadBack(block, dt1.data)) {
+    result.outcome = DispatchOutcome::ReadBack;
+    m_stats.Count(result);
+    return result;
+  }
+  if (!wholeBlock || !m_model.StoreBlock(block, dt1.data, this)) {
     result.outcome = DispatchOutcome::Refused;
     result.partialBlock = true;
     result.fragment = HandFragment(message);
@@ -75,8 +87,10 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
   result.outcome = DispatchOutcome::Stored;
   m_stats.Count(result);
 
+  if (block.kind == BlockKind::System) SelectCurrentPerformance(dt1.data);
+  if (!TakeAwaited(block)) return result;  // a late or repeated answer: stored, asks for nothing
   switch (block.kind) {
-    case BlockKind::System: StoreSystem(dt1.data); break;
+    case BlockKind::System: StoreSystem(); break;
     case BlockKind::PerformanceCommon: StorePerformanceCommon(block); break;
     case BlockKind::UserPerformanceCommon: StoreUserPerformanceCommon(block); break;
     case BlockKind::Part: StorePart(block); break;
@@ -101,13 +115,37 @@ bool Receiver::HandFragment(std::span<const std::uint8_t> message) {
   return true;
 }
 
-void Receiver::StoreSystem(const ByteString& data) {
+void Receiver::SelectCurrentPerformance(const ByteString& system) {
   // The instrument's current performance becomes the program's.
-  const int bank = data[kSystemCurrentBankOffset];
-  const int number = data[kSystemCurrentNumberOffset];
+  const int bank = system[kSystemCurrentBankOffset];
+  const int number = system[kSystemCurrentNumberOffset];
   if (bank < kPerformanceBankCount) m_model.Select(Selection::CurrentPerformanceBank, bank, this);
   if (number < kBankSize) m_model.Select(Selection::CurrentPerformanceNumber, number, this);
+}
+
+void Receiver::StoreSystem() {
   if (m_counters.SystemReceive > 0) EndChain("SYSTEM SETTINGS RECEIVED", nullptr, false);
+}
+
+bool Receiver::TakeAwaited(const BlockRef& block) {
+  if (!m_awaited) return true;
+  if (!(*m_awaited == block)) return false;
+  m_awaited.reset();
+  if (m_wholeKitAwaited && block.sub < kLastDrumBlock) {
+    // The rest of the kit answers the same request.
+    m_awaited = BlockRef{block.kind, block.index, block.sub + 1};
+  } else {
+    m_wholeKitAwaited = false;
+  }
+  return true;
+}
+
+void Receiver::ResetChain() {
+  m_counters.Reset();
+  m_awaited.reset();
+  m_wholeKitAwaited = false;
+  m_lastRequest = nullptr;
+  StopRepeatWatch();
 }
 
 void Receiver::StorePerformanceCommon(const BlockRef&) {
@@ -230,13 +268,15 @@ void Receiver::StoreUserDrumBlock(const BlockRef& block) {
 }
 
 void Receiver::StartReceive(TransferKind kind) {
+  m_receiving = kind;
   m_everything = kind == TransferKind::Everything;
   m_nextStage = 0;
   m_stageFileErrors.clear();
   m_progressBase = 0;
   m_progressTotal = ProgressMaximumOf(kind);
+  m_repeats = 0;
   if (m_everything) {
-    m_counters.Reset();
+    ResetChain();
     m_progressMax = 1;
     SetProgress(0);
     m_counters.SystemReceive = 1;
@@ -248,7 +288,7 @@ void Receiver::StartReceive(TransferKind kind) {
 }
 
 void Receiver::StartChain(TransferKind kind) {
-  m_counters.Reset();
+  ResetChain();
   m_progressMax = ProgressMaximumOf(kind);
   SetProgress(0);
   switch (kind) {
@@ -281,20 +321,23 @@ void Receiver::StartChain(TransferKind kind) {
 
 void Receiver::StartTemporaryDrumKit(int kit) {
   if (kit < 0 || kit >= kTemporaryDrumKits) return;
+  m_receiving.reset();
   m_counters.AllBufferReceive = kAllBufferOneKit;
   RequestBuffer(BufferRequest::DrumBlock0, kit);
   RestartStallWatch();
 }
 
 void Receiver::CancelReceive() {
-  m_counters.Reset();
+  ResetChain();
+  m_receiving.reset();
   m_everything = false;
   StopStallWatch();
 }
 
 void Receiver::AbortReceive(const std::string& reason) {
   if (!m_counters.AnyActive()) return;
-  m_counters.Reset();
+  ResetChain();
+  m_receiving.reset();
   m_everything = false;
   StopStallWatch();
   SetStatus(reason);
@@ -302,8 +345,14 @@ void Receiver::AbortReceive(const std::string& reason) {
 }
 
 void Receiver::NoteIncomingActivity() {
-  if (m_counters.AnyActive()) RestartStallWatch();
-  else StopStallWatch();
+  if (m_counters.AnyActive()) {
+    RestartStallWatch();
+    m_repeatsInSilence = 0;
+    RestartRepeatWatch();
+  } else {
+    StopStallWatch();
+    StopRepeatWatch();
+  }
 }
 
 void Receiver::SetProgress(int value) {
@@ -314,7 +363,7 @@ void Receiver::SetProgress(int value) {
 void Receiver::SetStatus(const std::string& text) { m_view.ReceiveStatus(text); }
 
 void Receiver::EndChain(const std::string& status, const UserBank* bank, bool beep) {
-  m_counters.Reset();
+  ResetChain();
   StopStallWatch();
   SetProgress(m_progressMax);
   std::string text = status;
@@ -338,28 +387,61 @@ void Receiver::EndChain(const std::string& status, const UserBank* bank, bool be
   }
   SetStatus(text);
   if (beep) m_view.Beep();
+  if (const auto received = std::exchange(m_receiving, std::nullopt); received && m_onReceived) m_onReceived(*received);
   m_view.ReceiveEnded();
   if (m_onChainEnded) m_onChainEnded();
 }
 
 void Receiver::RequestBuffer(BufferRequest kind, int index) {
+  m_awaited = RequestedBlock(kind, index);
+  m_wholeKitAwaited = false;
   m_lastRequest = [this, kind, index] {
     if (m_out != nullptr) RequestBufferData(*m_out, m_inst.DeviceId, kind, index);
   };
   m_lastRequest();
+  RestartRepeatWatch();
 }
 
 void Receiver::RequestUser(UserRequest kind, int index, int part) {
+  m_awaited = RequestedBlock(kind, index, part);
+  m_wholeKitAwaited = kind == UserRequest::WholeDrumKit;
   m_lastRequest = [this, kind, index, part] {
     if (m_out != nullptr) RequestUserData(*m_out, m_inst.DeviceId, kind, index, part);
   };
   m_lastRequest();
+  RestartRepeatWatch();
 }
 
 bool Receiver::RepeatLastRequest() {
   if (!m_counters.AnyActive() || !m_lastRequest) return false;
+  // The request still names the block the chain waits for: the answer it brings is taken
+  // once, whether it or the first answer comes first.
+  ++m_repeats;
   m_lastRequest();
   return true;
+}
+
+void Receiver::SetRepeatAfterSilence(Micros after, int maxRepeats) {
+  StopRepeatWatch();
+  m_repeatAfter = after;
+  m_maxRepeats = maxRepeats;
+}
+
+void Receiver::RestartRepeatWatch() {
+  StopRepeatWatch();
+  if (m_scheduler == nullptr || m_repeatAfter <= Micros{0} || !m_counters.AnyActive()) return;
+  m_repeatTimer = m_scheduler->StartTimer(m_repeatAfter, [this] {
+    if (m_repeatsInSilence >= m_maxRepeats || !RepeatLastRequest()) {
+      StopRepeatWatch();
+      return;
+    }
+    ++m_repeatsInSilence;
+  });
+}
+
+void Receiver::StopRepeatWatch() {
+  if (m_scheduler != nullptr && m_repeatTimer != 0) m_scheduler->StopTimer(m_repeatTimer);
+  m_repeatTimer = 0;
 }
 
 void Receiver::RestartStallWatch() {

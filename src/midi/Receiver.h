@@ -5,6 +5,7 @@
 // receive chain runs it reports progress and asks the instrument for the next block.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,19 @@ namespace patchora {
 inline constexpr const char* kNoAnswerStatus = "No answer from the RS - press Stop to stop the transfer.";
 inline constexpr Micros kStallTimeout{3'000'000};
 
+// A read-back (a send being verified) sees the blocks it asked for before the image does.
+class ReadBackListener {
+ public:
+  virtual ~ReadBackListener() = default;
+  // A sound DT1 carrying one whole block arrived. True when the read-back asked for exactly
+  // that block: it is then neither stored in the image nor taken by a receive chain.
+  virtual bool TakeReadBack(const BlockRef& block, const ByteString& data) = 0;
+};
+
+// A chain's request that got no answer for this long is sent again (when repeats are on).
+inline constexpr Micros kRepeatAfterSilence{1'500'000};
+inline constexpr int kMaxRequestRepeats = 3;
+
 class Receiver {
  public:
   Receiver(EditModel& model, ViewSink& view);
@@ -32,9 +46,23 @@ class Receiver {
 
   // Where requests for the next block go; without an output a chain does not advance.
   void SetOutput(MessageOutput* out) { m_out = out; }
+  MessageOutput* Output() const { return m_out; }
+  // The device ID requests carry (the instrument's, from its identity reply).
+  std::uint8_t DeviceId() const { return m_inst.DeviceId; }
   void SetBankFileWriter(BankFileWriter* files) { m_files = files; }
   // Enables the watch that reports a receive that gets no answer.
   void SetScheduler(Scheduler* scheduler);
+  Scheduler* GetScheduler() const { return m_scheduler; }
+  // With a scheduler: a chain whose request got no byte back for `after` sends that request
+  // again, up to `maxRepeats` times in one silence (the count starts again whenever the
+  // instrument speaks). Zero turns repeats off (the default: the receive window waits and
+  // says so, as designed, and Stop ends it).
+  void SetRepeatAfterSilence(Micros after, int maxRepeats = kMaxRequestRepeats);
+  // Requests sent again by the repeat watch or RepeatLastRequest since the last StartReceive.
+  int RequestRepeats() const { return m_repeats; }
+  // One read-back at a time; null ends it. Blocks it does not take are handled as always.
+  void SetReadBackListener(ReadBackListener* listener) { m_readBack = listener; }
+  ReadBackListener* GetReadBackListener() const { return m_readBack; }
   // Called whenever a receive chain reaches its last block.
   // One receive window at a time hears the end of a chain: setting the handler replaces the
   // one before, and a window going away clears it only while it is still its own (a window
@@ -43,6 +71,9 @@ class Receiver {
     m_chainEndedOwner = owner;
     m_onChainEnded = std::move(handler);
   }
+  // Told of every receive started with StartReceive that ran to its end, with its kind: all
+  // its blocks came from the instrument (the last known state keeps them).
+  void SetReceiveCompletedHandler(std::function<void(TransferKind)> handler) { m_onReceived = std::move(handler); }
   void ClearChainEndedHandler(const void* owner) {
     if (owner != m_chainEndedOwner) return;
     m_chainEndedOwner = nullptr;
@@ -83,9 +114,15 @@ class Receiver {
   // Any byte from the instrument's input (SysEx or channel data) restarts the silence watch.
   void NoteIncomingActivity();
   // While a chain runs, sends its last request once more (a request or its answer lost on the
-  // way is then asked for again; a block that arrives twice is simply stored twice). Returns
-  // false when no chain is waiting for an answer.
+  // way is then asked for again). Returns false when no chain is waiting for an answer.
+  //
+  // Every chain matches each block to the request it answers: only the block the chain asked
+  // for advances it, once. A late answer that crosses its repeat, or any answer that comes
+  // twice, is stored again but asks for nothing, so a repeat never doubles the chain.
   bool RepeatLastRequest();
+  // The block the running chain waits for; empty when none (a chain that was not started
+  // here, by counters set from outside, advances on the blocks its counters take).
+  std::optional<BlockRef> AwaitedBlock() const { return m_awaited; }
 
   const ReceiveCounters& Counters() const { return m_counters; }
   ReceiveCounters& Counters() { return m_counters; }
@@ -98,7 +135,8 @@ class Receiver {
   static int ProgressMaximumOf(TransferKind kind);
 
  private:
-  void StoreSystem(const ByteString& data);
+  void SelectCurrentPerformance(const ByteString& system);
+  void StoreSystem();
   void StorePerformanceCommon(const BlockRef& block);
   void StoreUserPerformanceCommon(const BlockRef& block);
   void StorePart(const BlockRef& block);
@@ -119,16 +157,32 @@ class Receiver {
   void RequestUser(UserRequest kind, int index, int part = 0);
   void RestartStallWatch();
   void StopStallWatch();
+  void RestartRepeatWatch();
+  void StopRepeatWatch();
+  // True when `block` may advance the running chain (see RepeatLastRequest); moves the
+  // awaited block on within a whole drum kit's answer.
+  bool TakeAwaited(const BlockRef& block);
+  void ResetChain();
 
   EditModel& m_model;
   Instrument& m_inst;  // read only: requests name its device ID, chains its selections
   ViewSink& m_view;
   MessageOutput* m_out = nullptr;
   std::function<void()> m_lastRequest;  // the chain's latest request, sent again on demand
+  std::optional<BlockRef> m_awaited;     // the block that request asks for
+  bool m_wholeKitAwaited = false;        // it asked for a whole user drum kit (five blocks)
+  ReadBackListener* m_readBack = nullptr;
+  Micros m_repeatAfter{0};
+  int m_maxRepeats = 0;
+  int m_repeatsInSilence = 0;
+  int m_repeats = 0;
+  Scheduler::TimerId m_repeatTimer = 0;
   BankFileWriter* m_files = nullptr;
   Scheduler* m_scheduler = nullptr;
   Scheduler::TimerId m_stallTimer = 0;
   std::function<void()> m_onChainEnded;
+  std::function<void(TransferKind)> m_onReceived;
+  std::optional<TransferKind> m_receiving;  // the kind StartReceive began, until it ends
   const void* m_chainEndedOwner = nullptr;
   FragmentHandler m_onFragment;
   const void* m_fragmentOwner = nullptr;

@@ -25,22 +25,12 @@ std::optional<Request> WholeBlock(BlockRef block) {
   return Request{block, RequestSizeOf(block)};
 }
 
-}  // namespace
-
-BufferRequest DrumBlockRequest(int block) {
-  return block == 0 ? BufferRequest::DrumBlock0
-                    : static_cast<BufferRequest>(static_cast<int>(BufferRequest::DrumBlock1) + block - 1);
-}
-
-bool RequestBufferData(MessageOutput& out, std::uint8_t deviceId, int kind, int index) {
-  std::optional<Request> request;
+std::optional<Request> BufferRequestOf(int kind, int index) {
   switch (kind) {
-    case static_cast<int>(BufferRequest::System): request = WholeBlock({BlockKind::System, 0, 0}); break;
-    case static_cast<int>(BufferRequest::PerformanceCommon):
-      request = WholeBlock({BlockKind::PerformanceCommon, 0, 0});
-      break;
-    case static_cast<int>(BufferRequest::Part): request = WholeBlock({BlockKind::Part, index, 0}); break;
-    case static_cast<int>(BufferRequest::PartTone): request = WholeBlock({BlockKind::PartTone, index, 0}); break;
+    case static_cast<int>(BufferRequest::System): return WholeBlock({BlockKind::System, 0, 0});
+    case static_cast<int>(BufferRequest::PerformanceCommon): return WholeBlock({BlockKind::PerformanceCommon, 0, 0});
+    case static_cast<int>(BufferRequest::Part): return WholeBlock({BlockKind::Part, index, 0});
+    case static_cast<int>(BufferRequest::PartTone): return WholeBlock({BlockKind::PartTone, index, 0});
     case static_cast<int>(BufferRequest::DrumBlock0):
     case static_cast<int>(BufferRequest::DrumBlock1):
     case static_cast<int>(BufferRequest::DrumBlock2):
@@ -49,12 +39,47 @@ bool RequestBufferData(MessageOutput& out, std::uint8_t deviceId, int kind, int 
       const int block = kind == static_cast<int>(BufferRequest::DrumBlock0)
                             ? 0
                             : kind - static_cast<int>(BufferRequest::DrumBlock1) + 1;
-      request = WholeBlock({BlockKind::TempDrumBlock, index, block});
-      break;
+      return WholeBlock({BlockKind::TempDrumBlock, index, block});
     }
-    default: break;
+    default: return std::nullopt;
   }
-  return Send(out, deviceId, request);
+}
+
+std::optional<Request> UserRequestOf(int kind, int index, int part) {
+  switch (kind) {
+    case static_cast<int>(UserRequest::PerformanceCommon): return WholeBlock({BlockKind::UserPerformanceCommon, index, 0});
+    case static_cast<int>(UserRequest::Tone): return WholeBlock({BlockKind::UserTone, index, 0});
+    case static_cast<int>(UserRequest::Part): return WholeBlock({BlockKind::UserPart, index, part});
+    case static_cast<int>(UserRequest::WholeDrumKit):
+      if (IsValidBlock({BlockKind::UserDrumBlock, index, 0}))
+        return Request{{BlockKind::UserDrumBlock, index, 0}, kWholeDrumKitRequestSize};
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<BlockRef> BlockOf(const std::optional<Request>& request) {
+  if (!request) return std::nullopt;
+  return request->block;
+}
+
+}  // namespace
+
+BufferRequest DrumBlockRequest(int block) {
+  return block == 0 ? BufferRequest::DrumBlock0
+                    : static_cast<BufferRequest>(static_cast<int>(BufferRequest::DrumBlock1) + block - 1);
+}
+
+std::optional<BlockRef> RequestedBlock(BufferRequest kind, int index) {
+  return BlockOf(BufferRequestOf(static_cast<int>(kind), index));
+}
+
+std::optional<BlockRef> RequestedBlock(UserRequest kind, int index, int part) {
+  return BlockOf(UserRequestOf(static_cast<int>(kind), index, part));
+}
+
+bool RequestBufferData(MessageOutput& out, std::uint8_t deviceId, int kind, int index) {
+  return Send(out, deviceId, BufferRequestOf(kind, index));
 }
 
 bool RequestBufferData(MessageOutput& out, std::uint8_t deviceId, BufferRequest kind, int index) {
@@ -62,20 +87,7 @@ bool RequestBufferData(MessageOutput& out, std::uint8_t deviceId, BufferRequest 
 }
 
 bool RequestUserData(MessageOutput& out, std::uint8_t deviceId, int kind, int index, int part) {
-  std::optional<Request> request;
-  switch (kind) {
-    case static_cast<int>(UserRequest::PerformanceCommon):
-      request = WholeBlock({BlockKind::UserPerformanceCommon, index, 0});
-      break;
-    case static_cast<int>(UserRequest::Tone): request = WholeBlock({BlockKind::UserTone, index, 0}); break;
-    case static_cast<int>(UserRequest::Part): request = WholeBlock({BlockKind::UserPart, index, part}); break;
-    case static_cast<int>(UserRequest::WholeDrumKit):
-      if (IsValidBlock({BlockKind::UserDrumBlock, index, 0}))
-        request = Request{{BlockKind::UserDrumBlock, index, 0}, kWholeDrumKitRequestSize};
-      break;
-    default: break;
-  }
-  return Send(out, deviceId, request);
+  return Send(out, deviceId, UserRequestOf(kind, index, part));
 }
 
 bool RequestUserData(MessageOutput& out, std::uint8_t deviceId, UserRequest kind, int index, int part) {

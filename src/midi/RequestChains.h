@@ -3,8 +3,10 @@
 // send queue; a receive chain asks for one block and the receiver asks for the next when
 // that block arrives.
 #include <cstdint>
+#include <optional>
 
 #include "core/MessageOutput.h"
+#include "core/SysexAddress.h"
 
 namespace patchora {
 
@@ -31,6 +33,11 @@ enum class UserRequest {
 
 // The drum block request kind for block 0-4.
 BufferRequest DrumBlockRequest(int block);
+
+// The block a request asks for (for a whole user drum kit, its block 0, the first of the five
+// that answer it); empty for an unknown kind or an index outside the map.
+std::optional<BlockRef> RequestedBlock(BufferRequest kind, int index = 0);
+std::optional<BlockRef> RequestedBlock(UserRequest kind, int index, int part = 0);
 
 // Sends one RQ1 with the given device ID. Returns false, sending nothing, for an unknown
 // kind or an index outside the instrument's map.

@@ -60,6 +60,7 @@ MidiSettings ParseSettings(std::string_view text) {
   s.KeyboardThru = SettingsNumber(line(7)) != 0;
   s.ScriptPath = line(8);
   s.AskBeforeReplacing = line(9).empty() || SettingsNumber(line(9)) != 0;
+  s.VerifySends = line(10).empty() || SettingsNumber(line(10)) != 0;
   return s;
 }
 
@@ -74,7 +75,8 @@ std::string FormatSettings(const MidiSettings& s) {
       << (s.KeyboardActivate ? 1 : 0) << '\n'
       << (s.KeyboardThru ? 1 : 0) << '\n'
       << s.ScriptPath << '\n';
-  if (!s.AskBeforeReplacing) out << 0 << '\n';
+  if (!s.AskBeforeReplacing || !s.VerifySends) out << (s.AskBeforeReplacing ? 1 : 0) << '\n';
+  if (!s.VerifySends) out << 0 << '\n';
   return out.str();
 }
 

@@ -2,7 +2,9 @@
 // The settings file "Patchora.ini": nine text lines with the chosen MIDI ports, the keyboard
 // controller's switches and the last path of a patch-name script, and a tenth line "0" once
 // the user said a write to a user location need not ask before replacing a named record
-// (without it the question is asked, so a file of nine lines keeps asking).
+// (without it the question is asked, so a file of nine lines keeps asking), and an eleventh
+// "0" once the user turned off reading back what is sent (without it sends are verified, so
+// older files keep verifying).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ struct MidiSettings {
   bool KeyboardThru = false;      // line 7
   std::string ScriptPath;     // line 8: last patch-name script path
   bool AskBeforeReplacing = true;  // line 9: written only as "0", when turned off
+  bool VerifySends = true;         // line 10: written only as "0", when turned off (line 9
+                                   // is then written too, "1" or "0")
   friend bool operator==(const MidiSettings&, const MidiSettings&) = default;
 };
 

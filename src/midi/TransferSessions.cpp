@@ -88,6 +88,8 @@ void PacedSend::Begin(int maximum) {
   m_refused = 0;
   m_portLost = false;
   m_stalled = false;
+  m_outcome.reset();
+  m_written.Clear();
   m_view.TransferProgress(0, m_maximum);
   m_timer = m_clock.StartTimer(m_tick, [this] { Tick(); });
 }
@@ -122,7 +124,7 @@ void PacedSend::Tick() {
   }
   if (m_queue.Empty()) {
     StopTimer();
-    AllSent();
+    if (!StartVerifying()) AllSent();
     return;
   }
   if (m_out.Sending()) {
@@ -135,7 +137,8 @@ void PacedSend::Tick() {
     const SendQueueEntry& entry = m_queue.Front();
     m_view.TransferProgress(++m_progress, m_maximum);
     m_view.TransferStatus(SendingText(entry));
-    if (!m_sender.Send(entry.bytes)) ++m_refused;
+    if (m_sender.Send(entry.bytes)) m_written.Add(entry.bytes);
+    else ++m_refused;
     m_queue.PopFront();
   }
   // The next entry goes once the cable is free and a tick has passed since this one began.
@@ -147,6 +150,29 @@ bool PacedSend::EndStalled() {
   StopTimer();
   SetCaption(kCaptionCancel);
   m_view.TransferStatus(NotSentText(kOutputStalledText));
+  return true;
+}
+
+bool PacedSend::StartVerifying() {
+  if (m_verification == nullptr || !m_verification->Active() || m_written.Empty()) return false;
+  if (!m_verifier) m_verifier = std::make_unique<SendVerifier>(*m_verification->receiver, m_clock, m_out);
+  m_view.TransferStatus(SentText() + " - VERIFYING...");
+  // The bar follows the read-back; it may end at once (an instrument in the same process).
+  m_verifier->Start(
+      m_written.Blocks(), [this](const VerifyOutcome& outcome) { Verified(outcome); },
+      [this](int value, int maximum) { m_view.TransferProgress(value, maximum); });
+  return true;
+}
+
+void PacedSend::Verified(const VerifyOutcome& outcome) {
+  m_outcome = outcome;
+  if (m_verification != nullptr && m_verification->verified) m_verification->verified(outcome);
+  AllSent();
+}
+
+bool PacedSend::EndVerifying() {
+  if (!Verifying()) return false;
+  m_verifier->Stop();
   return true;
 }
 
@@ -191,15 +217,18 @@ void TransmitSession::Stopped() {
 }
 
 void TransmitSession::AllSent() {
-  // The last entry has left the cable: the window says so and its button closes it.
+  // The last entry has left the cable (and was read back): the window says so and its button
+  // closes it.
   m_view.TransferProgress(m_maximum, m_maximum);
+  std::string text = TransmittedText(m_kind);
+  if (m_outcome) text += " - " + VerifiedText(*m_outcome);
   m_view.TransferStatus(m_refused > 0 ? std::to_string(m_refused) + " entries refused as unsafe (a byte above 7Fh)"
-                                      : TransmittedText(m_kind));
+                                      : text);
   SetCaption(kCaptionExit);
 }
 
 void TransmitSession::Cancel() {
-  if (EndStalled()) return;
+  if (EndStalled() || EndVerifying()) return;
   m_progress = 0;
   m_view.TransferProgress(0, m_maximum);
   if (Caption() == kCaptionCancel || Caption() == kCaptionExit) {
@@ -249,7 +278,7 @@ void QueueSendSession::Start() {
 }
 
 void QueueSendSession::Cancel() {
-  if (!m_open || EndStalled()) return;
+  if (!m_open || EndStalled() || EndVerifying()) return;
   if (Caption() == kCaptionStop) {
     SetCaption(kCaptionCancel);  // the timer stops at its next tick
     return;
@@ -267,6 +296,13 @@ void QueueSendSession::Stopped() { m_view.TransferStatus(""); }
 
 void QueueSendSession::AllSent() {
   m_completed = true;
+  if (m_outcome && !m_outcome->Verified()) {
+    // The window stays and says what did not arrive; its button closes it.
+    m_view.TransferProgress(m_maximum, m_maximum);
+    m_view.TransferStatus(SentText() + " - " + VerifiedText(*m_outcome));
+    SetCaption(kCaptionExit);
+    return;
+  }
   Close();
 }
 

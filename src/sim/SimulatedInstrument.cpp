@@ -140,6 +140,10 @@ void SimulatedInstrument::Advance(Micros now) {
 
 void SimulatedInstrument::HandleMessage(const ByteString& message, Micros now) {
   ++m_counters.messagesReceived;
+  if (m_options.faults.dropMessage == m_counters.messagesReceived) {
+    ++m_counters.messagesDropped;
+    return;
+  }
   if (message.size() < kShortUniversalLength) {
     ++m_counters.ignored;
     return;

@@ -32,6 +32,9 @@ struct FaultOptions {
                                          // right before this reply
   std::size_t delayReply = 0;            // this reply (and what is queued behind it) goes out
   Micros delayBy{4'000'000};             // this much later than it would
+  // Faults of what the instrument receives, counted from 1 over the whole SysEx messages it
+  // takes in (requests, data, identity requests): this one is lost, as a cable would lose it.
+  std::size_t dropMessage = 0;
 };
 
 // Gives the 48 bytes of a preset tone (bank 1-4, number 0-127). A result that is not a
@@ -75,6 +78,7 @@ struct SimCounters {
   std::size_t sysexDropped = 0;       // interrupted or over-long SysEx, never handled
   std::size_t repliesSent = 0;        // replies handed to the sink (foreign messages excluded)
   std::size_t repliesDropped = 0;     // replies dropped by fault injection
+  std::size_t messagesDropped = 0;    // received messages lost by fault injection
 };
 
 class SimulatedInstrument {

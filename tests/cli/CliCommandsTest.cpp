@@ -14,6 +14,7 @@
 #include "files/DataFileKinds.h"
 #include "files/DataFiles.h"
 #include "files/DataFolderLock.h"
+#include "files/LastKnownState.h"
 #include "midi/Receiver.h"
 #include "support/LoadedImage.h"
 #include "params/ParameterMap.h"
@@ -158,6 +159,47 @@ TEST_F(CliTest, EverythingBacksUpTheWholeInstrumentAndSendRestoresIt) {
   EXPECT_EQ(lost, 0u);
   EXPECT_EQ(BuildMemoryDump(held, kDefaultDeviceId), image);
   EXPECT_THAT(out.str(), HasSubstr("changed.syx: 302 entries"));
+}
+
+// A DT1 has no acknowledgement: send reads every block back, sends what differs again, and
+// fails naming the slot that still differs.
+TEST_F(CliTest, SendVerifiesByReadingBackAndFailsNamingWhatDidNotArrive) {
+  ASSERT_EQ(Run({"--sim", "receive", "all", "-o", Path("all.rsa")}), kExitOk) << err.str();
+  Instrument sent = Loaded(*ReadWholeFile(Path("all.rsa")));
+  sent.ToneBanks[0][9].Data[kToneNameOffset] = 'Q';
+  sent.PerformanceBanks[0][40].Common[kPerformanceNameOffset] = 'Q';
+  Write("b.rsa", BuildFileImage(sent, "rsa"));
+  Instrument held;
+  hooks.inspectSimulated = [&](const SimulatedInstrument& sim) { held = sim.Memory(); };
+
+  // Messages: 1 identity request, 2 the system block request, then the user banks, 17 a
+  // performance: message 683, performance 41's common (changed above), is lost on the way and
+  // sent again.
+  hooks.sim.faults.dropMessage = 3 + 40 * (kPartCount + 1);
+  ASSERT_EQ(Run({"--sim", "send", Path("b.rsa")}), kExitOk) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("sent " + Path("b.rsa") + ": 266 entries, verified (1 messages sent again)\n"));
+  EXPECT_EQ(BuildFileImage(held, "rsa"), BuildFileImage(sent, "rsa"));
+  // The last known state holds what the read-back found.
+  LastKnownState state(DataDir());
+  ASSERT_FALSE(state.Load().has_value());
+  ASSERT_NE(state.Find({BlockKind::UserTone, 9, 0}), nullptr);
+  EXPECT_EQ(state.Find({BlockKind::UserTone, 9, 0})->data, sent.ToneBanks[0][9].Data);
+
+  // Without verification the lost message stays lost, and nothing says so but the count.
+  ASSERT_EQ(Run({"--sim", "send", "--no-verify", Path("b.rsa")}), kExitOk) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("sent " + Path("b.rsa") + ": 266 entries\n"));
+  EXPECT_NE(BuildFileImage(held, "rsa"), BuildFileImage(sent, "rsa"));
+
+  // An instrument whose input takes no message as long as a tone's, however often it is sent:
+  // exit 1 naming the slot that differs (the other tones it held already).
+  Write("b.rtb", BuildFileImage(sent, "rtb"));
+  hooks.sim.faults.dropMessage = 0;
+  hooks.sim.wireModel = true;
+  hooks.sim.receiveBufferSize = kToneMessage - 1;
+  EXPECT_EQ(Run({"--sim", "send", Path("b.rtb")}), kExitFailure);
+  EXPECT_THAT(err.str(), HasSubstr("sent " + Path("b.rtb") + ": 128 entries, not verified: 1 BLOCK DID NOT ARRIVE: "
+                                   "Tone U:010\n"));
+  EXPECT_EQ(LineCount(err.str()), 1);
 }
 
 TEST_F(CliTest, ALostAnswerIsAskedForAgainAndASilentInstrumentTimesOut) {

@@ -158,6 +158,66 @@ TEST(ReceiveChainStall, TheLastRequestSentAgainBringsTheLostAnswerAndTheChainEnd
   EXPECT_FALSE(rig.receiver.RepeatLastRequest()) << "nothing is asked for once the chain has ended";
 }
 
+// The chain waits on the manual clock; the instrument's late replies go out as it moves.
+void RunChain(ChainRig& rig, Micros limit) {
+  while (rig.view.ended == 0 && rig.clock.Now() < limit) {
+    rig.clock.AdvanceBy(std::chrono::milliseconds(10));
+    rig.device.Advance(rig.clock.Now());
+  }
+}
+
+struct LateCase {
+  TransferKind kind;
+  std::size_t lateReply;
+};
+
+class ReceiveChainLateReply : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(ReceiveChainLateReply, CrossingItsRepeatIsTakenOnceAndEveryBlockIsAskedForOnce) {
+  // The reply comes 2.5 s late: the request goes again after 1.5 s of silence, then both
+  // answers come. Only the first advances the chain; the second asks for nothing.
+  SimOptions options;
+  options.faults.delayReply = GetParam().lateReply;
+  options.faults.delayBy = std::chrono::milliseconds(2500);
+  ChainRig rig(options);
+  rig.receiver.SetRepeatAfterSilence(kRepeatAfterSilence);
+  rig.receiver.StartReceive(GetParam().kind);
+  RunChain(rig, std::chrono::minutes(1));
+  EXPECT_EQ(rig.view.ended, 1);
+  const std::size_t blocks = BlocksOf(GetParam().kind).size();
+  // A whole user drum kit is one request for its five blocks.
+  const bool userKits = GetParam().kind == TransferKind::UserDrumKits || GetParam().kind == TransferKind::Everything;
+  const std::size_t kitBlocksNotAskedFor = userKits ? kUserDrumKits * (kDrumBlocksPerKit - 1) : 0;
+  EXPECT_EQ(rig.receiver.RequestRepeats(), 1);
+  EXPECT_EQ(rig.out.sysex.size(), blocks - kitBlocksNotAskedFor + 1) << "requests = blocks + repeats";
+  EXPECT_EQ(rig.device.Counters().requestsAnswered, rig.out.sysex.size());
+  for (const BlockRef& block : BlocksOf(GetParam().kind))
+    EXPECT_EQ(*BlockData(rig.image, block), *BlockData(rig.device.Memory(), block));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, ReceiveChainLateReply,
+                         ::testing::Values(LateCase{TransferKind::PerformanceBank, 40},
+                                           LateCase{TransferKind::AllBuffer, 20},
+                                           LateCase{TransferKind::UserDrumKits, 3},
+                                           LateCase{TransferKind::Everything, 969}));
+
+TEST(ReceiveChainLateReply, WithoutRepeatsAnAnswerThatComesTwiceAsksForNothing) {
+  // The receive window repeats nothing; an answer that comes twice (an echo, a merger) still
+  // advances the chain only once.
+  SimOptions options;
+  options.faults.dropReply = 6;
+  ChainRig rig(options);
+  rig.receiver.StartReceive(TransferKind::ToneBank);
+  ASSERT_EQ(rig.view.statuses.back(), "Tone:5 received");
+  const std::size_t requests = rig.out.sysex.size();
+  rig.receiver.DispatchIncomingSysex(BlockMessage(rig.device.Memory(), {BlockKind::UserTone, 4, 0}));
+  EXPECT_EQ(rig.out.sysex.size(), requests);
+  EXPECT_EQ(rig.receiver.AwaitedBlock(), (BlockRef{BlockKind::UserTone, 5, 0}));
+  rig.receiver.DispatchIncomingSysex(BlockMessage(rig.device.Memory(), {BlockKind::UserTone, 5, 0}));
+  EXPECT_EQ(rig.view.statuses.back(), "TONE USER BANK RECEIVED!");
+  EXPECT_EQ(rig.out.sysex.size(), static_cast<std::size_t>(kBankSize));
+}
+
 TEST(ReceiveChainEnd, AllBufferChainLeavesNoCounterThatRestartsOnLaterSingleBlocks) {
   ChainRig rig;
   rig.receiver.StartReceive(TransferKind::AllBuffer);

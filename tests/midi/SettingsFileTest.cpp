@@ -108,6 +108,26 @@ TEST(SettingsFile, TheReplaceQuestionIsAskedUntilTurnedOff) {
   EXPECT_TRUE(ReadIni(file)->AskBeforeReplacing);
 }
 
+TEST(SettingsFile, SendsAreVerifiedUntilTurnedOffAndOlderFilesKeepVerifying) {
+  // Files of nine and ten lines (all earlier ones) verify; turning it off adds line 10.
+  EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\nscripts/names.txt\n").VerifySends);
+  EXPECT_TRUE(ParseSettings("[Editor]\nA\n\n2\n5\n1\n1\n0\n\n0\n").VerifySends);
+  TempFolder folder;
+  const auto file = folder.Path() / kSettingsFileName;
+  MidiSettings s;
+  s.VerifySends = false;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), "[Editor]\n\n\n0\n0\n0\n0\n0\n\n1\n0\n") << "the question is still asked";
+  EXPECT_EQ(ReadIni(file), s);
+  s.AskBeforeReplacing = false;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadIni(file), s);
+  s.VerifySends = true;
+  ASSERT_TRUE(WriteIni(file, s));
+  EXPECT_EQ(ReadText(file), "[Editor]\n\n\n0\n0\n0\n0\n0\n\n0\n");
+  EXPECT_EQ(ReadIni(file), s);
+}
+
 TEST(SettingsFile, MissingFileIsWrittenFromCurrentValuesAndReadAgain) {
   TempFolder folder;
   const auto file = folder.Path() / kSettingsFileName;

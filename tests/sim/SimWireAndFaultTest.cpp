@@ -158,5 +158,27 @@ TEST_F(SimFaultTest, SendsAForeignMessageOfTheSameLengthBeforeTheNthReply) {
   EXPECT_EQ(counters.repliesSent, 3u);
 }
 
+TEST(SimReceiveFault, LosesTheNthMessageItReceivesAndNothingElse) {
+  // Three tones written, then a request: the second write is lost as on a cable, the request
+  // (message 4) is answered.
+  SimOptions options;
+  options.faults.dropMessage = 2;
+  SimulatedInstrument sim(options);
+  std::vector<ByteString> replies;
+  sim.SetReplySink([&](const ByteString& r) { replies.push_back(r); });
+  const SimulatedInstrument fresh;
+  const ByteString tone(kToneSize, 0x21);
+  for (int n = 0; n < 3; ++n)
+    sim.Receive(BuildDt1(kDefaultDeviceId, AddressOf({BlockKind::UserTone, n, 0}), tone), Micros{0});
+  sim.Receive(BuildRq1(kDefaultDeviceId, AddressOf({BlockKind::UserTone, 1, 0}), RequestSizeOf({BlockKind::UserTone, 1, 0})),
+              Micros{0});
+  EXPECT_EQ(sim.Memory().ToneBanks[0][0].Data, tone);
+  EXPECT_EQ(sim.Memory().ToneBanks[0][1].Data, fresh.Memory().ToneBanks[0][1].Data);
+  EXPECT_EQ(sim.Memory().ToneBanks[0][2].Data, tone);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(sim.Counters().messagesDropped, 1u);
+  EXPECT_EQ(sim.Counters().dataStored, 2u);
+}
+
 }  // namespace
 }  // namespace patchora::test

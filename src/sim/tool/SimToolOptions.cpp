@@ -35,11 +35,12 @@ std::optional<long> ParseNumber(const std::string& text, long max) {
 const char* const kSimToolUsage =
     "usage: patchora-sim [--api jack|alsa] [--name NAME] [--device-id N] [--latency-ms N] [--verbose]\n"
     "                    [--drop-reply N] [--corrupt-reply N] [--foreign-before N]\n"
-    "                    [--delay-reply N [--delay-ms MS]]\n"
+    "                    [--delay-reply N [--delay-ms MS]] [--drop-message N]\n"
     "Runs the simulated RS-9 behind the virtual MIDI ports \"NAME in\" and \"NAME out\".\n"
     "Prints \"ready\" when the ports exist; stops on SIGINT or SIGTERM.\n"
     "Faults, replies counted from 1: reply N is dropped, goes out with a wrong checksum, follows\n"
-    "a foreign message of the same length, or goes out MS ms late (default 4000).\n";
+    "a foreign message of the same length, or goes out MS ms late (default 4000).\n"
+    "--drop-message N loses the Nth SysEx message the instrument receives, counted from 1.\n";
 
 std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>& args, std::string& error) {
   SimToolOptions options;
@@ -86,10 +87,10 @@ std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>
       }
       options.sim.replyLatency = Micros{*ms * kMicrosPerMilli};
     } else if (arg == "--drop-reply" || arg == "--corrupt-reply" || arg == "--foreign-before" ||
-               arg == "--delay-reply") {
+               arg == "--delay-reply" || arg == "--drop-message") {
       const auto number = ParseNumber(value, kMaxReplyNumber);
       if (!number || *number == 0) {
-        error = arg + " takes a reply number from 1, not " + value;
+        error = arg + (arg == "--drop-message" ? " takes a message number from 1, not " : " takes a reply number from 1, not ") + value;
         return std::nullopt;
       }
       FaultOptions& faults = options.sim.faults;
@@ -98,6 +99,7 @@ std::optional<SimToolOptions> ParseSimToolOptions(const std::vector<std::string>
       if (arg == "--corrupt-reply") faults.corruptChecksumReply = n;
       if (arg == "--foreign-before") faults.foreignBeforeReply = n;
       if (arg == "--delay-reply") faults.delayReply = n;
+      if (arg == "--drop-message") faults.dropMessage = n;
     } else if (arg == "--delay-ms") {
       const auto ms = ParseNumber(value, kMaxLatencyMs);
       if (!ms) {
