@@ -270,6 +270,8 @@ int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan, Verif
   return sent;
 }
 
+}  // namespace
+
 // Keeps what the instrument was found to hold in the data folder's last known state. Not
 // while the windowed program holds the folder (it keeps the state itself): a note says so.
 void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)>& record) {
@@ -284,8 +286,6 @@ void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)
   record(state);
   if (!state.Save()) c.io.err << "patchora-cli: note: cannot write " << state.Path().string() << '\n';
 }
-
-}  // namespace
 
 int RunPorts(CommandContext& c) {
   if (!c.options.args.empty()) throw UsageError("ports takes no arguments");

@@ -1,5 +1,6 @@
 // sync: the slots a file holds, read from the instrument and compared; with --apply the
 // differing ones written to the instrument and read back.
+#include <chrono>
 #include <iomanip>
 
 #include "cli/CommandContext.h"
@@ -7,15 +8,13 @@
 #include "core/SysexCodec.h"
 #include "library/SyncPlan.h"
 #include "library/SyncTarget.h"
+#include "midi/KnownStateRecording.h"
 
 namespace patchora::cli {
 
 namespace {
 
 constexpr int kExitDiffers = 1;
-// A slot still differing after the read-back is sent again this many times before it is
-// reported.
-constexpr int kResends = 2;
 constexpr int kKindWidth = 18;
 
 // One queue entry per slot: its blocks' DT1s side by side, as a performance goes in a bank send.
@@ -82,26 +81,21 @@ int RunSync(CommandContext& c) {
   if (!c.options.apply) return differing.empty() ? kExitOk : kExitDiffers;
   if (differing.empty()) return kExitOk;
 
-  // Only the differing slots go; each send is read back and what still differs goes again.
-  std::size_t sent = 0;
-  for (int attempt = 0; attempt <= kResends && !differing.empty(); ++attempt) {
-    SendQueue queue = SlotEntries(*target, differing, c.inst.DeviceId);
-    conn->progress.Begin("Sending " + std::to_string(differing.size()) + (differing.size() == 1 ? " slot" : " slots"));
-    const int entries = conn->session.SendQueued(queue, error);
-    conn->progress.Finish();
-    if (entries < 0 || !error.empty()) throw CommandError(error);
-    sent += static_cast<std::size_t>(entries);
-    read(differing, "Reading back");
-    differing = Differing(compare(differing));
-  }
-  for (const SyncRow& row : compare(differing)) {
-    c.io.out << "not verified: ";
-    PrintRow(c.io.out, row);
-  }
-  if (!differing.empty()) throw CommandError(std::to_string(differing.size()) + " slots still differ after sending them " +
-                                             std::to_string(kResends + 1) + " times");
-  c.io.out << "sent " << sent << (sent == 1 ? " slot" : " slots") << "; the instrument now equals " << path.string()
-           << '\n';
+  // Only the differing slots go; the send is read back and what still differs goes again.
+  SendQueue queue = SlotEntries(*target, differing, c.inst.DeviceId);
+  conn->session.SetVerify(true);
+  conn->progress.Begin("Sending " + std::to_string(differing.size()) + (differing.size() == 1 ? " slot" : " slots"));
+  const int entries = conn->session.SendQueued(queue, error);
+  conn->progress.Finish();
+  if (entries < 0 || !error.empty()) throw CommandError(error);
+  const auto& verified = conn->session.LastVerification();
+  if (!verified) throw CommandError("the slots sent could not be read back");
+  KeepKnownState(c, [&](LastKnownState& state) { RecordVerified(state, *verified, std::chrono::system_clock::now()); });
+  if (!verified->Verified())
+    throw CommandError("sent " + std::to_string(entries) + " slots, not verified: " + VerifiedText(*verified));
+  c.io.out << "sent " << entries << (entries == 1 ? " slot" : " slots") << ", verified";
+  if (verified->resent > 0) c.io.out << " (" << verified->resent << " messages sent again)";
+  c.io.out << "; the instrument now equals " << path.string() << '\n';
   return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 // One command's connection to the instrument: the loop, the progress display, the data
 // folder's bank files and the MIDI session, chosen from the options as every command that
 // talks to the instrument chooses it.
+#include <functional>
 #include <memory>
 
 #include "cli/CliLoop.h"
@@ -9,6 +10,7 @@
 #include "cli/MidiSession.h"
 #include "cli/Progress.h"
 #include "files/BankFileStore.h"
+#include "files/LastKnownState.h"
 #include "sim/SimulatedPort.h"
 
 namespace patchora::cli {
@@ -41,5 +43,8 @@ struct Connection {
 std::unique_ptr<Connection> Connect(CommandContext& c, bool simulatedOnly);
 // Asks who answers; throws CommandError when nothing does or it is no RS-5/RS-9.
 void Identify(CommandContext& c, Connection& conn, bool print);
+// Keeps what the instrument was found to hold in the data folder's last known state (a note
+// on the error stream when the folder is held by the windowed program).
+void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)>& record);
 
 }  // namespace patchora::cli

@@ -4,6 +4,16 @@
 
 namespace patchora {
 
+ByteString KnownSlotBytes(const LastKnownState& known, const SyncSlot& slot) {
+  ByteString bytes;
+  for (const BlockRef& block : SlotBlocks(slot)) {
+    const KnownBlock* held = known.Find(block);
+    if (held == nullptr || held->data.size() != BlockSize(block)) return {};
+    bytes.insert(bytes.end(), held->data.begin(), held->data.end());
+  }
+  return bytes;
+}
+
 std::size_t DifferingBytes(const ByteString& a, const ByteString& b) {
   if (a.size() != b.size() || a.empty()) return std::max(a.size(), b.size());
   std::size_t count = 0;

@@ -10,6 +10,7 @@
 
 #include "core/ByteString.h"
 #include "core/Instrument.h"
+#include "files/LastKnownState.h"
 #include "library/SyncSlots.h"
 
 namespace patchora {
@@ -38,6 +39,10 @@ struct SyncRow {
 // The instrument's last known state of a slot (its bytes as SlotBytes gives them); empty when
 // the program does not know it.
 using SlotBase = std::function<ByteString(const SyncSlot&)>;
+
+// A slot as the last known state holds it: every block of it known, side by side; empty when
+// any block is not known.
+ByteString KnownSlotBytes(const LastKnownState& known, const SyncSlot& slot);
 
 // Bytes that differ between two slot images of the same length; the longer length when one
 // is empty or they differ in length.

@@ -25,7 +25,6 @@ namespace {
 
 constexpr Micros kSilence{1'500'000};  // a request or its answer is taken as lost after this
 constexpr int kRepeats = 3;           // and asked again this many times
-constexpr int kResends = 2;           // a slot still differing after a send goes again
 constexpr const char* kUndoName = "Sync with Instrument";
 
 QString Plural(std::size_t n, const char* one, const char* many) {
@@ -180,6 +179,7 @@ void SyncWindow::Compare() {
     return;
   }
   m_wroteFile.clear();
+  m_base = m_link.base ? m_link.base() : SlotBase{};
   // The names first: one short request a slot, shown as they come; then the which whole.
   StartRead(m_compared, Phase::Names);
 }
@@ -200,7 +200,7 @@ void SyncWindow::StartRead(const std::vector<SyncSlot>& which, Phase phase) {
 void SyncWindow::OnReadProgress() {
   m_repeats = 0;
   ArmSilence();
-  const char* what = m_phase == Phase::Names ? "Reading names" : m_phase == Phase::Verify ? "Reading back" : "Reading slots";
+  const char* what = m_phase == Phase::Names ? "Reading names" : "Reading slots";
   SetStatus(QStringLiteral("%1: %2 of %3").arg(QString::fromLatin1(what)).arg(m_reader->Progress()).arg(m_reader->Maximum()));
 }
 
@@ -234,36 +234,13 @@ void SyncWindow::OnReadDone() {
       ShowComparison();
       UpdateButtons();
       return;
-    case Phase::Verify: {
-      std::vector<SyncSlot> still;
-      for (const SyncSlot& slot : m_verifying)
-        if (SlotBytes(m_link.model.image(), slot) != SlotBytes(m_target->image, slot)) still.push_back(slot);
-      if (!still.empty() && m_attempt < kResends) {
-        ++m_attempt;
-        SendToInstrument(still);
-        return;
-      }
-      std::vector<SyncSlot> verified;
-      for (const SyncSlot& slot : m_verifying)
-        if (std::find(still.begin(), still.end(), slot) == still.end()) verified.push_back(slot);
-      if (m_link.noteKnown && !verified.empty()) m_link.noteKnown(verified);
-      QString text = QStringLiteral("%1 sent to the instrument and verified.").arg(Plural(verified.size(), "slot", "slots"));
-      if (!still.empty())
-        text = QStringLiteral("%1 still differ after %2 sends: %3.")
-                   .arg(Plural(still.size(), "slot", "slots"))
-                   .arg(kResends + 1)
-                   .arg(SlotList(still));
-      ShowComparison();
-      Finish(m_wroteFile.isEmpty() ? text : m_wroteFile + QLatin1Char(' ') + text);
-      return;
-    }
     default: return;
   }
 }
 
 void SyncWindow::ShowComparison() {
   if (!m_target) return;
-  const auto rows = CompareSlots(m_compared, m_link.base, m_link.model.image(), m_target->image);
+  const auto rows = CompareSlots(m_compared, m_base, m_link.model.image(), m_target->image);
   const std::size_t differing = CountDiffering(rows);
   m_model->SetRows(rows);
   SetStatus(QStringLiteral("%1 of %2 differ.").arg(differing).arg(Plural(rows.size(), "slot", "slots")));
@@ -300,7 +277,6 @@ void SyncWindow::Apply() {
     Finish(QStringLiteral("The file's slots could not be taken: nothing was sent."));
     return;
   }
-  m_attempt = 0;
   SendToInstrument(toInstrument);
 }
 
@@ -315,6 +291,7 @@ void SyncWindow::SendToInstrument(const std::vector<SyncSlot>& which) {
     }
     entries.push_back(std::move(entry));
   }
+  m_sent = entries;
   m_phase = Phase::Sending;
   UpdateButtons();
   SetStatus(QStringLiteral("Sending %1...").arg(Plural(which.size(), "slot", "slots")));
@@ -333,7 +310,33 @@ void SyncWindow::OnSent(bool sent) {
     Finish(QStringLiteral("The send stopped: %1 may hold only part of what was sent.").arg(SlotList(m_verifying)));
     return;
   }
-  StartRead(m_verifying, Phase::Verify);
+  if (m_link.receiver == nullptr || m_link.clock == nullptr) {
+    Finish(QStringLiteral("%1 sent to the instrument, not verified.").arg(Plural(m_verifying.size(), "slot", "slots")));
+    return;
+  }
+  // What was sent is read back; what differs is sent again, a few rounds.
+  WrittenBlocks written;
+  for (const ByteString& entry : m_sent) written.Add(entry);
+  m_phase = Phase::Verify;
+  SetStatus(QStringLiteral("Reading back %1...").arg(Plural(m_verifying.size(), "slot", "slots")));
+  m_verifier = std::make_unique<SendVerifier>(*m_link.receiver, *m_link.clock, m_link.output);
+  m_verifier->Start(written.Blocks(), [self = QPointer<SyncWindow>(this)](const VerifyOutcome& outcome) {
+    if (!self) return;
+    // Handled on the next turn of the event loop, outside the receiver's call.
+    QTimer::singleShot(0, self.data(), [self, outcome] {
+      if (self) self->OnVerified(outcome);
+    });
+  });
+}
+
+void SyncWindow::OnVerified(const VerifyOutcome& outcome) {
+  if (m_phase != Phase::Verify) return;
+  if (m_link.noteVerified) m_link.noteVerified(outcome);
+  QString text = outcome.Verified()
+                     ? QStringLiteral("%1 sent to the instrument and verified.").arg(Plural(m_verifying.size(), "slot", "slots"))
+                     : QStringLiteral("Sent to the instrument, not verified: %1.").arg(QString::fromStdString(VerifiedText(outcome)));
+  ShowComparison();
+  Finish(m_wroteFile.isEmpty() ? text : m_wroteFile + QLatin1Char(' ') + text);
 }
 
 void SyncWindow::Finish(const QString& text) {

@@ -18,6 +18,7 @@
 #include "library/SyncRead.h"
 #include "library/SyncTarget.h"
 #include "midi/Receiver.h"
+#include "midi/SendVerifier.h"
 #include "model/EditModel.h"
 
 class QCheckBox;
@@ -39,13 +40,16 @@ struct SyncLink {
   // Sends queue entries (one a slot: its blocks' messages side by side) paced as the
   // instrument takes them; `finished` runs once, with true when all went, false when the send
   // was stopped or its port lost.
-  std::function<void(std::vector<ByteString> entries, std::function<void(bool sent)> finished)> sendEntries;
-  // The instrument's last known state of a slot; empty when not known.
-  SlotBase base;
-  // Told the slots the instrument was seen to hold after a verified send or a read.
-  std::function<void(const std::vector<SyncSlot>& which)> noteKnown;
-  QString folder;  // where the file window starts
-  // Times the silence after a request (a lost request is asked again); null: never.
+  std::function<void(std::vector<ByteString> entries, std::function<void(bool sent)> finished)> sendEntries{};
+  // The instrument's last known state, taken as a compare is shown: a slot's bytes, empty
+  // when not known.
+  std::function<SlotBase()> base{};
+  // Told the slots the instrument was seen to hold in a read, and what a verified send found.
+  std::function<void(const std::vector<SyncSlot>& which)> noteKnown{};
+  std::function<void(const VerifyOutcome& outcome)> noteVerified{};
+  QString folder{};  // where the file window starts
+  // Times the silence after a request (a lost request is asked again) and the read-back of a
+  // send; null: the instrument is read without repeats and sends cannot be verified.
   Scheduler* clock = nullptr;
 };
 
@@ -93,6 +97,7 @@ class SyncWindow : public QWidget {
   void ShowComparison();
   void SendToInstrument(const std::vector<SyncSlot>& which);
   void OnSent(bool sent);
+  void OnVerified(const VerifyOutcome& outcome);
   void StartRead(const std::vector<SyncSlot>& which, Phase phase);
   void Finish(const QString& text);
   void SetStatus(const QString& text);
@@ -103,8 +108,10 @@ class SyncWindow : public QWidget {
   std::unique_ptr<SlotReader> m_reader;
   Phase m_phase = Phase::Idle;
   std::vector<SyncSlot> m_compared;   // the slots of the last compare
+  SlotBase m_base;                    // the last known state as that compare began
   std::vector<SyncSlot> m_verifying;  // slots sent and being read back
-  int m_attempt = 0;
+  std::vector<ByteString> m_sent;     // their queue entries
+  std::unique_ptr<SendVerifier> m_verifier;
   int m_repeats = 0;
   QString m_wroteFile;                // what Apply wrote to the file, for the final status
 

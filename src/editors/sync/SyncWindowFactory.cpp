@@ -1,5 +1,7 @@
 #include "editors/sync/SyncWindowFactory.h"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "app/AppState.h"
@@ -7,6 +9,8 @@
 #include "app/MainWindow.h"
 #include "core/Dumps.h"
 #include "editors/sync/SyncWindow.h"
+#include "files/LastKnownState.h"
+#include "midi/KnownStateRecording.h"
 #include "midi/SendQueue.h"
 #include "transfer/QueueSendWindow.h"
 
@@ -28,7 +32,7 @@ std::optional<UserLocationKind> UserKindOf(SyncSlotKind kind) {
 QWidget* MakeSyncWindow(EditorContext& context) {
   AppState& state = context.state;
   MainWindow* main = &context.main;
-  SyncLink link{state.model, state.link.receiver, state.Output(), {}, {}, {}, state.dataFolder, state.clock};
+  SyncLink link{.model = state.model, .receiver = state.link.receiver, .output = state.Output(), .folder = state.dataFolder, .clock = state.clock};
   link.sendEntries = [&state, main](std::vector<ByteString> entries, std::function<void(bool)> finished) {
     if (state.clock == nullptr) {
       finished(false);
@@ -46,12 +50,27 @@ QWidget* MakeSyncWindow(EditorContext& context) {
       finished(true);
     });
   };
+  // The base of the comparison: the data folder's last known state, read as each compare
+  // starts (the command line may have changed it meanwhile).
+  const std::filesystem::path folder = state.dataFolder.toStdString();
+  link.base = [folder]() -> SlotBase {
+    auto known = std::make_shared<LastKnownState>(folder);
+    known->Load();
+    return [known](const SyncSlot& slot) { return KnownSlotBytes(*known, slot); };
+  };
   // What the instrument was seen to hold of its user memory is kept in the data folder's
-  // bank files, as after a write to a location.
+  // bank files, the image's copy of it. The last known state takes only verified sends (and
+  // whole receives), so that it stays the base a later compare sets both sides against.
   link.noteKnown = [&state](const std::vector<SyncSlot>& which) {
     if (!state.files.writeUserRecord) return;
     for (const SyncSlot& slot : which)
       if (const auto kind = UserKindOf(slot.kind)) state.files.writeUserRecord(*kind, slot.index);
+  };
+  link.noteVerified = [folder](const VerifyOutcome& outcome) {
+    LastKnownState known(folder);
+    known.Load();
+    RecordVerified(known, outcome, std::chrono::system_clock::now());
+    known.Save();
   };
   return new SyncWindow(std::move(link));
 }
