@@ -2,6 +2,8 @@
 // them, where each goes by default, and a file written back holding the copied slots only.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/Names.h"
 #include "files/FilesTestSupport.h"
 #include "library/EntryLibraryFiles.h"
@@ -79,6 +81,28 @@ TEST(SyncPlan, TheArrowCyclesOnlyThroughDirectionsTheRowCanTake) {
   rows[1].direction = SyncDirection::ToInstrument;  // not a direction it can take: never goes
   EXPECT_EQ(SlotsGoing(rows, SyncDirection::ToInstrument).size(), 1u);
   EXPECT_TRUE(SlotsGoing(rows, SyncDirection::ToTarget).empty());
+}
+
+TEST(SyncPlan, TheLastKnownStateIsTheBaseOnlyForSlotsItKnowsWhole) {
+  testing::ScratchFolder folder;
+  Instrument known, instrument, target;
+  testing::FillInstrument(known, 1);
+  instrument = known;
+  target = known;
+  instrument.ToneBanks[0][3].Data[20] ^= 1;               // moved on since it was last known
+  instrument.PerformanceBanks[0][2].Parts[4][20] ^= 1;
+  LastKnownState state(folder.path());
+  const auto now = std::chrono::system_clock::now();
+  for (const SyncSlot& slot : {SyncSlot{SyncSlotKind::Tone, 3}, SyncSlot{SyncSlotKind::Performance, 2}})
+    state.RecordFromImage(known, SlotBlocks(slot), now);
+  state.Forget({BlockKind::UserPart, 2, 9});  // one part of the performance not known
+  const SlotBase base = [&](const SyncSlot& slot) { return KnownSlotBytes(state, slot); };
+  const auto tones = CompareSlots({{SyncSlotKind::Tone, 3}}, base, instrument, target);
+  EXPECT_EQ(tones[0].state, SlotState::ChangedOnInstrument);
+  EXPECT_EQ(tones[0].direction, SyncDirection::ToTarget);
+  const auto performances = CompareSlots({{SyncSlotKind::Performance, 2}}, base, instrument, target);
+  EXPECT_FALSE(performances[0].baseKnown) << "a slot known in part has no base";
+  EXPECT_EQ(performances[0].state, SlotState::BothChanged);
 }
 
 TEST(SyncSlots, SlotBytesSplitBackIntoTheBlocksTheyCameFrom) {

@@ -77,7 +77,9 @@ SyncWindow::SyncWindow(SyncLink link, QWidget* parent)
   m_table->verticalHeader()->hide();
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   m_table->horizontalHeader()->setStretchLastSection(true);
-  m_table->viewport()->installEventFilter(this);
+  // Room for every column with whole names, and for a few slots.
+  const int letter = m_table->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+  m_table->setMinimumSize(letter * 62, m_table->verticalHeader()->defaultSectionSize() * 8);
   m_table->installEventFilter(this);
 
   auto* fileRow = new QHBoxLayout;
