@@ -21,6 +21,7 @@
 
 namespace patchora {
 
+class Receiver;
 struct DataFileDialogs;
 class TrafficLog;
 struct SendVerification;
@@ -89,6 +90,9 @@ struct InstrumentLink {
   std::function<void()> receiveAllBuffer;
   // Prepared messages through the simple send window.
   std::function<void(const std::vector<ByteString>& messages)> sendMessages;
+  // The receiver every message from the instrument goes through (for a window that reads
+  // slots itself); null in a window built on its own.
+  Receiver* receiver = nullptr;
 };
 
 // The data folder's files and the file dialogs.

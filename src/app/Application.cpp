@@ -195,6 +195,7 @@ void Application::WireState() {
     RequestUserData(m_state.Output(), m_state.image().DeviceId, kind, index, part);
   };
   m_state.link.startTemporaryDrumKit = [this](int kit) { m_receiver->StartTemporaryDrumKit(kit); };
+  m_state.link.receiver = m_receiver.get();
   m_state.files.buildPresetDrumKit = [this](int row) { EnsurePresetDrumKit(m_state.model, row, this); };
   m_state.link.openReceiveWindow = [this](TransferKind kind) { OpenReceiveWindow(kind, false, true); };
   m_state.link.openTransmitWindow = [this](TransferKind kind) { OpenTransmitWindow(kind, true); };

@@ -54,6 +54,8 @@ std::vector<EditorEntry> EditorTable() {
                   false, false, -1});
   // Opened from the Settings menu.
   rows.push_back({kLibraryFolders, QStringLiteral("Library Folders"), {}, {}, {}, {}, -1, {}, false, false, -1});
+  // Opened from the File menu.
+  rows.push_back({kSyncEditor, QStringLiteral("Sync with Instrument"), {}, {}, {}, {}, -1, {}, false, false, -1});
   // The sounds the editors edit, for their Mutate, Morph and Compare A/B entries.
   const struct {
     const QString& id;

@@ -35,6 +35,8 @@ inline const QString kFindWindow = QStringLiteral("find");
 inline const QString kLibraryFolders = QStringLiteral("libraryFolders");
 // The MIDI traffic decoded (View menu).
 inline const QString kMidiMonitor = QStringLiteral("midiMonitor");
+// File > Sync with Instrument...: the instrument beside a file, slot by slot.
+inline const QString kSyncEditor = QStringLiteral("sync");
 
 std::vector<EditorEntry> EditorTable();
 

@@ -185,6 +185,11 @@ QWidget* ViewToGrab(Application& app, const QString& view) {
       return main;
     }
   }
+  if (view == QLatin1String("sync")) {
+    // Opened from the File menu, before a file is chosen.
+    main->findChild<QAction*>(QStringLiteral("syncAction"))->trigger();
+    if (main->editorWindow(kSyncEditor) != nullptr) return main;
+  }
   if (view == QLatin1String("drumkit")) {
     main->SwitchMode(kModeDrumKit);
     if (QWidget* drums = main->editorWindow(kDrumKitEditor)) {

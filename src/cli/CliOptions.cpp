@@ -75,6 +75,17 @@ std::string UsageText() {
          "                                a FILE may be a raw SysEx file (.syx); exit code 0 when\n"
          "                                equal, 1 when they differ, 2 on trouble; as git's\n"
          "                                diff driver: git config diff.rs.command \"patchora-cli diff\"\n"
+         "  sync FILE [--apply] [--only LIST]\n"
+         "                                the slots of FILE (a .syx backup, .rsa, a bank file, an\n"
+         "                                edit buffer .rbf, a .rpl or .rtl library) read from the\n"
+         "                                instrument and compared: one line per slot that differs\n"
+         "                                (kind, location as U:010, the instrument's name, the\n"
+         "                                file's name, bytes that differ); exit code 1 when any\n"
+         "                                differ, 0 when equal. --apply writes only those slots to\n"
+         "                                the instrument, reads them back and exits 0 when the\n"
+         "                                instrument then equals the file. --only takes locations\n"
+         "                                separated by commas: U:010 (any kind there), tone/U:010,\n"
+         "                                performance/U:001, drum-kit/U:002, buffer-tone/B:003\n"
          "  export cubase-script|cakewalk-ins|cakewalk-drum-map|drum-map -o FILE [--from FILE]\n"
          "         [--layout banks|instruments] [--template gm64|gm88|expanded]\n"
          "         [--kit U1|U2|1-20] [--channel C]\n"
@@ -219,6 +230,12 @@ ParseOutcome ParseCliOptions(const std::vector<std::string>& arguments) {
       const auto n = v ? ParseInt(*v, 1, 1000) : std::nullopt;
       if (!n) return fail("--count takes a number 1-1000");
       o.count = *n;
+    } else if (arg == "--apply") {
+      o.apply = true;
+    } else if (arg == "--only") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--only needs a list of locations such as U:010,tone/U:011");
+      o.only = *v;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return fail("unknown option " + arg);
     } else if (o.command.empty()) {

@@ -50,6 +50,9 @@ struct CliOptions {
   // selector given without a side.
   std::optional<SoundSelector> sideA;
   std::optional<SoundSelector> sideB;
+  // sync: write the differing slots to the instrument; only the listed locations.
+  bool apply = false;
+  std::string only;  // --only LIST, as ParseSlotList reads it
 };
 
 struct ParseOutcome {

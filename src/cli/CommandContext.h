@@ -71,6 +71,9 @@ int RunIdentify(CommandContext& c);
 int RunReceive(CommandContext& c);
 int RunSend(CommandContext& c);
 int RunDemo(CommandContext& c);
+// Exit code 0 when the instrument holds what the file holds (after --apply: verified), 1 when
+// slots differ.
+int RunSync(CommandContext& c);
 // The catalogue: find, tag, similar, duplicates.
 int RunFind(CommandContext& c);
 int RunTag(CommandContext& c);

@@ -113,7 +113,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliIo& io, const Cli
       {"export", RunExport},   {"ports", RunPorts},       {"identify", RunIdentify},
       {"receive", RunReceive}, {"send", RunSend},         {"demo", RunDemo},
       {"diff", RunDiff},       {"find", RunFind},         {"tag", RunTag},
-      {"similar", RunSimilar}, {"duplicates", RunDuplicates}, {"decode", RunDecode}};
+      {"similar", RunSimilar}, {"duplicates", RunDuplicates}, {"decode", RunDecode},
+      {"sync", RunSync}};
   const auto found = kCommands.find(parsed.options->command);
   if (found == kCommands.end()) {
     io.err << "patchora-cli: unknown command " << parsed.options->command << " (see --help)\n";

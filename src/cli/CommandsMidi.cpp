@@ -7,6 +7,7 @@
 
 #include "cli/CommandContext.h"
 #include "cli/OutputText.h"
+#include "cli/Connection.h"
 #include "cli/MidiSession.h"
 #include "cli/Progress.h"
 #include "export/CakewalkInstruments.h"
@@ -59,29 +60,13 @@ const ReceiveKind& ReceiveKindNamed(std::string_view name) {
   throw UsageError("unknown receive kind " + std::string(name));
 }
 
+}  // namespace
+
 Micros Timeout(const CommandContext& c) {
   return Micros{static_cast<Micros::rep>(c.options.timeoutSeconds * kMicrosPerSecond)};
 }
 
-// One command's connection: the loop, the progress display, the preset banks the simulated
-// instrument builds part tones from, the data folder's bank files and the session.
-struct Connection {
-  Connection(CommandContext& c, bool systemPorts, SimOptions sim)
-      : hooks(c.hooks),
-        loop(c.hooks.virtualTime),
-        progress(c.io.out, c.io.terminal),
-        session(loop, c.inst, progress, systemPorts, c.options.api, std::move(sim)) {}
-  ~Connection() {
-    if (hooks.inspectSimulated && session.Simulated()) hooks.inspectSimulated(session.Simulated()->Instrument());
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  const CliHooks& hooks;
-  CliLoop loop;
-  Progress progress;
-  std::unique_ptr<BankFileStore> bankFiles;
-  MidiSession session;
-};
+namespace {
 
 enum class PortChoice { Simulated, Named, Saved };
 
@@ -96,6 +81,8 @@ int PortIndex(const std::vector<std::string>& names, const std::string& wanted, 
   if (!index) throw CommandError("unknown or ambiguous MIDI " + std::string(what) + " " + wanted + " (see the ports command)");
   return *index;
 }
+
+}  // namespace
 
 // Without port options: the ports saved in the data folder's settings file, else the
 // built-in simulated instrument.
@@ -162,6 +149,8 @@ void Identify(CommandContext& c, Connection& conn, bool print) {
   if (caption->find("RS-5/9") == std::string::npos) throw CommandError("the device that answered is no RS-5/RS-9");
   if (c.options.deviceId) c.inst.DeviceId = *c.options.deviceId;
 }
+
+namespace {
 
 void ReceiveInto(CommandContext& c, Connection& conn, const ReceiveKind& kind) {
   for (TransferKind chain : kind.chains) {
@@ -282,6 +271,8 @@ int SendPlanned(CommandContext& c, Connection& conn, const SendPlan& plan, Verif
   return sent;
 }
 
+}  // namespace
+
 // Keeps what the instrument was found to hold in the data folder's last known state. Not
 // while the windowed program holds the folder (it keeps the state itself): a note says so.
 void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)>& record) {
@@ -296,8 +287,6 @@ void KeepKnownState(CommandContext& c, const std::function<void(LastKnownState&)
   record(state);
   if (!state.Save()) c.io.err << "patchora-cli: note: cannot write " << state.Path().string() << '\n';
 }
-
-}  // namespace
 
 int RunPorts(CommandContext& c) {
   if (!c.options.args.empty()) throw UsageError("ports takes no arguments");

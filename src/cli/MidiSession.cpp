@@ -15,6 +15,7 @@
 #include "midi/RequestChains.h"
 #include "sim/SimulatedPort.h"
 #include "midi/TransferSessions.h"
+#include "library/SyncRead.h"
 #ifdef PATCHORA_HAVE_RTMIDI
 #include "cli/SystemPorts.h"
 #endif
@@ -203,6 +204,30 @@ bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeou
   return m_loop.RunUntil([&] { return done() || PortLost(); }, [&] { return m_lastActivity + timeout; }) && done();
 }
 
+bool MidiSession::WaitForAnswer(const std::function<bool()>& done, Micros timeout, const std::function<bool()>& repeat) {
+  m_lastActivity = m_loop.Now();
+  // A reader outside the receiver's chains (the slots sync reads) repeats its own request
+  // after a silence, a few times, before the time-out gives up.
+  Micros silenceSince = m_lastActivity;
+  int repeats = 0;
+  while (true) {
+    const auto deadline = [&] {
+      const Micros giveUp = m_lastActivity + timeout;
+      return repeats < kMaxRequestRepeats ? std::min(giveUp, m_lastActivity + kRepeatAfterSilence * (repeats + 1))
+                                          : giveUp;
+    };
+    if (m_loop.RunUntil([&] { return done() || PortLost(); }, deadline)) return done();
+    if (m_lastActivity != silenceSince) {  // the instrument spoke meanwhile: a new silence
+      silenceSince = m_lastActivity;
+      repeats = 0;
+      continue;
+    }
+    if (m_loop.Now() >= m_lastActivity + timeout) return false;
+    if (!repeat()) repeats = kMaxRequestRepeats;  // nothing to repeat
+    else ++repeats;
+  }
+}
+
 std::optional<std::string> MidiSession::Identify(Micros timeout) {
   if (!m_parts->output.IsOpen()) return std::nullopt;
   const Micros end = m_loop.Now() + timeout;
@@ -246,6 +271,34 @@ bool MidiSession::ReceiveSystem(Micros timeout, std::string& error) {
     return false;
   }
   error = "no answer from the instrument to the system block request within " + SecondsText(timeout) + " s";
+  return false;
+}
+
+std::optional<std::vector<std::string>> MidiSession::ReadSlotNames(const std::vector<SyncSlot>& slots, Micros timeout,
+                                                                   std::string& error) {
+  if (!m_parts->output.IsOpen()) return std::nullopt;
+  SlotReader reader(m_parts->receiver, m_parts->model, m_parts->output);
+  reader.SetProgressHandler([&] { m_parts->sink.ReceiveProgress(static_cast<int>(reader.Progress()), static_cast<int>(reader.Maximum())); });
+  reader.StartNames(slots);
+  if (WaitForAnswer([&] { return !reader.Running(); }, timeout, [&] { return reader.RepeatRequest(); }))
+    return reader.Names();
+  error = PortLost() ? LostText()
+                     : "no answer from the instrument for " + SecondsText(timeout) + " s (name " +
+                           std::to_string(reader.Progress() + 1) + " of " + std::to_string(reader.Maximum()) + ")";
+  reader.Cancel();
+  return std::nullopt;
+}
+
+bool MidiSession::ReadSlots(const std::vector<SyncSlot>& slots, Micros timeout, std::string& error) {
+  if (!m_parts->output.IsOpen()) return false;
+  SlotReader reader(m_parts->receiver, m_parts->model, m_parts->output);
+  reader.SetProgressHandler([&] { m_parts->sink.ReceiveProgress(static_cast<int>(reader.Progress()), static_cast<int>(reader.Maximum())); });
+  reader.StartSlots(slots);
+  if (WaitForAnswer([&] { return !reader.Running(); }, timeout, [&] { return reader.RepeatRequest(); })) return true;
+  error = PortLost() ? LostText()
+                     : "no answer from the instrument for " + SecondsText(timeout) + " s (request " +
+                           std::to_string(reader.Progress() + 1) + " of " + std::to_string(reader.Maximum()) + ")";
+  reader.Cancel();
   return false;
 }
 

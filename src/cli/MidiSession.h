@@ -12,6 +12,7 @@
 #include "cli/CliLoop.h"
 #include "cli/Progress.h"
 #include "core/Instrument.h"
+#include "library/SyncSlots.h"
 #include "midi/ReceiveCounters.h"
 #include "midi/SendQueue.h"
 #include "midi/SendVerifier.h"
@@ -62,6 +63,13 @@ class MidiSession {
   bool PortLost() const;
   std::string LostText() const;
 
+  // Reads the slots' names alone (one short request each); their names in slot order, empty
+  // when the instrument stopped answering (`error` says why).
+  std::optional<std::vector<std::string>> ReadSlotNames(const std::vector<SyncSlot>& slots, Micros timeout,
+                                                        std::string& error);
+  // Reads every block of the slots into the image, one request after the other.
+  bool ReadSlots(const std::vector<SyncSlot>& slots, Micros timeout, std::string& error);
+
   // Sends a transmit kind from the image through the paced transmit session (42 ms ticks,
   // never faster than the cable), then reads back what was sent unless verification is off.
   // Returns the number of entries sent, -1 when the output's port went away meanwhile.
@@ -88,6 +96,8 @@ class MidiSession {
   void OnArrival();
   int CurrentRepeats() const;
   bool WaitForAnswer(const std::function<bool()>& done, Micros timeout);
+  // The same, sending `repeat`'s request again after a silence (false: nothing to repeat).
+  bool WaitForAnswer(const std::function<bool()>& done, Micros timeout, const std::function<bool()>& repeat);
   void WaitForTheCable(int entriesSent);
 
   struct Backends;

@@ -16,6 +16,7 @@
 #include "editors/performance/MixerPanel.h"
 #include "editors/performance/PartWindow.h"
 #include "editors/performance/PerformanceWindow.h"
+#include "editors/sync/SyncWindowFactory.h"
 #include "editors/system/SystemWindow.h"
 #include "editors/tone/ToneEditor.h"
 #include "editors/tone/ToneOverview.h"
@@ -71,7 +72,8 @@ EditorRegistry EditorWindows() {
                  {kToneLibrary, MakeToneLibraryWindow},
                  {kFindWindow, MakeFindWindowWithDestinations},
                  {kLibraryFolders, MakeLibraryFoldersWindow},
-                 {kMidiMonitor, MakeMonitorWindow}};
+                 {kMidiMonitor, MakeMonitorWindow},
+                 {kSyncEditor, MakeSyncWindow}};
   for (const auto& window : windows) registry.Provide(window.id, window.make);
   LibrarianHooks librarian = LibrarianParts();
   librarian.openSoundWindow = OpenSoundWindow;

@@ -66,6 +66,7 @@ struct DispatchResult {
   DispatchOutcome outcome = DispatchOutcome::Ignored;
   Dt1Refusal refusal = Dt1Refusal::None;  // set when refused by the codec
   bool partialBlock = false;              // set when a sound DT1 is not one whole block
+  bool fragment = false;                  // a sound part of a block, handed to the fragment handler
 };
 
 // Running tally of what the dispatcher passed over, per reason.

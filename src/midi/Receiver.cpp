@@ -58,6 +58,7 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
   NoteIncomingActivity();
   DispatchResult result;
   if (!IsHandledLength(message.size())) {
+    result.fragment = HandFragment(message);
     result.outcome = DispatchOutcome::Ignored;
     m_stats.Count(result);
     return result;
@@ -79,6 +80,7 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
   if (!wholeBlock || !m_model.StoreBlock(block, dt1.data, this)) {
     result.outcome = DispatchOutcome::Refused;
     result.partialBlock = true;
+    result.fragment = HandFragment(message);
     m_stats.Count(result);
     return result;
   }
@@ -99,6 +101,18 @@ DispatchResult Receiver::DispatchIncomingSysex(std::span<const std::uint8_t> mes
     case BlockKind::UserDrumBlock: StoreUserDrumBlock(block); break;
   }
   return result;
+}
+
+bool Receiver::HandFragment(std::span<const std::uint8_t> message) {
+  if (!m_onFragment) return false;
+  const Dt1Message dt1 = ParseDt1(message);
+  if (!dt1.ok()) return false;
+  const bool whole = dt1.location.offset == 0 && dt1.data.size() == BlockSize(dt1.location.block);
+  if (whole) return false;
+  // The handler may end the listening (the last name arrived): it runs from a copy.
+  const FragmentHandler handler = m_onFragment;
+  handler(dt1.location, dt1.data);
+  return true;
 }
 
 void Receiver::SelectCurrentPerformance(const ByteString& system) {

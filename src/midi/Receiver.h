@@ -83,6 +83,20 @@ class Receiver {
     m_onChainEnded = nullptr;
   }
 
+  // A sound DT1 that carries only part of a block (the names a sync scan asks for alone) is
+  // never stored over the image; while a handler is set it goes to the handler, which sees
+  // where its bytes lie. One listener at a time, as for the end of a chain.
+  using FragmentHandler = std::function<void(const BlockLocation&, const ByteString&)>;
+  void SetFragmentHandler(const void* owner, FragmentHandler handler) {
+    m_fragmentOwner = owner;
+    m_onFragment = std::move(handler);
+  }
+  void ClearFragmentHandler(const void* owner) {
+    if (owner != m_fragmentOwner) return;
+    m_fragmentOwner = nullptr;
+    m_onFragment = nullptr;
+  }
+
   // Stores one message if it is a whole, sound block of a handled length; anything else is
   // passed over and counted.
   DispatchResult DispatchIncomingSysex(std::span<const std::uint8_t> message);
@@ -177,6 +191,10 @@ class Receiver {
   std::function<void(TransferKind)> m_onReceived;
   std::optional<TransferKind> m_receiving;  // the kind StartReceive began, until it ends
   const void* m_chainEndedOwner = nullptr;
+  FragmentHandler m_onFragment;
+  const void* m_fragmentOwner = nullptr;
+  // Hands a sound partial-block DT1 to the fragment handler; false when it is none.
+  bool HandFragment(std::span<const std::uint8_t> message);
   ReceiveCounters m_counters;
   ReceiveStats m_stats;
   int m_progress = 0;       // within the current chain

@@ -1061,6 +1061,60 @@ def restore_with_a_lost_message(s):
 
 TONE_NAME_OFFSET = 4
 LOST_MESSAGE = 1 + 128 * 17 + 64
+def dt1(address, data, device=0x10):
+    """One DT1 message to `address` carrying `data`."""
+    body = bytes(address) + bytes(data)
+    return bytes([0xF0, 0x41, device, 0x00, 0x3C, 0x12]) + body + bytes([sysex.checksum(body), 0xF7])
+
+
+KEY_LEFT, KEY_RIGHT = 0xFF51, 0xFF53
+SYNC = "Sync with Instrument"
+
+
+def sync_two_changed_tones(s):
+    """A tone bank file holds the instrument's user tones; then two of them are written over
+    from the tone editor. File > Sync with Instrument... beside the file lists exactly those
+    two; one arrow is turned towards the instrument with the mouse, the other with the keys;
+    Apply sends them and reads them back. The instrument's user tones then equal the file's."""
+    s.quit()  # quitting writes the built-in instrument's memory, as the journey starts it
+    first = sysex.read_dt1_file(s.sim_memory_path)
+    path = os.path.join(s.files_dir, "tones.rtb")
+    with open(path, "wb") as f:
+        f.write(b"".join(dt1(sysex.user_tone(n), first[sysex.user_tone(n)]) for n in range(128)))
+    s.start()
+    write_tone_to_location(s, "Synced Five", 5)
+    write_tone_to_location(s, "Synced Nine", 9)
+
+    s.menu("&File", "S&ync with Instrument...")
+    window = s.window(SYNC)
+    s.click(s.find(window, "Choose file", ("push button",)))
+    file_dialog(s, path)
+    s.click(s.find(window, "Compare", ("push button",)))
+    status = lambda text: s.find(window, roles=("label",), required=False, match=lambda n: n.name == "Sync: " + text)
+    wait_until(lambda: status("2 of 128 slots differ."), deadline=120, what="the compare to end")
+    s.check_window(window)
+    table = s.find(window, "Slots: last known, instrument, direction, file", ("table",))
+    expect_equal(table.queryTable().nRows, 2, "slots listed")
+    expect_equal([s.cell(table, r, 0) for r in range(2)], ["U:005", "U:009"], "the locations listed")
+    expect_equal([s.cell(table, r, 3) for r in range(2)], ["Synced Five", "Synced Nine"], "the instrument's names")
+    expect_equal([s.cell(table, r, 5) for r in range(2)],
+                 [first[sysex.user_tone(n)][TONE_NAME].decode("ascii").rstrip() for n in (4, 8)], "the file's names")
+    expect_equal(s.cell(table, 0, 4), "skip", "the arrow before it is turned")
+
+    s.click(table.queryTable().getAccessibleAt(0, 4))
+    wait_until(lambda: s.cell(table, 0, 4) == "to the instrument", what="the first arrow turned by the mouse")
+    s.click(table.queryTable().getAccessibleAt(1, 3))
+    s.key(KEY_RIGHT)
+    s.key(KEY_LEFT)
+    wait_until(lambda: s.cell(table, 1, 4) == "to the instrument", what="the second arrow turned by the keys")
+
+    s.click(s.find(window, "Apply", ("push button",)))
+    wait_until(lambda: status("2 slots sent to the instrument and verified."), deadline=120,
+               what="the two slots to be sent and verified")
+    s.quit()
+    memory = sysex.read_dt1_file(s.sim_memory_path)
+    for n in range(128):
+        expect_equal(memory[sysex.user_tone(n)], first[sysex.user_tone(n)], f"the instrument's user tone {n + 1}")
 
 
 # The editors of the View menu, and the mixer, which the MIXER entry shows and hides.
@@ -1178,6 +1232,7 @@ JOURNEYS = {
     "start_and_receive": start_and_receive,
     "tone_cutoff_resonance_undo_redo": tone_cutoff_resonance_undo_redo,
     "tone_values_as_heard": tone_values_as_heard,
+    "sync_two_changed_tones": sync_two_changed_tones,
 }
 
 
