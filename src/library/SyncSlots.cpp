@@ -1,5 +1,7 @@
 #include "library/SyncSlots.h"
 
+#include "core/SysexCodec.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -132,6 +134,15 @@ std::vector<std::pair<BlockRef, ByteString>> SplitSlotBytes(const SyncSlot& slot
     at += size;
   }
   return blocks;
+}
+
+ByteString SlotMessages(const SyncSlot& slot, const ByteString& bytes, std::uint8_t deviceId) {
+  ByteString messages;
+  for (const auto& [block, data] : SplitSlotBytes(slot, bytes)) {
+    const ByteString message = BuildDt1(deviceId, AddressOf(block), data);
+    messages.insert(messages.end(), message.begin(), message.end());
+  }
+  return messages;
 }
 
 bool StoreSlot(Instrument& inst, const SyncSlot& slot, const ByteString& bytes) {

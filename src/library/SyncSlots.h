@@ -47,6 +47,9 @@ ByteString SlotBytes(const Instrument& inst, const SyncSlot& slot);
 bool StoreSlot(Instrument& inst, const SyncSlot& slot, const ByteString& bytes);
 // The slot's blocks cut from slot bytes; empty when the length is not the slot's.
 std::vector<std::pair<BlockRef, ByteString>> SplitSlotBytes(const SyncSlot& slot, const ByteString& bytes);
+// The DT1 messages that write slot bytes to the instrument, block by block, side by side; empty
+// when the length is not the slot's.
+ByteString SlotMessages(const SyncSlot& slot, const ByteString& bytes, std::uint8_t deviceId);
 std::size_t SlotSize(const SyncSlot& slot);
 
 // The block that holds the slot's 12-character name and the name's offset in it.

@@ -101,16 +101,16 @@ constexpr int kPartsPlayedInUserPerformances = 4;
 constexpr Range kPartLevels{78, 112};
 constexpr Range kPartPans{24, 104};
 
-std::uint8_t Clamped(const ParameterSpec& spec, int value) {
-  return static_cast<std::uint8_t>(std::clamp(value, static_cast<int>(spec.min), static_cast<int>(spec.max)));
+std::uint8_t Clamped(const ParameterSpec& param, int value) {
+  return static_cast<std::uint8_t>(std::clamp(value, static_cast<int>(param.min), static_cast<int>(param.max)));
 }
 
 // A value within `range` (shown values for signed parameters) made a stored value inside the
 // parameter's own range.
 std::uint8_t ValueOf(MapKind map, std::size_t offset, Range range, Seeded& random) {
-  const ParameterSpec& spec = ParameterMapOf(map)[offset];
+  const ParameterSpec& param = ParameterMapOf(map)[offset];
   const int shown = random.Between(range.low, range.high);
-  return Clamped(spec, spec.rule == TextRule::Signed ? shown + spec.bias : shown);
+  return Clamped(param, param.rule == TextRule::Signed ? shown + param.bias : shown);
 }
 
 // The preset tone of the style's category a tone derives from.

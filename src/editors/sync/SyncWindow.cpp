@@ -286,12 +286,7 @@ void SyncWindow::SendToInstrument(const std::vector<SyncSlot>& which) {
   m_verifying = which;
   std::vector<ByteString> entries;
   for (const SyncSlot& slot : which) {
-    ByteString entry;
-    for (const auto& [block, data] : SplitSlotBytes(slot, SlotBytes(m_target->image, slot))) {
-      const ByteString message = BuildDt1(m_link.model.image().DeviceId, AddressOf(block), data);
-      entry.insert(entry.end(), message.begin(), message.end());
-    }
-    entries.push_back(std::move(entry));
+    entries.push_back(SlotMessages(slot, SlotBytes(m_target->image, slot), m_link.model.image().DeviceId));
   }
   m_sent = entries;
   m_phase = Phase::Sending;
