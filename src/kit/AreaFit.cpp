@@ -1,5 +1,7 @@
 #include "kit/AreaFit.h"
 
+#include <QApplication>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -161,6 +163,12 @@ void ScrollContents(QWidget& window) {
   scroller->viewport()->setAutoFillBackground(false);
   inner->setAutoFillBackground(false);
   scroller->setWidget(inner);
+  // A control that takes the focus in any way (Tab, a click, a screen reader's focus) is
+  // scrolled into view.
+  QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget*, QWidget* now) {
+    if (now != nullptr && scroller->widget() != nullptr && scroller->widget()->isAncestorOf(now))
+      scroller->ensureWidgetVisible(now);
+  });
   auto* outer = new QVBoxLayout(&window);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);

@@ -30,7 +30,10 @@ std::optional<std::string> LoadSimMemory(SimulatedInstrument& sim, const std::fi
   if (!std::filesystem::exists(file, error)) return std::nullopt;
   // A fresh instrument of the same options holds the whole memory map, so the dump of it has
   // the length and message count of every whole dump.
-  SimulatedInstrument scratch(sim.Options());
+  // It reads the file as a sound cable delivers it: without the faults the instrument may play.
+  SimOptions options = sim.Options();
+  options.faults = {};
+  SimulatedInstrument scratch(options);
   scratch.SetReplySink({});
   const DumpShape shape = WholeDumpShape(scratch);
   ReadRefusal refusal = ReadRefusal::None;

@@ -149,9 +149,9 @@ class ControlsTest : public QObject {
     QStringList items;
     for (QAction* a : file->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(items, (QStringList{"&Load  RS Data File", "&Save  RS Data File", "-", "&Back Up Instrument...",
-                                 "&Restore Instrument...", "-", "Recent &Files", "-", "RS-Buffer Library", "-",
-                                 "Patch Viewer", "-", "Se&ttings...", "-", "&Exit"}));
-    QCOMPARE(file->actions()[10]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+                                 "&Restore Instrument...", "S&ync with Instrument...", "-", "Recent &Files", "-",
+                                 "RS-Buffer Library", "-", "Patch Viewer", "-", "Se&ttings...", "-", "&Exit"}));
+    QCOMPARE(file->actions()[11]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
     QMenu* view = main.menuBar()->actions()[3]->menu();
     QCOMPARE(view->actions()[0]->shortcut(), QKeySequence(Qt::Key_F8));
     QCOMPARE(view->actions()[2]->shortcut(), QKeySequence(Qt::Key_F5));

@@ -487,16 +487,19 @@ def killed_mid_edit_is_offered_back(s):
     is saved: killed again before any edit, the next start offers the same edits once more. The
     edit buffer is then the edited one, byte for byte, kept in buffer.dat at the next exit."""
     s.restart()
+    journal = os.path.join(s.data_dir, "buffer.journal")
+    instrument = os.path.join(s.data_dir, BUILT_IN_MEMORY)
+    tone = sysex.part_tone(0)
+    # Choosing the part fetches its tone from the instrument, which kept it from the last run.
+    untouched = sysex.read_dt1_file(instrument)[tone]
     s.click(s.find(s.main, "Part 1", ("push button",)))
     editor = s.window("Tones")
     cutoff = s.find(editor, "Cutoff Frequency", ("slider",))
+    # Three steps towards the side with room for them.
+    step = 1 if untouched[TONE_CUTOFF] <= 124 else -1
     for _ in range(3):
-        s.click(s.find(editor, "Cutoff Frequency up", ("push button",)))
-    journal = os.path.join(s.data_dir, "buffer.journal")
-    instrument = os.path.join(s.data_dir, BUILT_IN_MEMORY)
+        s.click(s.find(editor, "Cutoff Frequency up" if step > 0 else "Cutoff Frequency down", ("push button",)))
     shown = s.value_of(cutoff)
-    tone = sysex.part_tone(0)
-    untouched = sysex.read_dt1_file(os.path.join(s.data_dir, "buffer.dat"))[tone]
 
     def kept():
         # Within seconds of the last click both the journal and the built-in instrument's memory
@@ -504,7 +507,7 @@ def killed_mid_edit_is_offered_back(s):
         if not (os.path.exists(journal) and os.path.exists(instrument)):
             return False
         edited_tone = sysex.read_dt1_file(journal).get(tone)
-        return edited_tone not in (None, untouched) and edited_tone[TONE_CUTOFF] == untouched[TONE_CUTOFF] + 3 \
+        return edited_tone not in (None, untouched) and edited_tone[TONE_CUTOFF] == untouched[TONE_CUTOFF] + 3 * step \
             and sysex.read_dt1_file(instrument).get(tone) == edited_tone
     wait_until(kept, what="the journal and the instrument's memory to hold the three clicks")
     edited = read_file(journal)
@@ -1099,14 +1102,21 @@ def sync_two_changed_tones(s):
     expect_equal([s.cell(table, r, 3) for r in range(2)], ["Synced Five", "Synced Nine"], "the instrument's names")
     expect_equal([s.cell(table, r, 5) for r in range(2)],
                  [first[sysex.user_tone(n)][TONE_NAME].decode("ascii").rstrip() for n in (4, 8)], "the file's names")
-    expect_equal(s.cell(table, 0, 4), "skip", "the arrow before it is turned")
+    # The writes were verified, so the last known state holds them: it is the file that differs
+    # from the base, and the arrows point to the instrument.
+    expect_equal([s.cell(table, r, 4) for r in range(2)], ["to the instrument"] * 2, "the arrows as proposed")
 
+    # Turned away and back, with the mouse on the first slot and the keys on the second.
     s.click(table.queryTable().getAccessibleAt(0, 4))
-    wait_until(lambda: s.cell(table, 0, 4) == "to the instrument", what="the first arrow turned by the mouse")
-    s.click(table.queryTable().getAccessibleAt(1, 3))
-    s.key(KEY_RIGHT)
+    wait_until(lambda: s.cell(table, 0, 4) != "to the instrument", what="the first arrow turned by the mouse")
     s.key(KEY_LEFT)
-    wait_until(lambda: s.cell(table, 1, 4) == "to the instrument", what="the second arrow turned by the keys")
+    wait_until(lambda: s.cell(table, 0, 4) == "to the instrument", what="the first arrow turned back by the keys")
+    s.click(table.queryTable().getAccessibleAt(1, 3))
+    s.key(KEY_RIGHT)  # onto the arrow cell
+    s.key(KEY_RIGHT)  # the arrow to the file
+    wait_until(lambda: s.cell(table, 1, 4) == "to the file", what="the second arrow turned by the keys")
+    s.key(KEY_LEFT)
+    wait_until(lambda: s.cell(table, 1, 4) == "to the instrument", what="the second arrow turned back by the keys")
 
     s.click(s.find(window, "Apply", ("push button",)))
     wait_until(lambda: status("2 slots sent to the instrument and verified."), deadline=120,
